@@ -7,6 +7,7 @@
 #include "employee/QualificationSet.h"
 #include "framework/AppDatabase.h"
 #include "framework/EmployeeRows.h"
+#include "framework/IdKeys.h"
 #include "framework/JobSet.h"
 #include "pay/PayrollImportRun.h"
 #include "platform/db/StatementReader.h"
@@ -66,19 +67,6 @@ void UnlinkApplicant(CTransaction& transaction, long empId)
 {
     CVXApplicantEmpIDset set(&transaction.Db());
     set.OpenForEmployee(empId);
-}
-
-// Shuts out every other writer of new employees until this transaction ends, so that the
-// highest id read next stays the highest until the new row is committed. On SQLite the
-// write lock is taken by the first write of the transaction, even one that changes no
-// row; it must come before any read, or the read's snapshot could already be stale.
-void LockForNewEmployee(CTransaction& transaction)
-{
-    CDatabase& db = transaction.Db();
-    if (db.Dialect().Backend() == SqlBackend::PostgreSQL)
-        db.ExecuteSQL(QStringLiteral("LOCK TABLE [Employee] IN SHARE ROW EXCLUSIVE MODE"));
-    else
-        db.ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [empid] = [empid] WHERE 1 = 0"));
 }
 
 // Brings a set back to what is stored after a rolled-back write, so that its remembered
@@ -293,11 +281,8 @@ EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSav
             if (request.applicantId != 0)
                 CVXApplicantEmpIDset(db).LockApplicant(request.applicantId);
             id = request.typedId;
-            if (id == 0) {
-                LockForNewEmployee(transaction);
-                const QVariant highest = db->ScalarQuery(QStringLiteral("SELECT MAX([empid]) AS [Total] FROM [Employee]"));
-                id = highest.isNull() ? 1 : static_cast<long>(highest.toLongLong()) + 1;
-            }
+            if (id == 0)
+                id = IdKey::Employee().Next(*db);
             result.empId = id;
             emp.AddNew();
             emp2.AddNew();

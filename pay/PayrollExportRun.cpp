@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -730,7 +731,41 @@ QString ExportErrnoText()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// Marks the run as pending, on the disk before the export file takes its name: a run that
+// ends between that rename and its commit leaves the mark for the next run to find.
+CResult MarkExportPending(const QString& target)
+{
+    const QString pending = CPayrollExportRun::PendingPath(target);
+    // A new file of its own, never through a name someone put there.
+    QFile::remove(pending);
+    QFile mark(pending);
+    if (!mark.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return CResult::Failure(kExportCannotWriteFile + u' ' + mark.errorString());
+    const QByteArray text = QFile::encodeName(target) + '\n';
+    if (mark.write(text) != text.size() || !mark.flush() || ::fsync(mark.handle()) != 0)
+        return CResult::Failure(u"The export file could not be written: "_s + mark.errorString());
+    mark.close();
+    // The mark's name on the disk too, before the rename it stands for.
+    const int dir = ::open(QFile::encodeName(QFileInfo(pending).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
 } // namespace
+
+QString CPayrollExportRun::PendingPath(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath() + u".pending"_s;
+}
+
+QString CPayrollExportRun::UnfinishedTextFor(const QString& path)
+{
+    return u"The last payroll export to \"%1\" did not finish: that file may have been sent without anybody being "
+           "recorded as exported."_s.arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
 
 CResult CPayrollExportRun::Reserve(const QString& path)
 {
@@ -748,6 +783,8 @@ CResult CPayrollExportRun::Reserve(const QString& path)
     }
     m_reservation = std::move(lock);
     m_reservedPath = target;
+    // Looked at only while holding the file: a run still going is refused above instead.
+    m_unfinished = QFileInfo::exists(PendingPath(target)) ? UnfinishedTextFor(target) : QString();
     return {};
 }
 
@@ -770,6 +807,13 @@ CResult CPayrollExportRun::Write(const QString& path)
     QTemporaryFile file;
     QString previous; // a second name of the file that was there, until the run is recorded
     bool renamed = false;
+    // This run's pending mark goes with a run that is undone, unless the last run's mark was
+    // there before it: that run's file may still have been sent.
+    bool marked = false;
+    const auto unmark = [&] {
+        if (marked && m_unfinished.isEmpty())
+            QFile::remove(PendingPath(target));
+    };
     CTransaction transaction(m_db);
     try {
         transaction.Started().ThrowIfFailed();
@@ -840,8 +884,16 @@ CResult CPayrollExportRun::Write(const QString& path)
                 }
             }
         }
+        marked = true;
+        if (const CResult pending = MarkExportPending(target); !pending) {
+            unmark();
+            if (!previous.isEmpty())
+                QFile::remove(previous);
+            return failed(pending);
+        }
         if (std::rename(QFile::encodeName(file.fileName()).constData(), targetName.constData()) != 0) {
             const CResult result = CResult::Failure(u"The export file could not be given its name: "_s + ExportErrnoText());
+            unmark();
             if (!previous.isEmpty())
                 QFile::remove(previous);
             return failed(result);
@@ -860,8 +912,11 @@ CResult CPayrollExportRun::Write(const QString& path)
         } else if (!previous.isEmpty()) {
             QFile::remove(previous);
         }
+        unmark();
         return failed(CResult::From(e));
     }
+    // Recorded: the run is no longer pending.
+    QFile::remove(PendingPath(target));
     if (!previous.isEmpty())
         QFile::remove(previous);
     m_reservation.reset();

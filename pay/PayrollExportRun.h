@@ -58,8 +58,16 @@ public:
     // salaries and the profile exports a column of SalaryColumns(), or with the database's text.
     CResult Plan();
     // Holds `path` for this run until it ends: another run writing the same file at the same
-    // time is refused, before it touches the file or the snapshot.
+    // time is refused, before it touches the file or the snapshot. Finds too whether the last
+    // run to `path` ended between giving its file the name and recording it (UnfinishedText).
     CResult Reserve(const QString& path);
+    // Empty, or what the user is told of a run to the reserved path that did not finish: its
+    // file may have been sent with nobody recorded as exported.
+    const QString& UnfinishedText() const { return m_unfinished; }
+    static QString UnfinishedTextFor(const QString& path);
+    // The file that marks a run to `path` as pending from just before its file takes the name
+    // until the run is recorded or undone.
+    static QString PendingPath(const QString& path);
     // Records the snapshot changes and writes the planned lines to `path` in one transaction;
     // the file takes its name just before the commit, and a failed commit puts back the file
     // that was there. A failed run leaves the file and the snapshot as they were.
@@ -105,5 +113,6 @@ private:
     int m_left = 0;
     int m_deleted = 0;
     QString m_reservedPath;
+    QString m_unfinished;
     std::shared_ptr<QLockFile> m_reservation;
 };

@@ -155,6 +155,9 @@ bool CPayrollExport::RunExport(const QString& path)
     };
     CPayrollExportRun run(*db, std::move(options));
     CResult done = run.Reserve(path);
+    // Told before this run replaces the file the last one may have sent.
+    if (done && !run.UnfinishedText().isEmpty())
+        AfxMessageBox(run.UnfinishedText(), MB_OK | MB_ICONEXCLAMATION);
     if (done)
         done = run.Plan();
     if (done)

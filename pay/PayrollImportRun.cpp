@@ -1,9 +1,10 @@
 #include "PayrollImportRun.h"
 
-#include "framework/NextNumber.h"
+#include "framework/IdKeys.h"
 #include "pay/PayLogging.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/ServerSentence.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
 #include "schema/Schema.h"
@@ -179,6 +180,8 @@ CResult CPayrollImportRun::Begin()
 
 CResult CPayrollImportRun::Commit()
 {
+    if (Ended())
+        return CResult::Failure(m_ended);
     if (!m_transaction)
         return CResult::Failure(u"The payroll import has no open transaction."_s);
     m_statements.clear();
@@ -208,6 +211,8 @@ bool CPayrollImportRun::EnsureBegun()
 
 void CPayrollImportRun::Record(int code, const QString& detail)
 {
+    if (Ended())
+        return;
     m_results.push_back(code);
     m_lineNumbers.push_back(m_lineNumber > 0 ? m_lineNumber : int(m_results.size()));
     // A qualified field left open takes in the lines after it: the audit names them all.
@@ -217,8 +222,18 @@ void CPayrollImportRun::Record(int code, const QString& detail)
     m_details << (span.isEmpty() || detail.isEmpty() ? detail + span : detail + u"; "_s + span);
 }
 
+void CPayrollImportRun::EndRun(const QString& reason)
+{
+    m_lastError = reason;
+    qCWarning(lcPay).noquote() << "The payroll import ended as a whole for another user's lock:" << reason;
+    m_ended = reason;
+    Cancel();
+}
+
 void CPayrollImportRun::WriteFailed(const QString& error)
 {
+    if (IsLockRefusal(error))
+        return EndRun(error);
     m_lastError = error;
     qCWarning(lcPay).noquote() << "A payroll import line was not applied:" << error;
     // The line wrote nothing; the audit gives the database's own reason, not a fault of the file.
@@ -281,15 +296,16 @@ bool CPayrollImportRun::FindEmployee(const QString& payrollNumber, long& empId, 
 bool CPayrollImportRun::LockForNewIds()
 {
     // On SQLite the run's transaction holds the write lock from its start (Begin). On PostgreSQL
-    // the table lock shuts out every other writer of new employees (another import, the
-    // employee window) until the run commits, so the highest id read stays the highest.
-    // Taken once, outside any line's savepoint, whose rollback would release it.
+    // the new employee ids' own lock keeps every other writer of a new employee (another
+    // import, the employee window) waiting until the run commits, so the highest id read stays
+    // the highest; saves of existing employees go on meanwhile. Taken once, outside any line's
+    // savepoint, whose rollback would release it.
     if (m_newIdsLocked || m_db.Dialect().Backend() != SqlBackend::PostgreSQL)
         return true;
     CSavepoint lock(m_db);
     try {
         lock.Started().ThrowIfFailed();
-        m_db.ExecuteSQL(u"LOCK TABLE [Employee] IN SHARE ROW EXCLUSIVE MODE"_s);
+        IdKey::Employee().Lock(m_db);
         lock.Release().ThrowIfFailed();
     } catch (const CDBException& e) {
         lock.Rollback();
@@ -307,6 +323,8 @@ int CPayrollImportRun::ImportedCount() const
 
 PayrollImportLine CPayrollImportRun::ReadLine(const QString& line, const QString& qualifier)
 {
+    if (Ended())
+        return {};
     PayrollImportLine head = ParsePayrollImportLine(line, qualifier);
     if (head.code != kImportApplied)
         Record(head.code);
@@ -315,6 +333,8 @@ PayrollImportLine CPayrollImportRun::ReadLine(const QString& line, const QString
 
 void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& payrollNumber, const QString& qualifier)
 {
+    if (Ended())
+        return;
     if (!m_rights.mayCreate)
         return Record(kImportNotAllowed, u"Your access profile does not allow creating employees."_s);
     if (m_rights.salaryHidden && LinesWriteSalary())
@@ -342,8 +362,9 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
             line.Rollback();
             return Record(kImportInvalidFormat, why);
         }
-        // A deleted employee's id stays taken until the export has sent his D line.
-        const long empId = CNextNumber(u"[Employee]"_s, u"[empid]"_s, 1).Above(u"[PIEmployee]"_s, u"[empid]"_s).Next(m_db);
+        // The one rule of every new employee's id (a deleted employee's stays taken until the
+        // export has sent his D line).
+        const long empId = IdKey::Employee().Next(m_db);
         struct Row {
             PayrollImportTable table;
             QString name;
@@ -433,6 +454,8 @@ QString HistorySelect(const QString& table)
 void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString& payrollNumber, const QString& qualifier,
                                               bool leaver)
 {
+    if (Ended())
+        return;
     if (m_rights.salaryHidden && LinesWriteSalary())
         return Record(kImportNotAllowed, kSalaryHiddenDetail);
     if (!EnsureBegun())
@@ -536,6 +559,8 @@ void SetPayrollEmployeeDeleter(PayrollEmployeeDeleter deleter)
 
 void CPayrollImportRun::ImportDeletedEmployee(const QString& payrollNumber)
 {
+    if (Ended())
+        return;
     if (!EnsureBegun())
         return;
     long empId = 0;
@@ -565,6 +590,8 @@ void CPayrollImportRun::ImportDeletedEmployee(const QString& payrollNumber)
         reports.finish();
     } catch (const CDBException& e) {
         line.Rollback();
+        if (IsLockRefusal(e.m_strError))
+            return EndRun(e.m_strError);
         m_lastError = e.m_strError;
         qCWarning(lcPay).noquote() << "A payroll import line was not applied:" << e.m_strError;
         return Record(kImportNotDeleted, e.m_strError);
@@ -575,6 +602,8 @@ void CPayrollImportRun::ImportDeletedEmployee(const QString& payrollNumber)
     const CResult kept = deletion.deleted ? line.Release() : CResult();
     if (!deletion.deleted || !kept) {
         line.Rollback();
+        if (const QString why = deletion.deleted ? kept.Text() : deletion.error; IsLockRefusal(why))
+            return EndRun(why);
         m_lastError = deletion.deleted ? kept.Text() : deletion.error;
         qCWarning(lcPay).noquote() << "A payroll import line did not delete its employee:" << m_lastError;
         return Record(kImportNotDeleted, m_lastError);

@@ -29,7 +29,9 @@ void SetPayrollEmployeeDeleter(PayrollEmployeeDeleter deleter);
 // line read (0 applied, else a PayrollImportCode), the counts of what was applied and the
 // employees still reported to. The whole run is one transaction (Begin, then Commit or
 // Cancel); a line that fails its checks, or whose write the database refuses, leaves its own
-// writes undone and the others in place. The rights are the signed-on user's when the run is
+// writes undone and the others in place. A line is never refused for another user's lock: it
+// waits for it, and when the wait runs out the run ends as a whole, nothing of it written
+// (Ended, and Commit fails with the database's reason). The rights are the signed-on user's when the run is
 // made: U, L and D lines find only employees the user may see, N and D lines need the
 // profile's create and delete rights, and a user who may not see salaries applies no line
 // that carries one.
@@ -52,6 +54,9 @@ public:
     CResult Begin();
     // Writes everything applied; a failure has undone the whole run.
     CResult Commit();
+    // Whether the run has ended as a whole because another user's lock held a line past the
+    // wait: everything is undone, the lines after it are not applied, Commit gives the reason.
+    bool Ended() const { return !m_ended.isEmpty(); }
     // Undoes everything the run applied.
     void Cancel();
 
@@ -117,6 +122,8 @@ private:
     // Holds new employee ids for the run's transaction; false (recorded) when it cannot.
     bool LockForNewIds();
     void WriteFailed(const QString& error);
+    // Undoes the whole run for another user's lock (`reason`, the database's text).
+    void EndRun(const QString& reason);
 
     CDatabase& m_db;
     PayrollImportRights m_rights;
@@ -136,6 +143,7 @@ private:
     QStringList m_leaversReportedTo;
     QStringList m_deletedReportedTo;
     QString m_lastError;
+    QString m_ended; // why the run ended as a whole; empty while it goes on
 };
 
 // Where each of the 63 fields of an import line is stored.

@@ -167,7 +167,8 @@ bool CPayrollImport::RunImport(const QString& path)
         PayrollImportRecordText record;
         int shown = -1;
         int sinceShown = 0;
-        while (!cancelled && file.Next(record)) {
+        // A run that another user's lock ended as a whole reads no more lines.
+        while (!cancelled && !run->Ended() && file.Next(record)) {
             run->SetLineNumber(record.line, record.lastLine);
             const PayrollImportLine head = record.error.isEmpty() ? run->ReadLine(record.text, qualifier) : PayrollImportLine{};
             if (!record.error.isEmpty())

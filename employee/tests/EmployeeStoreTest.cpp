@@ -459,6 +459,29 @@ TEST_P(EmployeeStoreTest, ExistingEmployeeSaveAndItsFailures)
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [Surname] = 'During'"_s), 1);
 }
 
+// A deleted employee whose leaver line the payroll export has not sent yet keeps his id: a new
+// employee saved from the window takes the next one, as the payroll import's starters do, so
+// that the export never sends his leaver line for somebody else.
+TEST_P(EmployeeStoreTest, ANewEmployeeSkipsTheIdOfADeletedEmployeeTheExportStillHolds)
+{
+    AddEmployee(1, u"First"_s);
+    AddEmployee(2, u"Gone"_s);
+    Exec(u"INSERT INTO [Employee2] ([empid]) VALUES (2)"_s);
+    Exec(u"INSERT INTO [PIEmployee] ([empid]) VALUES (1)"_s);
+    Exec(u"INSERT INTO [PIEmployee] ([empid]) VALUES (2)"_s);
+    const EmployeeDeleteResult deleted = DeleteEmployeeRecord(2);
+    ASSERT_TRUE(deleted.Deleted()) << deleted.failedTable.toStdString() << ": " << deleted.error.toStdString();
+    CEmpSet emp;
+    CEmpSet2 emp2;
+    ASSERT_TRUE(OpenEmployeeSetsForNew(emp, emp2));
+    EmployeeSaveRequest request;
+    request.newEmployee = true;
+    const EmployeeSaveResult saved = WriteEmployee(emp, emp2, request);
+    ASSERT_TRUE(saved.Saved()) << saved.error.toStdString();
+    EXPECT_EQ(saved.empId, 3);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [PIEmployee] WHERE [empid] = 2"_s), 1) << "the leaver line still waits";
+}
+
 TEST_P(EmployeeStoreTest, TwoWritersTakeTheIdWhenTheySave)
 {
     AddEmployee(1, u"First"_s);

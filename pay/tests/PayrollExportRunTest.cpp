@@ -130,6 +130,7 @@ TEST_P(PayrollExportRunTest, AFailedRunRecordsNobody)
         const QString path = m_dir.filePath(u"export.csv"_s);
         EXPECT_FALSE(run.Write(path));
         EXPECT_FALSE(QFile::exists(path));
+        EXPECT_FALSE(QFile::exists(CPayrollExportRun::PendingPath(path))) << "an undone run is not pending";
         EXPECT_EQ(run.NewCount(), 0);
     }
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [PIEmployee]"_s), QStringList{u"0"_s});

@@ -11,6 +11,8 @@
 #include "lookups/SystemParameters.h"
 #include "pay/PayrollImportRun.h"
 #include "pay/tests/PayTestFixture.h"
+#include "platform/db/DbException.h"
+#include "platform/db/Transaction.h"
 #include "reportengine/ExportFileDialog.h"
 #include "reportengine/ReportHost.h"
 
@@ -19,6 +21,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QPrinter>
@@ -152,6 +155,37 @@ TEST_P(PayrollWindowsTest, TheExportWindowChecksThenExportsAndAudits)
               "#E#Payment Frequency: Monthly\n#E#Report Date: 01/06/2024\n\n\n"_s
                   + PayrollCountsHeading() + u"#L#~1|~0|~0|~0|\n\n#Z#Employees Exported:|1|||\n"_s);
     EXPECT_EQ(view.GetDocumentTitle(), u"Payroll Export"_s);
+}
+
+// A run that ended after its file took the name and before it was recorded (the program
+// killed) leaves its mark: the next run to that file says so, naming it, before it writes the
+// file again; once that run is recorded the mark is gone.
+TEST_P(PayrollWindowsTest, TheExportSaysTheLastRunDidNotFinishNamingItsFile)
+{
+    ScriptedMessages messages;
+    AddSurnameProfile();
+    AddPayrolledEmployee(1, u"Ash"_s);
+    AddPay(1, u"2020-01-01"_s, {}, 100);
+    CPayrollExport view;
+    view.OnInitialUpdate();
+    const QString path = m_host.dir.filePath(u"payroll.csv"_s);
+    {
+        QFile mark(CPayrollExportRun::PendingPath(path));
+        ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+    }
+    view.Click(CPayrollExport::IDC_MODE_CHANGES);
+    ChooseFile(path, u"Payroll Export File"_s);
+    view.Click(CPayrollExport::IDC_EXPORT_RUN);
+    EXPECT_EQ(messages.Texts(), (QStringList{CPayrollExportRun::UnfinishedTextFor(path), u"Payroll Export Complete."_s}));
+    EXPECT_TRUE(messages.Texts().first().contains(QDir::toNativeSeparators(path)));
+    EXPECT_EQ(Read(path), "N,Ash\r\n");
+    EXPECT_FALSE(QFile::exists(CPayrollExportRun::PendingPath(path)));
+
+    // Recorded: the next run has nothing to say of the last.
+    ChooseFile(path, u"Payroll Export File"_s);
+    view.Click(CPayrollExport::IDC_EXPORT_RUN);
+    EXPECT_EQ(messages.Texts().count(CPayrollExportRun::UnfinishedTextFor(path)), 1);
+    EXPECT_TRUE(messages.Texts().last().startsWith(u"Payroll Export Complete."_s));
 }
 
 // Employees whose pay rows no profile covers are not exported, and the run says who and why
@@ -623,6 +657,67 @@ TEST_P(PayrollImportWindowTest, TwoImportsAtOnceGiveTheirStartersDistinctIds)
     EXPECT_TRUE(otherFailure.isEmpty()) << otherFailure.toStdString();
     EXPECT_EQ(otherResults, std::vector<int>{kImportApplied});
     EXPECT_EQ(Stored(u"SELECT [empid], [PayrollID] FROM [Employee] WHERE [PayrollID] IS NOT NULL ORDER BY [empid]"_s).size(), 2);
+}
+
+// PostgreSQL: another user saves an existing employee while an import writes its starter. The
+// import holds only the new ids' lock, so the save goes through at once instead of waiting for
+// the whole run.
+TEST_P(PayrollImportWindowTest, AnEmployeeSavedWhileAnImportRunsIsNotHeldBack)
+{
+    if (GetParam() != TestBackend::Postgres)
+        GTEST_SKIP() << "a SQLite import holds the whole file's write lock from its start";
+    ScriptedMessages messages;
+    AddEmployee(1, u"Ash"_s, u"D1"_s);
+    WriteFile((PayrollImportFileLine('N', u"P1"_s) + u"\r\n"_s).toUtf8());
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    other.ExecuteSQL(u"SET lock_timeout = 200"_s);
+    QString otherFailure;
+    StatementHook hook(u"INSERT INTO [Employee2]"_s, [&] {
+        try {
+            other.ExecuteSQL(u"UPDATE [Employee] SET [Surname] = 'Ashe' WHERE [empid] = 1"_s);
+        } catch (const CDBException& e) {
+            otherFailure = e.m_strError;
+        }
+    });
+    CPayrollImport view;
+    view.OnInitialUpdate();
+    Import(view);
+    ASSERT_TRUE(hook.Fired());
+    EXPECT_TRUE(otherFailure.isEmpty()) << otherFailure.toStdString();
+    EXPECT_TRUE(Failures(view.GetReportText()).isEmpty()) << view.GetReportText().toStdString();
+    EXPECT_EQ(Stored(u"SELECT [Surname] FROM [Employee] WHERE [empid] = 1"_s), QStringList{u"Ashe"_s});
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Employee] WHERE [PayrollID] = 'P1'"_s), QStringList{u"1"_s});
+}
+
+// PostgreSQL: a line meets an employee another user holds past the wait. The run does not go
+// on without that line: it ends as a whole, nothing of it written, and says why in the
+// server's words.
+TEST_P(PayrollImportWindowTest, ALineHeldPastTheWaitByAnotherUserEndsTheImportAsAWhole)
+{
+    if (GetParam() != TestBackend::Postgres)
+        GTEST_SKIP() << "a SQLite import holds the whole file's write lock from its start";
+    ScriptedMessages messages;
+    AddPayrollEmployee(1, u"P1"_s, u"Ash"_s, QString());
+    WriteFile((PayrollImportFileLine('N', u"P9"_s) + u"\r\n"_s + PayrollImportFileLine('U', u"P1"_s, {{1, u"'Changed'"_s}})
+               + u"\r\n"_s + PayrollImportFileLine('N', u"P8"_s) + u"\r\n"_s)
+                  .toUtf8());
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    CTransaction holding(other);
+    ASSERT_TRUE(holding.IsActive());
+    other.ExecuteSQL(u"UPDATE [Employee] SET [Surname] = 'Birch' WHERE [empid] = 1"_s);
+    Db().ExecuteSQL(u"SET lock_timeout = 200"_s);
+    CPayrollImport view;
+    view.OnInitialUpdate();
+    Import(view);
+    Db().ExecuteSQL(u"SET lock_timeout = 10000"_s);
+    holding.Rollback();
+
+    EXPECT_EQ(messages.Texts(),
+              QStringList{u"The payroll import could not be saved, and nothing has been changed:\n"
+                          "canceling statement due to lock timeout"_s});
+    EXPECT_EQ(Stored(u"SELECT [empid], [Surname], [PayrollID] FROM [Employee] ORDER BY [empid]"_s), QStringList{u"1|Ash|P1"_s});
 }
 
 // The export shows "Payroll Export" on the status bar's progress while it reads the employees.

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 QString ServerSentence(const QString& raw, const QString& code)
 {
     QString text = raw.trimmed();
@@ -27,4 +29,18 @@ QString ServerSentence(const QString& raw, const QString& code)
     if (text.startsWith(QLatin1StringView("LINE ")))
         text.clear();
     return text;
+}
+
+bool IsLockRefusal(const QString& sentence)
+{
+    static const QStringList refusals{
+        QStringLiteral("canceling statement due to lock timeout"),
+        QStringLiteral("deadlock detected"),
+        QStringLiteral("could not serialize access"),
+        QStringLiteral("could not obtain lock"),
+        QStringLiteral("database is locked"),
+        QStringLiteral("database table is locked"),
+    };
+    return std::any_of(refusals.begin(), refusals.end(),
+                       [&](const QString& refusal) { return sentence.contains(refusal, Qt::CaseInsensitive); });
 }

@@ -6,3 +6,8 @@
 // without what the client library wraps around it (a severity word, the statement's line with
 // its caret, the context and the SQL, a driver manager's bracketed names, a trailing state code).
 QString ServerSentence(const QString& raw, const QString& code = {});
+
+// Whether a sentence ServerSentence gave says that another connection held what the statement
+// needed (a lock timeout, a deadlock, a busy or locked SQLite file): the statement would have
+// gone through once the other connection had ended.
+bool IsLockRefusal(const QString& sentence);

@@ -35,6 +35,27 @@ TEST(ServerSentence, KeepsTheServersSentenceAndNothingThatQuotesTheStatement)
         EXPECT_EQ(ServerSentence(c.raw, c.code), c.shown) << c.raw.toStdString();
 }
 
+TEST(ServerSentence, TellsAnotherConnectionsLockFromOtherRefusals)
+{
+    const struct {
+        QString sentence;
+        bool locked;
+    } cases[] = {
+        {u"canceling statement due to lock timeout"_s, true},
+        {u"deadlock detected"_s, true},
+        {u"could not serialize access due to concurrent update"_s, true},
+        {u"could not obtain lock on row in relation \"employee\""_s, true},
+        {u"database is locked"_s, true},
+        {u"database table is locked: Employee"_s, true},
+        {u"duplicate key value violates unique constraint \"employee_pkey\""_s, false},
+        {u"UNIQUE constraint failed: Employee.empid"_s, false},
+        {u"terminating connection due to administrator command"_s, false},
+        {QString(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsLockRefusal(c.sentence), c.locked) << c.sentence.toStdString();
+}
+
 class ServerSentenceTest : public DatabaseTest { };
 
 // What a statement the database refuses is reported with, on every backend: a sentence,
@@ -69,6 +90,7 @@ TEST_P(ServerSentenceTest, ALockTimeoutIsReportedByTheServersSentence)
         FAIL() << "waited past the lock timeout";
     } catch (const CDBException& e) {
         EXPECT_EQ(e.m_strError, u"canceling statement due to lock timeout"_s);
+        EXPECT_TRUE(IsLockRefusal(e.m_strError));
     }
     Db().ExecuteSQL(u"SET lock_timeout = 10000"_s);
 }

@@ -115,6 +115,42 @@ TEST_P(CompanyListsTest, DepartmentsAreAddedAndDeletedOnlyWhenFree)
     EXPECT_EQ(list->GetSelectedItem(), 1);
 }
 
+// Another user gives a free code to an employee while this user's delete question shows: the
+// delete checks again inside its transaction and keeps the code.
+TEST_P(CompanyListsTest, ACodeGivenToAnEmployeeWhileTheDeleteQuestionShowsIsKept)
+{
+    Exec(u"INSERT INTO [v-dept] ([DeptCode], [DeptDesc], [InUse]) VALUES ('IT', 'Systems', TRUE)"_s);
+    Exec(u"INSERT INTO [v-loc] ([LocCode], [LocDesc], [InUse]) VALUES ('LEEDS', 'Leeds', TRUE)"_s);
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    const auto deleteWhileGiven = [&](auto& view, const QString& given, const QString& refusal) {
+        view.OnInitialUpdate();
+        view.GetList()->SelectItem(0);
+        ScriptedMessages messages;
+        messages.Answer(IDYES);
+        MessagesInTransaction during(Db(), [&](const QString& shown) {
+            if (shown == view.Spec().deleteQuestion)
+                other.ExecuteSQL(given);
+        });
+        view.Click(IDC_DELETE);
+        EXPECT_EQ(messages.Texts().last(), refusal);
+        EXPECT_TRUE(during.Texts().isEmpty());
+        EXPECT_EQ(view.GetList()->GetItemCount(), 1);
+    };
+    {
+        CDeptList departments;
+        deleteWhileGiven(departments, u"INSERT INTO [Employee] ([empid], [DeptCode]) VALUES (1, 'IT')"_s,
+                         u"This department is in use. Cannot delete."_s);
+    }
+    {
+        CLocList locations;
+        deleteWhileGiven(locations, u"INSERT INTO [Employee] ([empid], [LocCode]) VALUES (2, 'LEEDS')"_s,
+                         u"This location is in use. Cannot delete."_s);
+    }
+    EXPECT_EQ(Stored(u"SELECT [DeptCode] FROM [v-dept]"_s), QStringList{u"IT"_s});
+    EXPECT_EQ(Stored(u"SELECT [LocCode] FROM [v-loc]"_s), QStringList{u"LEEDS"_s});
+}
+
 TEST_P(CompanyListsTest, ALocationOfAUsersAccessStays)
 {
     ScriptedMessages messages;

@@ -2,13 +2,10 @@
 
 #include "DiarySets.h"
 
-#include "session/DeptLoc.h"
-#include "session/Session.h"
-#include "session/UserSet.h"
 #include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
 #include "framework/DateText.h"
-#include "framework/NextNumber.h"
+#include "framework/IdKeys.h"
 #include "framework/RecordFieldExchange.h"
 #include "lookups/SystemParameters.h"
 #include "platform/db/DbException.h"
@@ -16,6 +13,9 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
+#include "session/DeptLoc.h"
+#include "session/Session.h"
+#include "session/UserSet.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -284,7 +284,7 @@ bool AddDiaryAction(CDiaryAction& action, QString* error)
     const bool saved = RunInTransaction(
         [&](CDatabase& db) {
             // The key is taken inside the transaction that writes the row.
-            next = CNextNumber(kTable, QStringLiteral("[ActionID]"), 1).Next(db);
+            next = IdKey::DiaryAction().Next(db);
             CDiaryActionPersonnelSet set(&db);
             set.Open(CRecordset::dynaset, kTable + QStringLiteral(" WHERE 1 = 0"));
             set.AddNew();

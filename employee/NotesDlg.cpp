@@ -6,6 +6,7 @@
 #include "framework/AppHooks.h"
 #include "framework/CalendarDlg.h"
 #include "framework/DateText.h"
+#include "framework/IdKeys.h"
 #include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
@@ -40,8 +41,7 @@ CDlgTemplate NotesTemplate()
 long NextNoteId()
 {
     // Taken inside the writing transaction, so two notes never get one id.
-    const QVariant highest = CAppDatabase::Get(false)->ScalarQuery(QStringLiteral("SELECT MAX([NoteID]) FROM [e-Notes]"));
-    return highest.isNull() ? 1 : static_cast<long>(highest.toLongLong()) + 1;
+    return IdKey::Note().Next(*CAppDatabase::Get(false));
 }
 
 CNotesDlg::CNotesDlg(QWidget* parent) : CHistoryRecordDlg(NotesTemplate(), QStringLiteral("Note"), QStringLiteral("[e-Notes]"), parent)

@@ -3,7 +3,6 @@
 #include "framework/AppDatabase.h"
 #include "framework/BaseWindows.h"
 #include "framework/InUseChecks.h"
-#include "framework/InUseDelete.h"
 #include "framework/ListCtrlEX.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
@@ -221,15 +220,10 @@ protected:
         return !use.Refused();
     }
     // Deletes the row once the user has agreed; false (the failure shown) keeps it listed.
-    // The in-use checks run again inside the delete's transaction.
     virtual bool DeleteRow(Set& set, const QString& key)
     {
-        if (m_spec.inUseChecks.empty() || !set.m_pDatabase)
-            return set.SafeDelete();
-        const CResult deleted = DeleteUnlessInUse(*set.m_pDatabase, m_spec.inUseChecks, key, [&set] { set.Delete(); });
-        if (!deleted)
-            AfxMessageBox(deleted.Text(), deleted.GetKind() == CResult::Kind::RowChanged ? MB_OK : MB_ICONEXCLAMATION);
-        return deleted.IsOk();
+        Q_UNUSED(key);
+        return set.SafeDelete();
     }
     // What goes with a deleted row.
     virtual void AfterDelete(const QString& key) { Q_UNUSED(key); }

@@ -101,14 +101,22 @@ private:
     CLookupCombo* m_pReportsTo = nullptr;
 };
 
+// A department or location is deleted only if, inside the delete's transaction, no employee,
+// user access or vacancy has been given it since the list's check.
 class CDeptList : public TRecordList<CDeptSet> {
 public:
     explicit CDeptList(QWidget* parent = nullptr) : TRecordList(DeptListSpec(), parent) {}
+
+protected:
+    bool DeleteRow(CDeptSet& set, const QString& code) override;
 };
 
 class CLocList : public TRecordList<CLocSet> {
 public:
     explicit CLocList(QWidget* parent = nullptr) : TRecordList(LocListSpec(), parent) {}
+
+protected:
+    bool DeleteRow(CLocSet& set, const QString& code) override;
 };
 
 class CPostList : public TRecordList<CPostSet> {

@@ -782,16 +782,25 @@ CResult CVXDatabase::RespondToActions(const QList<long>& actionIDs, const CVXPro
 
 const CStatusDeclaration& CVXDatabase::ActionStatusDeclaration()
 {
-    static const CStatusDeclaration kind{QStringLiteral("[Applicant_Action]"),
-                                         {QStringLiteral("[ID]")},
-                                         QStringLiteral("CASE WHEN [Closed] = TRUE THEN 'Closed' ELSE 'Open' END"),
-                                         {kActionOpen, kActionClosed},
-                                         {
-                                             {ActionRespond, QStringLiteral("respond"), {kActionOpen}, kActionClosed},
-                                             {ActionClose, QStringLiteral("close"), {kActionOpen}, kActionClosed},
-                                             {ActionKeepStatus, QStringLiteral("save"), {kActionOpen, kActionClosed}, {}},
-                                         }};
+    static const CStatusDeclaration kind{
+        QStringLiteral("[Applicant_Action]"),
+        {QStringLiteral("[ID]")},
+        QStringLiteral("CASE WHEN [Closed] = TRUE THEN 'Closed' ELSE 'Open' END"),
+        {kActionOpen, kActionClosed},
+        {
+            {ActionRespond, QStringLiteral("respond"), {kActionOpen}, kActionClosed},
+            {ActionClose, QStringLiteral("close"), {kActionOpen}, kActionClosed},
+            {ActionKeepStatus, QStringLiteral("save"), {kActionOpen, kActionClosed}, {}},
+            {ActionCloseRejected, QStringLiteral("close as rejected"), {kActionOpen}, kActionClosed},
+        }};
     return kind;
+}
+
+bool CVXDatabase::LockActionIfAllowed(CDatabase& db, long actionID, int command)
+{
+    const CStatusDeclaration& kind = ActionStatusDeclaration();
+    const std::optional<QString> stored = LockStatusRow(db, kind, {qlonglong(actionID)});
+    return stored && kind.Allows(command, *stored);
 }
 
 void CVXDatabase::LockActionFor(CDatabase& db, long actionID, int command)
@@ -839,11 +848,24 @@ CResult CVXDatabase::CloseAction(long actionID, const QString& response, const Q
 
 void CVXDatabase::CloseActionsOfRejectedIn(CTransaction& transaction, long applicantID)
 {
-    CVXApplicantActionSet set;
-    VXOpenForChange(set, transaction.Db(), QStringLiteral("[ApplicantID] = ? AND [Closed] = FALSE"), {qlonglong(applicantID)});
+    CDatabase& db = transaction.Db();
+    QList<long> open;
+    {
+        CVXApplicantActionSet set;
+        VXOpenForChange(set, db, QStringLiteral("[ApplicantID] = ? AND [Closed] = FALSE"), {qlonglong(applicantID)});
+        for (; !set.IsEOF(); set.MoveNext())
+            open << set.m_action.ID;
+    }
     const QString today = TodayText();
     const QString user = Session().UserInitials();
-    for (; !set.IsEOF(); set.MoveNext()) {
+    for (const long id : std::as_const(open)) {
+        // An action another user answered since it was read keeps that answer.
+        if (!LockActionIfAllowed(db, id, ActionCloseRejected))
+            continue;
+        CVXApplicantActionSet set;
+        VXOpenForChange(set, db, QStringLiteral("[ID] = ?"), {qlonglong(id)});
+        if (set.IsEOF())
+            continue;
         set.Edit();
         set.m_action.Response = QStringLiteral("<<Applicant rejected>>");
         set.m_action.Closed = true;
@@ -851,8 +873,8 @@ void CVXDatabase::CloseActionsOfRejectedIn(CTransaction& transaction, long appli
         set.m_action.ClosedBy = user;
         set.m_action.CloseNarrative.clear();
         set.Update();
+        set.Close();
     }
-    set.Close();
 }
 
 CResult CVXDatabase::CloseActionsOfRejected(long applicantID)

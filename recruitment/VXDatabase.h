@@ -180,13 +180,16 @@ public:
     CResult CreateActionWithFollowOns(const CVXProposedAction& proposed, long applicantID, const QString& vacancyRef,
                                       const QString& creationDate, const QString& user, const QString& rejectionReason);
     // An applicant action is Open until it is answered or closed; then Closed for good.
-    enum EActionCommand { ActionRespond = 1, ActionClose, ActionKeepStatus };
+    enum EActionCommand { ActionRespond = 1, ActionClose, ActionKeepStatus, ActionCloseRejected };
     static inline const QString kActionOpen = QStringLiteral("Open");
     static inline const QString kActionClosed = QStringLiteral("Closed");
     static const CStatusDeclaration& ActionStatusDeclaration();
     // The applicant action's one function: locks the action and refuses (CDBException) when it
     // is gone or `command` may not act from its stored state.
     static void LockActionFor(CDatabase& db, long actionID, int command);
+    // The same lock and check for a command given to many actions at once: false (nothing
+    // refused) when the action is gone or may not take `command` from its stored state.
+    static bool LockActionIfAllowed(CDatabase& db, long actionID, int command);
     // Answers the actions: creates the follow-ons for each one's applicant and closes it,
     // all in one transaction. An action closed meanwhile refuses the whole answer.
     CResult RespondToActions(const QList<long>& actionIDs, const CVXProposedActionList& followOns, const QString& response,

@@ -128,6 +128,33 @@ TEST_P(RecruitmentStatusTest, ClosingAVacancyWhileAnotherUserAddsAnOpenActionIsR
     EXPECT_EQ(Stored(u"SELECT [ID] FROM [Applicant_Action] WHERE [Closed] = FALSE"_s), QStringList{u"3"_s});
 }
 
+// PostgreSQL: another user answers one of the applicant's open actions while this user's
+// rejection closes them. The rejection waits for that answer and leaves the action with it;
+// the applicant's other open action is closed as rejected.
+TEST_P(RecruitmentStatusTest, ARejectionLeavesAnActionAnsweredMeanwhileWithItsAnswer)
+{
+    if (GetParam() != TestBackend::Postgres)
+        GTEST_SKIP() << "a SQLite writer holds the whole file: the rejection cannot start beside the other write";
+    AddAction(u"Reject"_s, kActionTypeRA);
+    AddVacancy(u"V1"_s, kVacancyOpen);
+    AddApplicant(1, u"V1"_s);
+    AddApplicantAction(1, 1, u"Interview"_s, false);
+    AddApplicantAction(2, 1, u"Letter"_s, false);
+    HeldWrite answering(Db().GetDataSourceName(),
+                        {{u"UPDATE [Applicant_Action] SET [Closed] = TRUE, [Response] = 'Came' WHERE [ID] = 1"_s, {}}});
+    CVXDatabase data;
+    CResult rejected;
+    EXPECT_TRUE(answering.While([&] {
+        rejected = data.CreateAction(Proposal(u"Reject"_s), 1, u"V1"_s, QString(), u"JB"_s, u"Unsuitable"_s);
+    })) << "the rejection waited for the answer";
+    ASSERT_TRUE(answering.failure.isEmpty()) << answering.failure.toStdString();
+    EXPECT_TRUE(rejected) << rejected.Text().toStdString();
+    EXPECT_EQ(Stored(u"SELECT [ID], [Closed], [Response] FROM [Applicant_Action] WHERE [ID] IN (1, 2) ORDER BY [ID]"_s)
+                  .join(u';')
+                  .replace(u"true"_s, u"1"_s),
+              u"1|1|Came;2|1|<<Applicant rejected>>"_s);
+}
+
 } // namespace
 
 KESTRO_ALL_BACKENDS(RecruitmentStatusTest);

@@ -89,6 +89,10 @@ protected:
             return;
         QPainter painter(viewport());
         const qint64 top = Top();
+        // One page not at hand is drawn in a paint, so that the window answers between the
+        // pages (a page takes tens of milliseconds); the others get their paints next.
+        bool drawnOne = false;
+        bool waiting = false;
         const int x = std::max(kPageGap, (viewport()->width() - m_paper.width()) / 2) - horizontalScrollBar()->value();
         const int first = int(std::max<qint64>(0, (top - kPageGap) / Slot())) + 1;
         for (int page = first; page <= m_pages; ++page) {
@@ -103,8 +107,19 @@ protected:
             const QRectF printable = m_dialog.PrintableInches();
             const QPoint at(x + int(std::lround(printable.left() * m_dialog.Scale())),
                             int(y) + int(std::lround(printable.top() * m_dialog.Scale())));
-            painter.drawImage(at, m_dialog.PageImage(page));
+            const QImage* image = m_dialog.PageImageAtHand(page);
+            if (!image && drawnOne) {
+                waiting = true;
+                continue;
+            }
+            if (!image) {
+                image = &m_dialog.PageImage(page);
+                drawnOne = true;
+            }
+            painter.drawImage(at, *image);
         }
+        if (waiting)
+            QMetaObject::invokeMethod(viewport(), qOverload<>(&QWidget::update), Qt::QueuedConnection);
     }
     void resizeEvent(QResizeEvent* event) override
     {
@@ -282,14 +297,21 @@ void CPrintPreviewDlg::WritingProgress(int pages)
         throw CReportCancelled();
 }
 
+const QImage* CPrintPreviewDlg::PageImageAtHand(int page)
+{
+    const auto it = m_images.constFind(page);
+    if (it == m_images.constEnd())
+        return nullptr;
+    m_imageOrder.removeOne(page);
+    m_imageOrder.append(page);
+    return &*it;
+}
+
 const QImage& CPrintPreviewDlg::PageImage(int page)
 {
     static const QImage none;
-    if (const auto it = m_images.constFind(page); it != m_images.constEnd()) {
-        m_imageOrder.removeOne(page);
-        m_imageOrder.append(page);
-        return *it;
-    }
+    if (const QImage* image = PageImageAtHand(page))
+        return *image;
     if (!m_passOpen || page < 1 || page > m_pagesShown)
         return none;
     QImage image = BlankPage();

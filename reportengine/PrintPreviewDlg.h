@@ -64,6 +64,8 @@ public:
     int DraftsDrawn() const { return m_draftsDrawn; }
     // The printable area of `page` as shown, drawn now when it is not at hand.
     const QImage& PageImage(int page);
+    // The drawing of `page` at the present scale when there is one (null otherwise).
+    const QImage* PageImageAtHand(int page);
 
     // ---- for the page area -------------------------------------------------------------
     // The paper and its printable area in inches.

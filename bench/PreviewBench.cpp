@@ -1,6 +1,6 @@
 // Print preview of Employee Details as a person meets it: from Print Preview to its first
-// page on the screen, and the longest time the window does not answer meanwhile and while the
-// person goes to the last page, on SQLite, through ODBC and (with a server) on PostgreSQL, at
+// page on the screen, to the whole report written, and the longest time the window does not
+// answer meanwhile and while the person goes to the last page, on SQLite, through ODBC and (with a server) on PostgreSQL, at
 // each size of --sizes, in interleaved rounds, each round a new report window. Beside it, the
 // report's data phase alone (the writer as an export runs it) in the same rounds.
 
@@ -48,6 +48,7 @@ std::unique_ptr<CRepEmployee> OpenEmployeeDetails()
 
 struct PreviewTimes {
     double firstPage = 0; // seconds from Print Preview to the first page shown
+    double written = 0;   // seconds from Print Preview to the whole report written
     double stall = 0;     // the longest gap between two turns of the event loop, in seconds
     double lastPage = 0;  // seconds to show the last page once asked
     double shown = 0;     // seconds from Print Preview to the preview's window answering
@@ -64,9 +65,22 @@ PreviewTimes TimePreview(CBaseView& view)
     qint64 longest = 0;
     QTimer turns;
     turns.setInterval(0);
+    // The first page is shown once the window has drawn a page of the report in its page area
+    // (a page drawn while the rest is written, or after it).
+    bool firstShown = false;
+    const auto lookForFirstPage = [&] {
+        if (firstShown)
+            return;
+        const auto* dialog = dynamic_cast<CPrintPreviewDlg*>(QApplication::activeModalWidget());
+        if (dialog && dialog->DraftsDrawn() > 0) {
+            firstShown = true;
+            times.firstPage = double(clock.nsecsElapsed()) * 1e-9;
+        }
+    };
     QObject::connect(&turns, &QTimer::timeout, [&] {
         longest = std::max(longest, sinceTurn.nsecsElapsed());
         sinceTurn.restart();
+        lookForFirstPage();
     });
     QMetaObject::invokeMethod(
         qApp,
@@ -79,8 +93,12 @@ PreviewTimes TimePreview(CBaseView& view)
             }
             while (dialog->IsWriting())
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            QApplication::processEvents(); // the first page painted
-            times.firstPage = double(clock.nsecsElapsed()) * 1e-9;
+            QApplication::processEvents(); // the pages in sight painted with the page count
+            times.written = double(clock.nsecsElapsed()) * 1e-9;
+            if (!firstShown) {
+                firstShown = true;
+                times.firstPage = times.written;
+            }
             times.pages = dialog->PageCount();
             QElapsedTimer last;
             last.start();
@@ -191,7 +209,7 @@ int main(int argc, char** argv)
                 return 1;
             Session().SetUserInitials(QStringLiteral("ADMIN"));
             Session().ReloadProfile();
-            QList<double> first, stalls, lasts, data, former, shown;
+            QList<double> first, stalls, lasts, data, former, shown, written;
             int pages = 0;
             for (int round = 0; round < run->rounds; ++round) {
                 {
@@ -200,6 +218,7 @@ int main(int argc, char** argv)
                         return 1;
                     const PreviewTimes times = TimePreview(*view);
                     first << times.firstPage;
+                    written << times.written;
                     stalls << times.stall;
                     lasts << times.lastPage;
                     shown << times.shown;
@@ -216,9 +235,9 @@ int main(int argc, char** argv)
             const bool ok = firstPage <= 1.0 && stall <= 0.050;
             met = met && ok;
             std::printf("%-10s %7d employees, %6d pages: first page %.3f s (goal 1 s), longest stall %.1f ms (goal 50 ms), "
-                        "last page %.1f ms, window answering after %.1f ms; data phase alone %.3f s: %s\n",
-                        qPrintable(source.name), employees, pages, firstPage, stall * 1e3, lastPage * 1e3, Median(shown) * 1e3,
-                        dataPhase, ok ? "met" : "NOT met");
+                        "whole report %.3f s, last page %.1f ms, window answering after %.1f ms; data phase alone %.3f s: %s\n",
+                        qPrintable(source.name), employees, pages, firstPage, stall * 1e3, Median(written), lastPage * 1e3,
+                        Median(shown) * 1e3, dataPhase, ok ? "met" : "NOT met");
             if (!former.isEmpty())
                 std::printf("%-10s %7d employees: the former preview, every page drawn first: %.3f s\n", qPrintable(source.name),
                             employees, Median(former));

@@ -1290,8 +1290,9 @@ int Main(int argc, char** argv)
             std::fprintf(stderr, "kestro_window_bench: the SQLite ODBC driver is not installed\n");
             return 1;
         }
-        // A second data source over the bare side's copy, through the same driver.
-        QFile ini(run->folder + QStringLiteral("/odbc.ini"));
+        // A second data source over the bare side's copy, through the same driver, in the
+        // description the program's data source was written to (ODBCINI names it).
+        QFile ini(qEnvironmentVariable("ODBCINI"));
         if (!ini.open(QIODevice::ReadWrite))
             return 1;
         QByteArray driver;

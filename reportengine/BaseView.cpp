@@ -217,6 +217,7 @@ bool CBaseView::ExportTo(const QString& path, const CExportOptions& options)
         {
             view->m_bExporting = false;
             view->m_reportFile.Discard();
+            view->m_bWriting = false;
             view->EndWaitCursor();
         }
     } pass{this};
@@ -316,6 +317,7 @@ int CBaseView::RunPrintLoop(CDC& dc, CPrintInfo& info, const std::function<void(
         ~PrintPass()
         {
             view->m_reportFile.Discard();
+            view->m_bWriting = false;
             view->EndWaitCursor();
         }
     } pass{this};
@@ -380,6 +382,7 @@ CBaseView::PreviewPage CBaseView::DrawPreviewPage(QPainter* painter, CPrintInfo&
         ~PagePass()
         {
             view->m_reportFile.Discard();
+            view->m_bWriting = false;
             view->EndWaitCursor();
         }
     } pass{this};
@@ -408,6 +411,25 @@ CBaseView::PreviewPage CBaseView::DrawPreviewPage(QPainter* painter, CPrintInfo&
         return PreviewPage::Cancelled;
     }
     return PreviewPage::Drawn;
+}
+
+bool CBaseView::DrawPageWrittenSoFar(QPainter* painter, CPrintInfo& info, int page)
+{
+    // The writer is paused where the preview let its window answer: the pages before the one
+    // it is writing end with their form feed, and their starts and headings are recorded.
+    if (page < 1 || page > PagesWrittenSoFar() || page >= m_pageOffsets.size())
+        return false;
+    CPainterDC dc(painter, kPreviewUnitsPerInch, kPreviewUnitsPerInch, true);
+    dc.SetMapMode(MM_HIENGLISH);
+    dc.SelectFont(m_fontNormal);
+    CPageRequest request;
+    request.page = page;
+    request.lastPage = 0;
+    request.area = info.m_rectDraw;
+    request.today = QDate::currentDate();
+    CReportRenderer renderer(dc, Fonts(), LineHeights());
+    renderer.DrawPage(m_reportText, m_pageOffsets[page], request, m_writer.HeadingAtPageStart(page));
+    return true;
 }
 
 int CBaseView::PreviewPageCount(CPrintInfo& info)
@@ -597,6 +619,7 @@ CReportWriter* CBaseView::BeginReport(CDC* pDC, CPrintInfo* pInfo, const QString
     m_writer.Reset();
     m_writer.SetPageHeight(-pInfo->m_rectDraw.bottom);
     m_writer.SetExporting(m_bExporting);
+    m_bWriting = true;
     return &m_writer;
 }
 
@@ -610,6 +633,7 @@ bool CBaseView::EndReport(CPrintInfo* pInfo)
         return m_reportFile.Write(bytes);
     });
     m_reportFile.Commit();
+    m_bWriting = false;
     m_bReportComplete = true;
     if (m_bExporting) {
         EndWaitCursor();

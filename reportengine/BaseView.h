@@ -149,6 +149,13 @@ public:
     PreviewPage DrawPreviewPage(QPainter* painter, CPrintInfo& info, int page);
     // The pass's number of pages, once its first page is drawn: those a print pass would draw.
     int PreviewPageCount(CPrintInfo& info);
+    // While the pass's first page runs the writer: the pages written to their end so far, which
+    // can be looked at before the rest of the report is written (0 otherwise).
+    int PagesWrittenSoFar() const { return m_bWriting ? m_nMaxPage - 1 : 0; }
+    // Draws such a page as it will print, but for its footer, which says the page's number
+    // alone: the page count is known once the report is written. False for a page not written
+    // to its end yet.
+    bool DrawPageWrittenSoFar(QPainter* painter, CPrintInfo& info, int page);
     void EndPreviewPass(CPrintInfo& info);
     // Called as each page of the preview's report is written (see CReportWriter::SetPageEnded);
     // never while a writer changes data.
@@ -257,6 +264,8 @@ private:
     PrintMode m_printMode = PrintMode::Preview;
     bool m_bReportComplete = false;
     bool m_bWriterFailed = false;
+    // From BeginReport until the writer ends, however it ends.
+    bool m_bWriting = false;
     // Shown while a writer writes: from BeginReport to EndReport, or the end of the pass.
     std::optional<CWaitCursor> m_waitCursor;
     std::function<void(int)> m_writingProgress;

@@ -89,6 +89,10 @@ protected:
             return;
         QPainter painter(viewport());
         const qint64 top = Top();
+        // One page not at hand is drawn in a paint, so that the window answers between the
+        // pages (a page takes tens of milliseconds); the others get their paints next.
+        bool drawnOne = false;
+        bool waiting = false;
         const int x = std::max(kPageGap, (viewport()->width() - m_paper.width()) / 2) - horizontalScrollBar()->value();
         const int first = int(std::max<qint64>(0, (top - kPageGap) / Slot())) + 1;
         for (int page = first; page <= m_pages; ++page) {
@@ -103,8 +107,19 @@ protected:
             const QRectF printable = m_dialog.PrintableInches();
             const QPoint at(x + int(std::lround(printable.left() * m_dialog.Scale())),
                             int(y) + int(std::lround(printable.top() * m_dialog.Scale())));
-            painter.drawImage(at, m_dialog.PageImage(page));
+            const QImage* image = m_dialog.PageImageAtHand(page);
+            if (!image && drawnOne) {
+                waiting = true;
+                continue;
+            }
+            if (!image) {
+                image = &m_dialog.PageImage(page);
+                drawnOne = true;
+            }
+            painter.drawImage(at, *image);
         }
+        if (waiting)
+            QMetaObject::invokeMethod(viewport(), qOverload<>(&QWidget::update), Qt::QueuedConnection);
     }
     void resizeEvent(QResizeEvent* event) override
     {
@@ -136,7 +151,7 @@ CPrintPreviewDlg::CPrintPreviewDlg(CBaseView& view, QPagedPaintDevice& printer, 
     m_pageTotal->setContentsMargins(4, 0, 4, 0);
     m_toolBar->addWidget(m_pageTotal);
     m_next = m_toolBar->addAction(QStringLiteral("Next"), this, [this] { GoToPage(CurrentPage() + 1); });
-    m_last = m_toolBar->addAction(QStringLiteral("Last"), this, [this] { GoToPage(m_pageCount); });
+    m_last = m_toolBar->addAction(QStringLiteral("Last"), this, [this] { GoToPage(m_pagesShown); });
     m_toolBar->addSeparator();
     m_zoomOut = m_toolBar->addAction(QStringLiteral("Zoom Out"), this, [this] { ZoomOut(); });
     m_zoomIn = m_toolBar->addAction(QStringLiteral("Zoom In"), this, [this] { ZoomIn(); });
@@ -217,20 +232,56 @@ void CPrintPreviewDlg::WriteReport()
     m_progressText->setText(QStringLiteral("Preparing the report..."));
     m_view.SetWritingProgress([this](int pages) { WritingProgress(pages); });
     m_sinceEvents.restart();
-    // The first page runs the writer; it is drawn at once at the scale shown.
-    const QImage& first = PageImage(1);
+    // The first page runs the writer; the pages it writes show meanwhile. Its own drawing is
+    // kept unless the scale changed while it wrote.
+    const double scale = m_scale;
+    QImage first = BlankPage();
+    CBaseView::PreviewPage drawn = CBaseView::PreviewPage::Missing;
+    {
+        QPainter painter(&first);
+        PreparePainter(painter);
+        drawn = m_view.DrawPreviewPage(&painter, m_info, 1);
+    }
     m_view.SetWritingProgress({});
-    if (m_cancelRequested || first.isNull()) {
+    if (m_cancelRequested || drawn == CBaseView::PreviewPage::Cancelled) {
         m_state = State::Closed;
         EndPass();
         QDialog::done(Rejected);
         return;
     }
+    ++m_pagesDrawn;
     m_pageCount = m_view.PreviewPageCount(m_info);
     m_state = State::Ready;
-    m_pages->Layout(m_pageCount,
-                    QSize(int(std::lround(m_paper.width() * m_scale)), int(std::lround(m_paper.height() * m_scale))));
-    m_pages->ShowPage(1);
+    // The pages shown while the report was written lack the page count: they are drawn again.
+    m_images.clear();
+    m_imageOrder.clear();
+    if (std::abs(scale - m_scale) <= 1e-9) {
+        m_images.insert(1, first);
+        m_imageOrder.append(1);
+    }
+    const bool shown = m_pagesShown > 0;
+    m_pagesShown = m_pageCount;
+    m_pages->Layout(m_pageCount, PaperPixels());
+    if (!shown)
+        m_pages->ShowPage(1);
+    UpdateControls();
+}
+
+QSize CPrintPreviewDlg::PaperPixels() const
+{
+    return QSize(int(std::lround(m_paper.width() * m_scale)), int(std::lround(m_paper.height() * m_scale)));
+}
+
+void CPrintPreviewDlg::ShowPagesWritten()
+{
+    const int written = m_view.PagesWrittenSoFar();
+    if (written <= m_pagesShown)
+        return;
+    const bool first = m_pagesShown == 0;
+    m_pagesShown = written;
+    m_pages->Layout(written, PaperPixels());
+    if (first)
+        m_pages->ShowPage(1);
     UpdateControls();
 }
 
@@ -239,22 +290,54 @@ void CPrintPreviewDlg::WritingProgress(int pages)
     if (m_sinceEvents.elapsed() < kWritingSlice)
         return;
     m_progressText->setText(QStringLiteral("Preparing page %1 of the report...").arg(pages + 1));
+    ShowPagesWritten();
     QApplication::processEvents();
     m_sinceEvents.restart();
     if (m_cancelRequested)
         throw CReportCancelled();
 }
 
+const QImage* CPrintPreviewDlg::PageImageAtHand(int page)
+{
+    const auto it = m_images.constFind(page);
+    if (it == m_images.constEnd())
+        return nullptr;
+    m_imageOrder.removeOne(page);
+    m_imageOrder.append(page);
+    return &*it;
+}
+
 const QImage& CPrintPreviewDlg::PageImage(int page)
 {
     static const QImage none;
-    if (const auto it = m_images.constFind(page); it != m_images.constEnd()) {
-        m_imageOrder.removeOne(page);
-        m_imageOrder.append(page);
-        return *it;
-    }
-    if (!m_passOpen || page < 1 || (m_state == State::Ready && page > m_pageCount))
+    if (const QImage* image = PageImageAtHand(page))
+        return *image;
+    if (!m_passOpen || page < 1 || page > m_pagesShown)
         return none;
+    QImage image = BlankPage();
+    {
+        QPainter painter(&image);
+        PreparePainter(painter);
+        if (m_state == State::Writing) {
+            // The writer is paused between its pages here; the page is drawn from what it wrote.
+            if (!m_view.DrawPageWrittenSoFar(&painter, m_info, page))
+                return none;
+            ++m_draftsDrawn;
+        } else {
+            // Once the report is written no page runs the writer again.
+            m_view.DrawPreviewPage(&painter, m_info, page);
+            ++m_pagesDrawn;
+        }
+    }
+    m_images.insert(page, image);
+    m_imageOrder.append(page);
+    while (m_imageOrder.size() > kImagesKept)
+        m_images.remove(m_imageOrder.takeFirst());
+    return m_images[page];
+}
+
+QImage CPrintPreviewDlg::BlankPage() const
+{
     const QSize size(std::max(1, int(std::lround(m_printable.width() * m_scale))),
                      std::max(1, int(std::lround(m_printable.height() * m_scale))));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -262,29 +345,13 @@ const QImage& CPrintPreviewDlg::PageImage(int page)
     image.setDotsPerMeterX(int(std::lround(m_scale / 0.0254)));
     image.setDotsPerMeterY(int(std::lround(m_scale / 0.0254)));
     image.fill(Qt::white);
-    const double scale = m_scale;
-    CBaseView::PreviewPage drawn = CBaseView::PreviewPage::Missing;
-    {
-        QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-        painter.scale(m_scale / 1000.0, m_scale / 1000.0);
-        drawn = m_view.DrawPreviewPage(&painter, m_info, page);
-        ++m_pagesDrawn;
-    }
-    if (drawn == CBaseView::PreviewPage::Cancelled) {
-        m_cancelRequested = true;
-        return none;
-    }
-    if (std::abs(scale - m_scale) > 1e-9) {
-        // The window was resized while the report was written: this drawing is shown once.
-        m_stale = image;
-        return m_stale;
-    }
-    m_images.insert(page, image);
-    m_imageOrder.append(page);
-    while (m_imageOrder.size() > kImagesKept)
-        m_images.remove(m_imageOrder.takeFirst());
-    return m_images[page];
+    return image;
+}
+
+void CPrintPreviewDlg::PreparePainter(QPainter& painter) const
+{
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.scale(m_scale / 1000.0, m_scale / 1000.0);
 }
 
 int CPrintPreviewDlg::CurrentPage() const
@@ -294,14 +361,14 @@ int CPrintPreviewDlg::CurrentPage() const
 
 void CPrintPreviewDlg::GoToPage(int page)
 {
-    if (m_state != State::Ready || m_pageCount <= 0)
+    if (m_pagesShown <= 0)
         return;
-    m_pages->ShowPage(std::clamp(page, 1, m_pageCount));
+    m_pages->ShowPage(std::clamp(page, 1, m_pagesShown));
 }
 
 void CPrintPreviewDlg::PageScrolled()
 {
-    if (m_state != State::Ready)
+    if (m_pagesShown <= 0)
         return;
     const QSignalBlocker block(m_pageBox);
     m_pageBox->setValue(CurrentPage());
@@ -343,16 +410,15 @@ void CPrintPreviewDlg::ApplyScale(double scale, Zoom mode)
         scale = std::clamp(std::min(height / m_paper.height(), FitWidthScale()), kLeastScale, kMostScale);
     }
     scale = std::clamp(scale, kLeastScale, kMostScale);
-    const int page = m_state == State::Ready ? CurrentPage() : 1;
+    const int page = m_pagesShown > 0 ? CurrentPage() : 1;
     m_zoomMode = mode;
     if (std::abs(scale - m_scale) > 1e-9) {
         m_scale = scale;
         m_images.clear();
         m_imageOrder.clear();
     }
-    if (m_state == State::Ready) {
-        m_pages->Layout(m_pageCount,
-                        QSize(int(std::lround(m_paper.width() * m_scale)), int(std::lround(m_paper.height() * m_scale))));
+    if (m_pagesShown > 0) {
+        m_pages->Layout(m_pagesShown, PaperPixels());
         m_pages->ShowPage(page);
     }
     UpdateControls();
@@ -367,22 +433,26 @@ void CPrintPreviewDlg::resizeEvent(QResizeEvent* event)
 
 void CPrintPreviewDlg::UpdateControls()
 {
+    // The pages written so far can be read and gone through while the rest is written; the
+    // report prints once it is written.
     const bool ready = m_state == State::Ready && m_pageCount > 0;
-    const int page = ready ? CurrentPage() : 0;
-    for (QAction* action : {m_zoomIn, m_zoomOut, m_fitWidth, m_wholePage, m_print})
-        action->setEnabled(ready);
-    m_first->setEnabled(ready && page > 1);
-    m_previous->setEnabled(ready && page > 1);
-    m_next->setEnabled(ready && page < m_pageCount);
-    m_last->setEnabled(ready && page < m_pageCount);
-    m_zoomIn->setEnabled(ready && m_scale < kMostScale);
-    m_zoomOut->setEnabled(ready && m_scale > kLeastScale);
+    const bool browsing = m_pagesShown > 0;
+    const int page = browsing ? CurrentPage() : 0;
+    for (QAction* action : {m_fitWidth, m_wholePage})
+        action->setEnabled(browsing);
+    m_print->setEnabled(ready);
+    m_first->setEnabled(browsing && page > 1);
+    m_previous->setEnabled(browsing && page > 1);
+    m_next->setEnabled(browsing && page < m_pagesShown);
+    m_last->setEnabled(browsing && page < m_pagesShown);
+    m_zoomIn->setEnabled(browsing && m_scale < kMostScale);
+    m_zoomOut->setEnabled(browsing && m_scale > kLeastScale);
     m_fitWidth->setChecked(m_zoomMode == Zoom::FitWidth);
     m_wholePage->setChecked(m_zoomMode == Zoom::WholePage);
-    m_pageBox->setEnabled(ready);
+    m_pageBox->setEnabled(browsing);
     {
         const QSignalBlocker block(m_pageBox);
-        m_pageBox->setRange(ready ? 1 : 0, std::max(1, m_pageCount));
+        m_pageBox->setRange(browsing ? 1 : 0, std::max(1, m_pagesShown));
         m_pageBox->setValue(page);
     }
     m_pageTotal->setText(ready ? QStringLiteral("of %1").arg(m_pageCount) : QString());
@@ -407,6 +477,8 @@ void CPrintPreviewDlg::Print()
     }
     // Not printed (the reason has been said): the preview stays, its report written again.
     m_pageCount = 0;
+    m_pagesShown = 0;
+    m_pages->Layout(0, PaperPixels());
     m_state = State::Writing;
     UpdateControls();
     QMetaObject::invokeMethod(

@@ -14,14 +14,16 @@ class CPreviewPages;
 class QAction;
 class QLabel;
 class QPagedPaintDevice;
+class QPainter;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QToolBar;
 
-// Print preview of a report view. The report is written first, with a progress and a way to
-// stop it, the window answering all the while; then each page is drawn when it comes into
-// sight, never all of them before the first shows, however long the report. Print asks the
+// Print preview of a report view. The report is written with a progress and a way to stop
+// it, the window answering all the while; its pages show as soon as they are written, their
+// footers saying the page count once the whole report is, and each page is drawn when it
+// comes into sight, never all of them before the first shows, however long the report. Print asks the
 // program's print dialog (CPrintDlg, through the host) and prints the report as File > Print
 // does, a file to print to going through CPrintToFile and the export writer.
 class CPrintPreviewDlg : public QDialog {
@@ -47,6 +49,8 @@ public:
     bool IsWriting() const { return m_state == State::Writing; }
     // The report's pages (0 until it is written).
     int PageCount() const { return m_pageCount; }
+    // The pages a person can go to: those written so far while the report is written.
+    int PagesShown() const { return m_pagesShown; }
     // The page in the middle of the window.
     int CurrentPage() const;
     Zoom ZoomMode() const { return m_zoomMode; }
@@ -55,8 +59,13 @@ public:
     double FitWidthScale() const;
     // How many times a page was drawn: only pages that came into sight are.
     int PagesDrawn() const { return m_pagesDrawn; }
+    // How many times a page was drawn while the report was still written (without the page
+    // count in its footer).
+    int DraftsDrawn() const { return m_draftsDrawn; }
     // The printable area of `page` as shown, drawn now when it is not at hand.
     const QImage& PageImage(int page);
+    // The drawing of `page` at the present scale when there is one (null otherwise).
+    const QImage* PageImageAtHand(int page);
 
     // ---- for the page area -------------------------------------------------------------
     // The paper and its printable area in inches.
@@ -75,6 +84,12 @@ private:
     void WriteReport();
     // Called by the writer as each page ends: keeps the window answering.
     void WritingProgress(int pages);
+    // Lays out the pages written so far, the first of them shown when none was.
+    void ShowPagesWritten();
+    // A blank printable area at the scale shown, and a painter set up to draw a page on it.
+    QImage BlankPage() const;
+    void PreparePainter(QPainter& painter) const;
+    QSize PaperPixels() const;
     void EndPass();
     void ApplyScale(double scale, Zoom mode);
     void UpdateControls();
@@ -86,7 +101,9 @@ private:
     bool m_passOpen = false;
     bool m_cancelRequested = false;
     int m_pageCount = 0;
+    int m_pagesShown = 0;
     int m_pagesDrawn = 0;
+    int m_draftsDrawn = 0;
     QRectF m_paper;
     QRectF m_printable;
     Zoom m_zoomMode = Zoom::FitWidth;
@@ -94,7 +111,6 @@ private:
     // Pages drawn at the present scale, the most recently shown last.
     QHash<int, QImage> m_images;
     QList<int> m_imageOrder;
-    QImage m_stale;
     QElapsedTimer m_sinceEvents;
 
     CPreviewPages* m_pages;

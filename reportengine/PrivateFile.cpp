@@ -126,8 +126,13 @@ bool CPrivateFile::Commit()
     ok = ::close(m_fd) == 0 && ok;
     m_fd = -1;
     // The rename replaces whatever stands at the name, a link included, without following it.
-    if (ok)
+    // What stands there is removed first: a rename over an existing file makes the file system
+    // write the new file's blocks out there and then, which for a long report held the window
+    // for a tenth of a second; the file is still there whole, or not yet.
+    if (ok) {
+        ::unlinkat(m_dirFd, m_name.constData(), 0);
         ok = ::renameat(m_dirFd, m_tempName.constData(), m_dirFd, m_name.constData()) == 0;
+    }
     if (!ok)
         ::unlinkat(m_dirFd, m_tempName.constData(), 0);
     ::close(m_dirFd);

@@ -199,7 +199,10 @@ void CReportRenderer::DrawFooter()
     m_dc.SelectFont(m_fonts.footer);
     const int bottom = m_request.area.bottom;
     const int h = m_heights.footer;
-    Out(1, bottom + 2 * h, QStringLiteral("Page %1 of %2").arg(m_request.page).arg(m_request.lastPage));
+    // A page shown while the rest of its report is being written says its number alone.
+    Out(1, bottom + 2 * h,
+        m_request.lastPage > 0 ? QStringLiteral("Page %1 of %2").arg(m_request.page).arg(m_request.lastPage)
+                               : QStringLiteral("Page %1").arg(m_request.page));
     Out(1, bottom + h, m_request.today.toString(QStringLiteral("dd/MM/yyyy")));
 }
 

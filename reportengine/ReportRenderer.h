@@ -33,7 +33,7 @@ struct CReportLineHeights {
 // The page to draw.
 struct CPageRequest {
     int page = 1;
-    int lastPage = 1; // the print dialog's highest page
+    int lastPage = 1; // the print dialog's highest page; 0 while it is not known yet
     CReportRect area; // the drawing area (its bottom is negative)
     QDate today;
 };

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <charconv>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -337,9 +338,12 @@ void AppendNumber(QString& out, qint64 value)
 }
 
 // Writes the Employee Details report: the employees chosen, each on pages of its own, and
-// for each the sections chosen. Every history section reads its rows for all the chosen
-// employees in one query, ordered by employee and date, before the employees are written;
-// the employee query comes last and each of its rows writes one employee.
+// for each the sections chosen. The employees are taken a block at a time, in the order of
+// their numbers: every history section reads its rows for the block's employees in one
+// query, ordered by employee and date, before they are written; the block's employee query
+// comes last and each of its rows writes one employee. No query thus reads more than a
+// block's rows before the report goes on (a preview shows its first pages at once and its
+// window answers between the queries), and what is held in memory is one block's.
 class CEmployeeDetailsWriter {
 public:
     CEmployeeDetailsWriter(CRepEmployee& view, CReportTable& table)
@@ -362,44 +366,90 @@ public:
                int echoHeight)
     {
         m_chosen = chosen;
-        m_sql = sql;
         m_echo = echo;
         m_echoHeight = echoHeight;
         // The clock is read once for the run: every employee's age and current job are as of
         // the same day, and thousands of employees do not each ask for it.
         m_today = CReportView::Today();
         m_todayText = m_today.toString(u"yyyy-MM-dd"_s);
-        Load();
         QString select;
         for (const char* column : kDetailColumns)
             select += (select.isEmpty() ? u"SELECT "_s : u", "_s) + QLatin1StringView(column);
-        CReportView::RunQuery(select + u" FROM [Employee] LEFT JOIN [Employee2] ON [Employee2].[empid] = [Employee].[empid]"_s
-                                  + m_sql.Where() + u" ORDER BY [Employee].[empid]"_s,
-                              m_sql.Values(), [this](const CReportRow& q) { WriteEmployee(q); });
+        select += u" FROM [Employee] LEFT JOIN [Employee2] ON [Employee2].[empid] = [Employee].[empid]"_s;
+        const QString limit = u" ORDER BY [Employee].[empid] LIMIT "_s + QString::number(CRepEmployee::kEmployeesPerBlock);
+        std::optional<qint64> after;
+        for (;;) {
+            // The block: the next employees chosen, from the first to the last of its numbers.
+            CReportSql next = sql;
+            if (after)
+                next.And(u"[Employee].[empid] > ?"_s, {qlonglong(*after)});
+            qint64 first = 0, last = 0;
+            int count = 0;
+            if (!CReportView::RunQuery(u"SELECT [Employee].[empid] FROM [Employee]"_s + next.Where() + limit, next.Values(),
+                                       [&](const CReportRow& q) {
+                                           last = q.Int(0);
+                                           if (count++ == 0)
+                                               first = last;
+                                       }))
+                return;
+            if (count == 0)
+                return;
+            m_sql = sql;
+            m_sql.And(u"[Employee].[empid] BETWEEN ? AND ?"_s, {qlonglong(first), qlonglong(last)});
+            m_first = first;
+            m_last = last;
+            Load();
+            Read(select + m_sql.Where() + u" ORDER BY [Employee].[empid]"_s, m_sql.Values(),
+                 [this](const CReportRow& q) { WriteEmployee(q); });
+            ClearBlock();
+            if (m_readFailed || count < CRepEmployee::kEmployeesPerBlock)
+                return;
+            after = last;
+        }
     }
 
 private:
     bool Chosen(ESection section) const { return m_chosen[size_t(section)]; }
 
+    // The block's conditions with its range on a section table's own employee column too: the
+    // rows are then read from that table's index.
+    CReportSql Block(const QString& empColumn) const
+    {
+        CReportSql block = m_sql;
+        block.And(empColumn + u" BETWEEN ? AND ?"_s, {qlonglong(m_first), qlonglong(m_last)});
+        return block;
+    }
+    void ClearBlock()
+    {
+        for (CDetailRows& rows : m_rows)
+            rows.clear();
+        m_managers.clear();
+        m_jobs.clear();
+        m_pays.clear();
+        m_years.clear();
+        m_holidays.clear();
+    }
+
     // ---- reading ------------------------------------------------------------------------
-    // One query of a section's table for every chosen employee; `empColumn` is the table's
+    // One query of a section's table for the block's employees; `empColumn` is the table's
     // employee column, read first.
     // `fill` writes the row's cells on the line it is given and sets the entry's long texts.
     void LoadRows(ESection section, const QString& columns, const QString& from, const QString& empColumn, const QString& order,
                   const std::function<void(const CReportRow&, CReportLine&, CDetailEntry&)>& fill)
     {
         CDetailRows& rows = m_rows[size_t(section)];
-        CReportView::RunQuery(u"SELECT "_s + empColumn + u", "_s + columns + u" FROM "_s + from
-                                  + u" INNER JOIN [Employee] ON [Employee].[empid] = "_s + empColumn + m_sql.Where()
-                                  + u" ORDER BY "_s + empColumn + u", "_s + order,
-                              m_sql.Values(), [&](const CReportRow& q) {
-                                  CDetailEntry& e = rows[q.Int(0)].emplace_back();
-                                  {
-                                      CReportLine line(m_rowWriter, 0, u"#L#");
-                                      fill(q, line, e);
-                                  }
-                                  TakeRow(e);
-                              });
+        const CReportSql block = Block(empColumn);
+        Read(u"SELECT "_s + empColumn + u", "_s + columns + u" FROM "_s + from
+                 + u" INNER JOIN [Employee] ON [Employee].[empid] = "_s + empColumn + block.Where() + u" ORDER BY "_s + empColumn
+                 + u", "_s + order,
+             block.Values(), [&](const CReportRow& q) {
+                 CDetailEntry& e = rows[q.Int(0)].emplace_back();
+                 {
+                     CReportLine line(m_rowWriter, 0, u"#L#");
+                     fill(q, line, e);
+                 }
+                 TakeRow(e);
+             });
     }
     // The line the side writer holds, into the entry.
     void TakeRow(CDetailEntry& e)
@@ -408,6 +458,14 @@ private:
         m_rowText.truncate(0);
     }
 
+    // A query of the block; one that failed has said why, and the report stops after the block.
+    void Read(const QString& sql, const QVariantList& values, const std::function<void(const CReportRow&)>& row)
+    {
+        if (!CReportView::RunQuery(sql, values, row))
+            m_readFailed = true;
+    }
+
+    // Reads the block's rows of every section chosen.
     void Load()
     {
         using S = ESection;
@@ -417,32 +475,30 @@ private:
             CReportSql managers;
             managers.And(u"[empid] IN (SELECT [ReportsTo] FROM [Employee]"_s + m_sql.Where() + u')', m_sql.Values());
             managers.Access();
-            CReportView::RunQuery(u"SELECT [empid], [Firstname], [Surname], [left] FROM [Employee]"_s + managers.Where()
-                                      + u" ORDER BY [empid]"_s,
-                                  managers.Values(), [this](const CReportRow& q) {
-                                      QString name = q.Text(1) + u' ' + q.Text(2);
-                                      if (q.Bool(3))
-                                          name += u" [Left]"_s;
-                                      m_managers.insert(q.Int(0), name);
-                                  });
+            Read(u"SELECT [empid], [Firstname], [Surname], [left] FROM [Employee]"_s + managers.Where() + u" ORDER BY [empid]"_s,
+                 managers.Values(), [this](const CReportRow& q) {
+                     QString name = q.Text(1) + u' ' + q.Text(2);
+                     if (q.Bool(3))
+                         name += u" [Left]"_s;
+                     m_managers.insert(q.Int(0), name);
+                 });
         }
         if (Chosen(S::Work) || Chosen(S::JobHistory) || Chosen(S::PayHistory)) {
-            CReportView::RunQuery(
+            Read(
                 u"SELECT [e-jobs].[empid], [e-jobs].[datefrom], [e-jobs].[dateto], [position], [period], [Shift], "
                 "[HoursPerWeek], [SalaryBand], [changereason], [notes] FROM [e-jobs] INNER JOIN [Employee] ON "
                 "[Employee].[empid] = [e-jobs].[empid]"_s
-                    + m_sql.Where() + u" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom]"_s,
-                m_sql.Values(), [this](const CReportRow& q) {
+                    + Block(u"[e-jobs].[empid]"_s).Where() + u" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom]"_s,
+                Block(u"[e-jobs].[empid]"_s).Values(), [this](const CReportRow& q) {
                     m_jobs[q.Int(0)].append(
                         {{q.Text(1), q.Text(2)}, q.Text(3), q.Text(4), q.Text(5), q.Text(7), q.Text(8), q.Text(9), q.Double(6)});
                 });
-            CReportView::RunQuery(
-                u"SELECT [e-payhist].[empid], [e-payhist].[datefrom], [e-payhist].[dateto], [pay], [period], [GradeCode], "
-                "[changereason], [notes] FROM [e-payhist] INNER JOIN [Employee] ON [Employee].[empid] = [e-payhist].[empid]"_s
-                    + m_sql.Where() + u" ORDER BY [e-payhist].[empid], [e-payhist].[datefrom]"_s,
-                m_sql.Values(), [this](const CReportRow& q) {
-                    m_pays[q.Int(0)].append({{q.Text(1), q.Text(2)}, q.Text(4), q.Text(5), q.Text(6), q.Text(7), q.Double(3)});
-                });
+            Read(u"SELECT [e-payhist].[empid], [e-payhist].[datefrom], [e-payhist].[dateto], [pay], [period], [GradeCode], "
+                 "[changereason], [notes] FROM [e-payhist] INNER JOIN [Employee] ON [Employee].[empid] = [e-payhist].[empid]"_s
+                     + Block(u"[e-payhist].[empid]"_s).Where() + u" ORDER BY [e-payhist].[empid], [e-payhist].[datefrom]"_s,
+                 Block(u"[e-payhist].[empid]"_s).Values(), [this](const CReportRow& q) {
+                     m_pays[q.Int(0)].append({{q.Text(1), q.Text(2)}, q.Text(4), q.Text(5), q.Text(6), q.Text(7), q.Double(3)});
+                 });
         }
         if (Chosen(S::Benefits2))
             LoadRows(S::Benefits2, u"[BenCode], [StartDate], [EndDate], [Number], [AnnualValue], [notes]"_s, u"[e-benefit]"_s,
@@ -543,30 +599,29 @@ private:
         if (Chosen(S::Holidays)) {
             // The employee's own dates for the profiles whose years are the employee's own,
             // the profile year's dates for the others (empty when that year is gone).
-            CReportView::RunQuery(
+            Read(
                 u"SELECT [e-holyear].[empid], [e-holyear].[Profile], [e-holyear].[YearNo], [Entitlement], [PrevYear], "
                 "[e-holyear].[StartDate], [e-holyear].[EndDate], [v-holyear].[StartDate], [v-holyear].[EndDate], "
                 "[e-holyear].[Notes] FROM [e-holyear] INNER JOIN [Employee] ON [Employee].[empid] = [e-holyear].[empid] "
                 "LEFT JOIN [v-holyear] ON [v-holyear].[Profile] = [e-holyear].[Profile] AND [v-holyear].[YearNo] = [e-holyear].[YearNo]"_s
-                    + m_sql.Where()
+                    + Block(u"[e-holyear].[empid]"_s).Where()
                     + u" ORDER BY [e-holyear].[empid], [e-holyear].[StartDate] DESC, [e-holyear].[Profile], [e-holyear].[YearNo]"_s,
-                m_sql.Values(), [&](const CReportRow& q) {
+                Block(u"[e-holyear].[empid]"_s).Values(), [&](const CReportRow& q) {
                     const QString profile = q.Text(1);
                     const bool own = IsSpecialHolidayProfile(profile);
                     m_years[q.Int(0)].append({profile, q.Text(2), DateOf(q, own ? 5 : 7), DateOf(q, own ? 6 : 8), q.Double(3),
                                               q.Double(4), wrap(q, 9)});
                 });
-            CReportView::RunQuery(
-                u"SELECT [e-hols].[empid], [e-hols].[Profile], [e-hols].[YearNo], [e-hols].[StartDate], [e-hols].[EndDate], "
-                "[Taken], [Nar] FROM [e-hols] INNER JOIN [Employee] ON [Employee].[empid] = [e-hols].[empid]"_s
-                    + m_sql.Where()
-                    + u" ORDER BY [e-hols].[empid], [e-hols].[Profile], [e-hols].[YearNo], [e-hols].[StartDate]"_s,
-                m_sql.Values(), [&](const CReportRow& q) {
-                    CDetailEntry& e = m_holidays[HolidayKey(q.Int(0), q.Peek(1), q.Text(2))].emplace_back();
-                    CReportLine(m_rowWriter, 0, u"#L#").Date(q, 3).Date(q, 4).Right().Cell(Fixed2(q.Double(5)));
-                    TakeRow(e);
-                    e.texts = {wrap(q, 6)};
-                });
+            Read(u"SELECT [e-hols].[empid], [e-hols].[Profile], [e-hols].[YearNo], [e-hols].[StartDate], [e-hols].[EndDate], "
+                 "[Taken], [Nar] FROM [e-hols] INNER JOIN [Employee] ON [Employee].[empid] = [e-hols].[empid]"_s
+                     + Block(u"[e-hols].[empid]"_s).Where()
+                     + u" ORDER BY [e-hols].[empid], [e-hols].[Profile], [e-hols].[YearNo], [e-hols].[StartDate]"_s,
+                 Block(u"[e-hols].[empid]"_s).Values(), [&](const CReportRow& q) {
+                     CDetailEntry& e = m_holidays[HolidayKey(q.Int(0), q.Peek(1), q.Text(2))].emplace_back();
+                     CReportLine(m_rowWriter, 0, u"#L#").Date(q, 3).Date(q, 4).Right().Cell(Fixed2(q.Double(5)));
+                     TakeRow(e);
+                     e.texts = {wrap(q, 6)};
+                 });
         }
     }
 
@@ -1202,7 +1257,11 @@ private:
     const bool m_hideSalary;
     const bool m_hideJob; // the Job page is hidden: so are the post and pay the Work page shows
     std::array<bool, CRepEmployee::kSectionCount> m_chosen{};
+    // The employees chosen in the block being written, from its first number to its last.
     CReportSql m_sql;
+    qint64 m_first = 0;
+    qint64 m_last = 0;
+    bool m_readFailed = false;
     QString m_echo;
     int m_echoHeight = 0;
     QDate m_today;

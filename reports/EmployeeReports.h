@@ -52,6 +52,9 @@ class CRepEmployee : public CReportView {
         Documents,
     };
     static constexpr int kSectionCount = 21;
+    // The employees read and written at a time: enough for each query of a block to read its
+    // rows in a few milliseconds, so few that a report's queries stay few.
+    static constexpr int kEmployeesPerBlock = 400;
     // A section's box on the form.
     static int SectionBox(ESection section);
     // Whether the signed-on user's profile lets the section be printed.

@@ -14,6 +14,7 @@
 #include "platform/ui/FileChooser.h"
 #include "testsupport/TestDatabase.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,11 +28,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <csignal>
@@ -512,6 +515,54 @@ TEST_F(ReportView, ThePreviewAnswersWhileItsReportIsWrittenAndCanBeCancelled)
         EXPECT_EQ(dialog.PageCount(), view.m_nMaxPage);
     });
     EXPECT_TRUE(view.HasReport());
+}
+
+// The pages a long report has written show while the rest is written, and can be gone through;
+// each is the page that prints but for its footer, which says the page count once the report
+// is written, when the pages in sight are drawn again. Printing waits for the whole report.
+TEST_F(ReportView, ThePagesWrittenShowWhileTheRestIsWrittenAndTakeThePageCountOnceItIs)
+{
+    CRepSample view(200000);
+    RunProgramPreview(m_host, view, [&](CPrintPreviewDlg& dialog) {
+        QImage draft;
+        int shownWhileWriting = 0;
+        bool printableWhileWriting = true;
+        bool wentToTheLastWritten = false;
+        // A turn of the window's events while the writer runs between its pages.
+        QTimer look;
+        look.setInterval(0);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (!draft.isNull() || !dialog.IsWriting() || dialog.PagesShown() < 3)
+                return;
+            shownWhileWriting = dialog.PagesShown();
+            const auto actions = dialog.findChildren<QAction*>();
+            const auto print =
+                std::find_if(actions.begin(), actions.end(), [](const QAction* a) { return a->text() == u"&Print..."_s; });
+            printableWhileWriting = print == actions.end() || (*print)->isEnabled();
+            dialog.GoToPage(shownWhileWriting + 10);
+            wentToTheLastWritten = dialog.CurrentPage() == shownWhileWriting;
+            dialog.GoToPage(2);
+            draft = dialog.PageImage(2);
+        });
+        look.start();
+        ASSERT_TRUE(WaitUntilWritten(dialog));
+        look.stop();
+        ASSERT_FALSE(draft.isNull()) << "no page showed before the whole report was written";
+        EXPECT_GT(dialog.DraftsDrawn(), 0);
+        EXPECT_LT(shownWhileWriting, dialog.PageCount());
+        EXPECT_EQ(dialog.PagesShown(), dialog.PageCount());
+        EXPECT_FALSE(printableWhileWriting);
+        EXPECT_TRUE(wentToTheLastWritten);
+        QApplication::processEvents();
+        const QImage printed = dialog.PageImage(2);
+        ASSERT_EQ(draft.size(), printed.size());
+        // The footer stands in the last few hundredths of the page; all above it is the same.
+        const int footerTop = printed.height() * 9 / 10;
+        EXPECT_EQ(draft.copy(0, 0, draft.width(), footerTop), printed.copy(0, 0, printed.width(), footerTop));
+        EXPECT_NE(draft.copy(0, footerTop, draft.width(), draft.height() - footerTop),
+                  printed.copy(0, footerTop, printed.width(), printed.height() - footerTop))
+            << "the footer did not take the page count";
+    });
 }
 
 TEST_F(ReportView, PreviewIsRefusedWhileTheAbsenceUpdateRuns)

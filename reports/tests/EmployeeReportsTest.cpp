@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <set>
 
@@ -580,6 +581,37 @@ TEST_P(EmployeeReportsTest, QueriesDoNotGrowWithTheEmployees)
              {qlonglong(id + 100), qlonglong(id)});
     }
     EXPECT_EQ(statements(), few);
+}
+
+// Employees are read and written a block at a time: past a block each is still written once,
+// in the order of the numbers, with its own rows.
+TEST_P(EmployeeReportsTest, EmployeesPastABlockAreEachWrittenOnceWithTheirOwnRows)
+{
+    QList<qint64> expected{1, 2, 3, 4};
+    for (qint64 id = 10; expected.size() <= CRepEmployee::kEmployeesPerBlock + 1; ++id) {
+        AddEmployee(long(id), u"Extra"_s);
+        expected << id;
+    }
+    Exec(u"INSERT INTO [e-absence] ([empid], [datefrom], [noofdays], [absreason]) "
+         "SELECT [empid], '2024-01-01', [empid], 'X' FROM [Employee] WHERE [empid] >= 10"_s);
+    CRepEmployee view;
+    view.OnInitialUpdate();
+    view.CheckDlgButton(CRepEmployee::IDC_LEAVERS, 1);
+    ShowOnly(view, ESection::Absence);
+    ASSERT_TRUE(Preview(view));
+    const QRegularExpression title(u"#T#Employee: (\\d+) - "_s);
+    QList<qint64> written;
+    for (const QString& page : view.GetReportText().split(u'\f')) {
+        const QRegularExpressionMatch match = title.match(page);
+        ASSERT_TRUE(match.hasMatch()) << page.toStdString();
+        const qint64 id = match.captured(1).toLongLong();
+        written << id;
+        if (id >= 10) {
+            EXPECT_EQ(page.count(u"#L#"_s), 1) << page.toStdString();
+            EXPECT_TRUE(page.contains(u"|~%1.00|"_s.arg(id))) << page.toStdString();
+        }
+    }
+    EXPECT_EQ(written, expected);
 }
 
 TEST_P(EmployeeReportsTest, ARowThatDoesNotFitContinuesWithTheCaption)

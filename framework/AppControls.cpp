@@ -1,5 +1,6 @@
 #include "AppControls.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,6 +8,8 @@
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -53,6 +56,14 @@ QWidget* NewNoteText(QWidget* parent, const QString& text)
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     return label;
+}
+
+void ShowLinesAtOnce(QAbstractScrollArea* box, int lines)
+{
+    // The frame and the text's margin inside it, above and below.
+    constexpr int kMargins = 8;
+    box->setMaximumHeight(
+        std::max(box->minimumSizeHint().height(), box->fontMetrics().lineSpacing() * lines + 2 * box->frameWidth() + kMargins));
 }
 
 // ---- CUpDownCtrl ---------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "AppControls.h"
 
+#include "platform/ui/BesideField.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
@@ -70,6 +72,8 @@ void ShowLinesAtOnce(QAbstractScrollArea* box, int lines)
 
 CUpDownCtrl::CUpDownCtrl(QWidget* parent) : QWidget(parent)
 {
+    // Its arrows belong to the number before it: they stand beside it on its row.
+    setProperty(kBesideFieldProperty, true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -90,8 +94,15 @@ void CUpDownCtrl::SetBuddy(QLineEdit* buddy)
     if (m_buddy)
         m_buddy->removeEventFilter(this);
     m_buddy = buddy;
-    if (m_buddy)
-        m_buddy->installEventFilter(this);
+    if (!m_buddy)
+        return;
+    m_buddy->installEventFilter(this);
+    // The two arrows together as high as the number's field, so that they fit its row.
+    const int height = m_buddy->sizeHint().height();
+    for (QToolButton* arrow : findChildren<QToolButton*>()) {
+        arrow->setFixedSize(height, (height + 1) / 2);
+        arrow->setIconSize(QSize(height / 2, height / 2 - 2));
+    }
 }
 
 void CUpDownCtrl::SetRange(int lower, int upper)

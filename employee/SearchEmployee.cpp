@@ -500,11 +500,11 @@ void CSearchSheetEmployee::ClearCriteria()
 namespace {
 
 // The results list asks for a little less height than a list's usual, so that the search
-// page with its criteria and buttons opens whole in the workspace of a 1280x800 screen.
+// page with its criteria and buttons opens whole in the workspace of a 1024x768 screen.
 class CSearchResultsList : public CListCtrlEX {
 public:
     using CListCtrlEX::CListCtrlEX;
-    QSize sizeHint() const override { return CListCtrlEX::sizeHint().boundedTo(QSize(QWIDGETSIZE_MAX, 150)); }
+    QSize sizeHint() const override { return CListCtrlEX::sizeHint().boundedTo(QSize(QWIDGETSIZE_MAX, 140)); }
 };
 
 } // namespace

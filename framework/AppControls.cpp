@@ -1,5 +1,8 @@
 #include "AppControls.h"
 
+#include "platform/ui/BesideField.h"
+
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,6 +10,8 @@
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,10 +60,20 @@ QWidget* NewNoteText(QWidget* parent, const QString& text)
     return label;
 }
 
+void ShowLinesAtOnce(QAbstractScrollArea* box, int lines)
+{
+    // The frame and the text's margin inside it, above and below.
+    constexpr int kMargins = 8;
+    box->setMaximumHeight(
+        std::max(box->minimumSizeHint().height(), box->fontMetrics().lineSpacing() * lines + 2 * box->frameWidth() + kMargins));
+}
+
 // ---- CUpDownCtrl ---------------------------------------------------------------------
 
 CUpDownCtrl::CUpDownCtrl(QWidget* parent) : QWidget(parent)
 {
+    // Its arrows belong to the number before it: they stand beside it on its row.
+    setProperty(kBesideFieldProperty, true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -79,8 +94,15 @@ void CUpDownCtrl::SetBuddy(QLineEdit* buddy)
     if (m_buddy)
         m_buddy->removeEventFilter(this);
     m_buddy = buddy;
-    if (m_buddy)
-        m_buddy->installEventFilter(this);
+    if (!m_buddy)
+        return;
+    m_buddy->installEventFilter(this);
+    // The two arrows together as high as the number's field, so that they fit its row.
+    const int height = m_buddy->sizeHint().height();
+    for (QToolButton* arrow : findChildren<QToolButton*>()) {
+        arrow->setFixedSize(height, (height + 1) / 2);
+        arrow->setIconSize(QSize(height / 2, height / 2 - 2));
+    }
 }
 
 void CUpDownCtrl::SetRange(int lower, int upper)

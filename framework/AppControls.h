@@ -7,12 +7,18 @@
 #include <QValidator>
 #include <QWidget>
 
+class QAbstractScrollArea;
 class QLineEdit;
 
 // Small controls the sign-on, user and profile windows are built from.
 
 // A wrapped text that takes a whole row of its window, for a window's longer notes.
 QWidget* NewNoteText(QWidget* parent, const QString& text);
+
+// A box of several lines (notes, a short list) that shows `lines` lines of its font at most,
+// so that a window of such boxes fits the workspace of a small screen; further lines scroll.
+// Never less than the box's own least size.
+void ShowLinesAtOnce(QAbstractScrollArea* box, int lines);
 
 // An up-down control beside a numeric edit (its buddy): the arrows, and the Up and Down
 // keys in the buddy, step the number within the range.

@@ -21,11 +21,18 @@ bool UsesOrvaneDoc(const CWindowKind& kind)
     return QLatin1StringView(kind.pszDocument) == QLatin1StringView(WindowKindLine::OrvaneDoc);
 }
 
-// The first control of `view` that Tab stops at, else the view itself, takes the focus.
+// The first control of `view` that Tab stops at, else the view itself, takes the focus. A
+// control whose focus goes on to another (a tabbed sheet's to its tab bar, hidden in a
+// wizard) counts only when that other one can take it.
 void GiveFocusToFirstControl(QWidget* view)
 {
+    const auto takesFocus = [](const QWidget* w) {
+        while (w->focusProxy())
+            w = w->focusProxy();
+        return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    };
     for (QWidget* w = view->nextInFocusChain(); w && w != view; w = w->nextInFocusChain()) {
-        if (view->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+        if (view->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && takesFocus(w)) {
             w->setFocus(Qt::OtherFocusReason);
             return;
         }

@@ -24,6 +24,7 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
@@ -704,6 +705,10 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
             }
         }
         m_pModel->SetResults(rows, std::move(cells));
+        // Each column as wide as its caption and the values in view, a long address or
+        // name whole; a column already wider stays as the user left it.
+        for (int c = 0; c < n; ++c)
+            setColumnWidth(c, std::max({columnWidth(c), sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c)}));
         // Found among the rows when a criteria cell first offers them: a long result's
         // thousands of values wait until a user opens the list. A value blanked above is the
         // one above it, so the rows give the same values in the same order as they were read.

@@ -6,6 +6,7 @@
 #include "RecruitmentLogging.h"
 #include "VacancyWindow.h"
 
+#include "framework/AppControls.h"
 #include "framework/CalendarDlg.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
@@ -657,8 +658,7 @@ CVXApplicantFieldsPage::CVXApplicantFieldsPage(const QString& caption, const App
     // two events fits the workspace; more scroll.
     for (const RecordField<CVXApplicant>& f : fields)
         if (auto* memo = f.input == FieldInput::Memo ? Item<QPlainTextEdit>(f.id) : nullptr)
-            memo->setMaximumHeight(std::max(memo->minimumSizeHint().height(),
-                                            memo->fontMetrics().lineSpacing() * 5 + 2 * memo->frameWidth() + 8));
+            ShowLinesAtOnce(memo, 5);
 }
 
 void CVXApplicantFieldsPage::FillLists()

@@ -2,6 +2,7 @@
 
 #include "recruitment/VXRecords.h"
 
+#include "framework/AppControls.h"
 #include "framework/DateText.h"
 #include "framework/FilterEdits.h"
 #include "framework/RecordExchange.h"
@@ -350,7 +351,12 @@ QString VXShare(long part, long whole)
 
 } // namespace
 
-CVXRepAgeProfile::CVXRepAgeProfile(QWidget* parent) : CVXCostReportView(VXAgeProfileForm(), parent) {}
+CVXRepAgeProfile::CVXRepAgeProfile(QWidget* parent) : CVXCostReportView(VXAgeProfileForm(), parent)
+{
+    // The usual bands at once, so that the form fits the workspace of a small screen.
+    if (QListWidget* list = AgeList())
+        ShowLinesAtOnce(list, 8);
+}
 
 QListWidget* CVXRepAgeProfile::AgeList() const
 {

@@ -9,5 +9,6 @@ scripts/install-deps.sh
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --target screen_tests
 rm -rf build/screens
-ctest --test-dir build -R '^screen_gallery$' --output-on-failure
+# At 1280x800 into build/screens, at 1024x768 into build/screens/1024x768.
+ctest --test-dir build -R '^screen_gallery' --output-on-failure
 ls build/screens

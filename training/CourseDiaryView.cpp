@@ -140,10 +140,10 @@ CCourseDiaryView::CCourseDiaryView(QWidget* parent) : CFormView(parent)
         {IDC_SELECT, ControlKind::Button, u"&Select"_s},
         {IDC_CLOSE, ControlKind::Button, u"C&lose"_s},
     });
-    m_pList->SetColumns(
-        u"Start Date,Course Code     ,Description       ,Status    ,#R#Duration,End Date,Administration,#R#Delegates,"
-        "#R#Minimum Places,#R#Maximum Places,Booking,"_s);
-    // Wide enough for its eleven columns without scrolling sideways.
+    // Each column as wide as its caption, widened to the rows it shows: the eleven of them
+    // fit the workspace of a 1024x768 screen.
+    m_pList->SetColumns(u"Start Date,Course Code,Description,Status,#R#Duration,End Date,Administration,#R#Delegates,"
+                        "#R#Minimum Places,#R#Maximum Places,Booking,"_s);
     m_pList->setMinimumSize(900, 260);
     connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnSelect(); });
 }

@@ -5,6 +5,7 @@
 #include "TrainingLogging.h"
 #include "TrainingProviders.h"
 
+#include "framework/AppControls.h"
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
 #include "framework/CommonTexts.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
@@ -357,6 +359,9 @@ CCourseDetailsPage::CCourseDetailsPage(QWidget* parent) : CCoursePage(u"Details"
         {IDC_EXTERNAL, ControlKind::Radio, u"&External"_s, ControlOptions{.group = true}},
         {IDC_INTERNAL, ControlKind::Radio, u"&Internal"_s},
     });
+    // A location is a few lines, an address at most: the page fits the workspace of a small screen.
+    if (auto* location = Item<QPlainTextEdit>(IDC_LOCATION))
+        ShowLinesAtOnce(location, 4);
 }
 
 void CCourseDetailsPage::DoDataExchange(CDataExchange* pDX)

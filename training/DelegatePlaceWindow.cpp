@@ -6,6 +6,7 @@
 
 #include "employee/EmployeeListSets.h"
 #include "employee/EmployeeWindowKinds.h"
+#include "framework/AppControls.h"
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
 #include "framework/ChildFrame.h"
@@ -216,6 +217,10 @@ CPlaceMainPage::CPlaceMainPage(QWidget* parent) : CBasePage(u"Main"_s, parent)
         {-1, ControlKind::Static, u"Notes:"_s},
         {IDC_COURSE_NOTES, ControlKind::MultiEdit, QString(), ControlOptions{.maxLength = 65535, .readOnly = true}},
     });
+    // Both notes fit the workspace of a small screen with the rest of the page; longer notes scroll.
+    for (int id : {IDC_PLACE_NOTES, IDC_COURSE_NOTES})
+        if (auto* notes = Item<QPlainTextEdit>(id))
+            ShowLinesAtOnce(notes, 8);
 }
 
 bool CPlaceMainPage::OnInitDialog()

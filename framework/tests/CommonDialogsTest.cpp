@@ -1,10 +1,12 @@
 #include "framework/AmountDlg.h"
+#include "framework/AppControls.h"
 #include "framework/CalendarDlg.h"
 #include "framework/CurrencyEdit.h"
 #include "framework/Dib.h"
 #include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
 #include "framework/tests/SampleSet.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/StringTable.h"
 #include "testsupport/TestDatabase.h"
 
@@ -19,6 +21,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtEndian>
 
@@ -210,6 +213,49 @@ TEST_F(CommonDialogsCalendarDlg, AMouseClickOnTheGridPicksTheDayUnderIt)
 }
 
 // ---- the amount dialog --------------------------------------------------------------
+
+// An up-down control declared after its number stands beside it, on its row and no higher
+// than it, and its arrows step the number within the range.
+TEST(CommonDialogsUpDown, ItsArrowsStandBesideTheirNumberAndStepIt)
+{
+    CUpDownCtrl* spin = nullptr;
+    CDialog dialog(u"Levels"_s,
+                   {{-1, ControlKind::Static, u"Security &Level:"_s},
+                    {101, ControlKind::Edit},
+                    {102,
+                     ControlKind::Custom,
+                     QString(),
+                     {},
+                     [&spin](QWidget* parent) {
+                         spin = new CUpDownCtrl(parent);
+                         return spin;
+                     }},
+                    {-1, ControlKind::Static, u"&Name:"_s},
+                    {103, ControlKind::Edit},
+                    {IDOK, ControlKind::DefButton, u"OK"_s}});
+    ASSERT_NE(spin, nullptr);
+    auto* number = dialog.Item<QLineEdit>(101);
+    spin->SetBuddy(number);
+    spin->SetRange(0, 2);
+    number->setText(u"1"_s);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QRect field = number->geometry();
+    const QRect arrows = spin->geometry();
+    EXPECT_GE(arrows.left(), field.right()) << "right of the number";
+    EXPECT_LE(arrows.left() - field.right(), 12) << "next to it";
+    EXPECT_GE(arrows.top(), field.top() - 2) << "on its row";
+    EXPECT_LE(arrows.bottom(), field.bottom() + 2) << "on its row";
+    EXPECT_LT(arrows.bottom(), dialog.GetDlgItem(103)->geometry().top()) << "above the next field";
+    const QList<QToolButton*> buttons = spin->findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    QToolButton* up = buttons[0]->arrowType() == Qt::UpArrow ? buttons[0] : buttons[1];
+    QToolButton* down = up == buttons[0] ? buttons[1] : buttons[0];
+    for (const auto& [arrow, expected] : {std::pair{up, u"2"_s}, {up, u"2"_s}, {down, u"1"_s}, {down, u"0"_s}, {down, u"0"_s}}) {
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        EXPECT_EQ(number->text(), expected);
+    }
+}
 
 TEST(CommonDialogsAmountDlg, TakesAnAmountWithAtMostTwoDecimals)
 {

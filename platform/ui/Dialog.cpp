@@ -1,5 +1,6 @@
 #include "Dialog.h"
 
+#include "BesideField.h"
 #include "DataExchange.h"
 #include "MessageBox.h"
 #include "WindowTitle.h"
@@ -240,11 +241,13 @@ void CControlTable::Place(const CControlSpec& spec, QWidget* w)
     }
     // The field in the field column of the row above, if that row holds one.
     const auto fieldAbove = [this]() -> QWidget* { return m_grid ? FieldAbove(m_grid, m_row) : m_fieldAbove.data(); };
-    if (spec.kind == ControlKind::Button && spec.caption == QStringLiteral("...") && !m_pendingLabel) {
+    const bool picker = spec.kind == ControlKind::Button && spec.caption == QStringLiteral("...");
+    if ((picker || w->property(kBesideFieldProperty).toBool()) && !m_pendingLabel) {
         // A "..." straight after a field picks that field's value: it stands beside it,
         // not among the window's buttons.
         if (fieldAbove()) {
-            w->setMaximumWidth(w->fontMetrics().horizontalAdvance(spec.caption) + 2 * w->fontMetrics().height());
+            if (picker)
+                w->setMaximumWidth(w->fontMetrics().horizontalAdvance(spec.caption) + 2 * w->fontMetrics().height());
             if (m_grid)
                 m_grid->addWidget(w, m_row - 1, 2);
             return;

@@ -118,7 +118,8 @@ protected:
 
         // A run fills the grid; a graph of the surnames opens over it.
         Db().ExecuteSQL(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [dob], [SecLevel]) VALUES "
-                                       "(1, 'Adams', '1970-05-07', 0), (2, 'Baker', '1985-12-31', 0), (3, 'Adams', NULL, 0)"));
+                                       "(1, 'Adams', '1970-05-07', 0), (2, 'Baker', '1985-12-31', 0), (3, 'Adams', NULL, 0), "
+                                       "(4, 'Montgomery-Featherstonehaugh', '1991-01-02', 0)"));
         ASSERT_TRUE(frame->ExecuteCommand(quillo::ID_RUN_QUERY));
         QApplication::processEvents();
         visit(QStringLiteral("Kestro Answers - Result"), frame);

@@ -114,6 +114,11 @@ QString PlainText(QString text)
     return text.remove(u'&');
 }
 
+// What a desktop takes of the screen's height from a window opened on it: its panel, and
+// the window's own title bar.
+constexpr int kDesktopPanelHeight = 32;
+constexpr int kTitleBarHeight = 30;
+
 } // namespace
 
 QSize CheckedScreenSize()
@@ -351,6 +356,19 @@ QStringList LayoutFaults(QWidget* window, const QString& name)
                           .arg(frame->width())
                           .arg(MinimumTitleWidth(frame));
     } else if (window->isWindow()) {
+        // A dialog opened at the size its contents ask for fits the screen checked, less a
+        // desktop panel and its own title bar: a smaller screen would squeeze it.
+        const QSize wish = window->sizeHint().expandedTo(window->minimumSizeHint());
+        const QSize screen = CheckedScreenSize() - QSize(0, kDesktopPanelHeight + kTitleBarHeight);
+        if (qobject_cast<QDialog*>(window) && (wish.width() > screen.width() || wish.height() > screen.height()))
+            faults << QStringLiteral("%1: the window asks for %2x%3, more than the %4x%5 a %6x%7 screen leaves it")
+                          .arg(name)
+                          .arg(wish.width())
+                          .arg(wish.height())
+                          .arg(screen.width())
+                          .arg(screen.height())
+                          .arg(CheckedScreenSize().width())
+                          .arg(CheckedScreenSize().height());
         const QSize hint = window->minimumSizeHint();
         if (window->width() < hint.width() || window->height() < hint.height())
             faults << QStringLiteral("%1: the window is %2x%3, less than its contents' %4x%5")

@@ -49,7 +49,10 @@
 #include "platform/chart/GraphWindow.h"
 #include "platform/db/ClientLibraries.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/PropertySheet.h"
 #include "programs/OrvaneStartup.h"
+#include "recruitment/ApplicantActions.h"
+#include "recruitment/ApplicantWindow.h"
 #include "reportengine/BaseView.h"
 #include "reportengine/PrintInfo.h"
 #include "reportengine/PrintPreviewDlg.h"
@@ -1931,6 +1934,47 @@ TEST_P(StartupChecks, RecordDialogDiaryActionIsListedAndOpensItsEmployee)
             EXPECT_EQ(employee->m_pSheet->GetActivePage(), page);
         }
     }
+    CloseAll(frame);
+}
+
+// Convert on an applicant's Actions tab opens the new-employee wizard filled from the
+// applicant, in front: the active window, with the keyboard, drawn over the applicant.
+TEST_P(StartupChecks, ConvertingAnApplicantBringsTheWizardToTheFront)
+{
+    Exec(QStringLiteral("INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [CreationDate]) VALUES ('V1', 'Clerk', 'OPEN', "
+                        "'2024-01-02')"));
+    Exec(QStringLiteral("INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Post], [Surname], [Forename], [Sex], [Rejected], "
+                        "[Accepted]) VALUES (9, 'V1', 'Clerk', 'Hopeful', 'Jo', TRUE, FALSE, FALSE)"));
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    frame->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(OpenApplicant(9));
+    Flush();
+    QMdiSubWindow* applicant = frame->MdiArea()->activeSubWindow();
+    auto* view = applicant ? qobject_cast<CVXApplicantView*>(applicant->widget()) : nullptr;
+    ASSERT_NE(view, nullptr);
+    CPropertySheet* sheet = view->GetSheet();
+    for (int i = 0; i < sheet->GetPageCount(); ++i)
+        if (sheet->GetPage(i) == &view->m_actionsPage)
+            sheet->SetActivePage(i);
+    QWidget* convert = view->m_actionsPage.GetDlgItem(CVXApplicantActionsPage::IDC_CONVERT);
+    ASSERT_TRUE(convert && convert->isVisible());
+    ScriptedMessages messages;
+    messages.Answer(IDYES);
+    QTest::mouseClick(convert, Qt::LeftButton);
+    for (int round = 0; round < 10; ++round)
+        QApplication::processEvents();
+    Flush();
+    EXPECT_EQ(messages.Texts(), QStringList{kApplicantConvertQuestion});
+    QMdiSubWindow* front = frame->MdiArea()->activeSubWindow();
+    auto* wizard = front ? dynamic_cast<CEmpView*>(front->widget()) : nullptr;
+    ASSERT_NE(wizard, nullptr) << "the active window";
+    EXPECT_TRUE(wizard->m_bFromApplicant);
+    EXPECT_TRUE(front->isAncestorOf(QApplication::focusWidget())) << "the keyboard";
+    const QList<QMdiSubWindow*> stacked = frame->MdiArea()->subWindowList(QMdiArea::StackingOrder);
+    EXPECT_EQ(stacked.value(stacked.size() - 1), front) << "drawn over the others";
     CloseAll(frame);
 }
 

@@ -717,20 +717,25 @@ void WithholdUserField(QWidget* w)
 
 } // namespace
 
-bool CDesignerHost::IsHiddenOrdinal(const CDynODBC& set1, int ordinal) const
+bool CDesignerHost::IsHiddenOrdinal(const CDynODBC& set1, const CDynODBC& set2, int ordinal) const
 {
     const QStringList hidden = HiddenColumns();
-    if (hidden.isEmpty() || ordinal <= 0 || ordinal >= kSecondSetOrdinal)
+    if (hidden.isEmpty() || ordinal <= 0)
         return false;
+    const bool second = ordinal >= kSecondSetOrdinal;
+    if (second && m_strSQL2.isEmpty())
+        return false; // no second set: the ordinal binds nothing
+    const CDynODBC& set = second ? set2 : set1;
+    const int column = second ? ordinal - kSecondSetOrdinal : ordinal;
     QString name;
-    if (set1.IsOpen()) {
-        name = set1.GetFieldInfo(ordinal).m_strName;
+    if (set.IsOpen()) {
+        name = set.GetFieldInfo(column).m_strName;
     } else {
         // No row yet (a new record): the column is told from the text's description.
         try {
             CDynODBC probe(CAppDatabase::Get(true));
-            probe.Describe(m_strSQL1);
-            name = probe.GetFieldInfo(ordinal).m_strName;
+            probe.Describe(second ? m_strSQL2 : m_strSQL1);
+            name = probe.GetFieldInfo(column).m_strName;
         } catch (const CDBException&) {
             return true; // not known: withheld
         }
@@ -755,7 +760,7 @@ void CDesignerHost::ExchangeUserFields(CDataExchange* pDX, bool useExternalSets)
         if (pDX->m_bSaveAndValidate)
             ValidateUserField(pDX, *c, id);
         const int ordinal = c->m_data.Ordinal();
-        if (ordinal != 0 && IsHiddenOrdinal(*set1, ordinal)) {
+        if (ordinal != 0 && IsHiddenOrdinal(*set1, *set2, ordinal)) {
             // A column the profile hides: nothing shown, nothing taken from the control.
             if (!pDX->m_bSaveAndValidate)
                 WithholdUserField(w);

@@ -131,9 +131,9 @@ protected:
     // in memory between windows answers from there; it must then call InitDesigner from its
     // own constructor (see CDesignerPage::DeferDesigner) for this to reach it.
     virtual std::optional<std::vector<CDynCtrlData>> ReadStoredLayout(unsigned dialogId);
-    // The columns of the first user-field set (the host's own table) that the signed-on
-    // user's profile hides, by name: not offered for binding, and a control bound to one
-    // shows nothing and cannot be changed. None by default.
+    // The columns of the user-field sets (the host's own table and the second set's) that
+    // the signed-on user may not see, by name: not offered for binding, and a control bound
+    // to one shows nothing and cannot be changed. None by default.
     virtual QStringList HiddenColumns() const { return {}; }
     // A listed control the window keeps hidden in Screen Designer mode too (the details of
     // a record the user may not see); none by default.
@@ -153,8 +153,9 @@ private:
     void ClearSelection();
     void FinishTrack();
     void ValidateUserField(CDataExchange* pDX, CDynCtrlBase& control, int id);
-    // Whether `ordinal` names a column of HiddenColumns() (also before the set is open).
-    bool IsHiddenOrdinal(const CDynODBC& set1, int ordinal) const;
+    // Whether `ordinal` names a column of HiddenColumns() in either set (also before the
+    // set is open).
+    bool IsHiddenOrdinal(const CDynODBC& set1, const CDynODBC& set2, int ordinal) const;
 
     QWidget* m_pWindow;
     CControlHost* m_pControls;

@@ -28,7 +28,7 @@ constexpr int kPage1Ids[] = {IDC_DYN_CAPTION, IDC_DYN_CAPTION_LABEL, IDC_DYN_MAS
 
 } // namespace
 
-std::vector<CDynFieldRow> ListBindableColumns(const QString& sql1, const QString& sql2, const QStringList& hidden1)
+std::vector<CDynFieldRow> ListBindableColumns(const QString& sql1, const QString& sql2, const QStringList& hidden)
 {
     std::vector<CDynFieldRow> rows;
     // Only the columns are wanted: the texts are described, not read.
@@ -37,14 +37,14 @@ std::vector<CDynFieldRow> ListBindableColumns(const QString& sql1, const QString
     const int first = set.GetColumnCount();
     for (int i = 0; i < first; ++i) {
         const CDynField& f = set.GetFieldInfo(i);
-        if (!IsSecretColumn(f.m_strTable, f.m_strName) && !hidden1.contains(PlainName(f.m_strName), Qt::CaseInsensitive))
+        if (!IsSecretColumn(f.m_strTable, f.m_strName) && !hidden.contains(PlainName(f.m_strName), Qt::CaseInsensitive))
             rows.push_back({i, f.m_strName});
     }
     if (!sql2.isEmpty()) {
         set.Describe(sql2);
         for (int i = 0; i < set.GetColumnCount(); ++i) {
             const CDynField& f = set.GetFieldInfo(i);
-            if (!IsSecretColumn(f.m_strTable, f.m_strName))
+            if (!IsSecretColumn(f.m_strTable, f.m_strName) && !hidden.contains(PlainName(f.m_strName), Qt::CaseInsensitive))
                 rows.push_back({i + first, f.m_strName});
         }
     }

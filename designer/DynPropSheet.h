@@ -26,11 +26,11 @@ struct CDynFieldRow {
     QString name;
 };
 // The columns a user control may be bound to: the columns of SQL text 1 numbered from 0,
-// then those of SQL text 2 numbered on; columns that hold secrets, and the columns of SQL
-// text 1 named in `hidden1` (those the user's profile hides), are left out (their numbers
-// are kept, so that every other ordinal still names its column). Throws CDBException when a
-// text cannot be described.
-std::vector<CDynFieldRow> ListBindableColumns(const QString& sql1, const QString& sql2, const QStringList& hidden1 = {});
+// then those of SQL text 2 numbered on; columns that hold secrets, and the columns of either
+// text named in `hidden` (those the user may not see), are left out (their numbers are kept,
+// so that every other ordinal still names its column). Throws CDBException when a text
+// cannot be described.
+std::vector<CDynFieldRow> ListBindableColumns(const QString& sql1, const QString& sql2, const QStringList& hidden = {});
 
 class CDynPropSheet;
 
@@ -80,7 +80,7 @@ public:
     CDynCtrlData* m_pData;
     QString m_strSQL1;
     QString m_strSQL2;
-    // Columns of SQL text 1 the user's profile hides: not offered for binding.
+    // Columns of either SQL text the user may not see: not offered for binding.
     QStringList m_hiddenColumns;
 
 protected:

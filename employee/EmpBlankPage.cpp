@@ -5,6 +5,7 @@
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageLayouts.h"
 #include "employee/EmpView.h"
+#include "employee/EmpWindowRules.h"
 #include "framework/AppDatabase.h"
 #include "framework/BaseWindows.h"
 #include "platform/ui/DataExchange.h"
@@ -50,6 +51,22 @@ bool CEmpPageBlank::OnInitDialog()
 
 void CEmpPageBlank::DoDataExchange(CDataExchange* pDX)
 {
+    if (!pDX->m_bSaveAndValidate) {
+        // Asked as each employee is loaded; a new employee's details are the user's own typing.
+        QSet<QString> hidden;
+        const CEmpDoc* document = nullptr;
+        for (QWidget* w = parentWidget(); w && !document; w = w->parentWidget())
+            if (auto* view = qobject_cast<CEmpView*>(w))
+                document = view->GetDocument();
+        if (!document)
+            document = GetActiveEmpDoc();
+        if (document && document->m_strMode != QLatin1StringView("NEW")) {
+            hidden = HiddenEmployeeColumns(SignedOnProfileFlag);
+            if (const CEmpView* view = document->GetView(); view && view->m_bRestricted)
+                hidden.unite(RestrictedEmployeeColumns());
+        }
+        m_hiddenColumns = QStringList(hidden.begin(), hidden.end());
+    }
     ExchangeEmpUserFields(*this, pDX);
 }
 

@@ -21,9 +21,15 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     // In designer mode: the "Change Tab Title" dialog.
     void OnRightClick() override;
+    // The employee's columns the user may not see, as on the other pages (WithheldColumns):
+    // a control bound to one shows nothing and takes nothing back.
+    QStringList HiddenColumns() const override { return m_hiddenColumns; }
     // The layout is kept between windows, as the other employee pages keep theirs.
     std::optional<std::vector<CDynCtrlData>> ReadStoredLayout(unsigned dialogId) override;
     bool event(QEvent* e) override;
+
+private:
+    QStringList m_hiddenColumns; // of the employee loaded
 };
 
 // The title the user gave the user tab ([UserDef] row of dialog 274, type "T"); empty when

@@ -55,8 +55,6 @@ public:
     // saves, Cancel and a failed save keep the window). The item storage is closed on the
     // way out.
     bool SaveModified() override;
-    // An employee is never saved as a file.
-    bool DoSave() { return true; }
 
     // ---- Values as entered ----
     // Each gives the value as currently entered on the page that edits it, when the

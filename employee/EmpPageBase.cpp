@@ -259,10 +259,8 @@ QSet<QString> CEmpPageBase::WithheldColumns() const
     DecideAccess();
     QSet<QString> withheld = m_profileHidden;
     // Of an employee the user may not see in full only the id and names are shown.
-    if (m_page && IsViewRestricted())
-        for (const EmployeeField& f : EmployeeFields())
-            if (f.page == m_page && f.personal)
-                withheld.insert(f.column.sliced(1).chopped(1).toLower());
+    if (IsViewRestricted())
+        withheld.unite(RestrictedEmployeeColumns());
     return withheld;
 }
 

@@ -1,5 +1,6 @@
 #include "EmpWindowRules.h"
 
+#include "employee/EmpSet.h"
 #include "employee/EmployeeFields.h"
 #include "framework/CommandTable.h"
 #include "session/ProfileSet.h"
@@ -195,6 +196,25 @@ QSet<QString> HiddenEmployeeColumns(const std::function<int(const QString& colum
     return hidden.subtract(shown);
 }
 
+const QSet<QString>& RestrictedEmployeeColumns()
+{
+    static const QSet<QString> columns = [] {
+        const auto plain = [](const QString& column) { return column.sliced(1).chopped(1).toLower(); };
+        QSet<QString> out;
+        for (const QStringList* list : {&EmployeeUserFieldColumns(), &Employee2UserFieldColumns()})
+            for (const QString& column : *list)
+                out.insert(plain(column));
+        for (const EmployeeField& f : EmployeeFields())
+            out.insert(plain(f.column));
+        // What the Main page shows every user who may open the employee: the id and names.
+        for (const EmployeeField& f : EmployeeFields())
+            if (f.page == EEmpPage::Main && !f.personal)
+                out.remove(plain(f.column));
+        return out;
+    }();
+    return columns;
+}
+
 namespace {
 
 // The employee's history tables and the tab that lists each.
@@ -230,6 +250,15 @@ std::optional<EEmpPage> EmpPageListing(QStringView table)
         if (table.compare(QLatin1StringView(t.table), Qt::CaseInsensitive) == 0)
             return t.page;
     return std::nullopt;
+}
+
+std::vector<EEmpPage> EmpListingPages()
+{
+    std::vector<EEmpPage> pages;
+    for (const ListedTable& t : kListedTables)
+        if (std::find(pages.begin(), pages.end(), t.page) == pages.end())
+            pages.push_back(t.page);
+    return pages;
 }
 
 bool ProfileHidesEmpPage(EEmpPage page, const std::function<int(const QString& column)>& profileFlag)

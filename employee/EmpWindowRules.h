@@ -35,7 +35,7 @@ struct EmpPageSpec {
     unsigned designerDialog;   // the layout key of a page with user-defined controls (0: none)
 };
 
-// The 29 pages in tab order.
+// The pages in tab order.
 std::span<const EmpPageSpec> EmpPageTable();
 const EmpPageSpec& EmpPageSpecOf(EEmpPage page);
 // A page by its class name.
@@ -64,9 +64,15 @@ std::vector<EmpPageDecision> DecideEmpPages(bool existing, bool restricted, bool
 // page's personal details when [Main] is 1, and every page's when [Total] is 1 (the Main
 // page then shows the id and names alone). A merge file writes them empty.
 QSet<QString> HiddenEmployeeColumns(const std::function<int(const QString& column)>& profileFlag);
+// The columns of [Employee] and [Employee2] (lower case) not shown of an employee the user
+// may not see in full: every one but the id and the names, whichever control (a user-defined
+// one too) is bound to it.
+const QSet<QString>& RestrictedEmployeeColumns();
 // The history tab that lists an employee's rows of `table` (brackets and case ignored), or
 // none: whoever may not see the tab may see none of those rows' values elsewhere either.
 std::optional<EEmpPage> EmpPageListing(QStringView table);
+// The history tabs that list one of the employee's tables (EmpPageListing), each once.
+std::vector<EEmpPage> EmpListingPages();
 // Whether a profile hides a page of the employee window: its profile column at 1, or [Total]
 // at 1 (the Main page, always shown, reduces itself instead).
 bool ProfileHidesEmpPage(EEmpPage page, const std::function<int(const QString& column)>& profileFlag);

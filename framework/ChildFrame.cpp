@@ -23,7 +23,7 @@ unsigned ResolveHelpContext(unsigned context, unsigned trackingId, bool hasView,
     if (context != 0)
         return context;
     if (trackingId > 0xE001)
-        return trackingId + 0x10000;
+        return trackingId + kCommandHelpBase;
     if (hasView && viewTopic != 0)
         return viewTopic;
     return kDefaultHelpContext;

@@ -4,7 +4,6 @@
 #include "framework/ShellContext.h"
 #include "framework/ShellFrame.h"
 #include "framework/WindowRegistry.h"
-#include "platform/db/Recordset.h"
 
 #include <QMdiArea>
 

@@ -8,7 +8,6 @@
 
 class CDocTemplate;
 class CMDIChildWnd;
-class CRecordset;
 class QWidget;
 
 // A document: what one or more windows of one template show. Its template made it and
@@ -52,9 +51,9 @@ private:
     QList<CMDIChildWnd*> m_frames;
 };
 
-// The document of the lookup, report and list windows: the two lookup record sets of the
-// generic lookup window, the mode the employee selection window was opened in, and the
-// employee whose attendance record or holiday card the window shows.
+// The document of the lookup, report and list windows: the mode the employee selection
+// window was opened in, and the employee whose attendance record or holiday card the
+// window shows.
 class COrvaneDoc : public CDocument {
     Q_OBJECT
 public:
@@ -66,22 +65,6 @@ public:
 
     bool CanCloseFrame(CMDIChildWnd* frame) override;
 
-    // The lookup record sets, made on first use without a connection. The lookup window
-    // names their class (the code set and the code-and-description set).
-    template <class T> T* GetTabSet() { return Make<T>(m_pTabSet); }
-    template <class T> T* GetTabSet2() { return Make<T>(m_pTabSet2); }
-
     QString m_strMode;
     long m_nEmpId = 0;
-
-private:
-    template <class T> static T* Make(std::unique_ptr<CRecordset>& set)
-    {
-        if (!set)
-            set = std::make_unique<T>();
-        return dynamic_cast<T*>(set.get());
-    }
-
-    std::unique_ptr<CRecordset> m_pTabSet;
-    std::unique_ptr<CRecordset> m_pTabSet2;
 };

@@ -24,7 +24,7 @@ const QString kDeptInUse = QStringLiteral("This department is in use. Cannot del
 const QString kLocInUse = QStringLiteral("This location is in use. Cannot delete.");
 
 CodeDialogSpec CodeDescSpec(const char* caption, const char* codeLabel, int codeId, const char* codeRequired,
-                            const char* descLabel, const char* descRequired, bool hasInUse)
+                            const char* descLabel, const char* descRequired)
 {
     CodeDialogSpec spec;
     spec.caption = QString::fromLatin1(caption);
@@ -34,23 +34,22 @@ CodeDialogSpec CodeDescSpec(const char* caption, const char* codeLabel, int code
     spec.descLabel = QString::fromLatin1(descLabel);
     spec.descId = CCodeDescDlg::IDC_DESCRIPTION;
     spec.descRequired = QString::fromLatin1(descRequired);
-    spec.hasInUse = hasInUse;
     return spec;
 }
 
 const CodeDialogSpec& DeptDialogSpec()
 {
-    static const CodeDialogSpec spec = CodeDescSpec("Department Maintenance", "&Department:", CDeptDlg::IDC_DEPT_CODE,
-                                                    "Department code must be entered.", "D&escription:",
-                                                    "Department description must be entered.", true);
+    static const CodeDialogSpec spec =
+        CodeDescSpec("Department Maintenance", "&Department:", CDeptDlg::IDC_DEPT_CODE, "Department code must be entered.",
+                     "D&escription:", "Department description must be entered.");
     return spec;
 }
 
 const CodeDialogSpec& LocDialogSpec()
 {
-    static const CodeDialogSpec spec = CodeDescSpec("Location Maintenance", "&Location:", CLocDlg::IDC_LOC_CODE,
-                                                    "Location code must be entered.", "&Description:",
-                                                    "Location description must be entered.", true);
+    static const CodeDialogSpec spec =
+        CodeDescSpec("Location Maintenance", "&Location:", CLocDlg::IDC_LOC_CODE, "Location code must be entered.",
+                     "&Description:", "Location description must be entered.");
     return spec;
 }
 
@@ -81,45 +80,55 @@ bool CLocList::DeleteRow(CLocSet& set, const QString& code)
 
 const RecordListSpec<CDeptSet>& DeptListSpec()
 {
-    static const RecordListSpec<CDeptSet> spec = WithCommandTitle<CDeptSet>({
-        .command = 32822,
-        .helpId = CDeptDlg::IDD,
-        .header = QStringLiteral("Department     ,Description      ,In Use,"),
-        .columns = {TextColumn(&CDeptSet::m_DeptCode), TextColumn(&CDeptSet::m_DeptDesc), YesNoColumn(&CDeptSet::m_InUse)},
-        .sortOrder = QStringLiteral("[DeptCode]"),
-        .positionSQL = QStringLiteral("[v-dept] where [v-dept].deptcode = ?"),
-        .editor = RecordDialogEditor<CDeptDlg, CDeptSet>(),
-        .inUseChecks =
-            {
-                {QStringLiteral("SELECT [DeptCode] FROM [employee] WHERE [employee].[deptcode] = ?"), kDeptInUse},
-                {QStringLiteral("SELECT [DeptCode] FROM [v-deptlocover] WHERE [v-deptlocover].[deptcode] = ?"),
-                 kDeptInUse + QStringLiteral(" (1)")},
-                {QStringLiteral("SELECT [Department] FROM [Vacancy] WHERE [Department] = ?"), kDeptInUse},
-            },
-        .deleteQuestion = QStringLiteral("Do you want to permanently delete this department ?"),
-    });
+    using Set = CDeptSet;
+    static const RecordListSpec<Set> spec = WithCommandTitle<Set>(ListOnColumns<Set>(
+        {
+            .command = 32822,
+            .helpId = CDeptDlg::IDD,
+            .sortOrder = QStringLiteral("[DeptCode]"),
+            .editor = RecordDialogEditor<CDeptDlg, Set>(),
+            .inUseChecks =
+                {
+                    {QStringLiteral("SELECT [DeptCode] FROM [employee] WHERE [employee].[deptcode] = ?"), kDeptInUse},
+                    {QStringLiteral("SELECT [DeptCode] FROM [v-deptlocover] WHERE [v-deptlocover].[deptcode] = ?"),
+                     kDeptInUse + QStringLiteral(" (1)")},
+                    {QStringLiteral("SELECT [Department] FROM [Vacancy] WHERE [Department] = ?"), kDeptInUse},
+                },
+            .deleteQuestion = QStringLiteral("Do you want to permanently delete this department ?"),
+        },
+        {
+            Column(QStringLiteral("Department"), 15, TextColumn(&Set::m_DeptCode)).Key(QStringLiteral("deptcode")),
+            Column(QStringLiteral("Description"), 17, TextColumn(&Set::m_DeptDesc)),
+            Column(QStringLiteral("In Use"), 0, YesNoColumn(&Set::m_InUse)),
+        },
+        QStringLiteral("[v-dept]")));
     return spec;
 }
 
 const RecordListSpec<CLocSet>& LocListSpec()
 {
-    static const RecordListSpec<CLocSet> spec = WithCommandTitle<CLocSet>({
-        .command = 32823,
-        .helpId = CLocDlg::IDD,
-        .header = QStringLiteral("Location     ,Description      ,In Use,"),
-        .columns = {TextColumn(&CLocSet::m_LocCode), TextColumn(&CLocSet::m_LocDesc), YesNoColumn(&CLocSet::m_InUse)},
-        .sortOrder = QStringLiteral("[LocCode]"),
-        .positionSQL = QStringLiteral("[v-loc] where [v-loc].loccode = ?"),
-        .editor = RecordDialogEditor<CLocDlg, CLocSet>(),
-        .inUseChecks =
-            {
-                {QStringLiteral("SELECT [LocCode] FROM [employee] WHERE [employee].[loccode] = ?"), kLocInUse},
-                {QStringLiteral("SELECT [LocCode] FROM [v-deptlocover] WHERE [v-deptlocover].[loccode] = ?"),
-                 kLocInUse + QStringLiteral(" (1)")},
-                {QStringLiteral("SELECT [Location] FROM [Vacancy] WHERE [Location] = ?"), kLocInUse},
-            },
-        .deleteQuestion = QStringLiteral("Do you want to permanently delete this location ?"),
-    });
+    using Set = CLocSet;
+    static const RecordListSpec<Set> spec = WithCommandTitle<Set>(ListOnColumns<Set>(
+        {
+            .command = 32823,
+            .helpId = CLocDlg::IDD,
+            .sortOrder = QStringLiteral("[LocCode]"),
+            .editor = RecordDialogEditor<CLocDlg, Set>(),
+            .inUseChecks =
+                {
+                    {QStringLiteral("SELECT [LocCode] FROM [employee] WHERE [employee].[loccode] = ?"), kLocInUse},
+                    {QStringLiteral("SELECT [LocCode] FROM [v-deptlocover] WHERE [v-deptlocover].[loccode] = ?"),
+                     kLocInUse + QStringLiteral(" (1)")},
+                    {QStringLiteral("SELECT [Location] FROM [Vacancy] WHERE [Location] = ?"), kLocInUse},
+                },
+            .deleteQuestion = QStringLiteral("Do you want to permanently delete this location ?"),
+        },
+        {
+            Column(QStringLiteral("Location"), 13, TextColumn(&Set::m_LocCode)).Key(QStringLiteral("loccode")),
+            Column(QStringLiteral("Description"), 17, TextColumn(&Set::m_LocDesc)),
+            Column(QStringLiteral("In Use"), 0, YesNoColumn(&Set::m_InUse)),
+        },
+        QStringLiteral("[v-loc]")));
     return spec;
 }
 
@@ -146,7 +155,8 @@ const RecordListSpec<CPostSet>& PostListSpec()
 
 // ---- code and description dialogs ----------------------------------------------
 
-CCodeDescDlg::CCodeDescDlg(const CodeDialogSpec& spec, QWidget* parent) : CBaseDialog(parent), m_spec(spec)
+CCodeDescDlg::CCodeDescDlg(const CodeDialogSpec& spec, bool hasInUse, QWidget* parent)
+    : CBaseDialog(parent), m_spec(spec), m_bHasInUse(hasInUse)
 {
     setWindowTitle(spec.caption);
     AddControls({
@@ -155,7 +165,7 @@ CCodeDescDlg::CCodeDescDlg(const CodeDialogSpec& spec, QWidget* parent) : CBaseD
         {-1, ControlKind::Static, spec.descLabel},
         {spec.descId, ControlKind::Edit},
     });
-    if (spec.hasInUse)
+    if (hasInUse)
         AddControl({IDC_IN_USE_BOX, ControlKind::Check, QStringLiteral("&In Use")});
     AddControls({
         {IDOK, ControlKind::DefButton, QStringLiteral("OK")},
@@ -169,7 +179,7 @@ void CCodeDescDlg::DoDataExchange(CDataExchange* pDX)
     DDV_MaxChars(pDX, m_strCode, 50);
     DDX_Text(pDX, m_spec.descId, m_strDesc);
     DDV_MaxChars(pDX, m_strDesc, 50);
-    if (m_spec.hasInUse)
+    if (m_bHasInUse)
         DDX_CheckBox(pDX, IDC_IN_USE_BOX, 0, m_bInUse);
     if (!pDX->m_bSaveAndValidate)
         return;
@@ -206,40 +216,14 @@ void CCodeDescDlg::LockKeyFields()
     GetDlgItem(m_spec.descId)->setFocus();
 }
 
-CDeptDlg::CDeptDlg(QWidget* parent) : CCodeDescDlg(DeptDialogSpec(), parent) {}
-
-void CDeptDlg::LoadFromSet()
+CDeptDlg::CDeptDlg(QWidget* parent)
+    : TCodeDescDlg(DeptDialogSpec(), {&CDeptSet::m_DeptCode, &CDeptSet::m_DeptDesc, &CDeptSet::m_InUse}, parent)
 {
-    auto* set = static_cast<CDeptSet*>(m_pSet);
-    m_strCode = set->m_DeptCode;
-    m_strDesc = set->m_DeptDesc;
-    m_bInUse = set->m_InUse;
 }
 
-void CDeptDlg::StoreToSet()
+CLocDlg::CLocDlg(QWidget* parent)
+    : TCodeDescDlg(LocDialogSpec(), {&CLocSet::m_LocCode, &CLocSet::m_LocDesc, &CLocSet::m_InUse}, parent)
 {
-    auto* set = static_cast<CDeptSet*>(m_pSet);
-    set->m_DeptCode = m_strCode;
-    set->m_DeptDesc = m_strDesc;
-    set->m_InUse = m_bInUse;
-}
-
-CLocDlg::CLocDlg(QWidget* parent) : CCodeDescDlg(LocDialogSpec(), parent) {}
-
-void CLocDlg::LoadFromSet()
-{
-    auto* set = static_cast<CLocSet*>(m_pSet);
-    m_strCode = set->m_LocCode;
-    m_strDesc = set->m_LocDesc;
-    m_bInUse = set->m_InUse;
-}
-
-void CLocDlg::StoreToSet()
-{
-    auto* set = static_cast<CLocSet*>(m_pSet);
-    set->m_LocCode = m_strCode;
-    set->m_LocDesc = m_strDesc;
-    set->m_InUse = m_bInUse;
 }
 
 // ---- the post dialog -----------------------------------------------------------

@@ -29,51 +29,84 @@ struct CodeDialogSpec {
     QString descLabel;
     int descId = 0;
     QString descRequired;  // empty: the description may be empty
-    bool hasInUse = false;
     bool refuseReserved = true;
 };
 
-// A record dialog of a code, its description and (for some) its In Use flag.
+// A record dialog of a code, its description and (for some) its In Use flag. A code with a
+// single quote or a bar is refused, and a stored code is read-only. A dialog is declared as
+// a TCodeDescDlg on its set's members.
 class CCodeDescDlg : public CBaseDialog {
 public:
     enum : int { IDC_DESCRIPTION = 1200, IDC_IN_USE_BOX = 1202 };
-    CCodeDescDlg(const CodeDialogSpec& spec, QWidget* parent = nullptr);
 
     bool TransferRecord(bool bSave) override;
     void LockKeyFields() override;
+    // The code's edit.
+    int CodeId() const { return m_spec.codeId; }
 
     QString m_strCode;
     QString m_strDesc;
     bool m_bInUse = true;
 
 protected:
+    CCodeDescDlg(const CodeDialogSpec& spec, bool hasInUse, QWidget* parent);
     void DoDataExchange(CDataExchange* pDX) override;
     virtual void LoadFromSet() = 0;
     virtual void StoreToSet() = 0;
 
     const CodeDialogSpec& m_spec;
+    const bool m_bHasInUse;
+};
+
+// Where a code dialog's values are in its list's record set: the copy both ways comes from
+// here.
+template <class Set>
+struct TCodeDescMembers {
+    QString Set::*code;
+    QString Set::*desc;
+    bool Set::*inUse = nullptr; // none: the dialog has no In Use box
+};
+
+template <class Set>
+class TCodeDescDlg : public CCodeDescDlg {
+protected:
+    TCodeDescDlg(const CodeDialogSpec& spec, TCodeDescMembers<Set> members, QWidget* parent)
+        : CCodeDescDlg(spec, members.inUse != nullptr, parent), m_members(members)
+    {
+    }
+    void LoadFromSet() override
+    {
+        const Set& set = *static_cast<const Set*>(m_pSet);
+        m_strCode = set.*m_members.code;
+        m_strDesc = set.*m_members.desc;
+        if (m_members.inUse)
+            m_bInUse = set.*m_members.inUse;
+    }
+    void StoreToSet() override
+    {
+        Set& set = *static_cast<Set*>(m_pSet);
+        set.*m_members.code = m_strCode;
+        set.*m_members.desc = m_strDesc;
+        if (m_members.inUse)
+            set.*m_members.inUse = m_bInUse;
+    }
+
+private:
+    TCodeDescMembers<Set> m_members;
 };
 
 // Dialog 243 "Department Maintenance".
-class CDeptDlg : public CCodeDescDlg {
+class CDeptDlg : public TCodeDescDlg<CDeptSet> {
 public:
     enum : int { IDD = 243, IDC_DEPT_CODE = 1199 };
     explicit CDeptDlg(QWidget* parent = nullptr);
-
-protected:
-    void LoadFromSet() override;
-    void StoreToSet() override;
 };
 
 // Dialog 244 "Location Maintenance".
-class CLocDlg : public CCodeDescDlg {
+class CLocDlg : public TCodeDescDlg<CLocSet> {
 public:
     enum : int { IDD = 244, IDC_LOC_CODE = 1203 };
     explicit CLocDlg(QWidget* parent = nullptr);
-
-protected:
-    void LoadFromSet() override;
-    void StoreToSet() override;
 };
 
 // Dialog 350 "Post Maintenance".

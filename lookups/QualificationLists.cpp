@@ -86,34 +86,13 @@ const RecordListSpec<CQualificationSubjectSet>& QualSubjectListSpec()
     return spec;
 }
 
-CQualLevelDlg::CQualLevelDlg(QWidget* parent) : CCodeDescDlg(LevelDialogSpec(), parent) {}
-
-void CQualLevelDlg::LoadFromSet()
+CQualLevelDlg::CQualLevelDlg(QWidget* parent)
+    : TCodeDescDlg(LevelDialogSpec(), {&CQualificationLevelSet::m_QualCode, &CQualificationLevelSet::m_Description}, parent)
 {
-    auto* set = static_cast<CQualificationLevelSet*>(m_pSet);
-    m_strCode = set->m_QualCode;
-    m_strDesc = set->m_Description;
 }
 
-void CQualLevelDlg::StoreToSet()
+CQualSubjectDlg::CQualSubjectDlg(QWidget* parent)
+    : TCodeDescDlg(SubjectDialogSpec(), {&CQualificationSubjectSet::m_SubjectCode, &CQualificationSubjectSet::m_Description},
+                   parent)
 {
-    auto* set = static_cast<CQualificationLevelSet*>(m_pSet);
-    set->m_QualCode = m_strCode;
-    set->m_Description = m_strDesc;
-}
-
-CQualSubjectDlg::CQualSubjectDlg(QWidget* parent) : CCodeDescDlg(SubjectDialogSpec(), parent) {}
-
-void CQualSubjectDlg::LoadFromSet()
-{
-    auto* set = static_cast<CQualificationSubjectSet*>(m_pSet);
-    m_strCode = set->m_SubjectCode;
-    m_strDesc = set->m_Description;
-}
-
-void CQualSubjectDlg::StoreToSet()
-{
-    auto* set = static_cast<CQualificationSubjectSet*>(m_pSet);
-    set->m_SubjectCode = m_strCode;
-    set->m_Description = m_strDesc;
 }

@@ -10,25 +10,17 @@ const RecordListSpec<CQualificationLevelSet>& QualLevelListSpec();
 const RecordListSpec<CQualificationSubjectSet>& QualSubjectListSpec();
 
 // Dialog 341 "Enter Details": a qualification level.
-class CQualLevelDlg : public CCodeDescDlg {
+class CQualLevelDlg : public TCodeDescDlg<CQualificationLevelSet> {
 public:
     enum : int { IDD = 341, IDC_QUAL_CODE = 1494, IDC_QUAL_DESCRIPTION = 1497 };
     explicit CQualLevelDlg(QWidget* parent = nullptr);
-
-protected:
-    void LoadFromSet() override;
-    void StoreToSet() override;
 };
 
 // Dialog 342 "Enter Details": a subject.
-class CQualSubjectDlg : public CCodeDescDlg {
+class CQualSubjectDlg : public TCodeDescDlg<CQualificationSubjectSet> {
 public:
     enum : int { IDD = 342, IDC_SUBJECT_CODE = 1495, IDC_SUBJECT_DESCRIPTION = 1497 };
     explicit CQualSubjectDlg(QWidget* parent = nullptr);
-
-protected:
-    void LoadFromSet() override;
-    void StoreToSet() override;
 };
 
 class CQualLevelList : public TRecordList<CQualificationLevelSet> {

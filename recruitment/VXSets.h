@@ -117,11 +117,6 @@ public:
     CVXAction GetAction() const;
     void SetAction(const CVXAction& action);
 
-    static QString TypeRR() { return kActionTypeRR; }
-    static QString TypeNRR() { return kActionTypeNRR; }
-    static QString TypeRA() { return kActionTypeRA; }
-    static QString TypeAA() { return kActionTypeAA; }
-
     // Whether no applicant action records the action; a count that cannot be read
     // answers false (in use), so nothing is deleted unchecked.
     static bool IsActionUnused(const QString& action);

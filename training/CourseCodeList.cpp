@@ -49,20 +49,7 @@ const RecordListSpec<CTabSet2>& CourseCodeListSpec()
     return spec;
 }
 
-CCourseCodeDlg::CCourseCodeDlg(QWidget* parent) : CCodeDescDlg(CourseCodeDialogSpec(), parent)
+CCourseCodeDlg::CCourseCodeDlg(QWidget* parent)
+    : TCodeDescDlg(CourseCodeDialogSpec(), {&CTabSet2::m_keyfield, &CTabSet2::m_description}, parent)
 {
-}
-
-void CCourseCodeDlg::LoadFromSet()
-{
-    auto* set = static_cast<CTabSet2*>(m_pSet);
-    m_strCode = set->m_keyfield;
-    m_strDesc = set->m_description;
-}
-
-void CCourseCodeDlg::StoreToSet()
-{
-    auto* set = static_cast<CTabSet2*>(m_pSet);
-    set->m_keyfield = m_strCode;
-    set->m_description = m_strDesc;
 }

@@ -13,14 +13,10 @@ inline const QString kCourseCodeInUseMessage = QStringLiteral("This course is in
 const RecordListSpec<CTabSet2>& CourseCodeListSpec();
 
 // Dialog 245 "Course Maintenance": a course code and its description.
-class CCourseCodeDlg : public CCodeDescDlg {
+class CCourseCodeDlg : public TCodeDescDlg<CTabSet2> {
 public:
     enum : int { IDD = 245, IDC_COURSE_CODE = 1199, IDC_COURSE_DESCRIPTION = CCodeDescDlg::IDC_DESCRIPTION };
     explicit CCourseCodeDlg(QWidget* parent = nullptr);
-
-protected:
-    void LoadFromSet() override;
-    void StoreToSet() override;
 };
 
 // "Course Maintenance", Tables > Work > Courses.

@@ -11,6 +11,8 @@
 #include "attendance/OpenEndedAbsenceListView.h"
 #include "attendance/OpenEndedAbsenceThread.h"
 #include "designer/DesignerState.h"
+#include "designer/DynCtrlData.h"
+#include "designer/DynUserDef.h"
 #include "diary/DiaryActionSheet.h"
 #include "diary/DiaryView.h"
 #include "documents/MergeEngine.h"
@@ -31,19 +33,22 @@
 #include "framework/AppHooks.h"
 #include "framework/BaseWindows.h"
 #include "framework/ChildFrame.h"
-#include "framework/HelpContext.h"
 #include "framework/CommandTable.h"
 #include "framework/CurrencyEdit.h"
+#include "framework/HelpContext.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/MaskEdit.h"
 #include "framework/OrvaneDoc.h"
 #include "framework/OutsidePrograms.h"
 #include "framework/RecordExchange.h"
+#include "framework/RecordList.h"
+#include "framework/ViewCommands.h"
 #include "framework/WindowRegistry.h"
 #include "holidays/HolYearClose.h"
 #include "holidays/HolidayCard.h"
 #include "lookups/CodeLists.h"
 #include "lookups/CompanyDetails.h"
+#include "lookups/CompanyLists.h"
 #include "lookups/SystemParameters.h"
 #include "pay/PayChangeViews.h"
 #include "platform/chart/GraphWindow.h"
@@ -1036,8 +1041,9 @@ TEST_P(StartupChecks, EveryWindowKindOpensFromItsCommand)
 }
 
 // F1 in the window of every kind a command opens asks the help site for that window's own
-// topic, the help base plus the help id its list or form declares, whatever its frame; a
-// window without one gives the default topic, never the bare help base.
+// topic, whatever its frame: the help base plus the help id its list or form declares, or,
+// for a window with no numbered form of its own, the topic of the command that opens it; never
+// the default topic, nor the bare help base.
 TEST_P(StartupChecks, F1InEveryWindowOpensItsOwnHelpTopic)
 {
     WriteProgramSettings({{QStringLiteral("HelpSite"), QStringLiteral("https://help.example.org")}});
@@ -1085,11 +1091,17 @@ TEST_P(StartupChecks, F1InEveryWindowOpensItsOwnHelpTopic)
         ASSERT_TRUE(m_started[0].startsWith(topicPrefix)) << m_started[0].toStdString();
         const unsigned context = m_started[0].mid(topicPrefix.size()).toUInt();
         EXPECT_NE(context, kResourceHelpBase) << spec.pszView << ": the help base without a help id";
-        if (auto* list = dynamic_cast<CBaseList*>(window->widget()); list && list->m_nIDHelp != 0) {
+        EXPECT_NE(context, kDefaultHelpContext) << spec.pszView << ": the default topic";
+        auto* list = dynamic_cast<CBaseList*>(window->widget());
+        auto* form = dynamic_cast<CBaseView*>(window->widget());
+        auto* commands = dynamic_cast<CViewCommands*>(window->widget());
+        if (list && list->m_nIDHelp != 0) {
             EXPECT_EQ(context, kResourceHelpBase + list->m_nIDHelp) << spec.pszView;
-        }
-        if (auto* form = dynamic_cast<CBaseView*>(window->widget()); form && form->m_nIDHelp != 0) {
+        } else if (form && form->m_nIDHelp != 0) {
             EXPECT_EQ(context, kResourceHelpBase + form->m_nIDHelp) << spec.pszView;
+        } else if (!commands || commands->OnCommandHelp() == 0) {
+            // No form or page of its own numbered: the topic of the command that opened it.
+            EXPECT_EQ(context, kCommandHelpBase + unsigned(spec.nID)) << spec.pszView;
         }
         CloseAll(frame);
     }
@@ -1097,6 +1109,63 @@ TEST_P(StartupChecks, F1InEveryWindowOpensItsOwnHelpTopic)
         EXPECT_TRUE(pressed.contains(kind.pszView) || OpenedByAnotherWindow().contains(kind.pszView)
                     || notFromTheMenuAlone.contains(kind.pszView))
             << kind.pszView;
+}
+
+// Every list window a command opens whose rows are edited in a code dialog refuses, on Add, a
+// code holding a single quote or a bar, with the one message, and adds no row.
+TEST_P(StartupChecks, EveryCodeDialogRefusesAQuoteOrABarInItsCode)
+{
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    CModalDriver::SetUnexpected([](CDialog& dialog) { dialog.Click(IDCANCEL); });
+    std::set<std::string> opened;
+    QStringList refusing;
+    for (const CCommandSpec& spec : MainFrameCommands()) {
+        if (spec.nID == 0 || !spec.pszView || opened.contains(spec.pszView) || (spec.nRules & CR_ACTIVE_VIEW)
+            || spec.nID == ID_OPEN_ABSENCE_CONFLICTS)
+            continue;
+        opened.insert(spec.pszView);
+        SCOPED_TRACE(testing::Message() << "command " << spec.nID << " " << spec.pszView);
+        ScriptedMessages opening;
+        frame->ExecuteCommand(spec.nID);
+        Flush();
+        QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
+        auto* list = window ? dynamic_cast<CRecordListWindow*>(window->widget()) : nullptr;
+        if (!list) {
+            CloseAll(frame);
+            continue;
+        }
+        const int rows = list->GetList()->GetItemCount();
+        for (const QString& code : {QStringLiteral("Q'Q"), QStringLiteral("Q|Q")}) {
+            ScriptedMessages messages;
+            bool codeDialog = false;
+            CModalDriver::Push([&](CDialog& dialog) {
+                if (auto* codeDlg = dynamic_cast<CCodeDescDlg*>(&dialog)) {
+                    codeDialog = true;
+                    dialog.SetDlgItemText(codeDlg->CodeId(), code);
+                    dialog.SetDlgItemText(CCodeDescDlg::IDC_DESCRIPTION, QStringLiteral("Quoted"));
+                    dialog.Click(IDOK);
+                    EXPECT_FALSE(dialog.HasEnded()) << code.toStdString();
+                }
+                if (!dialog.HasEnded())
+                    dialog.Click(IDCANCEL);
+            });
+            list->Click(IDC_ADD);
+            Flush();
+            if (CModalDriver::HasScript())
+                CModalDriver::Pop();
+            if (!codeDialog)
+                break;
+            EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Invalid character entered.")}) << code.toStdString();
+            EXPECT_EQ(list->GetList()->GetItemCount(), rows) << code.toStdString();
+            if (code.contains(u'|'))
+                refusing << QString::fromLatin1(spec.pszView);
+        }
+        CloseAll(frame);
+    }
+    // The code lists of departments, locations, qualifications, subjects and courses.
+    EXPECT_GE(refusing.size(), 5) << refusing.join(u", ").toStdString();
 }
 
 // Every report window opened from the menus answers the frame's Print Preview and Print: the
@@ -2041,6 +2110,7 @@ struct HeldValue {
     QString table;  // as the schema names it, without brackets
     QString column; // likewise
     QString shown;  // how a control would show it
+    QString stored; // how a control that takes the column's text as it is would show it (empty: as shown)
 };
 
 // Every text and date of the employee's own two rows that a page shows, a value of its own;
@@ -2068,7 +2138,7 @@ std::vector<HeldValue> HoldValues(const std::function<void(const QString&, const
             value = shown;
         }
         exec(QStringLiteral("UPDATE [%1] SET %2 = ? WHERE [empid] = 1").arg(table, f.column), {value});
-        held.push_back({table, f.column.sliced(1).chopped(1), shown});
+        held.push_back({table, f.column.sliced(1).chopped(1), shown, value.toString()});
     }
     exec(QStringLiteral("INSERT INTO [e-jobs] ([empid], [datefrom], [position], [Shift], [HoursPerWeek], [SalaryBand], "
                         "[changereason], [notes]) VALUES (1, '2020-02-03', 'QJOBPOST', 'QJOBSHIFT', 37.5, 'QJOBBAND', 'QJOBWHY', "
@@ -2092,6 +2162,29 @@ std::vector<HeldValue> HoldValues(const std::function<void(const QString&, const
                                                                                                   {"notes", "QPAYNOTE"}})
         held.push_back({QStringLiteral("e-payhist"), QString::fromLatin1(column), QString::fromLatin1(shown)});
     return held;
+}
+
+// The ordinal by which a user-defined control of the employee window binds a column of the
+// employee's two rows: its place in the first user-field list, or, after the whole first list,
+// its place in the second. None for a column neither list offers (and for the id, which
+// ordinal 0 leaves unbound).
+std::optional<int> UserFieldOrdinal(const HeldValue& v)
+{
+    const QString column = u'[' + v.column + u']';
+    const auto place = [&](const QStringList& columns) {
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns[i].compare(column, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    if (v.table == QLatin1StringView("Employee")) {
+        if (const int i = place(EmployeeUserFieldColumns()); i > 0)
+            return i;
+    } else if (v.table == QLatin1StringView("Employee2")) {
+        if (const int i = place(Employee2UserFieldColumns()); i >= 0)
+            return static_cast<int>(EmployeeUserFieldColumns().size()) + i;
+    }
+    return std::nullopt;
 }
 
 // The texts of every control under `root`, shown or hidden: edits, lists, labels, buttons and
@@ -2128,13 +2221,34 @@ QStringList ControlTexts(const QWidget* root)
 // control of the employee window, on its pages, in their record dialogs, with the Screen
 // Designer switched on or in the copies of the record dialogs it lays out. The profiles are
 // one hiding salaries and one for each page setting; the windows are the pages the window
-// builds and the record dialogs their Add, Update and Designer buttons open.
+// builds and the record dialogs their Add, Update and Designer buttons open. Every page that
+// carries user-defined controls has one bound to each of the values of the employee's two
+// rows that the user-field lists offer.
 TEST_P(StartupChecks, WhatAProfileHidesIsInNoControlOfTheEmployeeWindow)
 {
     Exec(QStringLiteral(
         "INSERT INTO [Employee] ([empid], [Surname], [Firstname], [Left], [SecLevel]) VALUES (1, 'Smith', 'Jo', FALSE, 0)"));
     Exec(QStringLiteral("INSERT INTO [Employee2] ([empid]) VALUES (1)"));
     const std::vector<HeldValue> held = HoldValues([this](const QString& sql, const QVariantList& values) { Exec(sql, values); });
+    std::vector<CDynCtrlData> userControls;
+    for (const HeldValue& v : held) {
+        if (const std::optional<int> ordinal = UserFieldOrdinal(v)) {
+            const int at = static_cast<int>(userControls.size());
+            CDynCtrlData d;
+            d.SetKind(1); // an edit
+            d.SetLeft(10 + 100 * (at % 6));
+            d.SetTop(10 + 24 * (at / 6));
+            d.SetRight(d.Left() + 90);
+            d.SetBottom(d.Top() + 21);
+            d.SetOrdinal(*ordinal);
+            d.SetStored(true);
+            userControls.push_back(d);
+        }
+    }
+    ASSERT_TRUE(std::any_of(held.begin(), held.end(),
+                            [](const HeldValue& v) { return v.table == QLatin1StringView("Employee2") && UserFieldOrdinal(v); }));
+    for (EEmpPage page : EmpDesignerPages())
+        ASSERT_TRUE(WriteLayout(EmpPageSpecOf(page).designerDialog, userControls));
     AddProfile(QStringLiteral("HIDES"), QStringLiteral("Hides by turns"));
     AddUser(QStringLiteral("HI"), QStringLiteral("Hider"), QStringLiteral("HIPW"), QStringLiteral("HIDES"), 0);
     COrvaneStartup startup(app, instance);
@@ -2153,9 +2267,17 @@ TEST_P(StartupChecks, WhatAProfileHidesIsInNoControlOfTheEmployeeWindow)
     ASSERT_NE(GetActiveEmpView(), nullptr);
     for (int i = 0; i < GetActiveEmpView()->m_pSheet->GetPageCount(); ++i)
         ASSERT_TRUE(GetActiveEmpView()->m_pSheet->SetActivePage(i));
-    const QString everything = ControlTexts(GetActiveEmpView()).join(u'|').remove(u',');
+    const QStringList everyText = ControlTexts(GetActiveEmpView());
+    const QString everything = everyText.join(u'|').remove(u',');
     for (const char* value : {"QJOBPOST", "QJOBBAND", "98765", "QPAYPER"})
         EXPECT_TRUE(everything.contains(QLatin1StringView(value))) << value;
+    // A bound user-defined control shows its column's value too.
+    for (const HeldValue& v : held) {
+        if (!UserFieldOrdinal(v))
+            continue;
+        const auto shows = [&](const QString& text) { return text == v.shown || text == v.stored; };
+        EXPECT_GE(std::count_if(everyText.begin(), everyText.end(), shows), 2) << v.column.toStdString();
+    }
     GetActiveEmpView()->GetDocument()->SetModifiedFlag(false);
     CloseAll(frame);
 
@@ -2179,8 +2301,11 @@ TEST_P(StartupChecks, WhatAProfileHidesIsInNoControlOfTheEmployeeWindow)
         for (const HeldValue& v : held) {
             const std::optional<EEmpPage> listing = EmpPageListing(v.table);
             if (listing ? ProfileHidesEmpPage(*listing, flag) || (SalaryHidden() && IsSalaryColumn(v.table, v.column))
-                        : hiddenColumns.contains(v.column.toLower()))
+                        : hiddenColumns.contains(v.column.toLower())) {
                 hidden << v.shown;
+                if (!v.stored.isEmpty() && v.stored != v.shown)
+                    hidden << v.stored;
+            }
         }
         // A page that holds none of the values given has nothing to look for.
         if (hidden.isEmpty()) {

@@ -2,6 +2,11 @@
 
 #include "testsupport/reports/ReportsTest.h"
 
+#include <QGroupBox>
+#include <QSet>
+
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -102,6 +107,28 @@ TEST_P(CaseworkReportsTest, ALaterCaseOfTheSameEmployeeIsExportedWithoutNumberAn
               (QStringList{u"1|Ash,Ann|01/03/2024|No|HR||"_s, u"||05/03/2024|Yes|Boss||"_s}));
     EXPECT_EQ(Exported(grievance).filter(u"/2024|"_s),
               (QStringList{u"1|Ash,Ann|01/03/2024|No|HR|"_s, u"||05/03/2024|Yes|Boss|"_s}));
+}
+
+// Each casework form, as it opens, frames its criteria in one "Selection Criteria:" group,
+// and no caption of a group comes twice.
+TEST_P(CaseworkReportsTest, EachFormHasOneGroupOfEachCaption)
+{
+    const auto groups = [](auto& view) {
+        view.OnInitialUpdate();
+        QStringList titles;
+        for (const QGroupBox* group : view.template findChildren<QGroupBox*>())
+            titles << group->title();
+        return titles;
+    };
+    const auto check = [&](auto view, const char* name) {
+        const QStringList titles = groups(*view);
+        EXPECT_EQ(titles.count(u"Selection Criteria:"_s), 1) << name << ": " << titles.join(u" / "_s).toStdString();
+        EXPECT_EQ(QSet<QString>(titles.begin(), titles.end()).size(), titles.size()) << name;
+    };
+    check(std::make_unique<CRepDisciplinary>(), "Disciplinary");
+    check(std::make_unique<CRepGrievance>(), "Grievance");
+    check(std::make_unique<CRepDisciplinarySummary>(), "Disciplinary summary");
+    check(std::make_unique<CRepGrievanceSummary>(), "Grievance summary");
 }
 
 TEST_P(CaseworkReportsTest, GrievanceBreaksLongTextsIntoPieces)

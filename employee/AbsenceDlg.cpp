@@ -9,6 +9,7 @@
 #include "framework/DateText.h"
 #include "framework/LookupCombo.h"
 #include "framework/RecordExchange.h"
+#include "framework/RecordGuard.h"
 #include "lookups/SystemParameters.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
@@ -247,6 +248,37 @@ void CAbsenceDlg::CheckOpenEnded(CDataExchange* pDX)
         AfxMessageBox(HolidayNoticeMessage(parameters.m_AbsenceHolidayWarning), MB_OK);
     if (!FindTrainingInRange(m_empId).isEmpty())
         AfxMessageBox(CourseNoticeMessage(parameters.m_AbsenceCourseWarning), MB_OK);
+}
+
+CRecordGuard CAbsenceDlg::SaveGuard() const
+{
+    CRecordGuard guard = CHistoryRecordDlg::SaveGuard();
+    const qlonglong empId = m_empId;
+    const QString from = DbDate::ToStored(m_strFrom);
+    const QString to = m_strTo.isEmpty() ? QString() : DbDate::ToStored(m_strTo);
+    const QString own = m_mode == ERecordMode::Update ? from : QString();
+    guard.Check([=](CDatabase& db) {
+        const auto any = [&](const QString& sql, const QVariantList& params) {
+            return db.ScalarQuery(sql, params).toLongLong() > 0;
+        };
+        if (to.isEmpty()) {
+            if (any(QStringLiteral("SELECT COUNT(*) FROM [e-absence] WHERE [e-absence].[empid] = ? AND [e-absence].[OpenEnded] = "
+                                   "TRUE AND [e-absence].[datefrom] <> ?"),
+                    {empId, from}))
+                return kSecondOpenEndedMessage;
+            if (any(QStringLiteral(
+                        "SELECT COUNT(*) FROM [e-absence] WHERE [e-absence].[empid] = ? AND [e-absence].[datefrom] > ?"),
+                    {empId, from}))
+                return kLaterThanOpenEndedMessage;
+            return OwnKindOverlapRefusal(int(BookingKind::Absence), long(empId), from, from, own);
+        }
+        if (any(QStringLiteral("SELECT COUNT(*) FROM [e-absence] WHERE [e-absence].[empid] = ? AND [e-absence].[OpenEnded] = "
+                               "TRUE AND [e-absence].[datefrom] <= ? AND [e-absence].[datefrom] <> ?"),
+                {empId, to, from}))
+            return kAfterOpenEndedStartMessage;
+        return OwnKindOverlapRefusal(int(BookingKind::Absence), long(empId), from, to, own);
+    });
+    return guard;
 }
 
 void CAbsenceDlg::CheckEnded(CDataExchange* pDX)

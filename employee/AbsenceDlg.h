@@ -42,6 +42,9 @@ protected:
     bool OnCommand(int id, int code) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void FillLists() override;
+    // At most one open-ended absence, none later than it, and no absence overlapping
+    // another, as stored when the absence is written.
+    CRecordGuard SaveGuard() const override;
 
 private:
     void CheckOpenEnded(CDataExchange* pDX);

@@ -94,6 +94,9 @@ public:
     // with rules of its own calls these first.
     void LoadFromRecord(CEmpDoc* document) override;
     void SaveToRecord() override;
+    // The page's questions and notices of a save, asked before its transaction begins (the
+    // page's SaveToRecord then writes what was answered); false stops the save.
+    virtual bool AskBeforeSave() { return true; }
 
     // The wizard's Back: the page is left backwards, so the checks that only matter going
     // on are skipped. False keeps the user on the page.

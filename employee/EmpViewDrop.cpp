@@ -7,6 +7,7 @@
 #include "employee/EmpSet.h"
 #include "employee/EmployeeMessages.h"
 #include "framework/BaseWindows.h"
+#include "framework/RecordWrite.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileChooser.h"
 #include "platform/ui/MessageBox.h"
@@ -74,16 +75,18 @@ protected:
     }
     void OnOK() override
     {
-        if (!UpdateData(true))
-            return;
-        const bool saved = WriteRecord(&m_set, ERecordMode::Add, [this] {
+        CRecordWrite write;
+        write.check = [this] { return UpdateData(true); };
+        write.guard = [this] { return EmployeeGuard(m_empId); };
+        write.fill = [this] {
             m_set.m_empid = m_empId;
             m_set.m_Description = m_strDescription;
             m_set.m_Notes = m_strNotes;
             m_set.m_Type = m_nChoice == 0;
             m_set.m_InUse = false;
             return true;
-        });
+        };
+        const bool saved = WriteRecord(&m_set, ERecordMode::Add, write);
         if (!saved)
             return;
         EndDialog(IDOK);

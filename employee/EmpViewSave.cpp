@@ -10,6 +10,7 @@
 #include "framework/AppDatabase.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageWatch.h"
 #include "platform/ui/UserMessage.h"
 
 using namespace EmpViewDetail;
@@ -35,8 +36,18 @@ bool CEmpView::SaveEmployee(bool save)
     // Nothing of an employee the user may not see is written, whichever way the save came.
     if (m_bRestricted && !doc->IsNew())
         return true;
+    // The pages' questions are asked before the save's transaction begins.
+    for (const QPointer<CBasePage>& built : m_pages)
+        if (auto* asking = dynamic_cast<CEmpPageBase*>(built.data()); asking && !asking->AskBeforeSave())
+            return false;
     const bool creating = doc->IsNew() || m_bCreatedPending;
-    if (WriteRecord())
+    bool refused = false;
+    {
+        // What is said inside the save's transactions is shown once they have ended.
+        const CHeldMessages held;
+        refused = WriteRecord();
+    }
+    if (refused)
         return false;
     if (creating)
         AfterNewEmployeeSaved();

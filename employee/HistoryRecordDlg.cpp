@@ -8,6 +8,7 @@
 #include "framework/CalendarDlg.h"
 #include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
+#include "framework/RecordGuard.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
@@ -148,6 +149,11 @@ void CHistoryRecordDlg::OpenUserFieldSet()
         if (m_set1.IsOpen())
             m_set1.Close();
     }
+}
+
+CRecordGuard CHistoryRecordDlg::SaveGuard() const
+{
+    return EmployeeGuard(m_empId);
 }
 
 bool CHistoryRecordDlg::SaveUserFields()

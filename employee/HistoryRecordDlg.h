@@ -2,6 +2,7 @@
 
 #include "designer/DynDialog.h"
 #include "framework/RecordFields.h"
+#include "framework/RecordWrite.h"
 
 #include <QVariantList>
 
@@ -13,7 +14,7 @@ class CEmpPageTemplate;
 // leaver date checks, the user-defined fields of the Screen Designer on the row, read-only
 // mode by the profile right, the Diary button and its undo on Cancel, and the copy the
 // Screen Designer lays out.
-class CHistoryRecordDlg : public CDynDialog {
+class CHistoryRecordDlg : public CDynDialog, public CRecordSaveParts {
 public:
     // `profileColumn`: the [v-profile] right of the dialog's page (2 makes it read-only);
     // `table`: the dialog's table, whose columns are the fields the Screen Designer offers.
@@ -73,6 +74,8 @@ protected:
     bool m_bEmployeeDatesForNewRowOnly = false;
     void OnCancel() override;
     void AfterSave() override { SaveUserFields(); }
+    // Every record of the employee window belongs to its employee, who must still be there.
+    CRecordGuard SaveGuard() const override;
     void closeEvent(QCloseEvent* event) override;
 
     // The date picker of a date field: a masked date edit takes the picked date itself, a

@@ -114,10 +114,9 @@ bool CJobDlg::TransferRecord(bool bSave)
     set->m_empid = m_empId;
     set->m_Shift = m_strShift;
     set->m_HoursPerWeek = m_dHours;
-    if (BandLocked())
-        return true;
-    set->m_SalaryBand = m_strBand;
-    return m_strBand.isEmpty() || CheckBand();
+    if (!BandLocked())
+        set->m_SalaryBand = m_strBand;
+    return ClosePreviousRow();
 }
 
 void CJobDlg::DoDataExchange(CDataExchange* pDX)
@@ -144,6 +143,10 @@ void CJobDlg::DoDataExchange(CDataExchange* pDX)
     DDV_TwoDecimals(pDX, IDC_PAY, kInvalidSalaryAmountMessage);
     if (save)
         CheckPeriodRules(pDX);
+    if (save && !BandLocked() && !m_strBand.isEmpty() && !CheckBand()) {
+        pDX->PrepareCtrl(IDC_BAND);
+        pDX->Fail();
+    }
     ExchangeRowUserFields(pDX);
 }
 

@@ -98,17 +98,37 @@ void CLeaverPage::OnDateLeftButton()
     RunCalendar(IDC_DATE_LEFT);
 }
 
+bool CLeaverPage::AskBeforeSave()
+{
+    m_answers = {};
+    const CEmpSet& row = Fields().Row();
+    if (!row.m_left)
+        return true;
+    m_answers.dateLeft = row.m_dateleft;
+    AskCloseOpenJobAndPay();
+    AskOpenEndedAbsence(row.m_dateleft);
+    WarnOpenDiaryActions();
+    return true;
+}
+
 void CLeaverPage::SaveToRecord()
 {
     CEmpDoc* doc = GetEmpDoc();
     if (!doc)
         return;
     const CEmpSet& row = Fields().Row();
-    if (row.m_left) {
-        CloseOpenJobAndPay(row.m_dateleft);
-        CloseOpenEndedAbsence(row.m_dateleft);
-        WarnOpenDiaryActions();
+    // Only what was answered for this date left: a save whose questions were not asked
+    // writes none of it.
+    if (row.m_left && m_answers.dateLeft == row.m_dateleft && !row.m_dateleft.isEmpty()) {
+        const long empId = DocEmployeeId();
+        if (m_answers.closeHistory)
+            ::CloseOpenJobAndPay(empId, row.m_dateleft);
+        if (m_answers.deleteAbsenceFrom)
+            DeleteOpenEndedAbsence(empId, *m_answers.deleteAbsenceFrom);
+        else if (m_answers.endAbsence)
+            CAbsenceSet::CloseOpenEnded(empId, row.m_dateleft);
     }
+    m_answers = {};
     CEmpPageBase::SaveToRecord();
     // What goes with leaving is kept only for a leaver.
     CEmpSet& set = doc->m_set;
@@ -120,28 +140,24 @@ void CLeaverPage::SaveToRecord()
     }
 }
 
-void CLeaverPage::CloseOpenJobAndPay(const QString& dateLeft)
+void CLeaverPage::AskCloseOpenJobAndPay()
 {
-    const long empId = DocEmployeeId();
-    const OpenHistory open = FindOpenJobAndPay(empId);
+    const OpenHistory open = FindOpenJobAndPay(DocEmployeeId());
     if (!open.job && !open.pay)
         return;
-    if (AfxMessageBox(LoadString(IDS_OPEN_HISTORY_QUESTION), MB_YESNO) != IDYES)
-        return;
-    ::CloseOpenJobAndPay(empId, dateLeft);
+    m_answers.closeHistory = AfxMessageBox(LoadString(IDS_OPEN_HISTORY_QUESTION), MB_YESNO) == IDYES;
 }
 
-void CLeaverPage::CloseOpenEndedAbsence(const QString& dateLeft)
+void CLeaverPage::AskOpenEndedAbsence(const QString& dateLeft)
 {
-    const long empId = DocEmployeeId();
-    const std::optional<QString> start = FindOpenEndedAbsence(empId);
+    const std::optional<QString> start = FindOpenEndedAbsence(DocEmployeeId());
     if (!start)
         return;
     if (OfferForOpenEndedAbsence(*start, dateLeft) == OpenAbsenceOffer::Delete) {
         if (AfxMessageBox(kDeleteLateAbsenceQuestion, MB_YESNO) == IDYES)
-            DeleteOpenEndedAbsence(empId, *start);
-    } else if (AfxMessageBox(kEndAbsenceQuestion, MB_YESNO) == IDYES) {
-        CAbsenceSet::CloseOpenEnded(empId, dateLeft);
+            m_answers.deleteAbsenceFrom = *start;
+    } else {
+        m_answers.endAbsence = AfxMessageBox(kEndAbsenceQuestion, MB_YESNO) == IDYES;
     }
 }
 

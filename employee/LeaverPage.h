@@ -23,15 +23,28 @@ public:
 
     explicit CLeaverPage(QWidget* parent = nullptr);
 
+    // A leaver's questions (end the open job and pay? end or delete the open-ended absence?)
+    // and the notice of open diary actions, before the save's transaction.
+    bool AskBeforeSave() override;
+    // Writes the employee's leaving, and what the user answered, inside the save's transaction.
     void SaveToRecord() override;
     std::optional<QVariant> EnteredValue(const QString& field) const override;
 
     void OnLeft();
     void OnDateLeftButton();
-    // The steps of a leaver's save.
-    void CloseOpenJobAndPay(const QString& dateLeft);
-    void CloseOpenEndedAbsence(const QString& dateLeft);
+
+private:
+    // What the user answered before the save, for the date left it was asked about.
+    struct LeaverAnswers {
+        QString dateLeft;
+        bool closeHistory = false;
+        std::optional<QString> deleteAbsenceFrom; // the open-ended absence to delete, by its start
+        bool endAbsence = false;
+    };
+    void AskCloseOpenJobAndPay();
+    void AskOpenEndedAbsence(const QString& dateLeft);
     void WarnOpenDiaryActions();
+    LeaverAnswers m_answers;
 
 protected:
     bool OnInitDialog() override;

@@ -113,14 +113,9 @@ bool CNotesDlg::TransferRecord(bool bSave)
     set->m_NCat = m_strCategory;
     set->m_Details = m_strDetails;
     set->m_empid = m_empId;
-    if (IsAddMode() && !m_bSavedByDiary) {
-        try {
-            m_nNoteID = NextNoteId();
-        } catch (const CDBException& e) {
-            AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
-            return false;
-        }
-    }
+    // Read inside the save's transaction; a failure there undoes the save and is shown after it.
+    if (IsAddMode() && !m_bSavedByDiary)
+        m_nNoteID = NextNoteId();
     set->m_NoteID = m_nNoteID;
     return true;
 }

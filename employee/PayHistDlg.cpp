@@ -124,10 +124,13 @@ bool CPayHistDlg::TransferRecord(bool bSave)
     set->m_notes = m_strNotes;
     set->m_changereason = m_strChangeReason;
     set->m_empid = m_empId;
-    if (AmountHidden())
-        return true;
-    set->m_GradeCode = m_strGrade;
-    return CheckBand();
+    if (!AmountHidden()) {
+        set->m_GradeCode = m_strGrade;
+        // The band of the job in force for the row's period, read with the row's dates.
+        if (!CheckBand())
+            return false;
+    }
+    return ClosePreviousRow();
 }
 
 void CPayHistDlg::DoDataExchange(CDataExchange* pDX)

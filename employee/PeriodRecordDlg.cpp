@@ -8,6 +8,7 @@
 #include "framework/AppDatabase.h"
 #include "framework/CommonTexts.h"
 #include "framework/RecordExchange.h"
+#include "framework/RecordGuard.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
@@ -122,38 +123,55 @@ void CPeriodRecordDlg::HideAmount(int id)
     }
 }
 
-void CPeriodRecordDlg::CheckPeriodRules(CDataExchange* pDX)
+QString CPeriodRecordDlg::PeriodRefusal(CDatabase& db) const
 {
-    CheckJoinLeaver(pDX, IDC_FROM, DbDate::ToStored(m_strFrom), false, true);
-
-    auto refuse = [pDX](const QString& message) {
-        pDX->PrepareCtrl(IDC_FROM);
-        AfxMessageBox(message, MB_ICONEXCLAMATION);
-        pDX->Fail();
-    };
-    // Every query runs on the first shared connection, inside the save's transaction, so a
-    // later refusal of this save undoes the closing of the previous row as well.
-    CDatedPeriods periods(*CAppDatabase::Get(false), m_periods, m_empId);
+    CDatedPeriods periods(db, m_periods, m_empId);
     const QString from = DbDate::ToStored(m_strFrom);
     const QString to = DbDate::ToStored(m_strTo);
     const bool add = IsAddMode();
+    if (add && periods.NewRowOverlaps(from, to))
+        return m_messages.overlap;
+    if (!add && !to.isEmpty() && to != from && periods.LaterRowStartsWithin(from, to))
+        return m_messages.overlap;
+    if (to.isEmpty() && periods.HasLaterRow(from))
+        return m_messages.laterOpen;
+    return QString();
+}
+
+void CPeriodRecordDlg::CheckPeriodRules(CDataExchange* pDX)
+{
+    CheckJoinLeaver(pDX, IDC_FROM, DbDate::ToStored(m_strFrom), false, true);
+    QString refusal;
     try {
-        if (add && periods.NewRowOverlaps(from, to))
-            refuse(m_messages.overlap);
-        if (!add && !to.isEmpty() && to != from && periods.LaterRowStartsWithin(from, to))
-            refuse(m_messages.overlap);
-        if (to.isEmpty() && periods.HasLaterRow(from))
-            refuse(m_messages.laterOpen);
+        refusal = PeriodRefusal(*CAppDatabase::Get(false));
     } catch (const CDBException& e) {
-        // A check that cannot run finds nothing; its failure has been shown.
+        // A check that cannot run finds nothing here; the save's own check runs again on the
+        // stored rows.
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
     }
-    if (!add)
-        return;
-    if (const CResult closed = periods.ClosePreviousOpenRow(from); !closed) {
-        // The previous row could not be ended: nothing of this save may stay.
+    if (!refusal.isEmpty()) {
         pDX->PrepareCtrl(IDC_FROM);
-        AfxMessageBox(closed.Text(), MB_ICONEXCLAMATION);
+        AfxMessageBox(refusal, MB_ICONEXCLAMATION);
         pDX->Fail();
     }
+}
+
+CRecordGuard CPeriodRecordDlg::SaveGuard() const
+{
+    CRecordGuard guard = CHistoryRecordDlg::SaveGuard();
+    guard.Check([this](CDatabase& db) { return PeriodRefusal(db); });
+    return guard;
+}
+
+bool CPeriodRecordDlg::ClosePreviousRow()
+{
+    if (!IsAddMode())
+        return true;
+    CDatedPeriods periods(*CAppDatabase::Get(false), m_periods, m_empId);
+    if (const CResult closed = periods.ClosePreviousOpenRow(DbDate::ToStored(m_strFrom)); !closed) {
+        // The previous row could not be ended: nothing of this save may stay.
+        AfxMessageBox(closed.Text(), MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
 }

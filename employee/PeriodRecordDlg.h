@@ -10,9 +10,9 @@
 
 // What the job and pay history dialogs share: a From and a To date (an empty To is a row
 // still in force) with their pickers, a change reason and notes, the fixed-term end that
-// presets and locks To, the leaver check, the dated-period rules run inside the save's
-// transaction (no overlap, no later row behind an open one, the previous open row closed on
-// the day before), and whether the profile hides salary amounts.
+// presets and locks To, the leaver check, the dated-period rules (no overlap, no later row
+// behind an open one) checked before the save and again inside its transaction, where the
+// previous open row is closed on the day before, and whether the profile hides salary amounts.
 class CPeriodRecordDlg : public CHistoryRecordDlg {
 public:
     enum : int {
@@ -66,6 +66,11 @@ protected:
     QString DefaultFrom(bool firstRow) const;
     // The leaver check and the period rules, in that order, on the dates just exchanged.
     void CheckPeriodRules(CDataExchange* pDX);
+    // The period rules again, on the rows stored when the row is written.
+    CRecordGuard SaveGuard() const override;
+    // Inside the save's transaction, before a new row is written: ends the previous open row
+    // on the day before. False when it could not (having said why).
+    bool ClosePreviousRow();
     // Shows "********" in place of the amount in `id`, read-only.
     void HideAmount(int id);
     // The signed-on user's profile hides salary amounts.
@@ -83,6 +88,9 @@ protected:
     bool IsWithheldFromDesign(int id) const override;
 
 private:
+    // The refusal of the period rules on the rows `db` holds, empty when they are kept.
+    QString PeriodRefusal(CDatabase& db) const;
+
     DatedPeriodTable m_periods;
     PeriodMessages m_messages;
     bool m_bSalaryHidden = false;

@@ -1,6 +1,7 @@
 #include "AppDatabase.h"
 
 #include "framework/FrameworkLogging.h"
+#include "framework/RecordWrite.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QThread>
@@ -87,6 +88,14 @@ bool CAppDatabase::HandOver(std::unique_ptr<CDatabase>& db, QThread* target)
     state.handed = std::move(db);
     state.handedTo = target;
     return true;
+}
+
+bool AppConnectionsInTransaction()
+{
+    for (const CDatabase& db : State().connections)
+        if (db.IsOpen() && db.InTransaction())
+            return true;
+    return false;
 }
 
 void CAppDatabase::CloseAll()

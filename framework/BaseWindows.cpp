@@ -8,8 +8,12 @@
 #include "framework/FrameworkLogging.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/RecordFields.h"
+#include "framework/RecordWrite.h"
+#include "platform/db/DbException.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageWatch.h"
+#include "platform/ui/SaveExchange.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
 
@@ -55,32 +59,70 @@ void MakeControlsReadOnly(QWidget* container)
 
 bool WriteRecord(CBaseSet* set, ERecordMode mode, const std::function<bool()>& fill)
 {
+    CRecordWrite write;
+    write.fill = fill;
+    return WriteRecord(set, mode, write);
+}
+
+bool CRecordSaveParts::WriteAlso(CDatabase&)
+{
+    return true;
+}
+
+bool WriteRecord(CBaseSet* set, ERecordMode mode, const CRecordWrite& write)
+{
+    if (write.check && !write.check())
+        return false;
     if (!set->m_pDatabase)
         set->m_pDatabase = CAppDatabase::Get(false);
-    CTransaction transaction(*set->m_pDatabase);
-    if (!transaction.IsActive()) {
-        AfxMessageBox(transaction.Started().Text(), MB_ICONEXCLAMATION);
+    CDatabase& db = *set->m_pDatabase;
+    // What fill and also say goes out after the transaction, which ends before `held` does.
+    CHeldMessages held;
+    QString failure;
+    bool refused = false;
+    {
+        CTransaction transaction(db);
+        if (!transaction.IsActive()) {
+            failure = transaction.Started().Text();
+        } else {
+            try {
+                if (write.guard)
+                    failure = write.guard().Apply(db);
+                if (failure.isEmpty()) {
+                    set->AddNewOrEdit(mode);
+                    if (!write.fill || !write.fill()) {
+                        refused = true;
+                    } else if (mode == ERecordMode::Update && write.also && !write.also(db)) {
+                        refused = true;
+                    } else {
+                        set->Update();
+                        if (mode == ERecordMode::Add) {
+                            set->MoveLast();
+                            refused = write.also && !write.also(db);
+                        }
+                    }
+                }
+            } catch (const CDBException& e) {
+                qCWarning(lcFramework).noquote() << "Writing a record failed:" << e.m_strError;
+                failure = e.IsDuplicateKey() ? kRecordExistsMessage : e.m_strError;
+            }
+            if (failure.isEmpty() && !refused && !transaction.Commit()) {
+                // A commit the database refused is no save: say so and keep the window open.
+                failure = kChangesNotSavedMessage;
+            }
+            if (!failure.isEmpty() || refused) {
+                if (set->IsEditing())
+                    set->CancelUpdate();
+                transaction.Rollback();
+            }
+        }
+    }
+    held.Release();
+    if (!failure.isEmpty()) {
+        AfxMessageBox(failure, MB_ICONEXCLAMATION);
         return false;
     }
-    try {
-        set->AddNewOrEdit(mode);
-    } catch (const CDBException& e) {
-        qCWarning(lcFramework).noquote() << "Starting a record write failed:" << e.m_strError;
-        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
-        return false;
-    }
-    if (!fill() || !set->SafeUpdate()) {
-        set->CancelUpdate();
-        return false;
-    }
-    if (!transaction.Commit()) {
-        // A commit the database refused is no save: say so and keep the window open.
-        AfxMessageBox(kChangesNotSavedMessage, MB_ICONEXCLAMATION);
-        return false;
-    }
-    if (mode == ERecordMode::Add)
-        set->MoveLast();
-    return true;
+    return !refused;
 }
 
 // ---- CRecordListOps ------------------------------------------------------------
@@ -277,7 +319,23 @@ bool CBaseDialog::OnInitDialog()
 
 void CBaseDialog::OnOK()
 {
-    if (!m_pSet || !WriteRecord(m_pSet, m_mode, [this] { return TransferRecord(true); }))
+    if (!m_pSet)
+        return;
+    CRecordWrite write;
+    write.check = [this] {
+        const CSaveCheckPass pass(*this);
+        return UpdateData(true);
+    };
+    write.fill = [this] {
+        // The exchange ran before the transaction; the values are the dialog's already.
+        const CHeldSaveExchange exchanged(*this);
+        return TransferRecord(true);
+    };
+    if (auto* parts = dynamic_cast<CRecordSaveParts*>(this)) {
+        write.guard = [parts] { return parts->SaveGuard(); };
+        write.also = [parts](CDatabase& db) { return parts->WriteAlso(db); };
+    }
+    if (!WriteRecord(m_pSet, m_mode, write))
         return;
     AfterSave();
     EndDialog(IDOK);
@@ -505,15 +563,36 @@ void CMaintSheet::OnOK()
     // The page in front is checked first, as leaving it would.
     if (CPropertyPage* page = GetActivePage(); page && !page->OnKillActive())
         return;
-    const bool saved = WriteRecord(m_pSet, m_mode, [this] {
-        for (int i = 0; i < GetPageCount(); ++i) {
-            auto* page = qobject_cast<CMaintPage*>(GetPage(i));
-            // A page the user never opened has nothing to give.
-            if (page && page->IsCreated() && !page->TransferRecord(true, m_pSet))
+    // A page the user never opened has nothing to give.
+    const auto opened = [this] {
+        std::vector<CMaintPage*> pages;
+        for (int i = 0; i < GetPageCount(); ++i)
+            if (auto* page = qobject_cast<CMaintPage*>(GetPage(i)); page && page->IsCreated())
+                pages.push_back(page);
+        return pages;
+    };
+    CRecordWrite write;
+    write.check = [&] {
+        for (CMaintPage* page : opened()) {
+            const CSaveCheckPass pass(*page);
+            if (!page->UpdateData(true))
                 return false;
         }
         return true;
-    });
+    };
+    write.fill = [&] {
+        for (CMaintPage* page : opened()) {
+            const CHeldSaveExchange exchanged(*page);
+            if (!page->TransferRecord(true, m_pSet))
+                return false;
+        }
+        return true;
+    };
+    if (auto* parts = dynamic_cast<CRecordSaveParts*>(this)) {
+        write.guard = [parts] { return parts->SaveGuard(); };
+        write.also = [parts](CDatabase& db) { return parts->WriteAlso(db); };
+    }
+    const bool saved = WriteRecord(m_pSet, m_mode, write);
     if (!saved)
         return;
     for (int i = 0; i < GetPageCount(); ++i)

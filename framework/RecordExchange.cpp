@@ -1,4 +1,5 @@
 #include "RecordExchange.h"
+#include "framework/RecordGuard.h"
 
 #include "framework/AppDatabase.h"
 #include "framework/CurrencyEdit.h"
@@ -268,6 +269,14 @@ void DDV_NoDateOverlap(CDataExchange* pDX, int id, const QString& start, const Q
     }
     if (AfxMessageBox(verdict.message, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
         pDX->Fail();
+}
+
+QString OwnKindOverlapRefusal(int kind, long empId, const QString& start, const QString& end, const QString& ownKey)
+{
+    const auto own = static_cast<BookingKind>(kind);
+    if (!Overlaps(own, empId, start, end, ownKey))
+        return QString();
+    return JudgeOverlap(own, own == BookingKind::Training, own == BookingKind::Holiday, own == BookingKind::Absence).message;
 }
 
 void DDV_CommencementDate(CDataExchange* pDX, QString& date, int id, long empId)

@@ -16,6 +16,7 @@
 #include "framework/DateText.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
+#include "framework/RecordGuard.h"
 #include "lookups/SystemParameters.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
@@ -185,6 +186,28 @@ void CHolidayDlg::DoDataExchange(CDataExchange* pDX)
     if (CAbsenceSet::CheckOpenEndedClash(m_empId, start, warningDays))
         AfxMessageBox(OpenEndedClashMessage(warningDays), MB_OK);
     ExchangeRowUserFields(pDX);
+}
+
+CRecordGuard CHolidayDlg::SaveGuard() const
+{
+    const bool adding = m_mode == ERecordMode::Add;
+    const auto* row = static_cast<const CHolSet*>(m_pSet);
+    const QString year = adding ? m_strYear : row->m_YearNo;
+    const QString profile = adding ? m_strProfile : row->m_Profile;
+    const QString ownStart = adding ? QString() : row->m_StartDate;
+    CRecordGuard guard = CHistoryRecordDlg::SaveGuard();
+    guard.Row(QStringLiteral("[e-holyear]"), {QStringLiteral("[empid]"), QStringLiteral("[Profile]"), QStringLiteral("[YearNo]")},
+              {qlonglong(m_empId), profile, year}, kHolidayYearClosedMessage, QStringLiteral("[Open] = TRUE"));
+    const long empId = m_empId;
+    const QString start = DbDate::ToStored(m_strStartDate);
+    const QString end = DbDate::ToStored(m_strEndDate);
+    guard.Check([=](CDatabase&) { return HolidayYearRefusal(empId, profile, year, HolidayDate(start), HolidayDate(end)); });
+    guard.Check([=](CDatabase&) {
+        if (adding && (SameProfileHolidayAt(empId, profile, start) || SameProfileHolidayAt(empId, profile, end)))
+            return kHolidayOverlapMessage;
+        return OwnKindOverlapRefusal(static_cast<int>(BookingKind::Holiday), empId, start, end, ownStart);
+    });
+    return guard;
 }
 
 QString OpenEndedClashMessage(int days)

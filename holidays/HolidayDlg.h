@@ -43,8 +43,13 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;
+    // A holiday belongs to its employee's holiday year, which must still be open, and may not
+    // overlap another holiday as stored when it is written.
+    CRecordGuard SaveGuard() const override;
 };
 
+inline const QString kHolidayYearClosedMessage =
+    QStringLiteral("This Holiday Year has been closed by another user since it was opened.  Your changes have not been saved.");
 inline const QString kHolidayOverlapMessage = QStringLiteral("Holiday overlaps with an existing holiday record.");
 // The notice of a holiday booked near an open-ended absence.
 QString OpenEndedClashMessage(int days);

@@ -13,6 +13,7 @@
 #include "lookups/SpinEdit.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/SaveExchange.h"
 #include "platform/ui/UserMessage.h"
 
 #include <QDate>
@@ -96,7 +97,7 @@ CBudgetYearMainMaintPage::CBudgetYearMainMaintPage(QWidget* parent)
 void CBudgetYearMainMaintPage::DoDataExchange(CDataExchange* pDX)
 {
     CMaintPage::DoDataExchange(pDX);
-    if (!pDX->m_bSaveAndValidate || !m_bSaving)
+    if (!pDX->m_bSaveAndValidate || !CSaveCheckPass::IsRunning(*this))
         return;
     const QString& name = m_fields.Values().m_BudgetYear;
     const QString& start = m_fields.Values().m_StartDate;
@@ -108,6 +109,12 @@ void CBudgetYearMainMaintPage::DoDataExchange(CDataExchange* pDX)
     }
     if (failed || (m_pPeriodsPage && !m_pPeriodsPage->CheckStartDate(start)))
         pDX->Fail();
+    if (m_pPeriodsPage && !m_pPeriodsPage->HasPeriodCount(static_cast<int>(m_fields.Values().m_Periods))) {
+        AfxMessageBox(
+            QStringLiteral("The number of periods set on the Main tab does not match the number entered on the Periods tab."),
+            MB_OK);
+        pDX->Fail();
+    }
 }
 
 bool CBudgetYearMainMaintPage::TransferRecord(bool bSave, CRecordset* set)
@@ -124,17 +131,7 @@ bool CBudgetYearMainMaintPage::TransferRecord(bool bSave, CRecordset* set)
         }
         return true;
     }
-    m_bSaving = true;
-    const bool saved = CMaintPage::TransferRecord(true, set);
-    m_bSaving = false;
-    if (!saved)
-        return false;
-    if (m_pPeriodsPage && !m_pPeriodsPage->HasPeriodCount(static_cast<int>(m_fields.Values().m_Periods))) {
-        AfxMessageBox(QStringLiteral("The number of periods set on the Main tab does not match the number entered on the Periods tab."),
-                      MB_OK);
-        return false;
-    }
-    return true;
+    return CMaintPage::TransferRecord(true, set);
 }
 
 void CBudgetYearMainMaintPage::LockKeyFields()

@@ -30,7 +30,6 @@ protected:
 
 private:
     TRecordFields<CBudgetYearSet> m_fields;
-    bool m_bSaving = false;
 };
 
 // "Periods": the end dates of the year's periods, in order; each period starts the day

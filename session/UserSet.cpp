@@ -1,10 +1,11 @@
 #include "UserSet.h"
 
-#include "session/DeptLoc.h"
-#include "session/PasswordHash.h"
 #include "framework/AppDatabase.h"
 #include "platform/db/StatementReader.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageWatch.h"
+#include "session/DeptLoc.h"
+#include "session/PasswordHash.h"
 #include "session/SessionLogging.h"
 
 #include <QScopeGuard>
@@ -128,6 +129,8 @@ bool CUserSet::ChangePassword(QString initials, QString oldPassword, QString new
     const QString hash = HashPassword(newPassword);
     if (hash.isEmpty())
         return false;
+    // What the write says is shown once its transaction has ended.
+    CHeldMessages held;
     CTransaction transaction(*set.m_pDatabase);
     if (!transaction.IsActive())
         return false;
@@ -167,6 +170,8 @@ CUserSet::FirstPassword CUserSet::SetFirstAdminPassword(const QString& password)
     if (hash.isEmpty())
         return FirstPassword::Failed;
     CDatabase* db = CAppDatabase::Get(false);
+    // What the write says is shown once its transaction has ended.
+    CHeldMessages held;
     CTransaction transaction(*db);
     if (!transaction.IsActive())
         return FirstPassword::Failed;

@@ -1,6 +1,8 @@
 #include "testsupport/TestDatabase.h"
 
 #include "framework/AppDatabase.h"
+#include "framework/RecordWrite.h"
+#include "platform/ui/MessageWatch.h"
 #include "schema/Schema.h"
 #include "session/PasswordHash.h"
 #include "session/ProfileSet.h"
@@ -9,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -475,20 +478,35 @@ ScriptedMessages::~ScriptedMessages()
     SetMessageResponder(std::move(m_previous));
 }
 
+namespace {
+
+// The watcher each check replaced, put back when it ends: the checks watch every message box
+// whatever responder answers it (a ScriptedMessages made before or after), and one installed
+// for every test by the test main stays under those the tests make.
+QHash<const MessagesInTransaction*, MessageWatcher>& ReplacedWatchers()
+{
+    static QHash<const MessagesInTransaction*, MessageWatcher> replaced;
+    return replaced;
+}
+
+} // namespace
+
 MessagesInTransaction::MessagesInTransaction(CDatabase& db, std::function<void(const QString&)> onShown)
 {
-    m_previous = SetMessageResponder([this, &db, onShown = std::move(onShown)](const QString& text, unsigned type) {
-        if (db.InTransaction())
-            m_texts << text;
-        if (onShown)
-            onShown(text);
-        return m_previous(text, type);
-    });
+    ReplacedWatchers().insert(this,
+                              SetMessageWatcher([this, &db, onShown = std::move(onShown)](const QString& text, unsigned type) {
+                                  if (AppConnectionsInTransaction() || db.InTransaction())
+                                      m_texts << text;
+                                  if (onShown)
+                                      onShown(text);
+                                  if (const MessageWatcher& previous = ReplacedWatchers().value(this))
+                                      previous(text, type);
+                              }));
 }
 
 MessagesInTransaction::~MessagesInTransaction()
 {
-    SetMessageResponder(std::move(m_previous));
+    SetMessageWatcher(ReplacedWatchers().take(this));
 }
 
 void DatabaseTest::SetUp()

@@ -33,6 +33,17 @@ int main(int argc, char** argv)
         ADD_FAILURE() << "Unexpected message box: " << text.toStdString();
         return IDOK;
     });
+    // A message shown while the program has a write transaction open fails the test that
+    // showed it: every other user's save would wait while the box is open. The check records
+    // such a message before it runs this.
+    CDatabase none;
+    qsizetype seen = 0;
+    const MessagesInTransaction inTransaction(none, [&inTransaction, &seen](const QString& text) {
+        if (inTransaction.Texts().size() == seen)
+            return;
+        seen = inTransaction.Texts().size();
+        ADD_FAILURE() << "Message shown with a write transaction open: " << text.toStdString();
+    });
     // A profile column the code names that [v-profile] does not have (a misspelt right) fails
     // the test that reached it; the program itself only refuses the right.
     CProfileSet::SetUnknownColumnHandler([](const QString& message) { ADD_FAILURE() << message.toStdString(); });

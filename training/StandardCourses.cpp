@@ -11,6 +11,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/SaveExchange.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -122,10 +123,7 @@ bool CStandardCourseMaintPage::TransferRecord(bool bSave, CRecordset* set)
         SelectProvider(course->m_Provider);
         return loaded;
     }
-    m_bSaving = true;
-    const bool saved = CMaintPage::TransferRecord(true, set);
-    m_bSaving = false;
-    if (!saved)
+    if (!CMaintPage::TransferRecord(true, set))
         return false;
     const CStandardCourseSet& values = m_fields.Values();
     if (!adding && values.m_Description != m_storedDescription) {
@@ -147,7 +145,7 @@ void CStandardCourseMaintPage::DoDataExchange(CDataExchange* pDX)
 {
     CMaintPage::DoDataExchange(pDX);
     DDX_RadioPair(pDX, IDC_INTERNAL, IDC_EXTERNAL, m_fields.Values().m_Internal);
-    if (!pDX->m_bSaveAndValidate || !m_bSaving)
+    if (!pDX->m_bSaveAndValidate || !CSaveCheckPass::IsRunning(*this))
         return;
     const auto* sheet = qobject_cast<const CMaintSheet*>(GetSheet());
     if (!(sheet && !sheet->IsAddMode() ? CheckChangedCourse(pDX) : CheckNewCourse(pDX)))

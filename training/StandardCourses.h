@@ -50,7 +50,6 @@ private:
     bool CheckChangedCourse(CDataExchange* pDX);
     TRecordFields<CStandardCourseSet> m_fields;
     QString m_storedDescription;
-    bool m_bSaving = false;
 };
 
 class CStandardCourseMaintSheet : public CMaintSheet {

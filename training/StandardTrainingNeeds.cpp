@@ -9,6 +9,7 @@
 #include "platform/db/DbException.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/SaveExchange.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -145,7 +146,7 @@ void CStandardTrainingNeedPage::DoDataExchange(CDataExchange* pDX)
         AfxMessageBox(u"Course code must be entered."_s, MB_OK);
         pDX->Fail();
     }
-    if (!m_bSaving)
+    if (!CSaveCheckPass::IsRunning(*this))
         return;
     const auto* sheet = qobject_cast<const CMaintSheet*>(GetSheet());
     if (sheet && sheet->IsAddMode()) {
@@ -184,10 +185,7 @@ bool CStandardTrainingNeedPage::TransferRecord(bool bSave, CRecordset* set)
         return loaded;
     }
     const QString storedCode = need->m_CourseCode;
-    m_bSaving = true;
-    const bool saved = CMaintPage::TransferRecord(true, set);
-    m_bSaving = false;
-    if (!saved)
+    if (!CMaintPage::TransferRecord(true, set))
         return false;
     const CStandardTrainingNeedSet& values = m_fields.Values();
     need->m_CourseCode = values.m_CourseCode; // chosen in the page's own lists

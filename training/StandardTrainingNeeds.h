@@ -51,7 +51,6 @@ private:
     TRecordFields<CStandardTrainingNeedSet> m_fields;
     std::unique_ptr<CComboPair> m_pair;
     QString m_openedCode;
-    bool m_bSaving = false;
 };
 
 class CStandardTrainingNeedMaintSheet : public CMaintSheet {

@@ -1,10 +1,11 @@
 #include "EmpPageTestFixture.h"
 #include "employee/tests/EmployeeGlobals.h"
 
+#include "designer/DynUserDef.h"
 #include "employee/AbsenceDlg.h"
 #include "employee/AbsenceSet.h"
-#include "designer/DynUserDef.h"
 #include "framework/AppHooks.h"
+#include "testsupport/HeldWrite.h"
 
 namespace {
 
@@ -149,6 +150,28 @@ TEST_P(AbsenceDlgTest, UserFieldsAreWrittenIntoTheSavedRowAndAFailureIsToldOnce)
     EXPECT_TRUE(CHistoryRecordDlg::RunEntry<CUnfindableAbsenceDlg>(&set, ERecordMode::Add));
     EXPECT_EQ(messages.Texts(), QStringList{kUserFieldsNotSavedMessage});
     EXPECT_EQ(Absences(), 2);
+}
+
+// PostgreSQL: another user enters an open-ended absence while this user's dialog saves a
+// second one. His save holds the employee as it writes; this save waits for it, then finds
+// his absence on the stored rows and refuses: an employee has one open-ended absence at most.
+TEST_P(AbsenceDlgTest, AnOpenEndedAbsenceEnteredMeanwhileByAnotherUserKeepsASecondOneOut)
+{
+    if (GetParam() != TestBackend::Postgres)
+        GTEST_SKIP() << "a SQLite writer holds the whole file: the two saves cannot run side by side";
+    HeldWrite other(Db().GetDataSourceName(),
+                    {{u"UPDATE [Employee] SET [empid] = [empid] WHERE [empid] = 7"_s, {}},
+                     {u"INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [OpenEnded]) "
+                      "VALUES (7, '2024-03-01', '2024-03-01', 1, TRUE)"_s,
+                      {}}});
+    ScriptedMessages messages;
+    bool saved = true;
+    EXPECT_TRUE(other.While([&] { saved = Add(u"10/03/2024"_s, QString(), u"3"_s); })) << "the save waited for the other user's";
+    ASSERT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(messages.Texts(), QStringList{kSecondOpenEndedMessage});
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-absence] WHERE [empid] = 7 AND [OpenEnded] = TRUE"_s), 1);
+    EXPECT_EQ(Absences(), 1);
 }
 
 TEST_P(AbsenceDlgTest, OpenEndedAbsenceRules)

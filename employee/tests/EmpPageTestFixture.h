@@ -3,6 +3,7 @@
 // What the employee page tests share: a database with the employee tables, a signed-on
 // user with an access profile, and an employee document holding an employee's rows.
 #include "employee/EmpDoc.h"
+#include "employee/EmpPageBase.h"
 #include "employee/EmpSet.h"
 #include "employee/EmpView.h"
 #include "employee/EmpViewDetail.h"
@@ -129,6 +130,10 @@ protected:
     // Writes the document's employee as the employee window's save does, with the pages given.
     EmployeeSaveResult Save(CEmpDoc& doc, const std::vector<CBasePage*>& pages)
     {
+        // The pages' questions first, with no transaction open.
+        for (CBasePage* page : pages)
+            if (auto* asking = dynamic_cast<CEmpPageBase*>(page); asking && !asking->AskBeforeSave())
+                return {};
         EmployeeSaveRequest request;
         request.newEmployee = doc.IsNew();
         request.typedId = doc.IsNew() ? doc.m_nEmpID : 0;

@@ -108,6 +108,7 @@ TEST_P(EmpPageWorkTest, LeaverAnsweringNoKeepsRowsAndClearingLeftEmptiesTheDetai
     ScriptedMessages messages;
     messages.Answer(IDNO);
     messages.Answer(IDYES);
+    ASSERT_TRUE(page.AskBeforeSave());
     page.SaveToRecord();
     EXPECT_EQ(JobEnd(7, u"2020-01-06"_s), QString()) << "No leaves the job open";
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-absence] WHERE [empid] = 7"_s), 0) << "an absence starting after leaving is deleted";

@@ -5,6 +5,7 @@
 #include "framework/TotalSets.h"
 #include "framework/tests/SampleSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/MessageWatch.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QDate>
@@ -113,7 +114,10 @@ TEST_P(SharedSetsTest, SafeUpdateReportsDuplicateKeysAndEndsTheTransaction)
     Exec(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc]) VALUES ('LON', 'London')"));
     CSampleSet set;
     ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
+    ScriptedMessages messages;
     {
+        // As a save holds what is said inside its transaction until it has ended.
+        CHeldMessages held;
         CTransaction transaction(Db());
         ASSERT_TRUE(transaction.IsActive());
         set.AddNewOrEdit(ERecordMode::Add);
@@ -121,11 +125,11 @@ TEST_P(SharedSetsTest, SafeUpdateReportsDuplicateKeysAndEndsTheTransaction)
         ASSERT_TRUE(set.SafeUpdate());
         set.AddNewOrEdit(ERecordMode::Add);
         set.m_LocCode = QStringLiteral("LON");
-        ScriptedMessages messages;
         EXPECT_FALSE(set.SafeUpdate());
-        EXPECT_EQ(messages.Texts(), QStringList{kRecordExistsMessage});
-        EXPECT_EQ(messages.Types()[0], unsigned(MB_ICONEXCLAMATION));
+        EXPECT_TRUE(messages.Texts().isEmpty()) << "nothing is shown while the transaction is open";
     }
+    EXPECT_EQ(messages.Texts(), QStringList{kRecordExistsMessage});
+    EXPECT_EQ(messages.Types()[0], unsigned(MB_ICONEXCLAMATION));
     EXPECT_FALSE(Db().InTransaction());
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [v-loc]")), 1) << "the failed transaction's earlier add was rolled back";
 }

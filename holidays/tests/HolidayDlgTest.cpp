@@ -4,9 +4,10 @@
 #include "holidays/HolidayRules.h"
 #include "holidays/tests/HolidayTestFixture.h"
 
-#include "holidays/tests/UserFieldLayout.h"
 #include "framework/RecordExchange.h"
+#include "holidays/tests/UserFieldLayout.h"
 #include "platform/ui/MessageBox.h"
+#include "testsupport/HeldWrite.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -201,6 +202,40 @@ TEST_P(HolidayDlgTest, TheDialogShowsEveryFieldWhole)
     });
     CHolSet set;
     EXPECT_FALSE(CHolidayDlg::AddEntry(&set));
+}
+
+// PostgreSQL: another user books a holiday while this user's dialog saves one that overlaps
+// it. His save holds the employee's year as it writes; this save waits for it, then finds his
+// holiday on the stored rows and refuses: a day is never booked twice.
+TEST_P(HolidayDlgTest, AHolidayBookedMeanwhileByAnotherUserIsFoundBeforeAnOverlappingOneIsStored)
+{
+    if (GetParam() != TestBackend::Postgres)
+        GTEST_SKIP() << "a SQLite writer holds the whole file: the two saves cannot run side by side";
+    HeldWrite other(
+        Db().GetDataSourceName(),
+        {{u"UPDATE [e-holyear] SET [Open] = [Open] WHERE [empid] = 1 AND [Profile] = 'CAL' AND [YearNo] = '2021'"_s, {}},
+         {u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
+          "VALUES (1, 'CAL', '2021', '2021-06-07', '2021-06-08', 2)"_s,
+          {}}});
+    ScriptedMessages messages;
+    CModalDriver::Push([](CDialog& d) {
+        static_cast<CHolidayDlg&>(d).m_empId = 1;
+        d.SetDlgItemText(Dlg::IDC_START, u"08/06/2021"_s);
+        d.SetDlgItemText(Dlg::IDC_END, u"09/06/2021"_s);
+        d.SetDlgItemText(Dlg::IDC_DAYS, u"2"_s);
+        d.Click(IDOK);
+        EXPECT_FALSE(d.HasEnded()) << "the dialog stays open";
+        d.Click(IDCANCEL);
+    });
+    CHolSet set;
+    ASSERT_TRUE(CBaseSet::OpenSet(u"[e-hols] where 1 = 0"_s, &set, CRecordset::dynaset, CRecordset::none));
+    bool saved = true;
+    EXPECT_TRUE(other.While([&] { saved = CHolidayDlg::AddEntry(&set); })) << "the save waited for the other user's";
+    ASSERT_TRUE(other.failure.isEmpty()) << other.failure.toStdString();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(messages.Texts(), QStringList{kHolidayOverlapMessage});
+    EXPECT_EQ(Stored(u"SELECT [StartDate], [EndDate] FROM [e-hols] WHERE [empid] = 1"_s),
+              QStringList{u"2021-06-07|2021-06-08"_s});
 }
 
 KESTRO_ALL_BACKENDS(HolidayDlgTest);

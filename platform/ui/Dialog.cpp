@@ -1,4 +1,5 @@
 #include "Dialog.h"
+#include "SaveExchange.h"
 
 #include "BesideField.h"
 #include "DataExchange.h"
@@ -18,6 +19,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include <deque>
 
@@ -125,8 +130,70 @@ void CControlHost::ShowItem(int id, bool show)
 
 void CControlHost::DoDataExchange(CDataExchange*) {}
 
+namespace {
+
+// The windows a save's scope marks, innermost last.
+using MarkedWindows = std::vector<const CControlHost*>;
+
+MarkedWindows& HeldExchanges()
+{
+    static MarkedWindows held;
+    return held;
+}
+
+MarkedWindows& CheckPasses()
+{
+    static MarkedWindows passes;
+    return passes;
+}
+
+void Unmark(MarkedWindows& marked, const CControlHost* window)
+{
+    if (const auto it = std::find(marked.rbegin(), marked.rend(), window); it != marked.rend())
+        marked.erase(std::next(it).base());
+}
+
+bool IsMarked(const MarkedWindows& marked, const CControlHost* window)
+{
+    return std::find(marked.begin(), marked.end(), window) != marked.end();
+}
+
+} // namespace
+
+CHeldSaveExchange::CHeldSaveExchange(const CControlHost& window) : m_window(window)
+{
+    HeldExchanges().push_back(&m_window);
+}
+
+CHeldSaveExchange::~CHeldSaveExchange()
+{
+    Unmark(HeldExchanges(), &m_window);
+}
+
+bool CHeldSaveExchange::IsHeld(const CControlHost& window)
+{
+    return IsMarked(HeldExchanges(), &window);
+}
+
+CSaveCheckPass::CSaveCheckPass(const CControlHost& window) : m_window(window)
+{
+    CheckPasses().push_back(&m_window);
+}
+
+CSaveCheckPass::~CSaveCheckPass()
+{
+    Unmark(CheckPasses(), &m_window);
+}
+
+bool CSaveCheckPass::IsRunning(const CControlHost& window)
+{
+    return IsMarked(CheckPasses(), &window);
+}
+
 bool CControlHost::UpdateData(bool bSaveAndValidate)
 {
+    if (bSaveAndValidate && CHeldSaveExchange::IsHeld(*this))
+        return true;
     CDataExchange dx(this, bSaveAndValidate);
     m_failedControl = -1;
     try {

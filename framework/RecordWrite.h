@@ -1,0 +1,42 @@
+#pragma once
+
+#include "framework/BaseSet.h"
+#include "framework/RecordGuard.h"
+
+#include <functional>
+
+class CDatabase;
+
+// One save of one row, the one way every save goes. `check` runs first, with no transaction
+// open: the window's data exchange, its refusals, questions and notices (false stops, the
+// user having been told). Then one transaction: the rows `guard` names are locked and its
+// checks run on the stored values; the add or edit starts and `fill` copies the values into
+// the set; the row is written with `also` (the rest of the save: user-defined fields, rows
+// beside it), which runs before the row in Edit mode and after it in Add mode, where the set
+// then stands on the new row; and it commits. Only then is anything said: a refusal of the
+// guard, a failure (the transaction undone), or what `fill` and `also` said, held until the
+// transaction has ended. The result is whether the row was saved.
+struct CRecordWrite {
+    std::function<bool()> check;
+    std::function<CRecordGuard()> guard;
+    std::function<bool()> fill;
+    std::function<bool(CDatabase& db)> also;
+};
+bool WriteRecord(CBaseSet* set, ERecordMode mode, const CRecordWrite& write);
+
+// What a record dialog or sheet adds to the shared save (CBaseDialog, CMaintSheet): the
+// declaration of what its kind depends on, and the rest of its save.
+class CRecordSaveParts {
+public:
+    virtual ~CRecordSaveParts() = default;
+    // What the record depends on, locked and re-checked inside the save's transaction (its
+    // kind's declaration, with the values the save passed).
+    virtual CRecordGuard SaveGuard() const { return {}; }
+    // The rest of the save, inside its transaction on `db`; false stops it (having said why).
+    // A database error is thrown.
+    virtual bool WriteAlso(CDatabase& db);
+};
+
+// Whether either of the program's two shared connections has a transaction open (neither is
+// opened to tell).
+bool AppConnectionsInTransaction();

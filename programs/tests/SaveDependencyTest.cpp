@@ -1,0 +1,215 @@
+// Every record the employee window's list pages add belongs to its employee (and a holiday
+// to its holiday year): a save made after another user deleted the employee, or closed the
+// year, while the record's dialog was open is refused and writes nothing. The kinds come from
+// the window's own page table, as start-up builds it.
+#include "app/MainFrame.h"
+#include "app/UserLoginDlg.h"
+#include "app/tests/AccessFixture.h"
+#include "app/tests/ProgramDeclarationsInstalled.h"
+#include "employee/EmpDoc.h"
+#include "employee/EmpView.h"
+#include "employee/EmpWindowRules.h"
+#include "employee/EmployeeWindows.h"
+#include "framework/AppDatabase.h"
+#include "framework/BaseWindows.h"
+#include "framework/CommonTexts.h"
+#include "framework/ListCtrlEX.h"
+#include "framework/MaskEdit.h"
+#include "holidays/HolidayDlg.h"
+#include "programs/OrvaneStartup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QUuid>
+
+#include <functional>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+void SignOnWhenAsked()
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<CDialog*>(w);
+                    dialog && dialog->isVisible() && dialog->GetDlgItem(IDC_LOGIN_USERID)) {
+                    dialog->SetDlgItemText(IDC_LOGIN_USERID, u"ADMIN"_s);
+                    dialog->SetDlgItemText(IDC_LOGIN_PASSWORD, u"ADMINPW"_s);
+                    dialog->Click(IDOK);
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no sign-on window";
+        },
+        Qt::QueuedConnection);
+}
+
+// What a person types into a record dialog left as it opened: a day in the open holiday year
+// in every date, the first entry of every list, 1 in every other edit left empty or at nought.
+void FillAsAPersonWould(CDialog& dialog)
+{
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (!w->isEnabled())
+            continue;
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            // The employee's own holiday profile where the list offers it.
+            if (const int own = combo->findText(u"CAL"_s); own >= 0)
+                combo->setCurrentIndex(own);
+            else if (combo->count() > 0 && combo->currentText().trimmed().isEmpty())
+                combo->setCurrentIndex(combo->count() > 1 && combo->itemText(0).trimmed().isEmpty() ? 1 : 0);
+        } else if (auto* date = qobject_cast<CMaskEdit*>(w)) {
+            if (!date->isReadOnly())
+                date->SetData(u"04/03/2024"_s);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            bool number = false;
+            const double value = edit->text().trimmed().toDouble(&number);
+            if (!edit->isReadOnly() && !qobject_cast<QComboBox*>(edit->parentWidget())
+                && (edit->text().trimmed().isEmpty() || (number && value == 0)))
+                edit->setText(u"1"_s);
+        } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
+            if (!text->isReadOnly() && text->toPlainText().isEmpty())
+                text->setPlainText(u"x"_s);
+        }
+    }
+}
+
+class SaveDependencyTest : public AccessTest {
+protected:
+    void SetUp() override
+    {
+        AccessTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SetAdminPassword(u"ADMINPW"_s);
+        Exec(u"INSERT INTO [vHolYearProfiles] ([keyfield]) VALUES ('CAL')"_s);
+        // The codes a qualification must name.
+        Exec(u"INSERT INTO [v-qualificationlevel] ([QualCode], [Description]) VALUES ('DEG', 'Degree')"_s);
+        Exec(u"INSERT INTO [v-qualsubjects] ([SubjectCode], [Description]) VALUES ('LAW', 'Law')"_s);
+        Exec(
+            u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', '2024', '2024-01-01', '2024-12-31')"_s);
+        AddEmployee();
+    }
+
+    void AddEmployee(CDatabase* db = nullptr)
+    {
+        const auto exec = [&](const QString& sql) { db ? (void)db->ExecuteSQL(sql) : Exec(sql); };
+        exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [SecLevel], [Left], [dateemploy], [HolProfile]) "
+             "VALUES (7, 'Smith', 'Jo', 0, FALSE, '2020-01-01', 'CAL')"_s);
+        exec(u"INSERT INTO [Employee2] ([empid]) VALUES (7)"_s);
+        exec(u"INSERT INTO [e-holyear] ([empid], [YearNo], [Profile], [Entitlement], [PrevYear], [Open]) "
+             "VALUES (7, '2024', 'CAL', 25, 0, TRUE)"_s);
+    }
+
+    // The rows of `table` that belong to employee 7, whatever its employee column is called.
+    int RowsOf(const QString& table)
+    {
+        for (const QString& column : {u"[empid]"_s, u"[EmployeeID]"_s})
+            try {
+                return Count(u"SELECT COUNT(*) FROM %1 WHERE %2 = 7"_s.arg(table, column));
+            } catch (const CDBException&) {
+            }
+        return -1;
+    }
+
+    const QString instance = u"KestroTest-"_s + QUuid::createUuid().toString(QUuid::Id128);
+};
+
+// What another user does while the dialog is open, and what the save must then say.
+struct Meanwhile {
+    const char* what;
+    std::function<void(CDatabase& other)> act;
+    QString refusal;
+    // Whether the change concerns the record's kind (only holidays hang on their year).
+    std::function<bool(const QString& table)> applies;
+};
+
+TEST_P(SaveDependencyTest, ARecordWhoseParentChangedMeanwhileIsRefusedAndNothingIsWritten)
+{
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked();
+    ASSERT_TRUE(startup.InitInstance({u"orvane"_s, CAppDatabase::GetDataSourceName()}));
+    OpenEmployee(7);
+    CEmpDoc* document = OpenEmployeeWindows().Find(7);
+    ASSERT_NE(document, nullptr);
+    CEmpView* view = document->GetView();
+
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    const std::vector<Meanwhile> changes = {
+        {"the employee deleted", [](CDatabase& db) { db.ExecuteSQL(u"DELETE FROM [Employee] WHERE [empid] = 7"_s); },
+         kEmployeeGoneMessage, [](const QString&) { return true; }},
+        {"the holiday year closed",
+         [](CDatabase& db) { db.ExecuteSQL(u"UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = 7"_s, {false}); },
+         kHolidayYearClosedMessage, [](const QString& table) { return table.contains(u"e-hols"_s, Qt::CaseInsensitive); }},
+    };
+
+    int kinds = 0;
+    int refusedBySave = 0;
+    for (const EmpPageSpec& spec : EmpPageTable()) {
+        CBasePage* page = view->GetPage(spec.page);
+        if (!spec.forExisting || !page || !page->RecordList())
+            continue;
+        for (const Meanwhile& change : changes) {
+            SCOPED_TRACE(std::string(spec.pageClass) + ", " + change.what);
+            for (int i = 0; i < view->m_pSheet->GetPageCount(); ++i)
+                if (view->m_pSheet->GetPage(i) == page)
+                    view->m_pSheet->SetActivePage(i);
+            if (QWidget* add = page->GetDlgItem(IDC_ADD); !add || !add->isEnabled())
+                continue;
+            ScriptedMessages messages;
+            QString table;
+            int before = -1;
+            bool applied = false;
+            CModalDriver::Push([&](CDialog& dialog) {
+                auto* record = dynamic_cast<CBaseDialog*>(&dialog);
+                if (!record) {
+                    // A page whose Add opens another window (a course to book) adds no record of its own.
+                    dialog.Click(IDCANCEL);
+                    return;
+                }
+                table = record->m_pSet->GetTableName();
+                before = RowsOf(table);
+                FillAsAPersonWould(dialog);
+                if (!change.applies(table)) {
+                    dialog.Click(IDCANCEL);
+                    return;
+                }
+                applied = true;
+                change.act(other);
+                dialog.Click(IDOK);
+                EXPECT_FALSE(dialog.HasEnded()) << "the dialog stays open";
+                dialog.Click(IDCANCEL);
+            });
+            page->Click(IDC_ADD);
+            EXPECT_FALSE(CModalDriver::HasScript()) << "Add opened the record's dialog";
+            CModalDriver::Clear();
+            if (!applied)
+                continue;
+            ++kinds;
+            // Refused: by the save, on the stored rows, or already by the dialog's own checks
+            // when they read what changed (a holiday year checks the employee's profile).
+            const QString shown = messages.Texts().join(u" | "_s);
+            EXPECT_FALSE(messages.Texts().isEmpty()) << table.toStdString();
+            EXPECT_LE(messages.Texts().count(change.refusal), 1) << table.toStdString() << ": " << shown.toStdString();
+            if (!messages.Texts().isEmpty() && messages.Texts().last() == change.refusal)
+                ++refusedBySave;
+            EXPECT_EQ(RowsOf(table), before) << table.toStdString();
+            // As it was, for the next kind.
+            Exec(u"DELETE FROM [Employee] WHERE [empid] = 7"_s);
+            Exec(u"DELETE FROM [Employee2] WHERE [empid] = 7"_s);
+            Exec(u"DELETE FROM [e-holyear] WHERE [empid] = 7"_s);
+            AddEmployee();
+        }
+    }
+    EXPECT_GE(kinds, 10) << "every history tab and the holidays were tried";
+    EXPECT_GE(refusedBySave, kinds - 2) << "the save itself refused what its dialog could not see";
+}
+
+KESTRO_ALL_BACKENDS(SaveDependencyTest);
+
+} // namespace

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QUuid>
@@ -64,7 +65,7 @@ void FillAsAPersonWould(CDialog& dialog)
                 combo->setCurrentIndex(combo->count() > 1 && combo->itemText(0).trimmed().isEmpty() ? 1 : 0);
         } else if (auto* date = qobject_cast<CMaskEdit*>(w)) {
             if (!date->isReadOnly())
-                date->SetData(u"04/03/2024"_s);
+                date->SetData(QDate::currentDate().toString(u"dd/MM/yyyy"_s));
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             bool number = false;
             const double value = edit->text().trimmed().toDouble(&number);
@@ -90,8 +91,10 @@ protected:
         // The codes a qualification must name.
         Exec(u"INSERT INTO [v-qualificationlevel] ([QualCode], [Description]) VALUES ('DEG', 'Degree')"_s);
         Exec(u"INSERT INTO [v-qualsubjects] ([SubjectCode], [Description]) VALUES ('LAW', 'Law')"_s);
-        Exec(
-            u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', '2024', '2024-01-01', '2024-12-31')"_s);
+        // This calendar year, which the Holidays page shows first.
+        const int year = QDate::currentDate().year();
+        Exec(u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', ?, ?, ?)"_s,
+             {QString::number(year), QDate(year, 1, 1).toString(Qt::ISODate), QDate(year, 12, 31).toString(Qt::ISODate)});
         AddEmployee();
     }
 
@@ -102,19 +105,22 @@ protected:
              "VALUES (7, 'Smith', 'Jo', 0, FALSE, '2020-01-01', 'CAL')"_s);
         exec(u"INSERT INTO [Employee2] ([empid]) VALUES (7)"_s);
         exec(u"INSERT INTO [e-holyear] ([empid], [YearNo], [Profile], [Entitlement], [PrevYear], [Open]) "
-             "VALUES (7, '2024', 'CAL', 25, 0, TRUE)"_s);
+             "VALUES (7, '%1', 'CAL', 25, 0, TRUE)"_s.arg(QDate::currentDate().year()));
     }
 
-    // The rows of `table` that belong to employee 7, whatever its employee column is called.
-    int RowsOf(const QString& table)
+    // The rows of `table` that belong to employee 7, whatever its employee column is called;
+    // `sql` gets the table and that column.
+    QVariant OnRowsOf(const QString& table, const QString& sql)
     {
         for (const QString& column : {u"[empid]"_s, u"[EmployeeID]"_s})
             try {
-                return Count(u"SELECT COUNT(*) FROM %1 WHERE %2 = 7"_s.arg(table, column));
+                return Scalar(sql.arg(table, column));
             } catch (const CDBException&) {
             }
         return -1;
     }
+    int RowsOf(const QString& table) { return OnRowsOf(table, u"SELECT COUNT(*) FROM %1 WHERE %2 = 7"_s).toInt(); }
+    void DeleteRowsOf(const QString& table) { OnRowsOf(table, u"DELETE FROM %1 WHERE %2 = 7"_s); }
 
     const QString instance = u"KestroTest-"_s + QUuid::createUuid().toString(QUuid::Id128);
 };
@@ -200,6 +206,7 @@ TEST_P(SaveDependencyTest, ARecordWhoseParentChangedMeanwhileIsRefusedAndNothing
                 ++refusedBySave;
             EXPECT_EQ(RowsOf(table), before) << table.toStdString();
             // As it was, for the next kind.
+            DeleteRowsOf(table);
             Exec(u"DELETE FROM [Employee] WHERE [empid] = 7"_s);
             Exec(u"DELETE FROM [Employee2] WHERE [empid] = 7"_s);
             Exec(u"DELETE FROM [e-holyear] WHERE [empid] = 7"_s);

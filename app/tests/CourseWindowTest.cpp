@@ -439,6 +439,46 @@ TEST_P(CourseWindowTest, AWindowReadBeforeTheCourseWasCancelledAddsNoActionAndDo
     EXPECT_EQ(Rows(u"SELECT [Status], [StartDate] FROM [DiariedCourse]"_s), QStringList{u"Cancelled|2005-03-10"_s});
 }
 
+// Another user's start-up completes the course after this user's window read it: Cancel
+// Course checks the stored status inside its write and refuses, naming it; the course stays
+// completed with its costs and actions.
+TEST_P(CourseWindowTest, CancelCourseRefusesACourseCompletedMeanwhileAndKeepsItsCostsAndActions)
+{
+    ASSERT_TRUE(DiaryStoredFireCourse());
+    Exec(u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (1, 7, 'Scheduled')"_s);
+    Exec(u"INSERT INTO [DiariedCourse_Cost] ([CourseCostID], [DiariedCourseID], [CostType]) VALUES (99, 1, 'Venue')"_s);
+    Exec(u"INSERT INTO [DiariedCourse_CourseAction] ([DiariedCourseActionID], [DiariedCourseID], [Closed], [ActionDate], "
+         "[CourseAction]) VALUES (99, 1, FALSE, '2005-03-01', 'BOOK')"_s);
+    const QStringList costsAndActions = Rows(u"SELECT COUNT(*) FROM [DiariedCourse_Cost] UNION ALL "
+                                             "SELECT COUNT(*) FROM [DiariedCourse_CourseAction]"_s);
+    CCourseView::OpenCourse(1);
+    CCourseView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    ASSERT_TRUE(CompleteCourses(other, {1}));
+    const QStringList before = Rows(u"SELECT [DiariedCourseID], [Status] FROM [DiariedCourse] UNION ALL "
+                                    "SELECT [EmployeeID], [Status] FROM [DelegatePlace]"_s);
+
+    auto* main = view->FindPage<CCourseMainPage>();
+    ASSERT_NE(main, nullptr);
+    view->GetSheet()->SetActivePage(0);
+    ScriptedMessages messages;
+    messages.Answer(IDYES); // cancel the course
+    messages.Answer(IDOK);  // and delete its costs and actions
+    MessagesInTransaction during(Db());
+    main->Click(CCourseMainPage::IDC_CANCEL_COURSE);
+    ASSERT_EQ(messages.Texts().size(), 3);
+    EXPECT_EQ(messages.Texts().last(), kCourseStatusChangedMessage.arg(kCourseCompleted));
+    EXPECT_TRUE(during.Texts().isEmpty());
+    EXPECT_EQ(Rows(u"SELECT [DiariedCourseID], [Status] FROM [DiariedCourse] UNION ALL "
+                   "SELECT [EmployeeID], [Status] FROM [DelegatePlace]"_s),
+              before);
+    EXPECT_EQ(Rows(u"SELECT [Status] FROM [DiariedCourse]"_s), QStringList{kCourseCompleted});
+    EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM [DiariedCourse_Cost] UNION ALL SELECT COUNT(*) FROM [DiariedCourse_CourseAction]"_s),
+              costsAndActions);
+}
+
 TEST_P(CourseWindowTest, TheCompletedCoursesCheckCompletesOnlyTheTickedCourses)
 {
     // Nothing ended: nothing is shown.

@@ -9,19 +9,20 @@
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/ListCtrlEX.h"
+#include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
 #include "framework/WindowRegistry.h"
 #include "holidays/HolSet.h"
 #include "platform/ui/PropertySheet.h"
 #include "session/Session.h"
-#include "framework/MaskEdit.h"
 #include "training/CourseCostsPage.h"
 #include "training/CourseDelegatesPage.h"
+#include "training/CourseMaintenance.h"
 #include "training/CourseSets.h"
 #include "training/CourseWindow.h"
-#include "training/TrainingCosts.h"
 #include "training/DelegateBooking.h"
 #include "training/DelegatePlaceWindow.h"
+#include "training/TrainingCosts.h"
 #include "training/TrainingRegistration.h"
 
 #include <QComboBox>
@@ -415,6 +416,46 @@ TEST_P(DelegatePlaceTest, ADelegateIsRemovedOnlyWhileItsWindowIsClosedWithItsCos
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [DelegatePlace_Cost]"_s), 0);
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [DelegatePlace_DelegateAction]"_s), 0);
     EXPECT_EQ(RemoveDelegate(1, 42), ERemoveDelegate::Gone);
+}
+
+// Another user cancels the course after this user's place window read it: the Actions tab's
+// Add checks the course again inside its write, refuses once the write has ended, and writes
+// no action.
+TEST_P(DelegatePlaceTest, APlaceWindowReadBeforeTheCourseWasCancelledAddsNoAction)
+{
+    Exec(u"INSERT INTO [ValidDelegateAction] ([DelegateAction], [InUse]) VALUES ('CALL', TRUE)"_s);
+    CPlaceView::OpenPlace(1, 42);
+    CPlaceView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    ASSERT_TRUE(CancelCourse(other, 1));
+
+    for (int i = 0; i < view->Sheet()->GetPageCount(); ++i)
+        if (view->Sheet()->GetPage(i) == &view->m_actionsPage)
+            view->Sheet()->SetActivePage(i);
+    using Main = CDelegateActionMainPage;
+    QStringList seen, inTransaction;
+    bool ended = false;
+    CModalDriver::Push([&](CDialog& dialog) {
+        auto& sheet = dynamic_cast<CDelegatePlaceActionMaintSheet&>(dialog);
+        sheet.m_mainPage.Item<CMaskEdit>(Main::IDC_ACTION_DATE)->SetData(u"01/03/2005"_s);
+        auto* combo = sheet.m_mainPage.Item<QComboBox>(Main::IDC_ACTION);
+        combo->setCurrentIndex(combo->findText(u"CALL"_s));
+        ScriptedMessages messages;
+        MessagesInTransaction during(Db());
+        dialog.Click(IDOK);
+        seen = messages.Texts();
+        inTransaction = during.Texts();
+        ended = dialog.HasEnded();
+    });
+    view->m_actionsPage.Click(IDC_ADD);
+    CModalDriver::Clear();
+    EXPECT_EQ(seen, QStringList{kPlaceActionCancelledCourseMessage});
+    EXPECT_TRUE(inTransaction.isEmpty());
+    EXPECT_TRUE(ended) << "nothing can be added to a cancelled course";
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [DelegatePlace_DelegateAction]"_s), 0);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [DiariedCourse] WHERE [Status] = 'Cancelled'"_s), 1);
 }
 
 KESTRO_ALL_BACKENDS(DelegatePlaceTest);

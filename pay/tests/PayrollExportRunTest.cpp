@@ -3,12 +3,18 @@
 
 #include "framework/AppDatabase.h"
 #include "pay/tests/PayTestFixture.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbException.h"
 #include "reportengine/PrivateFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -221,6 +227,50 @@ TEST_P(PayrollExportRunTest, ASecondRunAtOnceIsRefusedBeforeItTouchesAnything)
     EXPECT_EQ(ReadExportFile(path), "N,Ash\r\n");
     CPayrollExportRun third(Db(), {u"Staff"_s, QString(), false, false, QDate(2024, 6, 1), Session().AccessFilter()});
     EXPECT_TRUE(third.Reserve(path));
+}
+
+// PostgreSQL: the commit of a run is held back (a deferred trigger that sleeps) while another
+// thread watches. From the moment the file has its name until the run is recorded, the run is
+// marked as pending beside it, so that a run ended there is found by the next; once recorded
+// the mark is gone.
+TEST_P(PayrollExportRunTest, ARunIsMarkedPendingFromTheFilesNamingUntilItIsRecorded)
+{
+    if (GetParam() != TestBackend::Postgres)
+        GTEST_SKIP() << "a commit held back by a trigger needs the server's deferred triggers";
+    AddLine(u"N"_s, u"[Employee].[Surname]"_s);
+    AddPayrollEmployee(1, u"Ash"_s);
+    Exec(
+        u"CREATE FUNCTION hold_commit() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM pg_sleep(2); RETURN NULL; END $$"_s);
+    Exec(u"CREATE CONSTRAINT TRIGGER hold_commit AFTER INSERT ON piemployee DEFERRABLE INITIALLY DEFERRED "
+         "FOR EACH ROW EXECUTE FUNCTION hold_commit()"_s);
+    const QString path = m_dir.filePath(u"payroll.csv"_s);
+    const QString source = Db().GetDataSourceName();
+    const PayrollExportOptions options{u"Staff"_s, QString(), true, false, QDate(2024, 6, 1), Session().AccessFilter()};
+    std::future<QString> writing = std::async(std::launch::async, [&]() -> QString {
+        try {
+            CDatabase db;
+            db.Open(source);
+            CPayrollExportRun run(db, options);
+            if (const CResult planned = run.Plan(); !planned)
+                return planned.Text();
+            const CResult written = run.Write(path);
+            return written ? QString() : written.Text();
+        } catch (const CDBException& e) {
+            return e.m_strError;
+        }
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!QFile::exists(path) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(QFile::exists(path)) << "the file took its name";
+    const bool pendingWhileCommitting = QFile::exists(CPayrollExportRun::PendingPath(path));
+    const QStringList recordedWhileCommitting = Stored(u"SELECT COUNT(*) FROM [PIEmployee]"_s);
+    const QString failure = writing.get();
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(recordedWhileCommitting, QStringList{u"0"_s}) << "the run was not recorded yet";
+    EXPECT_TRUE(pendingWhileCommitting);
+    EXPECT_FALSE(QFile::exists(CPayrollExportRun::PendingPath(path)));
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [PIEmployee]"_s), QStringList{u"1"_s});
 }
 
 // A run killed part way leaves its hidden temporary, and perhaps the second name of the file it

@@ -5,6 +5,8 @@
 #include "session/SalaryColumns.h"
 #include "session/Session.h"
 
+#include <optional>
+
 namespace quillo {
 
 namespace {
@@ -32,37 +34,13 @@ bool QueryRightsIsEmployeeTable(const QString& table)
     return original == QLatin1String("employee") || original == QLatin1String("employee2");
 }
 
-// The history tables and the employee window's page that lists each; the page's row in the
-// page table says which profile column hides it.
-struct CQueryRightsTablePage {
-    const char* table;
-    EEmpPage page;
-};
-const CQueryRightsTablePage kQueryRightsTablePages[] = {
-    {"e-jobs", EEmpPage::JobHistory},
-    {"e-payhist", EEmpPage::SalaryHistory},
-    {"e-notes", EEmpPage::Notes},
-    {"employeedocuments", EEmpPage::Documents},
-    {"e-qualifications", EEmpPage::Qualifications},
-    {"e-absence", EEmpPage::Absence},
-    {"e-appraisal", EEmpPage::Appraisal},
-    {"e-benefit", EEmpPage::Benefit2},
-    {"e-carhistory", EEmpPage::CarHistory},
-    {"e-discipline", EEmpPage::Disciplinary},
-    {"e-griev", EEmpPage::Grievances},
-    {"e-holyear", EEmpPage::HolidayProfiles},
-    {"e-hols", EEmpPage::Holidays},
-    {"e-training", EEmpPage::Training},
-};
-
 // The profile column of the page that lists a history table (or its payroll copy); nullptr
 // for a table no page lists.
 const char* QueryRightsPageColumnOf(const QString& table)
 {
-    const QString original = QueryRightsOriginal(table);
-    for (const CQueryRightsTablePage& entry : kQueryRightsTablePages)
-        if (table == QLatin1String(entry.table) || original == QLatin1String(entry.table))
-            return EmpPageSpecOf(entry.page).profileColumn;
+    for (const QString& name : {table, QueryRightsOriginal(table)})
+        if (const std::optional<EEmpPage> page = EmpPageListing(name))
+            return EmpPageSpecOf(*page).profileColumn;
     return nullptr;
 }
 
@@ -78,8 +56,8 @@ CQueryRights::CQueryRights(const std::function<int(const QString& column)>& prof
             m_bAnyPageHidden = true;
     m_bSalaryHidden = profileFlag(QStringLiteral("Salary")) != 0;
     m_hiddenEmployee = HiddenEmployeeColumns(profileFlag);
-    for (const CQueryRightsTablePage& entry : kQueryRightsTablePages)
-        if (const char* column = EmpPageSpecOf(entry.page).profileColumn; total || profileFlag(QLatin1String(column)) == 1)
+    for (EEmpPage page : EmpListingPages())
+        if (const char* column = EmpPageSpecOf(page).profileColumn; total || profileFlag(QLatin1String(column)) == 1)
             m_hiddenPages.insert(QLatin1String(column));
 }
 

@@ -1,5 +1,6 @@
 #include "QuilloFixture.h"
 
+#include "employee/EmpWindowRules.h"
 #include "platform/db/RowReader.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
@@ -10,6 +11,7 @@
 #include "quillo/MainFrame.h"
 #include "quillo/QueryBuilder.h"
 #include "quillo/QueryExport.h"
+#include "quillo/QueryRights.h"
 #include "reportengine/ReportExporter.h"
 #include "session/DeptLoc.h"
 #include "session/SalaryColumns.h"
@@ -19,10 +21,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <set>
 
 using namespace Qt::StringLiterals;
 using namespace quillo;
@@ -375,6 +380,31 @@ TEST_P(QuilloQueryTest, FieldsTheProfileHidesStayOutOfTheDictionaryTheQueryAndIt
     grid.AddColumn(QueryTestEntry(u"[Jobs]"_s, u"[e-jobs]"_s, u"[position]"_s));
     ASSERT_TRUE(grid.RunQuery());
     EXPECT_EQ(GridRows(grid), (QList<QStringList>{{u"1"_s, u"GENERAL"_s, u"CLERK"_s}}));
+}
+
+// Each table of the database that a history tab of the employee window lists is hidden, with
+// its payroll export's copy, from a profile that hides that tab, and from no profile that hides
+// another tab only.
+TEST_P(QuilloQueryTest, AHiddenHistoryTabHidesItsTableAndItsPayrollCopy)
+{
+    const QSqlDatabase handle = Db().Handle();
+    std::set<EEmpPage> listing;
+    for (QString table : handle.tables(QSql::Tables)) {
+        table = table.mid(table.indexOf(u'.') + 1);
+        const std::optional<EEmpPage> page = EmpPageListing(table);
+        if (!page)
+            continue;
+        listing.insert(*page);
+        for (EEmpPage hidden : EmpListingPages()) {
+            const QString column = QString::fromLatin1(EmpPageSpecOf(hidden).profileColumn);
+            const CQueryRights rights([&](const QString& setting) { return setting == column ? 1 : 0; }, QString());
+            const bool expected = EmpPageSpecOf(hidden).profileColumn == EmpPageSpecOf(*page).profileColumn;
+            for (const QString& name : {table, u"pi"_s + table})
+                EXPECT_EQ(rights.Hides(u'[' + name + u']', u"[empid]"_s), expected)
+                    << name.toStdString() << " with " << column.toStdString() << " hidden";
+        }
+    }
+    EXPECT_EQ(listing.size(), EmpListingPages().size()) << "a table a tab lists is not in the database";
 }
 
 // Every column a hidden salary covers, in the dictionary as Kestro Answers is shipped with

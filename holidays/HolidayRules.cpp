@@ -100,13 +100,14 @@ double GetCarryForwardDays(const HolidayYearClose& close)
                             close.useMaximum, close.maximum);
 }
 
-void CarryOverClosedYear(const HolidayYearClose& close, const std::function<bool(QString& name)>& askYearName)
+CarryOverChoice AskCarryOver(const HolidayYearClose& close, const std::function<bool(QString& name)>& askYearName)
 {
-    const double carried = GetCarryForwardDays(close);
+    using Kind = CarryOverChoice::Kind;
     const QString after = DbDate::ToStored(close.end);
     const auto update = [&](const QString& nextYear) {
         if (AfxMessageBox(kUpdateNextYearQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES)
-            CEmpHolYearSet::UpdateHolidayYear(close.empId, close.profile, nextYear, carried);
+            return CarryOverChoice{Kind::UpdateNext, nextYear, {}, {}};
+        return CarryOverChoice{};
     };
     if (IsSpecialHolidayProfile(close.profile)) {
         CEmpHolYearSet next;
@@ -117,23 +118,20 @@ void CarryOverClosedYear(const HolidayYearClose& close, const std::function<bool
             && !next.IsEOF()) {
             const QString nextYear = next.m_YearNo;
             next.Close();
-            update(nextYear);
-            return;
+            return update(nextYear);
         }
         if (AfxMessageBox(kCreateNextYearQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
+            return {};
         QString name;
         if (!askYearName || !askYearName(name)) {
             AfxMessageBox(kNoNextYearMessage, MB_OK);
-            return;
+            return {};
         }
         // The next year starts the day after this one ends: moving both dates on by a year
         // would start a year from 29 February on the last day of the year it follows.
         const QString fmt = QStringLiteral("yyyy-MM-dd");
         const auto [nextStart, nextEnd] = NextHolidayYear(HolidayDate(close.end));
-        CEmpHolYearSet::AddHolidayYear(close.empId, close.profile, name, nextStart.toString(fmt), nextEnd.toString(fmt), carried,
-                                       close.yearlyDays);
-        return;
+        return {Kind::CreateNext, name, nextStart.toString(fmt), nextEnd.toString(fmt)};
     }
     CHolProfileYearSet profileYear;
     profileYear.m_params = {close.profile, after};
@@ -142,7 +140,7 @@ void CarryOverClosedYear(const HolidayYearClose& close, const std::function<bool
                            &profileYear, CRecordset::snapshot, CRecordset::readOnly)
         || profileYear.IsEOF()) {
         AfxMessageBox(kNoNextYearMessage, MB_OK);
-        return;
+        return {};
     }
     const QString nextYear = profileYear.m_YearNo;
     const QString nextStart = profileYear.m_StartDate;
@@ -155,27 +153,50 @@ void CarryOverClosedYear(const HolidayYearClose& close, const std::function<bool
                                         &own, CRecordset::snapshot, CRecordset::readOnly)
         && !own.IsEOF();
     own.Close();
-    if (held) {
-        update(nextYear);
-        return;
-    }
+    if (held)
+        return update(nextYear);
     if (AfxMessageBox(kCreateNextYearQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES)
-        CEmpHolYearSet::AddHolidayYear(close.empId, close.profile, nextYear, nextStart, nextEnd, carried, close.yearlyDays);
+        return {Kind::CreateNext, nextYear, nextStart, nextEnd};
+    return {};
+}
+
+void ApplyCarryOver(const HolidayYearClose& close, const CarryOverChoice& choice)
+{
+    if (choice.kind == CarryOverChoice::Kind::None)
+        return;
+    // The answer was given on what the employee held then: another user may have added or
+    // removed the next year since, which stops the save instead of being said inside it.
+    const bool held = CAppDatabase::Get(false)
+                          ->ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [e-holyear] WHERE [empid] = ? AND [Profile] = ? AND "
+                                                       "[YearNo] = ?"),
+                                        {qlonglong(close.empId), close.profile, choice.nextYear})
+                          .toLongLong()
+        > 0;
+    if (choice.kind == CarryOverChoice::Kind::UpdateNext && !held)
+        throw CDBException(kHolidayYearMissingMessage);
+    if (choice.kind == CarryOverChoice::Kind::CreateNext && held)
+        throw CDBException(kHolidayYearExistsMessage);
+    const double carried = GetCarryForwardDays(close);
+    if (choice.kind == CarryOverChoice::Kind::UpdateNext)
+        CEmpHolYearSet::UpdateHolidayYear(close.empId, close.profile, choice.nextYear, carried);
+    else
+        CEmpHolYearSet::AddHolidayYear(close.empId, close.profile, choice.nextYear, choice.nextStart, choice.nextEnd, carried,
+                                       close.yearlyDays);
 }
 
 bool CloseHolidayYear(const HolidayYearClose& close, const std::function<bool(QString& name)>& askYearName)
 {
     CDatabase* db = CAppDatabase::Get(false);
-    CTransaction transaction(*db);
     try {
+        const CarryOverChoice choice = AskCarryOver(close, askYearName);
+        CTransaction transaction(*db);
         transaction.Started().ThrowIfFailed();
         db->ExecuteSQL(QStringLiteral("UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = ? AND [Profile] = ? AND [YearNo] = ?"),
                        {false, qlonglong(close.empId), close.profile, close.yearNo});
-        CarryOverClosedYear(close, askYearName);
+        ApplyCarryOver(close, choice);
         transaction.Commit().ThrowIfFailed();
         return true;
     } catch (const CDBException& e) {
-        transaction.Rollback();
         qCWarning(lcHolidays).noquote() << "Holidays could not be written:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_OK | MB_ICONEXCLAMATION);
         return false;

@@ -69,13 +69,26 @@ inline const QString kNoNextYearMessage = QStringLiteral(
 // The days left in the year being closed, carried into the next.
 double GetCarryForwardDays(const HolidayYearClose& close);
 
-// Carries the days left into the employee's next year of the profile, asking first: the
-// next year's brought forward is replaced, or a new open year is added with the yearly
-// days. For a special profile `askYearName` gives the new year's name (false: cancelled).
-// Writes on the first shared connection, inside the caller's transaction; a database error
-// is thrown.
-void CarryOverClosedYear(const HolidayYearClose& close, const std::function<bool(QString& name)>& askYearName);
+// What closing a year does to the employee's next year of the profile, as the user chose it:
+// nothing, its brought forward replaced by the days carried, or a new open year added.
+struct CarryOverChoice {
+    enum class Kind { None, UpdateNext, CreateNext };
+    Kind kind = Kind::None;
+    QString nextYear;
+    QString nextStart; // yyyy-mm-dd, for a year added
+    QString nextEnd;
+};
 
-// Closes the employee's year and carries its days over, as one transaction: a failure
-// rolls both back and shows the driver's text (false).
+// Asks what the close does to the next year, with no transaction open: whether to update the
+// next year the employee holds, or to create one (for a special profile `askYearName` gives
+// the new year's name, false: cancelled). Reads on the first shared connection; a database
+// error is thrown.
+CarryOverChoice AskCarryOver(const HolidayYearClose& close, const std::function<bool(QString& name)>& askYearName);
+// Writes the choice inside the caller's transaction on the first shared connection: the days
+// carried are counted there on the stored holidays, the next year's brought forward replaced
+// or a new open year added with the yearly days. A database error is thrown.
+void ApplyCarryOver(const HolidayYearClose& close, const CarryOverChoice& choice);
+
+// Closes the employee's year and carries its days over: the questions first, then one
+// transaction; a failure rolls both back and shows the driver's text (false).
 bool CloseHolidayYear(const HolidayYearClose& close, const std::function<bool(QString& name)>& askYearName);

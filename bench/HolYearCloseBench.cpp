@@ -160,16 +160,17 @@ int main(int argc, char** argv)
             for (const HolYearCloseLine& line : first.lines)
                 created += line.createNext ? 1 : 0;
             const std::vector<BareStatement> writes = BareWrites(first);
-            const auto apply = [&](const HolYearClosePlan& plan) {
+            // As the window closes: its plan read, then read again and written in one transaction.
+            const auto apply = [&](HolYearClosePlan& plan) {
                 QString error;
-                if (!ApplyHolidayYearClose(db, criteria, plan, &error))
+                if (!ApplyHolidayYearClose(db, criteria, &plan, &error))
                     throw CDBException(error);
             };
             if (b.name == QLatin1StringView("SQLite")) {
                 // The statements of one whole close.
                 {
                     const SqliteStatementCounter statements(SqliteHandleOf(db.Handle()));
-                    const HolYearClosePlan plan = PlanHolidayYearClose(db, criteria);
+                    HolYearClosePlan plan = PlanHolidayYearClose(db, criteria);
                     const int reading = statements.Count();
                     apply(plan);
                     std::printf("  one close: %d statements, %d of them planning\n", statements.Count(), reading);
@@ -185,7 +186,7 @@ int main(int argc, char** argv)
             const TurnTimes whole = TimeInTurns(
                 rounds,
                 [&] {
-                    const HolYearClosePlan plan = PlanHolidayYearClose(db, criteria);
+                    HolYearClosePlan plan = PlanHolidayYearClose(db, criteria);
                     closed = plan.lines.size();
                     apply(plan);
                 },

@@ -778,6 +778,19 @@ void CDesignerHost::ExchangeUserFields(CDataExchange* pDX, bool useExternalSets)
     }
 }
 
+bool CDesignerHost::CheckUserFields()
+{
+    CDataExchange dx(m_pControls, true);
+    try {
+        for (auto& c : m_controls)
+            if (WindowOf(*c))
+                ValidateUserField(&dx, *c, IdOf(*c));
+    } catch (const CUserException&) {
+        return false;
+    }
+    return true;
+}
+
 bool CDesignerHost::RunUserFieldExchange(bool save, bool useExternalSets)
 {
     CDataExchange dx(m_pControls, save);

@@ -101,6 +101,9 @@ public:
     void ExchangeUserFields(CDataExchange* pDX, bool useExternalSets);
     // The same with a data exchange of its own: false when a value was refused.
     bool RunUserFieldExchange(bool save, bool useExternalSets);
+    // The checks of the save pass on the listed controls alone, writing nothing: false when a
+    // value was refused (said, and the focus on it). A save runs them before its transaction.
+    bool CheckUserFields();
 
     // A listed control's window: its own for a created control, the host's for an entry
     // that names one of the host's controls (null when there is none).

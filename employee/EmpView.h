@@ -132,8 +132,9 @@ public:
     // save false: reloads the active page. save true: validates the active page and writes
     // the employee; true on success.
     bool SaveEmployee(bool save);
-    // Writes the employee: the rows in one transaction, then the user-defined fields in a
-    // second. As the pages expect it: FALSE on success, TRUE when the save failed.
+    // Writes the employee, his rows and the user-defined fields, in one transaction once the
+    // user-defined fields have been checked. As the pages expect it: FALSE on success, TRUE
+    // when the save failed (nothing written).
     bool WriteRecord();
     // ">", "<", "<<" or ">>".
     void MoveToEmployee(const QString& direction);
@@ -188,7 +189,7 @@ private:
     void CreateSheet(int activeIndex);
     void DeletePages();
     void ApplyDragEffect(QDropEvent* event, QPoint point);
-    // Inside the save's second transaction: the designer pages' user-defined fields.
+    // Inside the save's transaction, once the rows are written: the designer pages' user-defined fields.
     CResult WriteUserFields(CTransaction& transaction, long empId);
     bool IsDelegatePlaceOpen(long empId) const;
     void AfterNewEmployeeSaved();
@@ -196,10 +197,6 @@ private:
     QPointer<CEmpDoc> m_pDocument;
     std::array<QPointer<CBasePage>, kEmpPageCount> m_pages;
     bool m_bWizard = false;
-    bool m_bUserFieldRefused = false;
-    // A new employee whose rows were saved but whose user fields were not: the window now
-    // holds the existing employee, and the next successful save ends as a new one does.
-    bool m_bCreatedPending = false;
     QPointer<QPushButton> m_pBack;
     QPointer<QPushButton> m_pNext;
     QPointer<QPushButton> m_pFinish;

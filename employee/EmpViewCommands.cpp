@@ -95,7 +95,7 @@ bool CEmpView::OnCmdMsg(int nID)
 void CEmpView::OnSave()
 {
     CEmpDoc* doc = m_pDocument;
-    const bool creating = doc->IsNew() || m_bCreatedPending;
+    const bool creating = doc->IsNew();
     if (!SaveEmployee(true))
         return;
     doc->m_bChanged = false;

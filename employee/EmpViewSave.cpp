@@ -40,7 +40,7 @@ bool CEmpView::SaveEmployee(bool save)
     for (const QPointer<CBasePage>& built : m_pages)
         if (auto* asking = dynamic_cast<CEmpPageBase*>(built.data()); asking && !asking->AskBeforeSave())
             return false;
-    const bool creating = doc->IsNew() || m_bCreatedPending;
+    const bool creating = doc->IsNew();
     bool refused = false;
     {
         // What is said inside the save's transactions is shown once they have ended.
@@ -80,47 +80,36 @@ bool CEmpView::WriteRecord()
         doc->m_set2.m_empid = empId;
         return {};
     };
-    m_bUserFieldRefused = false;
     request.writeUserFields = [this](CTransaction& transaction, long empId) { return WriteUserFields(transaction, empId); };
 
+    // The user-defined fields are checked before the save's transaction begins: a refusal is
+    // said with nothing held, and nothing is written.
+    for (EEmpPage p : EmpDesignerPages()) {
+        auto* page = dynamic_cast<CDesignerPage*>(GetPage(p));
+        if (page && page->IsCreated() && !page->CheckUserFields())
+            return true;
+    }
+
     const EmployeeSaveResult result = WriteEmployee(doc->m_set, doc->m_set2, request);
-    if (result.status == EmployeeSaveResult::Status::Saved)
+    if (result.Saved())
         return false;
-
-    if (result.status == EmployeeSaveResult::Status::NotSaved) {
-        if (isNew) {
-            // Nothing was written: the next try starts from what the user typed, not from
-            // an id the system took, which another user may have by then.
-            doc->m_nEmpID = 0;
-            if (idField)
-                idField->SetEmployeeIdField(typedId);
-        }
-        AfxMessageBox(result.Message().isEmpty() ? QStringLiteral("The employee could not be saved.") : result.Message(),
-                      MB_ICONEXCLAMATION);
-        return true;
-    }
-
-    // The employee's rows are saved but not the user-defined fields: the window keeps what
-    // the user entered, now as the existing employee, so that the next save writes them.
     if (isNew) {
-        doc->m_nEmpID = result.empId;
-        doc->m_strMode = QStringLiteral("OPEN");
-        m_bCreatedPending = true;
-        QString error;
-        LoadEmployee(result.empId, doc->m_set, doc->m_set2, nullptr, &error);
-        OpenEmployeeWindows().Add(result.empId, doc);
+        // Nothing was written: the next try starts from what the user typed, not from
+        // an id the system took, which another user may have by then.
+        doc->m_nEmpID = 0;
+        if (idField)
+            idField->SetEmployeeIdField(typedId);
     }
-    if (!m_bUserFieldRefused)
-        AfxMessageBox(result.error.isEmpty() ? QStringLiteral("The user-defined fields could not be saved.") : result.error,
-                      MB_ICONEXCLAMATION);
+    AfxMessageBox(result.Message().isEmpty() ? QStringLiteral("The employee could not be saved.") : result.Message(),
+                  MB_ICONEXCLAMATION);
     return true;
 }
 
 CResult CEmpView::WriteUserFields(CTransaction& transaction, long empId)
 {
     CEmpDoc* doc = m_pDocument;
-    // Each set holds the employee's row as the first transaction left it; a set that cannot
-    // be read is opened once more, and then the step gives up.
+    // Each set reads the employee's row as this save's transaction has just written it; a set
+    // that cannot be read is opened once more, and then the step gives up.
     QString error;
     const auto ready = [empId, &error, &transaction](CDynODBC& set, const QString& select) {
         for (int attempt = 0; attempt < 2; ++attempt) {
@@ -156,15 +145,21 @@ CResult CEmpView::WriteUserFields(CTransaction& transaction, long empId)
         if (!page || !page->IsCreated())
             continue;
         if (!DDX_UserFields(page, true, true)) {
-            // The page has shown why the value was refused.
-            m_bUserFieldRefused = true;
+            // Checked before the transaction: a value refused now is a fault of the program.
             doc->m_userFields1.CancelUpdate();
             doc->m_userFields2.CancelUpdate();
-            return CResult::Failure(QString());
+            return CResult::Failure(QStringLiteral("The user-defined fields could not be saved."));
         }
     }
-    doc->m_userFields2.Update();
-    doc->m_userFields1.Update();
+    try {
+        doc->m_userFields2.Update();
+        doc->m_userFields1.Update();
+    } catch (const CDBException&) {
+        // The save's transaction is undone; the next save edits the sets afresh.
+        doc->m_userFields1.CancelUpdate();
+        doc->m_userFields2.CancelUpdate();
+        throw;
+    }
     return {};
 }
 
@@ -172,7 +167,6 @@ void CEmpView::AfterNewEmployeeSaved()
 {
     CEmpDoc* doc = m_pDocument;
     doc->m_bChanged = false;
-    m_bCreatedPending = false;
     const long id = doc->m_nEmpID;
     const bool more = AfxMessageBox(kEmployeeCreatedQuestion, MB_YESNO | MB_ICONINFORMATION) == IDYES;
     // This window closes either way; it keeps no claim on the employee.

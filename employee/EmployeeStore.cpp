@@ -310,6 +310,13 @@ EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSav
         emp2.Update();
         if (request.applicantId != 0)
             LinkApplicant(transaction, request.applicantId, id);
+        writing = false;
+        if (request.writeUserFields) {
+            const CResult written = request.writeUserFields(transaction, id);
+            if (!written)
+                throw CDBException(written.Text().isEmpty() ? QStringLiteral("The user-defined fields could not be saved.")
+                                                            : written.Text());
+        }
         transaction.Commit().ThrowIfFailed();
     } catch (const CDBException& e) {
         transaction.Rollback();
@@ -318,25 +325,6 @@ EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSav
         result.error = e.m_strError;
         result.duplicateKey = writing && e.IsDuplicateKey();
         return result;
-    }
-
-    result.status = EmployeeSaveResult::Status::UserFieldsNotSaved;
-    if (request.writeUserFields) {
-        CTransaction userFields(*db);
-        if (!userFields.IsActive()) {
-            result.error = userFields.Started().Text();
-            return result;
-        }
-        try {
-            const CResult written = request.writeUserFields(userFields, result.empId);
-            if (!written)
-                throw CDBException(written.Text().isEmpty() ? QStringLiteral("The user-defined fields could not be saved.")
-                                                            : written.Text());
-            userFields.Commit().ThrowIfFailed();
-        } catch (const CDBException& e) {
-            result.error = e.m_strError;
-            return result;
-        }
     }
     result.status = EmployeeSaveResult::Status::Saved;
     return result;

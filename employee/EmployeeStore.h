@@ -65,18 +65,17 @@ struct EmployeeSaveRequest {
     // of a new employee add its first job, pay and holiday-year rows. Return a failure with
     // the driver's text, or throw CDBException, to undo the whole save.
     std::function<CResult(CTransaction& transaction, long empId)> writePages;
-    // Inside a second transaction, after the employee rows are committed: the designer pages
-    // write the user-defined fields through the window's two user-field sets, which must use
-    // the same connection as the employee sets. Return a failure with the driver's text, or
-    // throw CDBException, to undo the user fields only; the employee rows stay saved.
+    // In the same transaction, once the two rows are written: the designer pages write the
+    // user-defined fields through the window's two user-field sets, which must use the same
+    // connection as the employee sets. Return a failure with the driver's text, or throw
+    // CDBException, to undo the whole save.
     std::function<CResult(CTransaction& transaction, long empId)> writeUserFields;
 };
 
 struct EmployeeSaveResult {
     enum class Status {
-        Saved,             // everything written
-        NotSaved,          // nothing written: the first transaction was rolled back
-        UserFieldsNotSaved // the employee rows are saved; the user fields were rolled back
+        Saved,   // everything written, in one transaction
+        NotSaved // nothing written: the transaction was rolled back
     };
     Status status = Status::NotSaved;
     // The id saved; after a failed new employee the id that was tried (0 when none was taken).
@@ -85,7 +84,6 @@ struct EmployeeSaveResult {
     QString error;             // the driver's text
 
     bool Saved() const { return status == Status::Saved; }
-    bool RowsSaved() const { return status != Status::NotSaved; }
     // What the window shows for a failure: "Record already exists." for a key in use, else
     // the driver's text.
     QString Message() const;

@@ -256,8 +256,9 @@ bool CHolYearClose::WriteReport(CDC* pDC, CPrintInfo* pInfo)
         return false;
     }
     if (m_bCommit) {
+        // The close reads its plan again where it writes it: the report shows what was written.
         QString error;
-        if (!ApplyHolidayYearClose(db, criteria, m_plan, &error)) {
+        if (!ApplyHolidayYearClose(db, criteria, &m_plan, &error)) {
             // Nothing was written: the report would claim changes that did not happen.
             AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
             return false;

@@ -141,7 +141,7 @@ HolYearClosePlan PlanHolidayYearClose(CDatabase& db, const HolYearCloseCriteria&
     return plan;
 }
 
-bool ApplyHolidayYearClose(CDatabase& db, const HolYearCloseCriteria& c, const HolYearClosePlan& plan, QString* error)
+bool ApplyHolidayYearClose(CDatabase& db, const HolYearCloseCriteria& c, HolYearClosePlan* written, QString* error)
 {
     try {
         CTransaction transaction(db);
@@ -150,6 +150,17 @@ bool ApplyHolidayYearClose(CDatabase& db, const HolYearCloseCriteria& c, const H
                 *error = transaction.Started().Text();
             return false;
         }
+        // The years to close are held for this transaction first (on SQLite the write lock,
+        // taken by a write that changes nothing), then the plan is read again: whatever was
+        // booked into them since the window read its plan counts, and a booking that holds its
+        // year waits for the close and then finds the year closed.
+        const bool special = IsSpecialHolidayProfile(c.profile);
+        db.ExecuteSQL(special ? QStringLiteral("UPDATE [e-holyear] SET [Open] = [Open] WHERE [Profile] = ? AND [EndDate] >= ? "
+                                               "AND [EndDate] <= ?")
+                              : QStringLiteral("UPDATE [e-holyear] SET [Open] = [Open] WHERE [Profile] = ? AND [YearNo] = ? "
+                                               "AND [Open] = ?"),
+                      special ? QVariantList{c.profile, c.start, c.end} : QVariantList{c.profile, c.year, true});
+        HolYearClosePlan plan = PlanHolidayYearClose(db, c);
         QSqlQuery create = db.Prepare(QStringLiteral("INSERT INTO [e-holyear] ([empid], [Profile], [YearNo], [Entitlement], [PrevYear], "
                                                      "[Notes], [Open]) VALUES (?, ?, ?, ?, ?, ?, ?)"));
         QSqlQuery carry = db.Prepare(QStringLiteral("UPDATE [e-holyear] SET [PrevYear] = ? WHERE [empid] = ? AND [Profile] = ? AND "
@@ -164,9 +175,13 @@ bool ApplyHolidayYearClose(CDatabase& db, const HolYearCloseCriteria& c, const H
             db.Exec(close, {false, qlonglong(line.empId), c.profile, line.yearNo});
         }
         const CResult committed = transaction.Commit();
-        if (!committed && error)
-            *error = committed.Text();
-        return bool(committed);
+        if (!committed) {
+            if (error)
+                *error = committed.Text();
+            return false;
+        }
+        *written = std::move(plan);
+        return true;
     } catch (const CDBException& e) {
         if (error)
             *error = e.m_strError;

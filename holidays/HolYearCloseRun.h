@@ -54,9 +54,11 @@ void CarryAndLoss(double available, double taken, bool useMaximum, double maximu
 
 // Reads what the run would do. A database error is thrown.
 HolYearClosePlan PlanHolidayYearClose(CDatabase& db, const HolYearCloseCriteria& criteria);
-// Writes the plan: next-year rows created or given the carried days, and each year closed,
-// all in one transaction. False with the driver's text when it failed and nothing changed.
-bool ApplyHolidayYearClose(CDatabase& db, const HolYearCloseCriteria& criteria, const HolYearClosePlan& plan, QString* error);
+// Closes the years in one transaction: the years to close held first, the plan read again
+// there, and written: next-year rows created or given the carried days, and each year closed.
+// `plan` then holds what was written. False with the driver's text when it failed and nothing
+// changed (`plan` as it was).
+bool ApplyHolidayYearClose(CDatabase& db, const HolYearCloseCriteria& criteria, HolYearClosePlan* plan, QString* error);
 
 // The report's criteria lines ("#E#..." each ending in "\n") and the data, totals lines.
 QStringList HolYearCloseCriteriaLines(const HolYearCloseCriteria& criteria, bool special);

@@ -468,6 +468,12 @@ bool CHolYearDlg::TransferRecord(bool bSave)
     set->m_Notes = m_strNotes;
     set->m_StartDate = special ? m_strStartDate : QString();
     set->m_EndDate = special ? m_strEndDate : QString();
+    try {
+        WriteAnswers(*CAppDatabase::Get(false));
+    } catch (const CDBException& e) {
+        AfxMessageBox(e.m_strError, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     return true;
 }
 
@@ -515,6 +521,12 @@ void CHolYearDlg::DoDataExchange(CDataExchange* pDX)
         return;
     }
 
+    if (m_bAsked) {
+        // The checks and questions below ran before the save's transaction (OnOK): their
+        // answers stand.
+        ExchangeRowUserFields(pDX);
+        return;
+    }
     const CEmpDoc* doc = HolidayEmpDoc();
     const QDate start = HolidayDate(m_strStartDate);
     const QDate end = HolidayDate(m_strEndDate);
@@ -543,6 +555,8 @@ void CHolYearDlg::DoDataExchange(CDataExchange* pDX)
 
     const QString startText = DbDate::OfDay(start);
     const QString endText = DbDate::OfDay(end);
+    m_strOldProfile.clear();
+    m_carry = {};
     try {
         if (m_bOpenStateChanged) {
             const QVariantList values = {qlonglong(m_empId), false, startText};
@@ -562,14 +576,21 @@ void CHolYearDlg::DoDataExchange(CDataExchange* pDX)
             if (m_strProfile != own) {
                 if (AfxMessageBox(kChangeProfileQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
                     refuse(IDC_PROFILE, QString());
-                ChangeEmployeeProfile(own, pDX);
+                CheckProfileChange(pDX);
+                m_strOldProfile = own;
                 profileChanged = true;
             } else {
                 CheckNoOverlap(pDX);
             }
         }
         if (m_bClosed && m_bOpenStateChanged && !profileChanged)
-            CarryOver();
+            m_carry = AskCarryOver(CloseOfThisYear(), [this](QString& name) {
+                CHolYearDescDlg describe(this);
+                if (describe.DoModal() != IDOK)
+                    return false;
+                name = describe.m_strValue;
+                return true;
+            });
     } catch (const CDBException& e) {
         AfxMessageBox(e.m_strError, MB_OK | MB_ICONEXCLAMATION);
         pDX->Fail();
@@ -577,7 +598,7 @@ void CHolYearDlg::DoDataExchange(CDataExchange* pDX)
     ExchangeRowUserFields(pDX);
 }
 
-void CHolYearDlg::ChangeEmployeeProfile(const QString& oldProfile, CDataExchange* pDX)
+void CHolYearDlg::CheckProfileChange(CDataExchange* pDX)
 {
     const QString startText = DbDate::OfDay(HolidayDate(m_strStartDate));
     const QVariantList values = {qlonglong(m_empId), startText};
@@ -589,17 +610,36 @@ void CHolYearDlg::ChangeEmployeeProfile(const QString& oldProfile, CDataExchange
         AfxMessageBox(kProfileLaterYearsMessage, MB_OK);
         pDX->Fail();
     }
-    CDatabase* db = CAppDatabase::Get(false);
+}
+
+void CHolYearDlg::ChangeEmployeeProfile(CDatabase& db)
+{
     const QString current = GetCurrentEmpHolidayYear(m_empId);
     // The old profile's current year ends here; nothing is carried from it.
-    db->ExecuteSQL(
+    db.ExecuteSQL(
         QStringLiteral("UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = ? AND [Profile] = ? AND [YearNo] = ? AND [Open] = ?"),
-        {false, qlonglong(m_empId), oldProfile, current, true});
-    db->ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [HolProfile] = ? WHERE [empid] = ?"),
-                   {m_strProfile, qlonglong(m_empId)});
+        {false, qlonglong(m_empId), m_strOldProfile, current, true});
+    db.ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [HolProfile] = ? WHERE [empid] = ?"), {m_strProfile, qlonglong(m_empId)});
     // The open employee window holds the row too: its own save must not put the old profile back.
     if (CEmpDoc* doc = HolidayEmpDoc())
         doc->m_set.m_HolProfile = m_strProfile;
+}
+
+void CHolYearDlg::WriteAnswers(CDatabase& db)
+{
+    if (!m_strOldProfile.isEmpty())
+        ChangeEmployeeProfile(db);
+    ApplyCarryOver(CloseOfThisYear(), m_carry);
+}
+
+void CHolYearDlg::OnOK()
+{
+    // A question shown inside the save's transaction would hold the database's write lock
+    // for every other user while it waits for an answer.
+    if (!UpdateData(true))
+        return;
+    const QScopedValueRollback asked(m_bAsked, true);
+    CHistoryRecordDlg::OnOK();
 }
 
 void CHolYearDlg::CheckNoOverlap(CDataExchange* pDX)
@@ -630,7 +670,7 @@ double CHolYearDlg::GetCarryForwardDays() const
     return CarryForwardDays(m_dPrevYear, m_dEntitlement, taken, m_nCarryMode == 1, m_dMaximum);
 }
 
-void CHolYearDlg::CarryOver()
+HolidayYearClose CHolYearDlg::CloseOfThisYear() const
 {
     HolidayYearClose close;
     close.empId = m_empId;
@@ -644,13 +684,7 @@ void CHolYearDlg::CarryOver()
     close.maximum = m_dMaximum;
     if (const CEmpDoc* doc = HolidayEmpDoc())
         close.yearlyDays = doc->GetHolidayDays();
-    CarryOverClosedYear(close, [this](QString& name) {
-        CHolYearDescDlg describe(this);
-        if (describe.DoModal() != IDOK)
-            return false;
-        name = describe.m_strValue;
-        return true;
-    });
+    return close;
 }
 
 bool CHolYearDlg::OnCommand(int id, int code)

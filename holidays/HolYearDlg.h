@@ -1,6 +1,7 @@
 #pragma once
 
 #include "employee/HistoryRecordDlg.h"
+#include "holidays/HolidayRules.h"
 
 #include <QDate>
 
@@ -73,6 +74,13 @@ protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;
+    // The save's checks and questions (the next year's name among them) are answered before
+    // its transaction begins; the save then writes the year and what the answers ask for.
+    void OnOK() override;
+    // Inside the save's transaction on `db`: what the answers of its questions write beside
+    // the year, the employee's new profile and the days carried into the next year. A
+    // database error, or a next year another user added or removed meanwhile, is thrown.
+    void WriteAnswers(CDatabase& db);
 
 private:
     bool IsAdd() const { return m_mode == ERecordMode::Add; }
@@ -80,14 +88,23 @@ private:
     // Sets the year's start and, for a special profile, its end and name from it.
     void TakeProfileYearDates(const QString& year);
     void SetSpecialYear(const QDate& start, const QString& profile);
-    void ChangeEmployeeProfile(const QString& oldProfile, CDataExchange* pDX);
+    // Refuses a change of profile that later years of the employee stand in the way of.
+    void CheckProfileChange(CDataExchange* pDX);
+    // Inside the save: the old profile's current year ends and the employee takes the new one.
+    void ChangeEmployeeProfile(CDatabase& db);
     void CheckNoOverlap(CDataExchange* pDX);
-    void CarryOver();
+    HolidayYearClose CloseOfThisYear() const;
 
     CUpDownCtrl* m_pEntitlementSpin = nullptr;
     CUpDownCtrl* m_pPrevSpin = nullptr;
     CUpDownCtrl* m_pMaximumSpin = nullptr;
     bool m_bFilling = false;
+    // The answers of the last save's questions, written by WriteAnswers.
+    QString m_strOldProfile; // the profile given up (empty: none)
+    CarryOverChoice m_carry;
+    // The save being made has asked its questions: its exchange inside the transaction
+    // takes the answers as given.
+    bool m_bAsked = false;
 };
 
 // Adds the codes of the ordinary holiday profiles to a list.

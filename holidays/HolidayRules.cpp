@@ -165,17 +165,24 @@ void ApplyCarryOver(const HolidayYearClose& close, const CarryOverChoice& choice
 {
     if (choice.kind == CarryOverChoice::Kind::None)
         return;
+    // The answer was given on what the employee held then: another user may have added or
+    // removed the next year since, which stops the save instead of being said inside it.
+    const bool held = CAppDatabase::Get(false)
+                          ->ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [e-holyear] WHERE [empid] = ? AND [Profile] = ? AND "
+                                                       "[YearNo] = ?"),
+                                        {qlonglong(close.empId), close.profile, choice.nextYear})
+                          .toLongLong()
+        > 0;
+    if (choice.kind == CarryOverChoice::Kind::UpdateNext && !held)
+        throw CDBException(kHolidayYearMissingMessage);
+    if (choice.kind == CarryOverChoice::Kind::CreateNext && held)
+        throw CDBException(kHolidayYearExistsMessage);
     const double carried = GetCarryForwardDays(close);
     if (choice.kind == CarryOverChoice::Kind::UpdateNext)
         CEmpHolYearSet::UpdateHolidayYear(close.empId, close.profile, choice.nextYear, carried);
     else
         CEmpHolYearSet::AddHolidayYear(close.empId, close.profile, choice.nextYear, choice.nextStart, choice.nextEnd, carried,
                                        close.yearlyDays);
-}
-
-void CarryOverClosedYear(const HolidayYearClose& close, const std::function<bool(QString& name)>& askYearName)
-{
-    ApplyCarryOver(close, AskCarryOver(close, askYearName));
 }
 
 bool CloseHolidayYear(const HolidayYearClose& close, const std::function<bool(QString& name)>& askYearName)

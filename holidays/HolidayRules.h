@@ -88,8 +88,6 @@ CarryOverChoice AskCarryOver(const HolidayYearClose& close, const std::function<
 // carried are counted there on the stored holidays, the next year's brought forward replaced
 // or a new open year added with the yearly days. A database error is thrown.
 void ApplyCarryOver(const HolidayYearClose& close, const CarryOverChoice& choice);
-// Both, one after the other: for a caller that asks inside its own transaction.
-void CarryOverClosedYear(const HolidayYearClose& close, const std::function<bool(QString& name)>& askYearName);
 
 // Closes the employee's year and carries its days over: the questions first, then one
 // transaction; a failure rolls both back and shows the driver's text (false).

@@ -24,12 +24,14 @@
 #include "framework/DesignerEvents.h"
 #include "framework/OutsidePrograms.h"
 #include "framework/WindowRegistry.h"
+#include "platform/db/DbException.h"
 #include "platform/db/SqliteReader.h"
 #include "platform/db/StatementCount.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
 #include "recruitment/ApplicantWindow.h"
+#include "testsupport/StatementHook.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -808,13 +810,14 @@ TEST_P(EmpWindowTest, UserTabJoinsTheWizardOnlyWithDesignedControlsAndTakesItsTi
     EXPECT_EQ(blank->GetTitle(), u"Blank Page"_s) << "shown when the page set is next built";
 }
 
-TEST_P(EmpWindowTest, UserFieldsRefusedAfterTheRowsAreSavedStayForTheNextSave)
+TEST_P(EmpWindowTest, AUserFieldRefusedIsSaidBeforeTheSaveAndNothingIsWritten)
 {
     // A date on the user tab, bound to [pendateelig] of [Employee].
     CDynCtrlData date = BoundEdit(40, 10);
     date.SetValueType('D');
     ASSERT_TRUE(WriteLayout(CEmpPageBlank::IDD, {date}));
     ScriptedMessages messages;
+    MessagesInTransaction inTransaction(Db());
     NewEmployee();
     CEmpView* wizard = GetActiveEmpView();
     ASSERT_NE(wizard, nullptr);
@@ -828,13 +831,13 @@ TEST_P(EmpWindowTest, UserFieldsRefusedAfterTheRowsAreSavedStayForTheNextSave)
     wizard->WizardFinish();
     Flush();
     EXPECT_EQ(messages.Texts(), QStringList{u"Invalid date."_s});
-    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [Surname] = 'Dated'"_s), 1) << "the rows are committed";
-    // The window keeps what was entered, now for the existing employee.
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee]"_s), 0) << "the employee's rows wait for his user fields";
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-jobs]"_s), 0);
+    // The wizard keeps what was entered, still for a new employee.
     EXPECT_EQ(WindowCount(), 1);
     CEmpDoc* doc = wizard->GetDocument();
-    EXPECT_EQ(doc->m_strMode, u"OPEN"_s);
-    EXPECT_EQ(doc->m_nEmpID, 1);
-    EXPECT_TRUE(IsEmployeeOpen(1));
+    EXPECT_EQ(doc->m_strMode, u"NEW"_s);
+    EXPECT_EQ(doc->m_nEmpID, 0);
     EXPECT_EQ(blank->GetDlgItemText(50), u"31/02/2024"_s);
 
     blank->SetDlgItemText(50, u"01/02/2024"_s);
@@ -842,11 +845,79 @@ TEST_P(EmpWindowTest, UserFieldsRefusedAfterTheRowsAreSavedStayForTheNextSave)
     wizard->WizardFinish();
     Flush();
     EXPECT_EQ(messages.Texts(), (QStringList{u"Invalid date."_s, kEmployeeCreatedQuestion}));
+    EXPECT_EQ(inTransaction.Texts(), QStringList{});
     EXPECT_EQ(Scalar(u"SELECT [pendateelig] FROM [Employee] WHERE [empid] = 1"_s).toString(), u"2024-02-01"_s);
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [Surname] = 'Dated'"_s), 1);
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-jobs] WHERE [empid] = 1"_s), 1) << "the first job is written once";
     EXPECT_EQ(WindowCount(), 0);
     EXPECT_FALSE(IsEmployeeOpen(1));
+}
+
+TEST_P(EmpWindowTest, AFailedUserFieldWriteUndoesThePagesOfTheSameSave)
+{
+    AddEmployee(4, u"Old"_s);
+    Exec(u"UPDATE [Employee] SET [UserDefChar1] = 'Red' WHERE [empid] = 4"_s);
+    ASSERT_TRUE(WriteLayout(132, {BoundEdit(105, 80)})); // [UserDefChar1] of [Employee]
+    // The database refuses the user-defined field's write (a full disk, a lost connection).
+    const auto refuseUserField = [] {
+        return std::make_unique<StatementHook>(u"SET [UserDefChar1] ="_s, [] { throw CDBException(u"disk I/O error"_s); });
+    };
+    struct Case {
+        const char* name;
+        bool newEmployee;
+    };
+    for (const Case& c : {Case{"existing employee", false}, Case{"new employee", true}}) {
+        SCOPED_TRACE(c.name);
+        for (const QString& table : {u"[Employee]"_s, u"[Employee2]"_s, u"[e-jobs]"_s})
+            Exec(u"DELETE FROM %1 WHERE [empid] <> 4"_s.arg(table));
+        Exec(u"UPDATE [Employee] SET [Surname] = 'Old', [UserDefChar1] = 'Red' WHERE [empid] = 4"_s);
+        ScriptedMessages messages;
+        MessagesInTransaction inTransaction(Db());
+        CEmpView* view = nullptr;
+        if (c.newEmployee) {
+            NewEmployee();
+            view = GetActiveEmpView();
+        } else {
+            OpenEmployee(4);
+            view = ViewOf(4);
+        }
+        ASSERT_NE(view, nullptr);
+        CBasePage* main = view->GetPage(P::Main);
+        main->SetDlgItemText(CStubMainPage::IDC_SURNAME, u"New"_s);
+        main->SetDlgItemText(50, u"Blue"_s);
+        view->GetDocument()->SetModifiedFlag();
+        const auto save = [&] {
+            if (c.newEmployee) {
+                view->WizardNext();
+                view->WizardFinish();
+            } else {
+                ASSERT_TRUE(m_frame->ExecuteCommand(ID_SAVE));
+            }
+            Flush();
+        };
+        {
+            const std::unique_ptr<StatementHook> hook = refuseUserField();
+            save();
+            EXPECT_TRUE(hook->Fired());
+        }
+        EXPECT_EQ(messages.Texts(), QStringList{u"disk I/O error"_s});
+        EXPECT_EQ(Stored(u"SELECT [empid], [Surname], [UserDefChar1] FROM [Employee] ORDER BY [empid]"_s),
+                  QStringList{u"4|Old|Red"_s})
+            << "the pages' values went with the user-defined field";
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-jobs]"_s), 0);
+        EXPECT_EQ(WindowCount(), 1) << "the window stays with what the user entered";
+        EXPECT_EQ(main->GetDlgItemText(50), u"Blue"_s);
+
+        // Saved again, everything is written together.
+        messages.Answer(IDNO);
+        if (c.newEmployee)
+            view->m_pSheet->SetActivePage(0);
+        save();
+        EXPECT_EQ(Stored(u"SELECT [empid], [Surname], [UserDefChar1] FROM [Employee] ORDER BY [empid]"_s),
+                  c.newEmployee ? QStringList({u"4|Old|Red"_s, u"5|New|Blue"_s}) : QStringList{u"4|New|Blue"_s});
+        EXPECT_EQ(inTransaction.Texts(), QStringList{}) << "said once the save's transaction has ended";
+        EXPECT_EQ(WindowCount(), 0);
+    }
 }
 
 TEST_P(EmpWindowTest, ApplicantBecomesAnEmployeeAndKeepsTheLink)

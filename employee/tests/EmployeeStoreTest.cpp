@@ -296,7 +296,7 @@ TEST_P(EmployeeStoreTest, NewEmployeeStartsAsNotLeftAndLinksItsApplicant)
     ASSERT_TRUE(OpenEmployeeSetsForNew(emp, emp2));
 
     long userFieldsFor = 0;
-    bool userFieldsAfterCommit = false;
+    bool userFieldsInTheSave = false;
     EmployeeSaveRequest request;
     request.newEmployee = true;
     request.applicantId = 55;
@@ -307,10 +307,10 @@ TEST_P(EmployeeStoreTest, NewEmployeeStartsAsNotLeftAndLinksItsApplicant)
     };
     request.writeUserFields = [&](CTransaction&, long id) -> CResult {
         userFieldsFor = id;
-        // The employee rows are committed before the user fields are written.
+        // The user fields are written in the save's transaction: nobody else sees the employee yet.
         CDatabase other;
         other.Open(CAppDatabase::GetDataSourceName());
-        userFieldsAfterCommit = other.ScalarQuery(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = ?"_s, {qlonglong(id)}).toInt() == 1;
+        userFieldsInTheSave = other.ScalarQuery(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = ?"_s, {qlonglong(id)}).toInt() == 0;
         Db().ExecuteSQL(u"UPDATE [Employee] SET [UserDefChar1] = 'uf' WHERE [empid] = ?"_s, {qlonglong(id)});
         return {};
     };
@@ -318,7 +318,7 @@ TEST_P(EmployeeStoreTest, NewEmployeeStartsAsNotLeftAndLinksItsApplicant)
     ASSERT_TRUE(result.Saved()) << result.error.toStdString();
     EXPECT_EQ(result.empId, 2);
     EXPECT_EQ(userFieldsFor, 2);
-    EXPECT_TRUE(userFieldsAfterCommit);
+    EXPECT_TRUE(userFieldsInTheSave);
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = 2 AND [Left] = FALSE AND [dateleft] IS NULL AND "
                     "([leavereas] IS NULL OR [leavereas] = '') AND [reemploy] = FALSE AND [leavenotes] IS NULL AND [UserDefChar1] = 'uf'"_s),
               1);
@@ -425,7 +425,7 @@ TEST_P(EmployeeStoreTest, ExistingEmployeeSaveAndItsFailures)
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [Surname] = 'Before'"_s), 1);
     EXPECT_EQ(emp.m_Surname, u"Before"_s) << "the set holds the stored row again";
 
-    // The same values saved again are written: nothing of the failed try is taken as stored.
+    // The user-defined fields are part of the same save: their failure undoes the rows too.
     EmployeeSaveRequest request;
     request.writePages = [&](CTransaction&, long) -> CResult {
         emp.m_Surname = u"During"_s;
@@ -437,12 +437,22 @@ TEST_P(EmployeeStoreTest, ExistingEmployeeSaveAndItsFailures)
         return CResult::Failure(u"user field failure"_s);
     };
     result = WriteEmployee(emp, emp2, request);
-    EXPECT_EQ(result.status, EmployeeSaveResult::Status::UserFieldsNotSaved);
-    EXPECT_TRUE(result.RowsSaved());
-    EXPECT_EQ(result.error, u"user field failure"_s);
+    EXPECT_EQ(result.status, EmployeeSaveResult::Status::NotSaved);
+    EXPECT_FALSE(result.duplicateKey);
     EXPECT_EQ(result.Message(), u"user field failure"_s);
-    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [Surname] = 'During' AND [UserDefChar2] IS NULL"_s), 1)
-        << "the rows stay saved and the user fields are undone";
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [Surname] = 'Before' AND [UserDefChar2] IS NULL"_s), 1)
+        << "neither the rows nor the user fields are written";
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee2] WHERE [MedicalNotes] = 'Asthma'"_s), 0);
+
+    // The same values saved again are written, the user fields with them: nothing of the
+    // failed try is taken as stored.
+    request.writeUserFields = [&](CTransaction&, long id) {
+        Db().ExecuteSQL(u"UPDATE [Employee] SET [UserDefChar2] = 'kept' WHERE [empid] = ?"_s, {qlonglong(id)});
+        return CResult{};
+    };
+    result = WriteEmployee(emp, emp2, request);
+    EXPECT_TRUE(result.Saved());
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [Surname] = 'During' AND [UserDefChar2] = 'kept'"_s), 1);
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee2] WHERE [MedicalNotes] = 'Asthma'"_s), 1);
 
     // Without its second row the employee cannot be saved; nothing is written.

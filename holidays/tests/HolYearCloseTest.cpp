@@ -8,6 +8,8 @@
 #include "reportengine/ReportHost.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
+#include "testsupport/HeldWrite.h"
+#include "testsupport/StatementHook.h"
 
 #include <QComboBox>
 #include <QPrinter>
@@ -162,15 +164,98 @@ TEST_P(HolYearCloseTest, AFailedWriteLeavesEveryYearAsItWas)
     CDatabase& db = *CAppDatabase::Get(false);
     HolYearClosePlan plan = PlanHolidayYearClose(db, criteria);
     ASSERT_EQ(plan.lines.size(), 3u);
-    // Employee 1 already holds 2024: creating it again fails after the others were written.
-    std::swap(plan.lines[0], plan.lines[2]);
-    plan.lines[2].createNext = true;
-    plan.lines[2].updateNext = false;
     const QStringList before = Years();
+    // Once employee 1's year is written, employee 2's next year appears in the same
+    // transaction: creating it then fails after other rows were written.
+    StatementHook hook(u"SET [Open] = ? WHERE [empid]"_s, [&] {
+        db.ExecuteSQL(u"INSERT INTO [e-holyear] ([empid], [Profile], [YearNo], [Open]) VALUES (2, 'CAL', '2024', ?)"_s, {true});
+    });
     QString error;
-    EXPECT_FALSE(ApplyHolidayYearClose(db, criteria, plan, &error));
+    EXPECT_FALSE(ApplyHolidayYearClose(db, criteria, &plan, &error));
+    EXPECT_TRUE(hook.Fired());
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(Years(), before);
+    EXPECT_EQ(plan.lines.size(), 3u) << "the plan given is left as it was";
+}
+
+TEST_P(HolYearCloseTest, AHolidayBookedAfterThePlanWasReadIsCountedInTheDaysCarried)
+{
+    AddEmployee(5, u"Any Date"_s);
+    AddEmpYear(5, u"Any Date"_s, u"2023/24"_s, true, 10, 1, u"2023-03-15"_s, u"2024-03-14"_s);
+    AddHoliday(5, u"Any Date"_s, u"2023/24"_s, u"2023-04-01"_s, u"2023-04-02"_s, 2);
+    struct Case {
+        QString profile;
+        QString year;    // chosen in the list; empty for a special profile, whose range is typed
+        QString booking; // another user's holiday, committed once the window has read its plan
+        QString line;    // the audit line of the employee, his holiday counted
+        QString stored;  // his year rows after the close
+    };
+    const std::vector<Case> cases = {
+        {u"CAL"_s, u"2023"_s,
+         u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
+         "VALUES (1, 'CAL', '2023', '2023-09-04', '2023-09-08', 5)"_s,
+         u"#L#~1|Surname1,Ann|~25.00|~23.00|~2.00|~0.00|No|"_s, u"1|2023|20|5|0,1|2024|22|2|1"_s},
+        {u"Any Date"_s, QString(),
+         u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
+         "VALUES (5, 'Any Date', '2023/24', '2023-09-04', '2023-09-06', 3)"_s,
+         u"#L#~5|Surname5,Ann|~11.00|~5.00|~6.00|~0.00|No|"_s, u"5|2023/24|10|1|0"_s},
+    };
+    CDatabase other;
+    other.Open(CAppDatabase::GetDataSourceName());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile.toStdString());
+        CHolYearClose view;
+        view.OnInitialUpdate();
+        Choose(view, CHolYearClose::IDC_PROFILE, c.profile);
+        if (c.year.isEmpty()) {
+            view.SetDlgItemText(CHolYearClose::IDC_START, u"01/03/2023"_s);
+            view.SetDlgItemText(CHolYearClose::IDC_END, u"31/03/2024"_s);
+        } else {
+            Choose(view, CHolYearClose::IDC_YEAR, c.year);
+        }
+        const QString employee = c.line.section(u'|', 0, 0).mid(4);
+        ScriptedMessages messages;
+        messages.Answer(IDYES);
+        // The other user books just as the window reads its employees' years, the days taken
+        // already read.
+        StatementHook hook(u"LEFT JOIN [Employee] ON"_s, [&] { other.ExecuteSQL(c.booking); });
+        view.Click(CHolYearClose::IDC_CLOSE_YEAR);
+        EXPECT_TRUE(hook.Fired());
+        EXPECT_EQ(messages.Texts(), QStringList{kHolYearCloseQuestion});
+        const QStringList lines = Lines(view.GetReportText());
+        EXPECT_TRUE(lines.contains(c.line)) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(Stored(u"SELECT [empid], [YearNo], [Entitlement], [PrevYear], [Open] FROM [e-holyear] WHERE [empid] = ? "
+                         "ORDER BY [YearNo]"_s,
+                         {employee.toLongLong()})
+                      .join(u','),
+                  c.stored);
+    }
+}
+
+// PostgreSQL: a holiday another user is booking as the close begins. The booking holds its
+// year as it writes the holiday; the close waits for it, then counts it.
+TEST_P(HolYearCloseTest, AHolidayBeingBookedAsTheCloseBeginsIsWaitedForAndCounted)
+{
+    if (GetParam() != TestBackend::Postgres)
+        GTEST_SKIP() << "a SQLite writer holds the whole file: the close cannot start beside the booking";
+    HeldWrite booking(Db().GetDataSourceName(),
+                      {{u"UPDATE [e-holyear] SET [Open] = [Open] WHERE [empid] = 1 AND [Profile] = 'CAL' AND [YearNo] = '2023' "
+                        "AND [Open] = ?"_s,
+                        {true}},
+                       {u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
+                        "VALUES (1, 'CAL', '2023', '2023-09-04', '2023-09-08', 5)"_s,
+                        {}}});
+    CHolYearClose view;
+    view.OnInitialUpdate();
+    Choose(view, CHolYearClose::IDC_PROFILE, u"CAL"_s);
+    Choose(view, CHolYearClose::IDC_YEAR, u"2023"_s);
+    ScriptedMessages messages;
+    messages.Answer(IDYES);
+    EXPECT_TRUE(booking.While([&] { view.Click(CHolYearClose::IDC_CLOSE_YEAR); })) << "the close waited for the booking";
+    ASSERT_TRUE(booking.failure.isEmpty()) << booking.failure.toStdString();
+    EXPECT_TRUE(Lines(view.GetReportText()).contains(u"#L#~1|Surname1,Ann|~25.00|~23.00|~2.00|~0.00|No|"_s));
+    EXPECT_EQ(Stored(u"SELECT [YearNo], [PrevYear], [Open] FROM [e-holyear] WHERE [empid] = 1 ORDER BY [YearNo]"_s),
+              QStringList({u"2023|5|0"_s, u"2024|2|1"_s}));
 }
 
 TEST_P(HolYearCloseTest, ASpecialProfileClosesTheYearsEndingInTheRange)

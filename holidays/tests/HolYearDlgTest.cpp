@@ -7,8 +7,9 @@
 #include "holidays/HolidayProfilesPage.h"
 #include "holidays/HolidayRules.h"
 
-#include "holidays/tests/UserFieldLayout.h"
 #include "framework/ListCtrlEX.h"
+#include "holidays/tests/UserFieldLayout.h"
+#include "lookups/TabView.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
@@ -53,8 +54,10 @@ protected:
         Exec(u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) VALUES (7, ?, ?, ?, ?, ?)"_s,
              {profile, year, year.left(4) + u"-06-01"_s, year.left(4) + u"-06-01"_s, taken});
     }
-    // Opens the year in the dialog, lets `act` work it, and presses Save.
-    bool Update(const QString& profile, const QString& year, const std::function<void(CHolYearDlg&)>& act)
+    // Opens the year in the dialog, lets `act` work it, and presses Save; `then` works the
+    // dialog the save opens, when it opens one.
+    bool Update(const QString& profile, const QString& year, const std::function<void(CHolYearDlg&)>& act,
+                const CModalDriver::Script& then = {})
     {
         CModalDriver::Push([=](CDialog& d) {
             auto& dlg = static_cast<CHolYearDlg&>(d);
@@ -63,6 +66,8 @@ protected:
             if (!dlg.HasEnded())
                 dlg.Click(IDCANCEL);
         });
+        if (then)
+            CModalDriver::Push(then);
         CEmpHolYearSet set;
         set.m_params = {7, profile, year};
         EXPECT_TRUE(CBaseSet::OpenSet(u"[e-holyear] where [empid] = ? and [Profile] = ? and [YearNo] = ?"_s, &set,
@@ -190,6 +195,97 @@ TEST_P(HolYearDlgTest, AYearOfAnotherProfileChangesTheEmployeesProfile)
     EXPECT_EQ(m_doc->m_set.m_HolProfile, u"FIN"_s) << "the window's own copy follows";
     EXPECT_EQ(Year(u"CAL"_s, u"2024"_s), u"25|0|0"_s);
     EXPECT_EQ(Year(u"FIN"_s, u"2025/26"_s), u"25|0|1"_s);
+}
+
+TEST_P(HolYearDlgTest, TheSavesQuestionsAndTheYearsNameComeBeforeItsTransaction)
+{
+    // While a question or the year's name waits for the user inside a write transaction,
+    // every other user's save waits for the database's lock: none may be asked there. The
+    // answers are still written with the year, in its save.
+    struct Case {
+        const char* name;
+        std::function<void()> given;
+        QList<int> answers;
+        QStringList asked;
+        std::function<bool()> save;
+        QStringList stored; // the employee's years afterwards: profile, year, entitlement|brought forward|open
+    };
+    const auto close = [this](const QString& profile, const QString& year) {
+        return [=, this] { return Update(profile, year, [](CHolYearDlg& dlg) { dlg.Click(CHolYearDlg::IDC_CLOSED); }); };
+    };
+    const std::vector<Case> cases = {
+        {"the next year's days brought forward replaced",
+         [this] {
+             AddYear(u"CAL"_s, u"2023"_s, true, 25, 3);
+             AddYear(u"CAL"_s, u"2024"_s, true, 25, 0);
+             AddHoliday(u"CAL"_s, u"2023"_s, 20);
+         },
+         {IDYES, IDYES},
+         {kCloseYearQuestion, kUpdateNextYearQuestion},
+         close(u"CAL"_s, u"2023"_s),
+         {u"CAL|2023|25|3|0"_s, u"CAL|2024|25|8|1"_s}},
+        {"a next year created",
+         [this] {
+             AddYear(u"FIN"_s, u"2024/25"_s, true, 20, 0);
+             Exec(u"UPDATE [Employee] SET [HolProfile] = 'FIN' WHERE [empid] = 7"_s);
+             AddHoliday(u"FIN"_s, u"2024/25"_s, 15);
+         },
+         {IDYES, IDYES},
+         {kCloseYearQuestion, kCreateNextYearQuestion},
+         close(u"FIN"_s, u"2024/25"_s),
+         {u"FIN|2024/25|20|0|0"_s, u"FIN|2025/26|25|5|1"_s}},
+        {"a next year of a special profile created under the name given",
+         [this] {
+             Exec(u"INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open], [StartDate], "
+                  "[EndDate]) VALUES (7, '2023/24', 20, 0, 'Any Date', TRUE, '2023-03-15', '2024-03-14')"_s);
+         },
+         {IDYES, IDYES},
+         {kCloseYearQuestion, kCreateNextYearQuestion},
+         [this] {
+             return Update(
+                 u"Any Date"_s, u"2023/24"_s, [](CHolYearDlg& dlg) { dlg.Click(CHolYearDlg::IDC_CLOSED); },
+                 [this](CDialog& name) {
+                     EXPECT_FALSE(Db().InTransaction()) << "the year's name is asked with no transaction open";
+                     name.SetDlgItemText(CHolYearDescDlg::IDC_VALUE, u"Second"_s);
+                     name.Click(IDOK);
+                 });
+         },
+         {u"Any Date|2023/24|20|0|0"_s, u"Any Date|Second|25|20|1"_s}},
+        {"the employee's profile changed",
+         [this] {
+             AddYear(u"CAL"_s, u"2024"_s, true, 25, 0);
+             // The current year of CAL is the one holding today.
+             Exec(u"UPDATE [v-holyear] SET [EndDate] = ? WHERE [Profile] = 'CAL' AND [YearNo] = '2024'"_s,
+                  {QDate::currentDate().addDays(10).toString(u"yyyy-MM-dd"_s)});
+         },
+         {IDYES},
+         {kChangeProfileQuestion},
+         [this] {
+             return Add([](CHolYearDlg& dlg) {
+                 Choose(dlg, CHolYearDlg::IDC_PROFILE, u"FIN"_s);
+                 Choose(dlg, CHolYearDlg::IDC_YEAR_LIST, u"2025/26"_s);
+             });
+         },
+         {u"CAL|2024|25|0|0"_s, u"FIN|2025/26|25|0|1"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(u"DELETE FROM [e-holyear]"_s);
+        Exec(u"DELETE FROM [e-hols]"_s);
+        Exec(u"UPDATE [Employee] SET [HolProfile] = 'CAL' WHERE [empid] = 7"_s);
+        c.given();
+        ScriptedMessages messages;
+        for (int answer : c.answers)
+            messages.Answer(answer);
+        MessagesInTransaction inTransaction(Db());
+        EXPECT_TRUE(c.save());
+        EXPECT_FALSE(CModalDriver::HasScript());
+        EXPECT_EQ(messages.Texts(), c.asked);
+        EXPECT_EQ(inTransaction.Texts(), QStringList{});
+        EXPECT_EQ(DatabaseTest::Stored(u"SELECT [Profile], [YearNo], [Entitlement], [PrevYear], [Open] FROM [e-holyear] WHERE [empid] = 7 "
+                         "ORDER BY [Profile], [YearNo]"_s),
+                  c.stored);
+    }
 }
 
 TEST_P(HolYearDlgTest, AYearOfTheOwnProfileMayNotShareADayWithAnother)

@@ -131,7 +131,7 @@ QString CHistoryRecordDlg::UserFieldRow(QVariantList* params) const
     return m_strTable + u'.' + db->Dialect().RowIdColumn() + QStringLiteral(" = ?");
 }
 
-void CHistoryRecordDlg::OpenUserFieldSet()
+void CHistoryRecordDlg::OpenUserFieldSet(CDatabase* db)
 {
     if (m_set1.IsOpen())
         m_set1.Close();
@@ -139,6 +139,13 @@ void CHistoryRecordDlg::OpenUserFieldSet()
     const QString row = UserFieldRow(&params);
     if (row.isEmpty())
         return;
+    if (db) {
+        // Inside the save: a failure undoes the whole save.
+        m_set1.m_pDatabase = db;
+        m_set1.m_params = params;
+        m_set1.Open(CRecordset::snapshot, m_strSQL1 + QStringLiteral(" where ") + row, CRecordset::none);
+        return;
+    }
     try {
         m_set1.m_pDatabase = CAppDatabase::Get(true);
         m_set1.m_params = params;
@@ -156,7 +163,12 @@ CRecordGuard CHistoryRecordDlg::SaveGuard() const
     return EmployeeGuard(m_empId);
 }
 
-bool CHistoryRecordDlg::SaveUserFields()
+bool CHistoryRecordDlg::WriteAlso(CDatabase& db)
+{
+    return SaveUserFields(db);
+}
+
+bool CHistoryRecordDlg::SaveUserFields(CDatabase& db)
 {
     // A layout without any field of its own has nothing to write.
     bool any = false;
@@ -164,31 +176,18 @@ bool CHistoryRecordDlg::SaveUserFields()
         any = any || c->m_data.Ordinal() != 0;
     if (!any)
         return true;
-    // The row is found again by its key; a row that cannot be opened or edited is tried a
-    // few times (another user may hold it a moment), then the user is told.
-    for (int attempt = 0; attempt < kUserFieldAttempts; ++attempt) {
-        OpenUserFieldSet();
-        if (!m_set1.IsOpen() || m_set1.IsEOF())
-            continue;
-        try {
-            m_set1.Edit();
-            if (!RunUserFieldExchange(true, false)) {
-                m_set1.CancelUpdate();
-                m_set1.Close();
-                return false;
-            }
-            m_set1.Update();
-            m_set1.Close();
-            return true;
-        } catch (const CDBException&) {
-            m_set1.CancelUpdate();
-            m_set1.Close();
-        }
-    }
-    if (m_set1.IsOpen())
-        m_set1.Close();
-    AfxMessageBox(kUserFieldsNotSavedMessage, MB_ICONEXCLAMATION);
-    return false;
+    // The row as this save's transaction holds it (in Add mode the one just written).
+    OpenUserFieldSet(&db);
+    if (!m_set1.IsOpen() || m_set1.IsEOF())
+        throw CDBException(kUserFieldsNotSavedMessage);
+    m_set1.Edit();
+    const bool exchanged = RunUserFieldExchange(true, false);
+    if (exchanged)
+        m_set1.Update();
+    else
+        m_set1.CancelUpdate();
+    m_set1.Close();
+    return exchanged;
 }
 
 void CHistoryRecordDlg::OnCancel()

@@ -53,9 +53,6 @@ public:
     QString m_strJoinDate;
     QString m_strLeaveDate;
 
-    // How often the user-defined field row is tried before the dialog gives up.
-    static constexpr int kUserFieldAttempts = 3;
-
 protected:
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
@@ -73,9 +70,10 @@ protected:
     // A stored row is not held to the employee's join and leaver dates (only a new one is).
     bool m_bEmployeeDatesForNewRowOnly = false;
     void OnCancel() override;
-    void AfterSave() override { SaveUserFields(); }
     // Every record of the employee window belongs to its employee, who must still be there.
     CRecordGuard SaveGuard() const override;
+    // The user-defined fields, in the save's transaction.
+    bool WriteAlso(CDatabase& db) override;
     void closeEvent(QCloseEvent* event) override;
 
     // The date picker of a date field: a masked date edit takes the picked date itself, a
@@ -89,12 +87,13 @@ protected:
     // whatever its values (rows may repeat them); empty while there is no stored row.
     virtual QString UserFieldRow(QVariantList* params) const;
 
-    // Writes the user-defined fields into the saved row on the second connection, outside
-    // the row's transaction: a failure never undoes the row. False when they could not be
-    // written (the user has been told).
-    virtual bool SaveUserFields();
-    // Opens the user-defined field set on the row (a load pass then shows its values).
-    void OpenUserFieldSet();
+    // Writes the user-defined fields into the row inside the save's transaction on `db`, so
+    // that the row and its fields are saved together or not at all. False when a value was
+    // refused; throws CDBException when the row cannot be read or written.
+    virtual bool SaveUserFields(CDatabase& db);
+    // Opens the user-defined field set on the row (a load pass then shows its values): on the
+    // second connection, or inside a save on its connection `db`, where a failure throws.
+    void OpenUserFieldSet(CDatabase* db = nullptr);
     // The join and leaver checks on a key date (yyyy-mm-dd) in a save pass, against the
     // employee's dates the dialog read when it opened.
     void CheckJoinLeaver(CDataExchange* pDX, int ctrlId, const QString& date, bool join, bool leaver);
@@ -148,6 +147,5 @@ void AddFieldRows(CEmpPageTemplate& t, const RecordFields<Set>& fields, int gap)
 
 inline const QString kBeforeJoinMessage = QStringLiteral("Date must be after employee join date.");
 inline const QString kAfterLeaverMessage = QStringLiteral("Date must be before employee leaver date.");
-// Said when the user-defined fields of a saved row could not be written.
-inline const QString kUserFieldsNotSavedMessage =
-    QStringLiteral("The record was saved, but its user defined fields could not be saved.");
+// Said when the user-defined fields of a row could not be written (nothing of the save is).
+inline const QString kUserFieldsNotSavedMessage = QStringLiteral("The user defined fields could not be saved.");

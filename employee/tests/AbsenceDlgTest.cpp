@@ -111,7 +111,7 @@ protected:
     }
 };
 
-TEST_P(AbsenceDlgTest, UserFieldsAreWrittenIntoTheSavedRowAndAFailureIsToldOnce)
+TEST_P(AbsenceDlgTest, UserFieldsAreWrittenWithTheRowOrNothingIs)
 {
     Exec(u"ALTER TABLE [e-absence] ADD [UserText] VARCHAR(50)"_s);
     CDynCtrlData field;
@@ -138,7 +138,7 @@ TEST_P(AbsenceDlgTest, UserFieldsAreWrittenIntoTheSavedRowAndAFailureIsToldOnce)
     set.Close();
     set.m_params.clear();
 
-    // A row that cannot be found again is tried a bounded number of times; the absence stays.
+    // A row whose user-defined fields cannot be written is not saved either: one save, one transaction.
     CModalDriver::Push([](CDialog& dlg) {
         dlg.SetDlgItemText(CAbsenceDlg::IDC_FROM, u"11/03/2024"_s);
         dlg.SetDlgItemText(CAbsenceDlg::IDC_TO, u"12/03/2024"_s);
@@ -147,9 +147,9 @@ TEST_P(AbsenceDlgTest, UserFieldsAreWrittenIntoTheSavedRowAndAFailureIsToldOnce)
         dlg.Click(IDOK);
     });
     ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
-    EXPECT_TRUE(CHistoryRecordDlg::RunEntry<CUnfindableAbsenceDlg>(&set, ERecordMode::Add));
+    EXPECT_FALSE(CHistoryRecordDlg::RunEntry<CUnfindableAbsenceDlg>(&set, ERecordMode::Add));
     EXPECT_EQ(messages.Texts(), QStringList{kUserFieldsNotSavedMessage});
-    EXPECT_EQ(Absences(), 2);
+    EXPECT_EQ(Absences(), 1);
 }
 
 // PostgreSQL: another user enters an open-ended absence while this user's dialog saves a

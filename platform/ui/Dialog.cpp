@@ -3,6 +3,7 @@
 
 #include "BesideField.h"
 #include "DataExchange.h"
+#include "DialogSize.h"
 #include "MessageBox.h"
 #include "WindowTitle.h"
 
@@ -18,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -515,6 +518,17 @@ void CDialog::accept()
     OnOK();
 }
 
+void OpenAtContentSize(QDialog* dialog)
+{
+    if (dialog->testAttribute(Qt::WA_Resized))
+        return;
+    QSize size = dialog->sizeHint();
+    if (const QScreen* screen = dialog->screen())
+        size = size.boundedTo(screen->availableGeometry().size()
+                              - QSize(0, dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dialog)));
+    dialog->resize(size.expandedTo(dialog->minimumSizeHint()));
+}
+
 int CDialog::DoModal()
 {
     m_ended = false;
@@ -523,6 +537,7 @@ int CDialog::DoModal()
     Initialise();
     if (m_ended)
         return m_result;
+    OpenAtContentSize(this);
     if (CModalDriver::HasScript()) {
         CModalDriver::Script script = CModalDriver::Pop();
         script(*this);

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRect>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -369,6 +370,19 @@ QStringList LayoutFaults(QWidget* window, const QString& name)
                           .arg(screen.height())
                           .arg(CheckedScreenSize().width())
                           .arg(CheckedScreenSize().height());
+        // It opens at that wish, as far as the screen holds it: a list in it shows the rows
+        // it asks for.
+        QSize room = screen;
+        if (const QScreen* shown = window->screen())
+            room = room.boundedTo(shown->availableGeometry().size() - QSize(0, kTitleBarHeight));
+        const QSize opened = wish.boundedTo(room);
+        if (qobject_cast<QDialog*>(window) && window->height() < opened.height())
+            faults << QStringLiteral("%1: the window opened at %2x%3, less than the %4x%5 its contents ask for")
+                          .arg(name)
+                          .arg(window->width())
+                          .arg(window->height())
+                          .arg(opened.width())
+                          .arg(opened.height());
         const QSize hint = window->minimumSizeHint();
         if (window->width() < hint.width() || window->height() < hint.height())
             faults << QStringLiteral("%1: the window is %2x%3, less than its contents' %4x%5")

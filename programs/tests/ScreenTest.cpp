@@ -40,6 +40,7 @@
 #include "lookups/SystemParameters.h"
 #include "pay/PayrollImportView.h"
 #include "pay/PayrollProfileDlg.h"
+#include "platform/ui/DialogSize.h"
 #include "programs/OrvaneStartup.h"
 #include "recruitment/ActionMaintenance.h"
 #include "recruitment/ApplicantActions.h"
@@ -578,8 +579,13 @@ protected:
     // A dialog as it shows; a sheet, every one of its pages. Each page is shown straight, as
     // a click on its tab shows it: its layout does not depend on what the pages before it
     // hold, and a field the first page requires must not keep the others from the check.
-    static void VisitDialog(const QString& name, CDialog& dialog, const std::function<void(const QString&, QWidget*)>& visit)
+    // `opened`: the dialog comes from its DoModal, at the size that gave it; else it is given
+    // the size it opens at from its command.
+    static void VisitDialog(const QString& name, CDialog& dialog, const std::function<void(const QString&, QWidget*)>& visit,
+                            bool opened = false)
     {
+        if (!opened)
+            OpenAtContentSize(&dialog);
         dialog.show();
         QApplication::processEvents();
         auto* sheet = qobject_cast<CPropertySheet*>(&dialog);
@@ -722,7 +728,7 @@ protected:
     static void PushSheetVisit(const QString& name, const std::function<void(const QString&, QWidget*)>& visit)
     {
         CModalDriver::Push([name, visit](CDialog& dialog) {
-            VisitDialog(name, dialog, visit);
+            VisitDialog(name, dialog, visit, true);
             dialog.EndDialog(IDCANCEL);
         });
     }

@@ -50,6 +50,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -805,13 +806,18 @@ std::vector<BarePage> DescribeWindowPages(const CEmpView& view)
 // program's is in the main frame's.
 class BareEmployeeWindow {
 public:
-    // `size`: the program's window, which the bare one takes.
-    BareEmployeeWindow(std::vector<BarePage> pages, QSize size) : m_pages(std::move(pages)), m_size(size)
+    // `size`: the program's window, which the bare one takes; `workspace`: the program's
+    // workspace, which the bare one's is made, so both paint the same (scroll bars or none).
+    BareEmployeeWindow(std::vector<BarePage> pages, QSize size, QSize workspace) : m_pages(std::move(pages)), m_size(size)
     {
         m_frame.setCentralWidget(m_area = new QMdiArea);
-        m_frame.resize(1024, 768);
+        m_frame.resize(workspace);
         m_frame.show();
+        QCoreApplication::sendPostedEvents();
+        m_frame.resize(m_frame.size() + workspace - m_area->size());
     }
+
+    QMdiArea* Area() const { return m_area; }
 
     // Opens the window on the employee whose reads are `read`: the statements' results in
     // WindowStatements' order.
@@ -989,7 +995,11 @@ WindowFigures TimeWindow(const QString& backend, const QString& dataSource, cons
     InstallProgramDeclarations();
     CWindowRegistry registry;
     CMainFrame frame(context, registry);
+    // A person's screen, as the screen checks stand for, so the window opens whole in the
+    // workspace rather than in the offscreen default's smaller one, behind scroll bars.
+    frame.setGeometry(0, 0, 1280, 800);
     frame.show();
+    QCoreApplication::sendPostedEvents();
     CAppAreaContext areaContext(app, registry, frame);
     RegisterEmployeeWindows(areaContext);
     const auto viewOf = [](long id) -> CEmpView* {
@@ -1009,7 +1019,13 @@ WindowFigures TimeWindow(const QString& backend, const QString& dataSource, cons
     CEmpView* first = viewOf(ids.front());
     if (!first)
         return figures;
-    BareEmployeeWindow bareWindow(DescribeWindowPages(*first), first->parentWidget()->size());
+    LayOutAndPaint();
+    // Which of the workspace's scroll bars show, as the two sides must paint alike.
+    const auto scrollBars = [](const QMdiArea* area) {
+        return std::pair(area->horizontalScrollBar()->isVisible(), area->verticalScrollBar()->isVisible());
+    };
+    const auto programScrollBars = scrollBars(frame.MdiArea());
+    BareEmployeeWindow bareWindow(DescribeWindowPages(*first), first->parentWidget()->size(), frame.MdiArea()->size());
     if (!close(ids.front()))
         return figures;
     std::vector<BareResult> warm = bare.read(ids.front());
@@ -1019,6 +1035,16 @@ WindowFigures TimeWindow(const QString& backend, const QString& dataSource, cons
     const auto* warmTabs = qobject_cast<QTabWidget*>(warmWindow->widget());
     figures.pages = warmTabs ? warmTabs->count() : 0;
     figures.controls = static_cast<int>(warmWindow->findChildren<QWidget*>().size());
+    LayOutAndPaint();
+    if (bareWindow.Area()->size() != frame.MdiArea()->size() || scrollBars(bareWindow.Area()) != programScrollBars) {
+        std::fprintf(stderr, "kestro_employee_bench: the bare workspace (%dx%d) is not painted as the program's (%dx%d)\n",
+                     bareWindow.Area()->width(), bareWindow.Area()->height(), frame.MdiArea()->width(),
+                     frame.MdiArea()->height());
+        return figures;
+    }
+    std::printf("  %s: workspace %dx%d, window %dx%d, scroll bars %s\n", qPrintable(backend), frame.MdiArea()->width(),
+                frame.MdiArea()->height(), warmWindow->width(), warmWindow->height(),
+                programScrollBars.first || programScrollBars.second ? "shown" : "none");
     warmWindow->close();
     SettleClosedWindow();
 

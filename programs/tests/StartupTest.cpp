@@ -1111,8 +1111,10 @@ TEST_P(StartupChecks, F1InEveryWindowOpensItsOwnHelpTopic)
             << kind.pszView;
 }
 
-// Every list window a command opens whose rows are edited in a code dialog refuses, on Add, a
-// code holding a single quote or a bar, with the one message, and adds no row.
+// Every list window a command opens whose rows are edited in a code dialog, or in a code list's
+// one-page sheet, refuses, on Add, a code holding a single quote or a bar, with the one message,
+// and adds no row. A sheet whose code is chosen, not typed (a budget holder is a person's name),
+// is left out.
 TEST_P(StartupChecks, EveryCodeDialogRefusesAQuoteOrABarInItsCode)
 {
     COrvaneStartup startup(app, instance);
@@ -1121,6 +1123,7 @@ TEST_P(StartupChecks, EveryCodeDialogRefusesAQuoteOrABarInItsCode)
     CModalDriver::SetUnexpected([](CDialog& dialog) { dialog.Click(IDCANCEL); });
     std::set<std::string> opened;
     QStringList refusing;
+    std::set<std::string> sheets;
     for (const CCommandSpec& spec : MainFrameCommands()) {
         if (spec.nID == 0 || !spec.pszView || opened.contains(spec.pszView) || (spec.nRules & CR_ACTIVE_VIEW)
             || spec.nID == ID_OPEN_ABSENCE_CONFLICTS)
@@ -1147,6 +1150,17 @@ TEST_P(StartupChecks, EveryCodeDialogRefusesAQuoteOrABarInItsCode)
                     dialog.SetDlgItemText(CCodeDescDlg::IDC_DESCRIPTION, QStringLiteral("Quoted"));
                     dialog.Click(IDOK);
                     EXPECT_FALSE(dialog.HasEnded()) << code.toStdString();
+                } else if (auto* sheet = dynamic_cast<CCodeMaintSheet*>(&dialog)) {
+                    // The page's one edit is its code.
+                    auto* page = dynamic_cast<CCodeMaintPage*>(sheet->GetPage(0));
+                    auto* codeEdit = page ? page->findChild<QLineEdit*>() : nullptr;
+                    if (codeEdit && !codeEdit->isReadOnly()) {
+                        codeDialog = true;
+                        sheets.insert(spec.pszView);
+                        codeEdit->setText(code);
+                        dialog.Click(IDOK);
+                        EXPECT_FALSE(dialog.HasEnded()) << code.toStdString();
+                    }
                 }
                 if (!dialog.HasEnded())
                     dialog.Click(IDCANCEL);
@@ -1164,8 +1178,10 @@ TEST_P(StartupChecks, EveryCodeDialogRefusesAQuoteOrABarInItsCode)
         }
         CloseAll(frame);
     }
-    // The code lists of departments, locations, qualifications, subjects and courses.
+    // The code lists of departments, locations, qualifications, subjects and courses, and the
+    // training and recruitment code tables.
     EXPECT_GE(refusing.size(), 5) << refusing.join(u", ").toStdString();
+    EXPECT_FALSE(sheets.empty()) << "no code list's sheet was reached";
 }
 
 // Every report window opened from the menus answers the frame's Print Preview and Print: the

@@ -7,7 +7,9 @@
 //     conversions. The bare text starts with the report's own fixed lines (titles,
 //     criteria, captions) and is saved as the report file is (UTF-8). A report with a bare
 //     writer of its own (the holiday list by date, the employee attendance and the employee
-//     details reports) gets the very lines the report writes, and the bench checks that
+//     details reports; the benefits list, company car, emergency contact list, length of
+//     service, notes and internal phone list in BareStaffReportsA.h) gets the very lines the
+//     report writes, and the bench checks that
 //     both saved the same file; for the others every value of
 //     every row becomes a cell (texts decoded from the library's UTF-8, whole numbers in
 //     decimal, fractions with two decimals, stored dates as day/month/year), each cell ended
@@ -110,6 +112,13 @@ enum class BareKind {
     HolidayDays, // the holiday list by date: a line for each working day of each holiday
     Attendance,  // the employee attendance report: each employee's items merged by date, then totals
     Details,     // the employee details report: each employee's sections
+    // The staff reports of BareStaffReportsA.h, each its report's lines.
+    Benefits,
+    CompanyCar,
+    EmergencyContacts,
+    LengthOfService,
+    NotesList,
+    PhoneList,
 };
 // What each statement a bare writer runs reads, known from the statement's text.
 enum class BareRole {
@@ -1618,6 +1627,8 @@ private:
     std::array<std::unordered_map<qint64, QString>, size_t(BareRole::Employees) + 1> m_history;
 };
 
+#include "BareStaffReportsA.h"
+
 // The same lines drawn by a bare QPainter: each line's text at its place, a new page at
 // each form feed.
 int DrawBare(const QString& report, const QString& path)
@@ -1688,14 +1699,14 @@ struct BenchReport {
 const std::vector<BenchReport>& Reports()
 {
     static const std::vector<BenchReport> reports = {
-        {"Benefits List", [] { return std::make_unique<CRepBen>(); }},
-        {"Company Car", [] { return std::make_unique<CRepCar>(); }},
-        {"Emergency Contact List", [] { return std::make_unique<CRepEmr>(); }},
-        {"Length Of Service", [] { return std::make_unique<CRepLOS>(); }},
-        {"Notes", [] { return std::make_unique<CRepNotes>(); }},
+        {"Benefits List", [] { return std::make_unique<CRepBen>(); }, BareKind::Benefits},
+        {"Company Car", [] { return std::make_unique<CRepCar>(); }, BareKind::CompanyCar},
+        {"Emergency Contact List", [] { return std::make_unique<CRepEmr>(); }, BareKind::EmergencyContacts},
+        {"Length Of Service", [] { return std::make_unique<CRepLOS>(); }, BareKind::LengthOfService},
+        {"Notes", [] { return std::make_unique<CRepNotes>(); }, BareKind::NotesList},
         {"Leaver Analysis", [] { return std::make_unique<CRepLeaver>(); }},
         {"Leaver Analysis Summary", [] { return std::make_unique<CRepLeaverSummary>(); }},
-        {"Internal Phone List", [] { return std::make_unique<CRepPhone>(); }},
+        {"Internal Phone List", [] { return std::make_unique<CRepPhone>(); }, BareKind::PhoneList},
         {"Phone List by Dept/Loc", [] { return std::make_unique<CRepPhoneDeptLoc>(); }},
         {"Employee Details", [] { return std::make_unique<CRepEmployee>(); }, BareKind::Details},
         {"Employment Details", [] { return std::make_unique<CRepEmployment>(); }},
@@ -1771,6 +1782,18 @@ qsizetype RunBare(const std::vector<QByteArray>& statements, const BareShape& sh
     case BareKind::HolidayDays: return RunBareSink<BareHolidayDays>(statements, shape, file, open);
     case BareKind::Attendance: return RunBareWriter<BareAttendance>(statements, shape, file, open);
     case BareKind::Details: return RunBareWriter<BareDetails>(statements, shape, file, open);
+    case BareKind::Benefits:
+        return RunBareStatementsA<BareBenefits>(statements, shape, file, open);
+    case BareKind::CompanyCar:
+        return RunBareStatementsA<BareCompanyCar>(statements, shape, file, open);
+    case BareKind::EmergencyContacts:
+        return RunBareStatementsA<BareEmergencyContacts>(statements, shape, file, open);
+    case BareKind::LengthOfService:
+        return RunBareStatementsA<BareLengthOfService>(statements, shape, file, open);
+    case BareKind::NotesList:
+        return RunBareStatementsA<BareNotesList>(statements, shape, file, open);
+    case BareKind::PhoneList:
+        return RunBareStatementsA<BarePhoneList>(statements, shape, file, open);
     default: return RunBareSink<BareText>(statements, shape, file, open);
     }
 }

@@ -6,7 +6,7 @@
 // filters and checks, so that the bench can require the very same file.
 //
 // A part of StaffReportsBench.cpp, included inside its namespace after the bare helpers it
-// shares (BareShape, BareBuffer, SaveBareText, BareWrap, BareNumber, BareFixed2, AppendUtf8):
+// shares (BareShape, BareBuffer, SaveBareText, BareValue, BareIsEmpty, BareWrap, BareNumber, BareFixed2):
 // it is not a header of its own.
 
 // ---- cells as the staff reports write them ----------------------------------------------

@@ -2194,7 +2194,9 @@ int main(int argc, char** argv)
             // opens the report and runs it: a view that has written its text before keeps the
             // room it grew, which a new window's first text has to grow again.
             QList<double> dataTimes, bareTimes, readTimes;
-            qsizetype bareLength = 0;
+            // The bare side's own untimed first pass, as the program's window had one above:
+            // its statements prepared and its buffer grown before either side is timed.
+            qsizetype bareLength = backend.bare(own, shape, bareFile);
             for (int run = 0; run < runs; ++run) {
                 view = OpenReport(report);
                 if (!view)

@@ -7,8 +7,9 @@
 //     conversions. The bare text starts with the report's own fixed lines (titles,
 //     criteria, captions) and is saved as the report file is (UTF-8). A report with a bare
 //     writer of its own (the holiday list by date, the employee attendance and the employee
-//     details reports) gets the very lines the report writes, and the bench checks that
-//     both saved the same file; for the others every value of
+//     details reports; the leaver analysis and its summary, the phone list by department,
+//     the employment, job and pay details: BareStaffReportsB.h) gets the very lines the
+//     report writes, and the bench checks that both saved the same file; for the others every value of
 //     every row becomes a cell (texts decoded from the library's UTF-8, whole numbers in
 //     decimal, fractions with two decimals, stored dates as day/month/year), each cell ended
 //     by "|", each row a "#L#" line — fewer characters than the report, as the lengths
@@ -110,6 +111,14 @@ enum class BareKind {
     HolidayDays, // the holiday list by date: a line for each working day of each holiday
     Attendance,  // the employee attendance report: each employee's items merged by date, then totals
     Details,     // the employee details report: each employee's sections
+
+    // The writers of BareStaffReportsB.h.
+    Leavers,       // the leaver analysis: a line for each leaver
+    LeaverSummary, // the leaver analysis summary: the counts by reason, the empty ones merged, the total
+    PhoneDeptLoc,  // the phone list by department: the codes' descriptions, then a line for each employee
+    Employment,    // the employment details: the pay in force, then each employee's latest post
+    JobDetails,    // the job details: the pay rows, then each job row with the pay in force
+    PayDetails,    // the pay details: the jobs, then each pay row with the job in force
 };
 // What each statement a bare writer runs reads, known from the statement's text.
 enum class BareRole {
@@ -1693,14 +1702,14 @@ const std::vector<BenchReport>& Reports()
         {"Emergency Contact List", [] { return std::make_unique<CRepEmr>(); }},
         {"Length Of Service", [] { return std::make_unique<CRepLOS>(); }},
         {"Notes", [] { return std::make_unique<CRepNotes>(); }},
-        {"Leaver Analysis", [] { return std::make_unique<CRepLeaver>(); }},
-        {"Leaver Analysis Summary", [] { return std::make_unique<CRepLeaverSummary>(); }},
+        {"Leaver Analysis", [] { return std::make_unique<CRepLeaver>(); }, BareKind::Leavers},
+        {"Leaver Analysis Summary", [] { return std::make_unique<CRepLeaverSummary>(); }, BareKind::LeaverSummary},
         {"Internal Phone List", [] { return std::make_unique<CRepPhone>(); }},
-        {"Phone List by Dept/Loc", [] { return std::make_unique<CRepPhoneDeptLoc>(); }},
+        {"Phone List by Dept/Loc", [] { return std::make_unique<CRepPhoneDeptLoc>(); }, BareKind::PhoneDeptLoc},
         {"Employee Details", [] { return std::make_unique<CRepEmployee>(); }, BareKind::Details},
-        {"Employment Details", [] { return std::make_unique<CRepEmployment>(); }},
-        {"Job Details", [] { return std::make_unique<CRepJobs>(); }},
-        {"Pay Details", [] { return std::make_unique<CRepPay>(); }},
+        {"Employment Details", [] { return std::make_unique<CRepEmployment>(); }, BareKind::Employment},
+        {"Job Details", [] { return std::make_unique<CRepJobs>(); }, BareKind::JobDetails},
+        {"Pay Details", [] { return std::make_unique<CRepPay>(); }, BareKind::PayDetails},
         // The absence, holiday list and attendance reports.
         {"Absence Analysis", [] { return std::make_unique<CRepAbs>(); }},
         {"Absence Summary", [] { return std::make_unique<CRepAbsenceSummary>(); }},
@@ -1763,6 +1772,12 @@ struct Backend {
     std::function<QByteArray(const QByteArray&)> translate;
 };
 
+} // namespace
+
+#include "BareStaffReportsB.h"
+
+namespace {
+
 // The report's bare writer over a backend's rows (`open`: a statement's rows).
 template <typename Open>
 qsizetype RunBare(const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file, Open open)
@@ -1771,6 +1786,17 @@ qsizetype RunBare(const std::vector<QByteArray>& statements, const BareShape& sh
     case BareKind::HolidayDays: return RunBareSink<BareHolidayDays>(statements, shape, file, open);
     case BareKind::Attendance: return RunBareWriter<BareAttendance>(statements, shape, file, open);
     case BareKind::Details: return RunBareWriter<BareDetails>(statements, shape, file, open);
+    case BareKind::Leavers:
+        return RunBareInTurn<BareLeavers>(statements, shape, file, open);
+    case BareKind::LeaverSummary:
+        return RunBareInTurn<BareLeaverSummary>(statements, shape, file, open);
+    case BareKind::PhoneDeptLoc:
+        return RunBareInTurn<BarePhoneDeptLoc>(statements, shape, file, open);
+    case BareKind::Employment:
+        return RunBareInTurn<BareEmployment>(statements, shape, file, open);
+    case BareKind::JobDetails:
+    case BareKind::PayDetails:
+        return RunBareInTurn<BareJobPay>(statements, shape, file, open);
     default: return RunBareSink<BareText>(statements, shape, file, open);
     }
 }

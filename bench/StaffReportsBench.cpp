@@ -151,9 +151,12 @@ struct BareShape {
     std::vector<BareRole> roles;
 };
 
-// Saves a report text as the report file is saved (UTF-8, a piece at a time); gives its length.
+// Saves a report text as the report file is saved (UTF-8, a piece at a time, into a new file:
+// the last one is removed first, as the report's is, since a file emptied and written again
+// has the file system write its blocks out when it is closed); gives its length.
 qsizetype SaveBareText(const QString& text, const QString& path)
 {
+    QFile::remove(path);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         constexpr qsizetype kPiece = 1 << 15;

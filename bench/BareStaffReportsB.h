@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -195,9 +196,10 @@ private:
     QString m_scratch;
 };
 
-// ---- the leaver analysis summary, for the whole company ------------------------------------
-// The counts by reason as read, an empty reason (none or "") merged with the empty ones
-// straight after it into one "<<BLANK>>" row of their sum, then the grand total.
+// ---- the leaver analysis summary ----------------------------------------------------------
+// For the whole company (as the bench runs it): the counts by reason as read, an empty reason
+// (none or "") merged with the empty ones straight after it into one "<<BLANK>>" row of their
+// sum, then the grand total.
 class BareLeaverSummary {
 public:
     // The fixed text: up to the end of the captions line (the report of no leavers has its
@@ -253,9 +255,10 @@ private:
 };
 
 // ---- the phone list by department ----------------------------------------------------------
-// The descriptions of the codes first; then a line for each employee, ordered by code: the
-// code and its description ("<<BLANK>>" for none), marked as a repeat within a code, the
-// number, the name, the extension and the mobile.
+// As the bench runs it (by department, by employee number, no break between departments): the
+// descriptions of the codes first; then a line for each employee, ordered by code: the code
+// and its description ("<<BLANK>>" for none), marked as a repeat within a code, the number,
+// the name, the extension and the mobile.
 class BarePhoneDeptLoc {
 public:
     explicit BarePhoneDeptLoc(const BareShape& shape) : m_text(BareBuffer(shape.header)) { }
@@ -306,9 +309,9 @@ private:
 };
 
 // ---- the employment details ----------------------------------------------------------------
-// The pay in force today of each employee (the last row read); then the job rows, by
-// employee and latest first: an employee's line from the first, the start of the unbroken
-// run of rows in that post from those after it.
+// For a user who may see pay (as the bench's is): the pay in force today of each employee (the
+// last row read); then the job rows, by employee and latest first: an employee's line from the
+// first, the start of the unbroken run of rows in that post from those after it.
 class BareEmployment {
 public:
     explicit BareEmployment(const BareShape& shape) : m_text(BareBuffer(shape.header)) { }
@@ -389,10 +392,10 @@ private:
 };
 
 // ---- the job and pay details ---------------------------------------------------------------
-// Every partner row of the employees (pay rows for the job details, jobs for the pay
-// details), by employee and newest first; then a line for each row listed, with the newest
-// partner in force during it, the employee's number and name marked as repeats after the
-// employee's first line.
+// Without leavers and their history, for a user who may see pay (as the bench runs them): every
+// partner row of the employees (pay rows for the job details, jobs for the pay details), by
+// employee and newest first; then a line for each row listed, with the newest partner in force
+// during it, the employee's number and name marked as repeats after the employee's first line.
 class BareJobPay {
 public:
     explicit BareJobPay(const BareShape& shape) : m_text(BareBuffer(shape.header)), m_jobs(shape.kind == BareKind::JobDetails) { }

@@ -8,8 +8,9 @@
 //     criteria, captions) and is saved as the report file is (UTF-8). A report with a bare
 //     writer of its own (the holiday list by date, the employee attendance and the employee
 //     details reports; the benefits list, company car, emergency contact list, length of
-//     service, notes and internal phone list in BareStaffReportsA.h) gets the very lines the
-//     report writes, and the bench checks that
+//     service, notes and internal phone list in BareStaffReportsA.h; the leaver analysis and
+//     its summary, the phone list by department, the employment, job and pay details in
+//     BareStaffReportsB.h) gets the very lines the report writes, and the bench checks that
 //     both saved the same file; for the others every value of
 //     every row becomes a cell (texts decoded from the library's UTF-8, whole numbers in
 //     decimal, fractions with two decimals, stored dates as day/month/year), each cell ended
@@ -119,6 +120,14 @@ enum class BareKind {
     LengthOfService,
     NotesList,
     PhoneList,
+
+    // The writers of BareStaffReportsB.h.
+    Leavers,       // the leaver analysis: a line for each leaver
+    LeaverSummary, // the leaver analysis summary: the counts by reason, the empty ones merged, the total
+    PhoneDeptLoc,  // the phone list by department: the codes' descriptions, then a line for each employee
+    Employment,    // the employment details: the pay in force, then each employee's latest post
+    JobDetails,    // the job details: the pay rows, then each job row with the pay in force
+    PayDetails,    // the pay details: the jobs, then each pay row with the job in force
 };
 // What each statement a bare writer runs reads, known from the statement's text.
 enum class BareRole {
@@ -151,9 +160,12 @@ struct BareShape {
     std::vector<BareRole> roles;
 };
 
-// Saves a report text as the report file is saved (UTF-8, a piece at a time); gives its length.
+// Saves a report text as the report file is saved (UTF-8, a piece at a time, into a new file:
+// the last one is removed first, as the report's is, since a file emptied and written again
+// has the file system write its blocks out when it is closed); gives its length.
 qsizetype SaveBareText(const QString& text, const QString& path)
 {
+    QFile::remove(path);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         constexpr qsizetype kPiece = 1 << 15;
@@ -1704,14 +1716,14 @@ const std::vector<BenchReport>& Reports()
         {"Emergency Contact List", [] { return std::make_unique<CRepEmr>(); }, BareKind::EmergencyContacts},
         {"Length Of Service", [] { return std::make_unique<CRepLOS>(); }, BareKind::LengthOfService},
         {"Notes", [] { return std::make_unique<CRepNotes>(); }, BareKind::NotesList},
-        {"Leaver Analysis", [] { return std::make_unique<CRepLeaver>(); }},
-        {"Leaver Analysis Summary", [] { return std::make_unique<CRepLeaverSummary>(); }},
+        {"Leaver Analysis", [] { return std::make_unique<CRepLeaver>(); }, BareKind::Leavers},
+        {"Leaver Analysis Summary", [] { return std::make_unique<CRepLeaverSummary>(); }, BareKind::LeaverSummary},
         {"Internal Phone List", [] { return std::make_unique<CRepPhone>(); }, BareKind::PhoneList},
-        {"Phone List by Dept/Loc", [] { return std::make_unique<CRepPhoneDeptLoc>(); }},
+        {"Phone List by Dept/Loc", [] { return std::make_unique<CRepPhoneDeptLoc>(); }, BareKind::PhoneDeptLoc},
         {"Employee Details", [] { return std::make_unique<CRepEmployee>(); }, BareKind::Details},
-        {"Employment Details", [] { return std::make_unique<CRepEmployment>(); }},
-        {"Job Details", [] { return std::make_unique<CRepJobs>(); }},
-        {"Pay Details", [] { return std::make_unique<CRepPay>(); }},
+        {"Employment Details", [] { return std::make_unique<CRepEmployment>(); }, BareKind::Employment},
+        {"Job Details", [] { return std::make_unique<CRepJobs>(); }, BareKind::JobDetails},
+        {"Pay Details", [] { return std::make_unique<CRepPay>(); }, BareKind::PayDetails},
         // The absence, holiday list and attendance reports.
         {"Absence Analysis", [] { return std::make_unique<CRepAbs>(); }},
         {"Absence Summary", [] { return std::make_unique<CRepAbsenceSummary>(); }},
@@ -1774,6 +1786,12 @@ struct Backend {
     std::function<QByteArray(const QByteArray&)> translate;
 };
 
+} // namespace
+
+#include "BareStaffReportsB.h"
+
+namespace {
+
 // The report's bare writer over a backend's rows (`open`: a statement's rows).
 template <typename Open>
 qsizetype RunBare(const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file, Open open)
@@ -1794,6 +1812,17 @@ qsizetype RunBare(const std::vector<QByteArray>& statements, const BareShape& sh
         return RunBareStatementsA<BareNotesList>(statements, shape, file, open);
     case BareKind::PhoneList:
         return RunBareStatementsA<BarePhoneList>(statements, shape, file, open);
+    case BareKind::Leavers:
+        return RunBareInTurn<BareLeavers>(statements, shape, file, open);
+    case BareKind::LeaverSummary:
+        return RunBareInTurn<BareLeaverSummary>(statements, shape, file, open);
+    case BareKind::PhoneDeptLoc:
+        return RunBareInTurn<BarePhoneDeptLoc>(statements, shape, file, open);
+    case BareKind::Employment:
+        return RunBareInTurn<BareEmployment>(statements, shape, file, open);
+    case BareKind::JobDetails:
+    case BareKind::PayDetails:
+        return RunBareInTurn<BareJobPay>(statements, shape, file, open);
     default: return RunBareSink<BareText>(statements, shape, file, open);
     }
 }

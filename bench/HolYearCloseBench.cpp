@@ -1,7 +1,8 @@
 // Times the holiday year close over a large database on every backend (SQLite, the same file
 // through ODBC, and PostgreSQL when KESTRO_TEST_PG names a server): planning the close (who is
-// passed over, what each employee took, carries and loses, who gets a next-year row) and
-// writing it in one transaction, against bare SQL doing the same reads and the same writes
+// passed over, what each employee took, carries and loses, who gets a next-year row), then, as
+// the window closes, holding the years, reading the plan again and writing it in one
+// transaction, against bare SQL doing the same reads, the same hold and the same writes
 // through the backend's client API on the same connection. Interleaved rounds, each side
 // starting from the same rows (what a close wrote is put back outside the clock); prints the
 // medians, the ratios and the cost of each employee year, and the statements one close starts.
@@ -11,6 +12,7 @@
 
 #include "holidays/HolYearCloseRun.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/SqliteReader.h"
 
 #include <QCommandLineParser>
@@ -74,23 +76,23 @@ const std::vector<BareStatement>& CloseUndo()
     return undo;
 }
 
-// The close's reads, with the values it binds.
+// The close's reads, with the values it binds, as the close words them.
 const std::vector<BareStatement>& CloseReads()
 {
     static const std::vector<BareStatement> reads = {
         {QStringLiteral(
              "SELECT [YearNo], [StartDate] FROM [v-holyear] WHERE [Profile] = ? AND [StartDate] > ? ORDER BY [StartDate]"),
          {QStringLiteral("CAL"), QStringLiteral("2030-12-31")}},
-        {QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [Open] = ? AND [StartDate] < ? ORDER BY [empid]"),
+        {QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [Open] = ? AND [StartDate] < ?"),
          {true, QStringLiteral("2030-01-01")}},
         {QStringLiteral("SELECT [e-holyear].[empid] FROM [e-holyear] INNER JOIN [v-holyear] ON ([e-holyear].YearNo = "
                         "[v-holyear].YearNo) AND ([e-holyear].Profile = [v-holyear].Profile) WHERE [e-holyear].[Open] = ? AND "
-                        "[v-holyear].StartDate < ? ORDER BY [e-holyear].[empid]"),
+                        "[v-holyear].StartDate < ?"),
          {true, QStringLiteral("2030-01-01")}},
         {QStringLiteral("SELECT [empid], [YearNo], SUM([Taken]) FROM [e-hols] WHERE [Profile] = ? AND [YearNo] = ? "
-                        "GROUP BY [empid], [YearNo] ORDER BY [empid], [YearNo]"),
+                        "GROUP BY [empid], [YearNo]"),
          {QStringLiteral("CAL"), QStringLiteral("2030")}},
-        {QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [Profile] = ? AND [YearNo] = ? ORDER BY [empid]"),
+        {QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [Profile] = ? AND [YearNo] = ?"),
          {QStringLiteral("CAL"), QStringLiteral("2031")}},
         {QStringLiteral("SELECT [e-holyear].[empid], [e-holyear].[YearNo], [e-holyear].[Entitlement], [e-holyear].[PrevYear], "
                         "[Employee].[Surname], [Employee].[Firstname], [Employee].[left], [Employee].[dateleft], "
@@ -102,8 +104,12 @@ const std::vector<BareStatement>& CloseReads()
     return reads;
 }
 
-// What the close writes, as bare statements.
-std::vector<BareStatement> BareWrites(const HolYearClosePlan& plan)
+// What the close does in its transaction, as bare statements: the years it closes held (on
+// PostgreSQL their rows locked, on SQLite the write lock taken by a write that changes
+// nothing), its reads again (their rows stepped through as a check's, each cell not taken as
+// the close takes it: the bare side does a little less, so a verdict met is not flattered),
+// then its writes.
+std::vector<BareStatement> BareWrites(const HolYearClosePlan& plan, bool server)
 {
     const QString create =
         QStringLiteral("INSERT INTO [e-holyear] ([empid], [Profile], [YearNo], [Entitlement], [PrevYear], [Notes], "
@@ -113,6 +119,13 @@ std::vector<BareStatement> BareWrites(const HolYearClosePlan& plan)
     const QString close =
         QStringLiteral("UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = ? AND [Profile] = 'CAL' AND [YearNo] = '2030'");
     std::vector<BareStatement> out;
+    if (server)
+        out.push_back({QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [Profile] = ? AND [YearNo] = ? AND [Open] = ? "
+                                      "FOR UPDATE"),
+                       {QStringLiteral("CAL"), QStringLiteral("2030"), true}});
+    else
+        out.push_back({QStringLiteral("UPDATE [e-holyear] SET [Open] = [Open] WHERE 1 = 0"), {}});
+    out.insert(out.end(), CloseReads().begin(), CloseReads().end());
     for (const HolYearCloseLine& line : plan.lines) {
         if (line.createNext)
             out.push_back({create, {qlonglong(line.empId), line.yearlyDays, line.carried, true}});
@@ -159,7 +172,10 @@ int main(int argc, char** argv)
             std::size_t created = 0;
             for (const HolYearCloseLine& line : first.lines)
                 created += line.createNext ? 1 : 0;
-            const std::vector<BareStatement> writes = BareWrites(first);
+            const bool server = db.Dialect().Backend() == SqlBackend::PostgreSQL;
+            const std::vector<BareStatement> writes = BareWrites(first, server);
+            // Each write changes one row; the hold and the reads change none.
+            const qint64 expected = qint64(writes.size() - 1 - CloseReads().size());
             // As the window closes: its plan read, then read again and written in one transaction.
             const auto apply = [&](HolYearClosePlan& plan) {
                 QString error;
@@ -181,7 +197,7 @@ int main(int argc, char** argv)
                 for (const BareStatement& read : CloseReads())
                     ReadBare(db, read.sql, read.params);
             };
-            qint64 bareChanged = 0;
+            qint64 bareChanged = 0, bareFound = 0;
             std::size_t closed = 0;
             const TurnTimes whole = TimeInTurns(
                 rounds,
@@ -192,13 +208,13 @@ int main(int argc, char** argv)
                 },
                 [&] {
                     readBare();
-                    bareChanged = WriteBare(db, writes);
+                    bareFound = 0;
+                    bareChanged = WriteBare(db, writes, &bareFound);
                 },
                 [&] { PutBack(db, CloseUndo()); }, [&] { PutBackBare(db, CloseUndo()); });
             const TurnTimes planning = TimeInTurns(
                 rounds, [&] { closed = PlanHolidayYearClose(db, criteria).lines.size(); }, readBare);
-            const qint64 expected = qint64(writes.size());
-            if (bareChanged != expected || closed != first.lines.size()) {
+            if (bareChanged != expected || bareFound == 0 || closed != first.lines.size()) {
                 std::fprintf(stderr, "kestro_holclose_bench: %s: the bare writes changed %lld rows of %lld\n", qPrintable(b.name),
                              qlonglong(bareChanged), qlonglong(expected));
                 ok = false;

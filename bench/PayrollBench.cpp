@@ -9,11 +9,13 @@
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
 
+#include "framework/IdKeys.h"
 #include "pay/PayrollExportFormat.h"
 #include "pay/PayrollExportRun.h"
 #include "pay/PayrollImportReader.h"
 #include "pay/PayrollImportRun.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlDialect.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -80,11 +82,23 @@ double BareExportReads(CDatabase& db, const QString& today)
     const QString in =
         QStringLiteral(" WHERE [%1].[empid] IN (SELECT [Employee].[empid] FROM [Employee] WHERE ") + condition + u')';
     const QStringList employee = kEmployeeColumns + kAccessColumns;
+    // The deleted employees: those sent before and no longer held, with their sent rows.
+    const QString gone = QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM [Employee] WHERE [Employee].[empid] = "
+                                        "[PIEmployee].[empid])");
+    const QString goneIn = QStringLiteral(" WHERE [%1].[empid] IN (SELECT [PIEmployee].[empid] FROM [PIEmployee]") + gone + u')';
     const QList<std::pair<QString, QVariantList>> reads = {
         {QStringLiteral("SELECT [PIEmployee].[empid], [PIEmployee].[dateemploy], ")
-             + Columns(QStringLiteral("PIEmployee"), employee)
-             + QStringLiteral(" FROM [PIEmployee] WHERE NOT EXISTS (SELECT 1 FROM [Employee] WHERE [Employee].[empid] = "
-                              "[PIEmployee].[empid]) ORDER BY [PIEmployee].[empid]"),
+             + Columns(QStringLiteral("PIEmployee"), employee) + QStringLiteral(" FROM [PIEmployee]") + gone
+             + QStringLiteral(" ORDER BY [PIEmployee].[empid]"),
+         {}},
+        {QStringLiteral("SELECT [PIEmployee2].[empid] FROM [PIEmployee2]") + goneIn.arg(QStringLiteral("PIEmployee2")), {}},
+        {QStringLiteral("SELECT [PIE-PayHist].[empid], [PIE-PayHist].[datefrom], [PIE-PayHist].[period], [PIE-PayHist].[pay], "
+                        "[PIE-PayHist].[datefrom] FROM [PIE-PayHist]")
+             + goneIn.arg(QStringLiteral("PIE-PayHist")),
+         {}},
+        {QStringLiteral("SELECT [PIE-Jobs].[empid], [PIE-Jobs].[datefrom], [PIE-Jobs].[position], [PIE-Jobs].[datefrom] FROM "
+                        "[PIE-Jobs]")
+             + goneIn.arg(QStringLiteral("PIE-Jobs")),
          {}},
         {QStringLiteral("SELECT [Employee].[empid], [Employee].[dateemploy], [Employee].[left], ")
              + Columns(QStringLiteral("Employee"), employee) + QStringLiteral(" FROM [Employee] WHERE ") + condition
@@ -204,7 +218,17 @@ void BareImport(CDatabase& db, const QString& importFile, qlonglong next)
         codes.insert(key, found);
         return found;
     };
+    // The new ids' lock, taken once for the run as the import takes it: on PostgreSQL the key's
+    // own lock in a savepoint; on SQLite the write lock, by a write that changes nothing.
     std::vector<BareStatement> statements;
+    if (db.Dialect().Backend() == SqlBackend::PostgreSQL)
+        statements.insert(statements.end(),
+                          {{QStringLiteral("SAVEPOINT bare_lock"), {}},
+                           {QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema()::text || ?))"),
+                            {IdKey::Employee().LockName()}},
+                           {QStringLiteral("RELEASE SAVEPOINT bare_lock"), {}}});
+    else
+        statements.push_back({QStringLiteral("UPDATE [Employee] SET [empid] = [empid] WHERE 1 = 0"), {}});
     PayrollImportRecord record;
     for (const QString& line : lines) {
         const PayrollImportLine head = ParsePayrollImportLine(line, QStringLiteral("'"));

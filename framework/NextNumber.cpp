@@ -50,6 +50,11 @@ QString CNextNumber::LockName() const
 long CNextNumber::Next(CDatabase& db) const
 {
     Lock(db);
+    return NextLocked(db);
+}
+
+long CNextNumber::NextLocked(CDatabase& db) const
+{
     std::optional<long long> highest;
     for (const auto& [table, column] : m_columns) {
         // Through the connection's kept statements: a run that takes many keys (an import)

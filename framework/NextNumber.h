@@ -23,6 +23,8 @@ public:
     long Next(CDatabase& db) const;
     // Only the key's lock (for a run that takes many keys in one transaction).
     void Lock(CDatabase& db) const;
+    // Next() in a transaction that already holds the key's lock (Lock): the maximum read alone.
+    long NextLocked(CDatabase& db) const;
     // What the lock is called on PostgreSQL (an advisory lock of that text's hash).
     QString LockName() const;
 

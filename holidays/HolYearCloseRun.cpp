@@ -4,6 +4,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/StatementReader.h"
 #include "platform/db/Transaction.h"
 #include "reportengine/ReportFormat.h"
@@ -24,6 +25,26 @@ QString DayFirst(const QString& stored)
 QString Key(qlonglong empId, const QString& year)
 {
     return QString::number(empId) + u'\x1f' + year;
+}
+
+// Holds the years a close will write until its transaction ends, without writing them: on
+// PostgreSQL their rows are locked as a booking's write locks them (a write that changed every
+// row would make a new version of each, to be written again by the close); SQLite has one
+// write lock for the whole file, which a write that changes nothing takes.
+void HoldYearsToClose(CDatabase& db, const HolYearCloseCriteria& c)
+{
+    if (db.Dialect().Backend() != SqlBackend::PostgreSQL) {
+        db.ExecuteSQL(QStringLiteral("UPDATE [e-holyear] SET [Open] = [Open] WHERE 1 = 0"));
+        return;
+    }
+    const bool special = IsSpecialHolidayProfile(c.profile);
+    CStatementReader held(db,
+                          special ? QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [Profile] = ? AND [EndDate] >= ? AND "
+                                                   "[EndDate] <= ? FOR UPDATE")
+                                  : QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [Profile] = ? AND [YearNo] = ? AND "
+                                                   "[Open] = ? FOR UPDATE"),
+                          special ? QVariantList{c.profile, c.start, c.end} : QVariantList{c.profile, c.year, true});
+    while (held->Next()) { }
 }
 
 } // namespace
@@ -150,16 +171,10 @@ bool ApplyHolidayYearClose(CDatabase& db, const HolYearCloseCriteria& c, HolYear
                 *error = transaction.Started().Text();
             return false;
         }
-        // The years to close are held for this transaction first (on SQLite the write lock,
-        // taken by a write that changes nothing), then the plan is read again: whatever was
-        // booked into them since the window read its plan counts, and a booking that holds its
-        // year waits for the close and then finds the year closed.
-        const bool special = IsSpecialHolidayProfile(c.profile);
-        db.ExecuteSQL(special ? QStringLiteral("UPDATE [e-holyear] SET [Open] = [Open] WHERE [Profile] = ? AND [EndDate] >= ? "
-                                               "AND [EndDate] <= ?")
-                              : QStringLiteral("UPDATE [e-holyear] SET [Open] = [Open] WHERE [Profile] = ? AND [YearNo] = ? "
-                                               "AND [Open] = ?"),
-                      special ? QVariantList{c.profile, c.start, c.end} : QVariantList{c.profile, c.year, true});
+        // The years to close are held for this transaction first, then the plan is read again:
+        // whatever was booked into them since the window read its plan counts, and a booking
+        // that holds its year waits for the close and then finds the year closed.
+        HoldYearsToClose(db, c);
         HolYearClosePlan plan = PlanHolidayYearClose(db, c);
         QSqlQuery create = db.Prepare(QStringLiteral("INSERT INTO [e-holyear] ([empid], [Profile], [YearNo], [Entitlement], [PrevYear], "
                                                      "[Notes], [Open]) VALUES (?, ?, ?, ?, ?, ?, ?)"));

@@ -363,8 +363,9 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
             return Record(kImportInvalidFormat, why);
         }
         // The one rule of every new employee's id (a deleted employee's stays taken until the
-        // export has sent his D line).
-        const long empId = IdKey::Employee().Next(m_db);
+        // export has sent his D line), under the lock the run already holds (Begin,
+        // LockForNewIds): taken again for every line, it would only cost round trips.
+        const long empId = IdKey::Employee().NextLocked(m_db);
         struct Row {
             PayrollImportTable table;
             QString name;

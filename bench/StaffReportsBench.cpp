@@ -7,7 +7,9 @@
 //     conversions. The bare text starts with the report's own fixed lines (titles,
 //     criteria, captions) and is saved as the report file is (UTF-8). A report with a bare
 //     writer of its own (the holiday list by date, the employee attendance and the employee
-//     details reports) gets the very lines the report writes, and the bench checks that
+//     details reports; the absence analysis, the absence summary, the absence summary by
+//     reason, the open ended absences and the holiday list by employee, whose writers are in
+//     BareStaffReportsC.h) gets the very lines the report writes, and the bench checks that
 //     both saved the same file; for the others every value of
 //     every row becomes a cell (texts decoded from the library's UTF-8, whole numbers in
 //     decimal, fractions with two decimals, stored dates as day/month/year), each cell ended
@@ -110,6 +112,13 @@ enum class BareKind {
     HolidayDays, // the holiday list by date: a line for each working day of each holiday
     Attendance,  // the employee attendance report: each employee's items merged by date, then totals
     Details,     // the employee details report: each employee's sections
+    // The absence analysis, the absence summary and the summary by reason at the company level,
+    // the open ended absences, the holiday list by employee (BareStaffReportsC.h).
+    AbsenceAnalysis,
+    AbsenceSummary,
+    AbsenceSummaryReason,
+    OpenEndedAbsences,
+    HolidayEmployees,
 };
 // What each statement a bare writer runs reads, known from the statement's text.
 enum class BareRole {
@@ -142,10 +151,14 @@ struct BareShape {
     std::vector<BareRole> roles;
 };
 
-// Saves a report text as the report file is saved (UTF-8, a piece at a time); gives its length.
+// Saves a report text as the report file is saved (UTF-8, a piece at a time, into a new file
+// put in the old one's place, the old one removed first); gives its length. Truncating the old
+// file in place instead made the file system write its blocks out there and then, which cost
+// the bare side milliseconds the report's own save never pays.
 qsizetype SaveBareText(const QString& text, const QString& path)
 {
-    QFile file(path);
+    const QString part = path + QStringLiteral(".part");
+    QFile file(part);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         constexpr qsizetype kPiece = 1 << 15;
         for (qsizetype at = 0; at < text.size();) {
@@ -155,6 +168,9 @@ qsizetype SaveBareText(const QString& text, const QString& path)
             file.write(QStringView(text).sliced(at, n).toUtf8());
             at += n;
         }
+        file.close();
+        QFile::remove(path);
+        QFile::rename(part, path);
     }
     return text.size();
 }
@@ -1618,6 +1634,12 @@ private:
     std::array<std::unordered_map<qint64, QString>, size_t(BareRole::Employees) + 1> m_history;
 };
 
+} // namespace
+
+#include "BareStaffReportsC.h"
+
+namespace {
+
 // The same lines drawn by a bare QPainter: each line's text at its place, a new page at
 // each form feed.
 int DrawBare(const QString& report, const QString& path)
@@ -1702,12 +1724,13 @@ const std::vector<BenchReport>& Reports()
         {"Job Details", [] { return std::make_unique<CRepJobs>(); }},
         {"Pay Details", [] { return std::make_unique<CRepPay>(); }},
         // The absence, holiday list and attendance reports.
-        {"Absence Analysis", [] { return std::make_unique<CRepAbs>(); }},
-        {"Absence Summary", [] { return std::make_unique<CRepAbsenceSummary>(); }},
-        {"Absence Summary by Reason", [] { return std::make_unique<CRepAbsenceSummaryReason>(); }},
-        {"Open Ended Absences", [] { return std::make_unique<CRepOpenEndedAbsences>(); }},
+        {"Absence Analysis", [] { return std::make_unique<CRepAbs>(); }, BareKind::AbsenceAnalysis},
+        {"Absence Summary", [] { return std::make_unique<CRepAbsenceSummary>(); }, BareKind::AbsenceSummary},
+        {"Absence Summary by Reason", [] { return std::make_unique<CRepAbsenceSummaryReason>(); },
+         BareKind::AbsenceSummaryReason},
+        {"Open Ended Absences", [] { return std::make_unique<CRepOpenEndedAbsences>(); }, BareKind::OpenEndedAbsences},
         {"Holiday List by Date", [] { return std::make_unique<CRepHolidayListDate>(); }, BareKind::HolidayDays},
-        {"Holiday List by Employee", [] { return std::make_unique<CRepHolidayListEmployee>(); }},
+        {"Holiday List by Employee", [] { return std::make_unique<CRepHolidayListEmployee>(); }, BareKind::HolidayEmployees},
         {"Employee Attendance", [] { return std::make_unique<CRepAttendance>(); }, BareKind::Attendance},
     };
     return reports;
@@ -1771,6 +1794,16 @@ qsizetype RunBare(const std::vector<QByteArray>& statements, const BareShape& sh
     case BareKind::HolidayDays: return RunBareSink<BareHolidayDays>(statements, shape, file, open);
     case BareKind::Attendance: return RunBareWriter<BareAttendance>(statements, shape, file, open);
     case BareKind::Details: return RunBareWriter<BareDetails>(statements, shape, file, open);
+    case BareKind::AbsenceAnalysis:
+        return RunBareWriter<BareAbsenceAnalysis>(statements, shape, file, open);
+    case BareKind::AbsenceSummary:
+        return RunBareWriter<BareAbsenceSummary>(statements, shape, file, open);
+    case BareKind::AbsenceSummaryReason:
+        return RunBareWriter<BareAbsenceSummaryReason>(statements, shape, file, open);
+    case BareKind::OpenEndedAbsences:
+        return RunBareWriter<BareOpenEndedAbsences>(statements, shape, file, open);
+    case BareKind::HolidayEmployees:
+        return RunBareWriter<BareHolidayEmployees>(statements, shape, file, open);
     default: return RunBareSink<BareText>(statements, shape, file, open);
     }
 }

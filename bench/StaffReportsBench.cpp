@@ -5,18 +5,19 @@
 //     against a bare writer running the very statements the writer ran, with the same
 //     values, through the backend's own client library, doing the same work with the same
 //     conversions. The bare text starts with the report's own fixed lines (titles,
-//     criteria, captions) and is saved as the report file is (UTF-8). A report with a bare
+//     criteria, captions) and is saved as the report file is (UTF-8). Every report has a bare
 //     writer of its own (the holiday list by date, the employee attendance and the employee
-//     details reports; the benefits list, company car, emergency contact list, length of
+//     details reports here; the benefits list, company car, emergency contact list, length of
 //     service, notes and internal phone list in BareStaffReportsA.h; the leaver analysis and
 //     its summary, the phone list by department, the employment, job and pay details in
-//     BareStaffReportsB.h) gets the very lines the report writes, and the bench checks that
-//     both saved the same file; for the others every value of
-//     every row becomes a cell (texts decoded from the library's UTF-8, whole numbers in
-//     decimal, fractions with two decimals, stored dates as day/month/year), each cell ended
-//     by "|", each row a "#L#" line — fewer characters than the report, as the lengths
-//     printed show. The two run interleaved, the medians of --runs; the time of reading the rows
-//     alone, writing nothing, is shown beside them;
+//     BareStaffReportsB.h; the absence analysis, the absence summary, the absence summary by
+//     reason, the open ended absences and the holiday list by employee in BareStaffReportsC.h)
+//     that writes the very lines the report writes, and the run fails unless both saved the
+//     same file. A report added without one is timed against its rows' cells (texts decoded
+//     from the library's UTF-8, whole numbers in decimal, fractions with two decimals, stored
+//     dates as day/month/year, each cell ended by "|", each row a "#L#" line), which is not
+//     the same work, and fails the run too. The two run interleaved, the medians of --runs;
+//     the time of reading the rows alone, writing nothing, is shown beside them;
 //   layout: every page drawn to a PDF file from the written report, against a bare
 //     QPainter drawing the same lines to a PDF;
 // and the number of statements the writer ran, which must not grow with the rows.
@@ -128,6 +129,13 @@ enum class BareKind {
     Employment,    // the employment details: the pay in force, then each employee's latest post
     JobDetails,    // the job details: the pay rows, then each job row with the pay in force
     PayDetails,    // the pay details: the jobs, then each pay row with the job in force
+    // The absence analysis, the absence summary and the summary by reason at the company level,
+    // the open ended absences, the holiday list by employee (BareStaffReportsC.h).
+    AbsenceAnalysis,
+    AbsenceSummary,
+    AbsenceSummaryReason,
+    OpenEndedAbsences,
+    HolidayEmployees,
 };
 // What each statement a bare writer runs reads, known from the statement's text.
 enum class BareRole {
@@ -160,13 +168,14 @@ struct BareShape {
     std::vector<BareRole> roles;
 };
 
-// Saves a report text as the report file is saved (UTF-8, a piece at a time, into a new file:
-// the last one is removed first, as the report's is, since a file emptied and written again
-// has the file system write its blocks out when it is closed); gives its length.
+// Saves a report text as the report file is saved (UTF-8, a piece at a time, into a new file
+// put in the old one's place, the old one removed first); gives its length. Truncating the old
+// file in place instead made the file system write its blocks out there and then, which cost
+// the bare side milliseconds the report's own save never pays.
 qsizetype SaveBareText(const QString& text, const QString& path)
 {
-    QFile::remove(path);
-    QFile file(path);
+    const QString part = path + QStringLiteral(".part");
+    QFile file(part);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         constexpr qsizetype kPiece = 1 << 15;
         for (qsizetype at = 0; at < text.size();) {
@@ -176,6 +185,9 @@ qsizetype SaveBareText(const QString& text, const QString& path)
             file.write(QStringView(text).sliced(at, n).toUtf8());
             at += n;
         }
+        file.close();
+        QFile::remove(path);
+        QFile::rename(part, path);
     }
     return text.size();
 }
@@ -1640,6 +1652,11 @@ private:
 };
 
 #include "BareStaffReportsA.h"
+} // namespace
+
+#include "BareStaffReportsC.h"
+
+namespace {
 
 // The same lines drawn by a bare QPainter: each line's text at its place, a new page at
 // each form feed.
@@ -1725,12 +1742,13 @@ const std::vector<BenchReport>& Reports()
         {"Job Details", [] { return std::make_unique<CRepJobs>(); }, BareKind::JobDetails},
         {"Pay Details", [] { return std::make_unique<CRepPay>(); }, BareKind::PayDetails},
         // The absence, holiday list and attendance reports.
-        {"Absence Analysis", [] { return std::make_unique<CRepAbs>(); }},
-        {"Absence Summary", [] { return std::make_unique<CRepAbsenceSummary>(); }},
-        {"Absence Summary by Reason", [] { return std::make_unique<CRepAbsenceSummaryReason>(); }},
-        {"Open Ended Absences", [] { return std::make_unique<CRepOpenEndedAbsences>(); }},
+        {"Absence Analysis", [] { return std::make_unique<CRepAbs>(); }, BareKind::AbsenceAnalysis},
+        {"Absence Summary", [] { return std::make_unique<CRepAbsenceSummary>(); }, BareKind::AbsenceSummary},
+        {"Absence Summary by Reason", [] { return std::make_unique<CRepAbsenceSummaryReason>(); },
+         BareKind::AbsenceSummaryReason},
+        {"Open Ended Absences", [] { return std::make_unique<CRepOpenEndedAbsences>(); }, BareKind::OpenEndedAbsences},
         {"Holiday List by Date", [] { return std::make_unique<CRepHolidayListDate>(); }, BareKind::HolidayDays},
-        {"Holiday List by Employee", [] { return std::make_unique<CRepHolidayListEmployee>(); }},
+        {"Holiday List by Employee", [] { return std::make_unique<CRepHolidayListEmployee>(); }, BareKind::HolidayEmployees},
         {"Employee Attendance", [] { return std::make_unique<CRepAttendance>(); }, BareKind::Attendance},
     };
     return reports;
@@ -1823,6 +1841,16 @@ qsizetype RunBare(const std::vector<QByteArray>& statements, const BareShape& sh
     case BareKind::JobDetails:
     case BareKind::PayDetails:
         return RunBareInTurn<BareJobPay>(statements, shape, file, open);
+    case BareKind::AbsenceAnalysis:
+        return RunBareWriter<BareAbsenceAnalysis>(statements, shape, file, open);
+    case BareKind::AbsenceSummary:
+        return RunBareWriter<BareAbsenceSummary>(statements, shape, file, open);
+    case BareKind::AbsenceSummaryReason:
+        return RunBareWriter<BareAbsenceSummaryReason>(statements, shape, file, open);
+    case BareKind::OpenEndedAbsences:
+        return RunBareWriter<BareOpenEndedAbsences>(statements, shape, file, open);
+    case BareKind::HolidayEmployees:
+        return RunBareWriter<BareHolidayEmployees>(statements, shape, file, open);
     default: return RunBareSink<BareText>(statements, shape, file, open);
     }
 }
@@ -2239,11 +2267,11 @@ int main(int argc, char** argv)
                 readTimes << Seconds(start);
             }
             const double dataSeconds = Median(dataTimes), bareSeconds = Median(bareTimes), readSeconds = Median(readTimes);
-            // A report with a bare writer of its own must have saved the very file the bare
-            // writer saved; the others' bare text is each row's cells, never the report's file.
+            // The report must have saved the very file its bare writer saved; a report without
+            // a bare writer of its own is timed against its rows' cells, never the same work.
             const bool exact = shape.kind != BareKind::Cells;
             const bool same = sameFiles();
-            differentFile = differentFile || (exact && !same);
+            differentFile = differentFile || !exact || !same;
             CBaseView& last = *view;
             const double dataRatio = dataSeconds / std::max(bareSeconds, 1e-6);
             worstData = std::max(worstData, dataRatio);
@@ -2297,7 +2325,7 @@ int main(int argc, char** argv)
     if (!cacheComparison)
         std::printf("worst ratios: data / bare %.2f, layout / bare QPainter %.2f\n", worstData, worstLayout);
     if (differentFile)
-        std::fprintf(stderr, "kestro_staff_reports_bench: a bare writer saved a file other than the report's\n");
+        std::fprintf(stderr, "kestro_staff_reports_bench: a bare writer saved a file other than the report's, or a report has no bare writer of its own\n");
     CReportHost::Install(nullptr);
     CAppDatabase::CloseAll();
     return differentFile ? 1 : 0;

@@ -275,7 +275,8 @@ bool CReportView::RunQuery(const QString& sql, const QVariantList& values, const
     if (!db)
         return false;
     try {
-        CStatementReader reader(*db, sql, values);
+        // Planned with its values each run: a report's range of dates decides how best to read.
+        CStatementReader reader(*db, sql, values, ResultSize::Any, StatementReuse::PlannedEachRun);
         const CReportRow current(*reader);
         while (reader->Next()) {
             row(current);

@@ -33,9 +33,10 @@ private:
     QSqlQuery m_query;
 };
 
-std::unique_ptr<CRowReader> OpenReader(CDatabase& db, const QString& sql, const QVariantList& values, ResultSize size)
+std::unique_ptr<CRowReader> OpenReader(CDatabase& db, const QString& sql, const QVariantList& values, ResultSize size,
+                                       StatementReuse reuse)
 {
-    if (std::unique_ptr<CRowReader> reader = OpenClientReader(db, sql, values, size)) {
+    if (std::unique_ptr<CRowReader> reader = OpenClientReader(db, sql, values, size, reuse)) {
         // Statements run while the rows are read (a description, a right) read them ahead.
         if (db.Clients().pg)
             db.SetStreamingReader(reader.get());
@@ -46,8 +47,9 @@ std::unique_ptr<CRowReader> OpenReader(CDatabase& db, const QString& sql, const 
 
 } // namespace
 
-CStatementReader::CStatementReader(CDatabase& db, const QString& sql, const QVariantList& values, ResultSize size)
-    : m_db(db), m_reader(OpenReader(db, sql, values, size))
+CStatementReader::CStatementReader(CDatabase& db, const QString& sql, const QVariantList& values, ResultSize size,
+                                   StatementReuse reuse)
+    : m_db(db), m_reader(OpenReader(db, sql, values, size, reuse))
 {
 }
 
@@ -56,19 +58,21 @@ CStatementReader::~CStatementReader()
     m_db.ReleaseStreamingReader(m_reader.get());
 }
 
-std::unique_ptr<CRowReader> OpenClientReader(CDatabase& db, const QString& sql, const QVariantList& values, ResultSize size)
+std::unique_ptr<CRowReader> OpenClientReader(CDatabase& db, const QString& sql, const QVariantList& values, ResultSize size,
+                                             StatementReuse reuse)
 {
-    return OpenTranslatedClientReader(db, db.Translate(sql), values, size);
+    return OpenTranslatedClientReader(db, db.Translate(sql), values, size, reuse);
 }
 
 std::unique_ptr<CRowReader> OpenTranslatedClientReader(CDatabase& db, const QString& translated, const QVariantList& values,
-                                                       ResultSize size)
+                                                       ResultSize size, StatementReuse reuse)
 {
     const CDatabase::ClientHandles& clients = db.Clients();
     if (clients.lite)
         return std::make_unique<CSqliteReader>(clients.lite, translated, values, db.Statements());
     if (clients.pg)
-        return std::make_unique<CPgReader>(clients.pg, translated, values, db.Statements(), size);
+        return std::make_unique<CPgReader>(clients.pg, translated, values,
+                                           reuse == StatementReuse::Kept ? db.Statements() : nullptr, size);
     if (clients.odbc)
         return std::make_unique<COdbcReader>(static_cast<SQLHDBC>(clients.odbc), translated, values, db.Statements());
     return nullptr;

@@ -76,6 +76,15 @@ private:
     int m_names = 0;
 };
 
+// Whether a statement is kept prepared for the next run of its text. A report's query reads
+// many rows once each time a person asks for the report, with values (a range of dates) that
+// decide the best way to read them: a server that keeps statements (PostgreSQL) settles on one
+// plan for any values after a few runs of a kept one, which for a range of all time read the rows
+// the slow way (half as long again as the same text planned with its values). Such a statement
+// is planned with its values on every run, as a text run once is; a client library that keeps
+// only the parsed statement (SQLite, ODBC) keeps it as for any other.
+enum class StatementReuse { Kept, PlannedEachRun };
+
 // A forward-only read of one statement straight through the connection's own client library
 // (the generic driver for a connection without one), for the readers of many rows. On a
 // server connection the reader holds the connection while rows are pending: it is freed again
@@ -83,7 +92,8 @@ private:
 class CStatementReader {
 public:
     // Runs the statement (the program's SQL dialect) with bound values; throws CDBException.
-    CStatementReader(CDatabase& db, const QString& sql, const QVariantList& values, ResultSize size = ResultSize::Any);
+    CStatementReader(CDatabase& db, const QString& sql, const QVariantList& values, ResultSize size = ResultSize::Any,
+                     StatementReuse reuse = StatementReuse::Kept);
     ~CStatementReader();
     CStatementReader(const CStatementReader&) = delete;
     CStatementReader& operator=(const CStatementReader&) = delete;
@@ -99,7 +109,8 @@ private:
 // A reader over the connection's own client library, its statement kept prepared by the
 // connection (null for a connection without one).
 std::unique_ptr<CRowReader> OpenClientReader(CDatabase& db, const QString& sql, const QVariantList& values,
-                                             ResultSize size = ResultSize::Any);
+                                             ResultSize size = ResultSize::Any, StatementReuse reuse = StatementReuse::Kept);
 // The same for a statement already in the connection's dialect (CDatabase::Translate).
 std::unique_ptr<CRowReader> OpenTranslatedClientReader(CDatabase& db, const QString& translated, const QVariantList& values,
-                                                       ResultSize size = ResultSize::Any);
+                                                       ResultSize size = ResultSize::Any,
+                                                       StatementReuse reuse = StatementReuse::Kept);

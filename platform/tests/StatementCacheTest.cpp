@@ -243,6 +243,41 @@ TEST_P(StatementCacheTest, ASmallReadReadsAsAnyOther)
     }
 }
 
+// A statement planned with its values on every run (a report's query) reads each run's own rows
+// however often its text comes round, and the server keeps no statement of it, so it never
+// settles on one plan for any values; the same text run as any other is kept from its second run.
+TEST_P(StatementCacheTest, AStatementPlannedEachRunReadsItsRowsAndIsNeverKeptByTheServer)
+{
+    int asked = 0;
+    // The statements the server keeps for the connection (none but on PostgreSQL); each count a
+    // text of its own, run once, so that it is never kept itself.
+    const auto kept = [this, &asked] {
+        if (GetParam() != TestBackend::Postgres)
+            return 0;
+        return Db().ScalarQuery(u"SELECT COUNT(*) FROM pg_prepared_statements WHERE %1 > 0"_s.arg(++asked)).toInt();
+    };
+    const int before = kept();
+    for (int run = 0; run < 8; ++run) {
+        SCOPED_TRACE(testing::Message() << "run " << run);
+        const int from = run % 5;
+        QStringList rows;
+        CStatementReader reader(Db(), kAbove, {from}, ResultSize::Any, StatementReuse::PlannedEachRun);
+        QString name;
+        while (reader->Next()) {
+            reader->Text(1, name);
+            rows << u"%1:%2"_s.arg(reader->Int64(0)).arg(name);
+        }
+        QStringList expected;
+        for (int id = from + 1; id <= 5; ++id)
+            expected << u"%1:N%1"_s.arg(id);
+        EXPECT_EQ(rows, expected);
+    }
+    EXPECT_EQ(kept(), before) << "planned each run";
+    EXPECT_EQ(ReadAbove(3), (QStringList{u"4:N4"_s, u"5:N5"_s}));
+    EXPECT_EQ(ReadAbove(4), QStringList{u"5:N5"_s});
+    EXPECT_EQ(kept(), before + (GetParam() == TestBackend::Postgres ? 1 : 0)) << "run as any other";
+}
+
 // Kept statements go with their connection: after the connection is closed and opened again, and
 // after the table changed, the same text still reads the rows and the columns as they are now.
 TEST_P(StatementCacheTest, TheSameTextAfterReopeningAndAfterTheTableChanged)

@@ -78,6 +78,40 @@ TEST_P(AbsenceAnalysisTest, RowsFollowTheCriteria)
     });
 }
 
+// A person who runs the report again and again, over one range and then another, gets each
+// range's rows every time, and the server keeps no statement of the report's query: it is planned
+// with each run's range, never with one plan settled on for any range.
+TEST_P(AbsenceAnalysisTest, RunAgainAndAgainEachRunIsPlannedWithItsRange)
+{
+    int asked = 0;
+    // The statements of absences the server keeps for the connection (none but on PostgreSQL);
+    // each count a text of its own, run once, so that it is never kept itself.
+    const auto kept = [&] {
+        if (GetParam() != TestBackend::Postgres)
+            return 0;
+        return Db()
+            .ScalarQuery(
+                u"SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE '%e-absence%' AND %1 > 0"_s.arg(++asked))
+            .toInt();
+    };
+    const int before = kept();
+    QStringList asOpened;
+    for (int run = 0; run < 8; ++run) {
+        CRepAbs view;
+        view.OnInitialUpdate();
+        if (run % 2 == 1) {
+            view.SetDlgItemText(CReportView::IDC_START, u"01/01/2020"_s);
+            view.SetDlgItemText(CReportView::IDC_END, u"31/12/2020"_s);
+        }
+        ASSERT_TRUE(Preview(view)) << "run " << run;
+        if (run == 0)
+            asOpened = Lines(view);
+        EXPECT_EQ(Lines(view), run % 2 == 1 ? QStringList() : asOpened) << "run " << run;
+    }
+    EXPECT_EQ(asOpened.size(), 10);
+    EXPECT_EQ(kept(), before);
+}
+
 TEST_P(AbsenceAnalysisTest, HeadingEchoesAndExport)
 {
     CRepAbs view;

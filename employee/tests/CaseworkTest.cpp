@@ -261,6 +261,45 @@ TEST_P(CaseworkTest, EveryDeclaredFieldIsStoredInItsColumnAndShownAgain)
     ExpectDeclaredRoundTrip<CAppraisalSet>("appraisal", std::make_unique<CAppraisalPage>(), AppraisalFields());
 }
 
+// A code that is part of a stored row's identity is kept as stored when the row is saved
+// again, also when the code list no longer offers it (the locked list shows another entry).
+TEST_P(CaseworkTest, AStoredRowKeepsItsCodeWhenTheListNoLongerOffersIt)
+{
+    struct Case {
+        const char* name;
+        std::function<CHistoryListPage*()> page;
+        QString insert, codeColumn, table;
+        int codeId;
+        QString code;
+    };
+    const Case cases[] = {
+        {"benefit", [] { return new CBenefitHistoryPage; },
+         u"INSERT INTO [e-benefit] ([empid], [BenCode], [StartDate], [Number]) VALUES (7, 'GYM', '2024-01-01', 1)"_s,
+         u"BenCode"_s, u"[e-benefit]"_s, CBenefitDlg::IDC_BENEFIT, u"GYM"_s},
+        {"disciplinary", [] { return new CDisciplinaryPage; },
+         u"INSERT INTO [e-discipline] ([empid], [ActDate], [ProblemDesc], [ActType]) VALUES (7, '2024-01-01', 'Late', 'DISMISS')"_s,
+         u"ActType"_s, u"[e-discipline]"_s, CDisciplinaryDlg::IDC_ACT_TYPE, u"DISMISS"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(c.insert);
+        std::unique_ptr<CHistoryListPage> page(c.page());
+        ASSERT_TRUE(page->OnSetActive());
+        ASSERT_EQ(page->List()->GetItemCount(), 1);
+        ScriptedMessages messages;
+        CModalDriver::Push([&c](CDialog& dlg) {
+            EXPECT_FALSE(dlg.GetDlgItem(c.codeId)->isEnabled());
+            dlg.Click(IDOK);
+            EXPECT_TRUE(dlg.HasEnded());
+        });
+        page->List()->SelectItem(0);
+        page->OnUpdate();
+        EXPECT_EQ(messages.Texts(), QStringList{});
+        const QString stored = Scalar(u"SELECT [%1] FROM %2 WHERE [empid] = 7"_s.arg(c.codeColumn, c.table)).toString();
+        EXPECT_EQ(stored.trimmed(), c.code);
+    }
+}
+
 // The "Closed" column says Yes or No.
 TEST_P(CaseworkTest, TheClosedColumnShowsYesOrNo)
 {

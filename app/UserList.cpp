@@ -1,12 +1,13 @@
 #include "UserList.h"
 
-#include "session/CodeColumnSet.h"
-#include "session/Session.h"
-#include "session/ProfileSet.h"
 #include "app/UserDlg.h"
 #include "framework/AppDatabase.h"
+#include "framework/ListColumns.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
+#include "session/CodeColumnSet.h"
+#include "session/ProfileSet.h"
+#include "session/Session.h"
 
 namespace {
 
@@ -46,20 +47,24 @@ std::function<bool()> ProfileFlagRight(const char* command)
 
 const RecordListSpec<CUserSet>& UserListSpec()
 {
-    static const RecordListSpec<CUserSet> spec{
-        .title = QStringLiteral("User Maintenance"),
-        .helpId = 241,
-        .header = QStringLiteral("User ID      ,User Name         ,"),
-        .columns = {TextColumn(&CUserSet::m_Initials), TextColumn(&CUserSet::m_UserName)},
-        .orderAsWritten = true,
-        .positionSQL = QStringLiteral("[Users] where [Users].Initials = ?"),
-        .editor = [](CUserSet& set, ERecordMode mode, QWidget* parent) {
-            CUserDlg dialog(&set, mode, parent);
-            return dialog.DoModal() == IDOK;
+    static const RecordListSpec<CUserSet> spec = ListOnColumns<CUserSet>(
+        {
+            .title = QStringLiteral("User Maintenance"),
+            .helpId = 241,
+            .orderAsWritten = true,
+            .editor =
+                [](CUserSet& set, ERecordMode mode, QWidget* parent) {
+                    CUserDlg dialog(&set, mode, parent);
+                    return dialog.DoModal() == IDOK;
+                },
+            .deleteQuestion = kDeleteUserQuestion,
+            .mayMaintain = ProfileFlagRight("User"),
         },
-        .deleteQuestion = kDeleteUserQuestion,
-        .mayMaintain = ProfileFlagRight("User"),
-    };
+        {
+            Column(QStringLiteral("User ID"), 13, TextColumn(&CUserSet::m_Initials)).Key(QStringLiteral("Initials")),
+            Column(QStringLiteral("User Name"), 18, TextColumn(&CUserSet::m_UserName)),
+        },
+        QStringLiteral("[Users]"));
     return spec;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "employee/CaseRecordDlg.h"
-
-class CAppraisalSet;
+#include "employee/CaseworkSets.h"
 
 // "Enter Details" for one appraisal review of the employee of the active employee window:
 // the review date (the key date), who reviewed, the next review (the diary action's date),
@@ -24,14 +23,12 @@ public:
 
     explicit CAppraisalReviewDlg(QWidget* parent = nullptr);
 
-    QString m_strReviewer;
-    QString m_strNotes;
-    QString m_strActionPlan;
-
-protected:
-    void ExchangeFields(CDataExchange* pDX) override;
-    void CheckFields(CDataExchange* pDX) override;
-    void CopyFields(CCaseworkSet& set, bool save) override;
+private:
+    TRecordFields<CAppraisalSet> m_fields;
 };
+
+// The fields of an appraisal review: the columns of [e-appraisal] (less the employee's) and
+// the dialog's controls, in the dialog's order.
+const RecordFields<CAppraisalSet>& AppraisalFields();
 
 inline const QString kReviewerRequiredMessage = QStringLiteral("Reviewed by must be entered.");

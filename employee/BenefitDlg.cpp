@@ -1,33 +1,80 @@
 #include "BenefitDlg.h"
 
-#include "employee/CaseworkSets.h"
 #include "employee/EmpPageBase.h"
 #include "framework/AppControls.h"
-#include "framework/CurrencyEdit.h"
-#include "framework/LookupCombo.h"
 #include "framework/RecordExchange.h"
 #include "lookups/SystemParameters.h"
 #include "lookups/TabSets.h"
-#include "platform/db/SqlDialect.h"
-#include "platform/ui/DataExchange.h"
 
 #include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+const RecordFields<CBenefitSet>& BenefitFields()
+{
+    using Set = CBenefitSet;
+    using Dlg = CBenefitDlg;
+    static const RecordFields<Set> fields{
+        {.column = u"[BenCode]"_s,
+         .member = &Set::m_BenCode,
+         .id = Dlg::IDC_BENEFIT,
+         .caption = u"&Benefit:"_s,
+         .input = FieldInput::Code,
+         .key = true,
+         .place = {8, 150, 80}},
+        {.column = u"[StartDate]"_s,
+         .member = &Set::m_StartDate,
+         .id = Dlg::IDC_START,
+         .caption = u"Start &Date:"_s,
+         .input = FieldInput::Date,
+         .pickerId = Dlg::IDC_START_BUTTON,
+         .required = kInvalidDateMessage,
+         .key = true,
+         .place = {24}},
+        {.column = u"[EndDate]"_s,
+         .member = &Set::m_EndDate,
+         .id = Dlg::IDC_END,
+         .caption = u"&End Date:"_s,
+         .input = FieldInput::Date,
+         .pickerId = Dlg::IDC_END_BUTTON,
+         .place = {40}},
+        {.column = u"[Number]"_s,
+         .member = &Set::m_Number,
+         .id = Dlg::IDC_NUMBER,
+         .caption = u"&Number:"_s,
+         .input = FieldInput::Integer,
+         .factory = NumericEditFactory(),
+         .min = 1,
+         .max = 10000,
+         .place = {56, 36}},
+        {.column = u"[AnnualValue]"_s,
+         .member = &Set::m_AnnualValue,
+         .id = Dlg::IDC_VALUE,
+         .caption = u"&Annual Value:"_s,
+         .input = FieldInput::Amount,
+         .min = 0,
+         .max = 100000,
+         .place = {72, 60}},
+        {.column = u"[notes]"_s,
+         .member = &Set::m_notes,
+         .id = Dlg::IDC_NOTES,
+         .caption = u"N&otes:"_s,
+         .input = FieldInput::Memo,
+         .place = {88, 180, 52}},
+    };
+    return fields;
+}
 
 namespace {
 
 CDlgTemplate BenefitTemplate()
 {
-    const auto custom = ControlKind::Custom;
-    const int gap = 56;
+    constexpr int gap = 56;
     CEmpPageTemplate t(CBenefitDlg::IDD, QStringLiteral("Enter Details"), 250, 168);
-    t.Field(kNoId, QStringLiteral("&Benefit:"), 7, 8, gap, CBenefitDlg::IDC_BENEFIT, custom, 150, {}, LookupComboFactory(), 80);
-    AddDateField(t, QStringLiteral("Start &Date:"), 24, gap, CBenefitDlg::IDC_START, CBenefitDlg::IDC_START_BUTTON);
-    AddDateField(t, QStringLiteral("&End Date:"), 40, gap, CBenefitDlg::IDC_END, CBenefitDlg::IDC_END_BUTTON);
-    t.Field(kNoId, QStringLiteral("&Number:"), 7, 56, gap, CBenefitDlg::IDC_NUMBER, custom, 36, {}, NumericEditFactory())
-        .Add(CBenefitDlg::IDC_SPIN, custom, QRect(102, 56, 10, 12), {}, {}, UpDownFactory())
-        .Field(kNoId, QStringLiteral("&Annual Value:"), 7, 72, gap, CBenefitDlg::IDC_VALUE, custom, 60, {},
-               CurrencyEditFactory(false))
-        .Field(kNoId, QStringLiteral("N&otes:"), 7, 88, gap, CBenefitDlg::IDC_NOTES, ControlKind::MultiEdit, 180, {}, {}, 52);
+    AddFieldRows(t, BenefitFields(), gap, [](CEmpPageTemplate& t, const CFieldRule& field) {
+        if (field.id == CBenefitDlg::IDC_NUMBER)
+            t.Add(CBenefitDlg::IDC_SPIN, ControlKind::Custom, QRect(102, 56, 10, 12), {}, {}, UpDownFactory());
+    });
     CCaseRecordDlg::AddCaseButtons(t, 250, 148, QStringLiteral("D&iary..."));
     return t;
 }
@@ -40,11 +87,11 @@ CBenefitDlg::CBenefitDlg(QWidget* parent)
                       .diaryParameter = &CSystemParameters::m_Diary_QX_Benefit_End,
                       .keyDateId = IDC_START,
                       .actionDateId = IDC_END,
-                      .pickers = {{IDC_START_BUTTON, IDC_START}, {IDC_END_BUTTON, IDC_END}},
-                      .lockedWithKey = {IDC_BENEFIT},
                       .focusAfterLock = IDC_END},
-                     parent)
+                     parent),
+      m_fields(BenefitFields())
 {
+    SetRecordFields(&m_fields);
 }
 
 bool CBenefitDlg::OnInitDialog()
@@ -53,8 +100,7 @@ bool CBenefitDlg::OnInitDialog()
         spin->SetBuddy(Item<QLineEdit>(IDC_NUMBER));
         spin->SetRange(1, 100);
     }
-    const bool result = CCaseRecordDlg::OnInitDialog();
-    return result;
+    return CCaseRecordDlg::OnInitDialog();
 }
 
 void CBenefitDlg::FillLists()
@@ -63,30 +109,13 @@ void CBenefitDlg::FillLists()
     FillCodeList(IDC_BENEFIT, &benefits, &benefits.m_keyfield, QStringLiteral("[v-benefit]"), false);
 }
 
-void CBenefitDlg::ExchangeFields(CDataExchange* pDX)
+void CBenefitDlg::NewRowValues()
 {
-    if (!pDX->m_bSaveAndValidate && IsAddMode())
-        m_nNumber = 1;
-    DDX_CurrencyEdit(pDX, IDC_VALUE, m_dValue);
-    DDV_MinMaxDouble(pDX, m_dValue, 0.0, 100000.0);
-    DDX_Text(pDX, IDC_NOTES, m_strNotes);
-    DDX_Text(pDX, IDC_NUMBER, m_nNumber);
-    DDV_MinMaxInt(pDX, m_nNumber, 1, 10000);
-    DDX_CodeCombo(pDX, IDC_BENEFIT, 0, m_strBenefit);
+    CCaseRecordDlg::NewRowValues();
+    m_fields.Values().m_Number = 1;
 }
 
 void CBenefitDlg::CheckFields(CDataExchange* pDX)
 {
     DDV_TwoDecimals(pDX, IDC_VALUE, kInvalidAnnualValueMessage);
-}
-
-void CBenefitDlg::CopyFields(CCaseworkSet& row, bool save)
-{
-    auto& set = static_cast<CBenefitSet&>(row);
-    Copy(m_strBenefit, set.m_BenCode, save);
-    Copy(m_strKeyDate, set.m_StartDate, save);
-    Copy(m_strActionDate, set.m_EndDate, save);
-    Copy(m_strNotes, set.m_notes, save);
-    Copy(m_dValue, set.m_AnnualValue, save);
-    Copy(m_nNumber, set.m_Number, save);
 }

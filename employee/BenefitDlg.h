@@ -1,8 +1,7 @@
 #pragma once
 
 #include "employee/CaseRecordDlg.h"
-
-class CBenefitSet;
+#include "employee/CaseworkSets.h"
 
 // "Enter Details" for one benefit period of the employee of the active employee window:
 // which benefit, from when (the key date) to when (the diary action's date), how many and
@@ -24,17 +23,18 @@ public:
 
     explicit CBenefitDlg(QWidget* parent = nullptr);
 
-    QString m_strBenefit;
-    QString m_strNotes;
-    int m_nNumber = 0;
-    double m_dValue = 0;
-
 protected:
     bool OnInitDialog() override;
     void FillLists() override;
-    void ExchangeFields(CDataExchange* pDX) override;
+    void NewRowValues() override;
     void CheckFields(CDataExchange* pDX) override;
-    void CopyFields(CCaseworkSet& set, bool save) override;
+
+private:
+    TRecordFields<CBenefitSet> m_fields;
 };
+
+// The fields of a benefit period: the columns of [e-benefit] (less the employee's) and the
+// dialog's controls, in the dialog's order.
+const RecordFields<CBenefitSet>& BenefitFields();
 
 inline const QString kInvalidAnnualValueMessage = QStringLiteral("Please enter a valid annual value.");

@@ -87,10 +87,7 @@ CCarHistoryDlg::CCarHistoryDlg(QWidget* parent)
                       .diaryParameter = &CSystemParameters::m_Diary_QX_Car_Return,
                       .keyDateId = IDC_ISSUED,
                       .actionDateId = IDC_RETURNED,
-                      .pickers = {{IDC_ISSUED_BUTTON, IDC_ISSUED}, {IDC_RETURNED_BUTTON, IDC_RETURNED}},
-                      .lockedWithKey = {},
-                      .focusAfterLock = IDC_MAKE,
-                      .closedId = IDC_CLOSED},
+                      .focusAfterLock = IDC_MAKE},
                      parent),
       m_fields(CarHistoryFields())
 {

@@ -9,7 +9,6 @@
 #include "platform/ui/DataExchange.h"
 
 #include <QDate>
-#include <QLineEdit>
 
 CCaseRecordDlg::CCaseRecordDlg(const CDlgTemplate& dlgTemplate, QString profileColumn, QString table, CaseSpec spec,
                                QWidget* parent)
@@ -35,10 +34,12 @@ bool CCaseRecordDlg::OnInitDialog()
 bool CCaseRecordDlg::OnCommand(int id, int code)
 {
     if (code == BN_CLICKED) {
-        for (const auto& [button, edit] : m_spec.pickers) {
-            if (id == button) {
-                RunDatePicker(edit);
-                return true;
+        if (const CRecordFields* fields = DeclaredFields()) {
+            for (const CFieldRule& rule : fields->Rules()) {
+                if (rule.pickerId && id == rule.pickerId) {
+                    RunDatePicker(rule.id);
+                    return true;
+                }
             }
         }
     }
@@ -47,12 +48,9 @@ bool CCaseRecordDlg::OnCommand(int id, int code)
 
 void CCaseRecordDlg::LockKeyFields()
 {
-    if (auto* key = Item<QLineEdit>(m_spec.keyDateId))
-        key->setReadOnly(true);
-    if (!m_spec.pickers.empty())
-        EnableItem(m_spec.pickers.front().first, false);
-    for (int id : m_spec.lockedWithKey)
-        EnableItem(id, false);
+    // The key date is read-only and its picker off; a key list (part of the row's identity) is disabled.
+    if (const CRecordFields* fields = DeclaredFields())
+        fields->LockKeys(*this);
     if (QWidget* next = GetDlgItem(m_spec.focusAfterLock))
         next->setFocus();
 }
@@ -73,52 +71,23 @@ void CCaseRecordDlg::NewRowValues()
 
 void CCaseRecordDlg::DoDataExchange(CDataExchange* pDX)
 {
-    const bool save = pDX->m_bSaveAndValidate;
+    // The key date, the action date and Closed are among the declared fields.
     CRecordFields* fields = DeclaredFields();
-    if (fields) {
-        // The key date, the action date and Closed are among the declared fields.
+    if (fields)
         fields->Exchange(pDX);
-    } else {
-        if (!save && IsAddMode()) {
-            m_strKeyDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-            m_bClosed = false;
-        }
-        ExchangeFields(pDX);
-        DDX_Date(pDX, m_spec.keyDateId, m_strKeyDate, kInvalidDateMessage, true, true);
-        DDX_Date(pDX, m_spec.actionDateId, m_strActionDate, kInvalidDateMessage, false, true);
-        if (m_spec.closedId)
-            DDX_CheckBox(pDX, m_spec.closedId, 0, m_bClosed);
-    }
     CheckFields(pDX);
     DDV_DateRange(pDX, m_spec.keyDateId, m_spec.actionDateId, kInvalidDateRangeMessage);
-    if (save) {
-        const QString keyDate = fields ? fields->Value(m_spec.keyDateId).toString() : m_strKeyDate;
-        CheckJoinLeaver(pDX, m_spec.keyDateId, DbDate::ToStored(keyDate), true, true);
-    }
+    if (pDX->m_bSaveAndValidate && fields)
+        CheckJoinLeaver(pDX, m_spec.keyDateId, DbDate::ToStored(fields->Value(m_spec.keyDateId).toString()), true, true);
     ExchangeRowUserFields(pDX);
 }
 
 bool CCaseRecordDlg::TransferRecord(bool bSave)
 {
     auto* set = static_cast<CCaseworkSet*>(m_pSet);
-    if (!set)
+    if (!set || !CHistoryRecordDlg::TransferRecord(bSave))
         return false;
-    if (DeclaredFields()) {
-        if (!CHistoryRecordDlg::TransferRecord(bSave))
-            return false;
-        if (bSave)
-            set->m_empid = m_empId;
-        return true;
-    }
-    if (!bSave) {
-        CopyFields(*set, false);
-        OpenUserFieldSet();
-        UpdateData(false);
-        return true;
-    }
-    if (!UpdateData(true))
-        return false;
-    CopyFields(*set, true);
-    set->m_empid = m_empId;
+    if (bSave)
+        set->m_empid = m_empId;
     return true;
 }

@@ -1,8 +1,11 @@
 #include "CaseworkSets.h"
 
+#include "employee/AppraisalReviewDlg.h"
+#include "employee/BenefitDlg.h"
 #include "employee/CarHistoryDlg.h"
-
+#include "employee/DisciplinaryDlg.h"
 #include "employee/EmployeeStore.h"
+#include "employee/GrievanceDlg.h"
 #include "framework/EmployeeRows.h"
 #include "framework/RecordFieldExchange.h"
 
@@ -23,12 +26,7 @@ void CCaseworkSet::DoFieldExchange(CFieldExchange* pFX)
 
 void CBenefitSet::ExchangeFields(CFieldExchange* pFX)
 {
-    RFX_Text(pFX, "[BenCode]", m_BenCode);
-    RFX_TextNullDate(pFX, "[StartDate]", m_StartDate);
-    RFX_TextNullDate(pFX, "[EndDate]", m_EndDate);
-    RFX_LongText(pFX, "[notes]", m_notes);
-    RFX_Int(pFX, "[Number]", m_Number);
-    RFX_Double(pFX, "[AnnualValue]", m_AnnualValue);
+    BindFields(pFX, BenefitFields(), *this);
 }
 
 void CCarHisSet::ExchangeFields(CFieldExchange* pFX)
@@ -38,35 +36,17 @@ void CCarHisSet::ExchangeFields(CFieldExchange* pFX)
 
 void CDiscipSet::ExchangeFields(CFieldExchange* pFX)
 {
-    RFX_TextNullDate(pFX, "[ActDate]", m_ActDate);
-    RFX_LongText(pFX, "[ProblemDesc]", m_ProblemDesc);
-    RFX_Text(pFX, "[ActType]", m_ActType);
-    RFX_LongText(pFX, "[ActionTaken]", m_ActionTaken);
-    RFX_TextNullDate(pFX, "[AppealDate]", m_AppealDate);
-    RFX_LongText(pFX, "[AppealNotes]", m_AppealNotes);
-    RFX_LongText(pFX, "[followupnotes]", m_followupnotes);
-    RFX_Bool(pFX, "[closed]", m_closed);
+    BindFields(pFX, DisciplinaryFields(), *this);
 }
 
 void CGrievanceSet::ExchangeFields(CFieldExchange* pFX)
 {
-    RFX_TextNullDate(pFX, "[grdate]", m_grdate);
-    RFX_LongText(pFX, "[details]", m_details);
-    RFX_Text(pFX, "[ToBeActionedBy]", m_ToBeActionedBy);
-    RFX_TextNullDate(pFX, "[ActionByDate]", m_ActionByDate);
-    RFX_LongText(pFX, "[ActionDescription]", m_ActionDescription);
-    RFX_LongText(pFX, "[followupnotes]", m_followupnotes);
-    RFX_Bool(pFX, "[closed]", m_closed);
+    BindFields(pFX, GrievanceFields(), *this);
 }
 
 void CAppraisalSet::ExchangeFields(CFieldExchange* pFX)
 {
-    RFX_TextNullDate(pFX, "[rdate]", m_rdate);
-    RFX_Text(pFX, "[doneby]", m_doneby);
-    RFX_LongText(pFX, "[notes]", m_notes);
-    RFX_TextNullDate(pFX, "[nextrdate]", m_nextrdate);
-    RFX_LongText(pFX, "[actionplan]", m_actionplan);
-    RFX_Bool(pFX, "[closed]", m_closed);
+    BindFields(pFX, AppraisalFields(), *this);
 }
 
 void RegisterCaseworkDeletes()

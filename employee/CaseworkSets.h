@@ -7,7 +7,8 @@
 
 // What every casework set shares: one table named by the set, the employee's id as its
 // first column and, with `names`, the employee's [FirstName] and [Surname] from the
-// caller's own join. The set binds its own columns in ExchangeFields.
+// caller's own join. The set binds its own columns in ExchangeFields, from the field
+// declaration of its record dialog (CarHistoryFields(), BenefitFields() ...).
 class CCaseworkSet : public CBaseSet {
 public:
     QString GetDefaultSQL() override { return m_table; }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "employee/CaseRecordDlg.h"
-
-class CDiscipSet;
+#include "employee/CaseworkSets.h"
 
 // "Enter Details" for one disciplinary case of the employee of the active employee
 // window: the action date (the key date), the problem, the type of action, an appeal (its
@@ -25,19 +24,17 @@ public:
 
     explicit CDisciplinaryDlg(QWidget* parent = nullptr);
 
-    QString m_strDescription;
-    QString m_strActType;
-    QString m_strAction;
-    QString m_strAppealNotes;
-    QString m_strFollowUp;
-
 protected:
     bool OnInitDialog() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void FillLists() override;
-    void ExchangeFields(CDataExchange* pDX) override;
-    void CheckFields(CDataExchange* pDX) override;
-    void CopyFields(CCaseworkSet& set, bool save) override;
+
+private:
+    TRecordFields<CDiscipSet> m_fields;
 };
+
+// The fields of a disciplinary case: the columns of [e-discipline] (less the employee's) and
+// the dialog's controls, in the dialog's order.
+const RecordFields<CDiscipSet>& DisciplinaryFields();
 
 inline const QString kProblemRequiredMessage = QStringLiteral("Problem description must be entered.");

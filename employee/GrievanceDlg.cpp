@@ -1,30 +1,75 @@
 #include "GrievanceDlg.h"
 
-#include "employee/CaseworkSets.h"
 #include "employee/EmpPageBase.h"
-#include "framework/RecordExchange.h"
 #include "lookups/SystemParameters.h"
-#include "platform/ui/DataExchange.h"
+
+using namespace Qt::StringLiterals;
+
+const RecordFields<CGrievanceSet>& GrievanceFields()
+{
+    using Set = CGrievanceSet;
+    using Dlg = CGrievanceDlg;
+    static const RecordFields<Set> fields{
+        {.column = u"[grdate]"_s,
+         .member = &Set::m_grdate,
+         .id = Dlg::IDC_GRIEVANCE_DATE,
+         .caption = u"&Grievance Date:"_s,
+         .input = FieldInput::Date,
+         .pickerId = Dlg::IDC_GRIEVANCE_DATE_BUTTON,
+         .required = kInvalidDateMessage,
+         .key = true,
+         .place = {8}},
+        {.column = u"[closed]"_s,
+         .member = &Set::m_closed,
+         .id = Dlg::IDC_CLOSED,
+         .caption = u"C&losed"_s,
+         .input = FieldInput::Check,
+         .place = {.y = 9, .width = 60, .height = 10, .x = 170}},
+        {.column = u"[details]"_s,
+         .member = &Set::m_details,
+         .id = Dlg::IDC_DETAILS,
+         .caption = u"&Details:"_s,
+         .input = FieldInput::Memo,
+         .required = kGrievanceDetailsRequiredMessage,
+         .trimmed = true,
+         .place = {24, 190, 36}},
+        // Free text; its picker writes a date into it.
+        {.column = u"[ToBeActionedBy]"_s,
+         .member = &Set::m_ToBeActionedBy,
+         .id = Dlg::IDC_ACTIONED_BY,
+         .caption = u"&To Be Actioned By:"_s,
+         .length = 50,
+         .pickerId = Dlg::IDC_ACTIONED_BY_BUTTON,
+         .place = {64, 110}},
+        {.column = u"[ActionByDate]"_s,
+         .member = &Set::m_ActionByDate,
+         .id = Dlg::IDC_ACTION_DATE,
+         .caption = u"&Action Date:"_s,
+         .input = FieldInput::Date,
+         .pickerId = Dlg::IDC_ACTION_DATE_BUTTON,
+         .place = {80}},
+        {.column = u"[ActionDescription]"_s,
+         .member = &Set::m_ActionDescription,
+         .id = Dlg::IDC_ACTION_DESCRIPTION,
+         .caption = u"Act&ion Description:"_s,
+         .input = FieldInput::Memo,
+         .place = {96, 190, 36}},
+        {.column = u"[followupnotes]"_s,
+         .member = &Set::m_followupnotes,
+         .id = Dlg::IDC_FOLLOWUP,
+         .caption = u"&Follow Up Notes:"_s,
+         .input = FieldInput::Memo,
+         .place = {136, 190, 36}},
+    };
+    return fields;
+}
 
 namespace {
 
 CDlgTemplate GrievanceTemplate()
 {
-    const auto multi = ControlKind::MultiEdit;
-    const int gap = 76;
     CEmpPageTemplate t(CGrievanceDlg::IDD, QStringLiteral("Enter Details"), 278, 210);
-    AddDateField(t, QStringLiteral("&Grievance Date:"), 8, gap, CGrievanceDlg::IDC_GRIEVANCE_DATE,
-                 CGrievanceDlg::IDC_GRIEVANCE_DATE_BUTTON);
-    t.Add(CGrievanceDlg::IDC_CLOSED, ControlKind::Check, QRect(170, 9, 60, 10), QStringLiteral("C&losed"))
-        .Field(kNoId, QStringLiteral("&Details:"), 7, 24, gap, CGrievanceDlg::IDC_DETAILS, multi, 190, {}, {}, 36)
-        .Field(kNoId, QStringLiteral("&To Be Actioned By:"), 7, 64, gap, CGrievanceDlg::IDC_ACTIONED_BY, ControlKind::Edit, 110,
-               ControlOptions{.maxLength = 50})
-        .Add(CGrievanceDlg::IDC_ACTIONED_BY_BUTTON, ControlKind::Button, QRect(196, 64, 14, 12), QStringLiteral("..."));
-    AddDateField(t, QStringLiteral("&Action Date:"), 80, gap, CGrievanceDlg::IDC_ACTION_DATE,
-                 CGrievanceDlg::IDC_ACTION_DATE_BUTTON);
-    t.Field(kNoId, QStringLiteral("Act&ion Description:"), 7, 96, gap, CGrievanceDlg::IDC_ACTION_DESCRIPTION, multi, 190, {}, {},
-            36)
-        .Field(kNoId, QStringLiteral("&Follow Up Notes:"), 7, 136, gap, CGrievanceDlg::IDC_FOLLOWUP, multi, 190, {}, {}, 36);
+    AddFieldRows(t, GrievanceFields(), 76);
     CCaseRecordDlg::AddCaseButtons(t, 278, 190, QStringLiteral("Diar&y..."));
     return t;
 }
@@ -37,38 +82,9 @@ CGrievanceDlg::CGrievanceDlg(QWidget* parent)
                       .diaryParameter = &CSystemParameters::m_Diary_QX_Grievance,
                       .keyDateId = IDC_GRIEVANCE_DATE,
                       .actionDateId = IDC_ACTION_DATE,
-                      .pickers = {{IDC_GRIEVANCE_DATE_BUTTON, IDC_GRIEVANCE_DATE},
-                                  {IDC_ACTIONED_BY_BUTTON, IDC_ACTIONED_BY},
-                                  {IDC_ACTION_DATE_BUTTON, IDC_ACTION_DATE}},
-                      .lockedWithKey = {},
-                      .focusAfterLock = IDC_DETAILS,
-                      .closedId = IDC_CLOSED},
-                     parent)
+                      .focusAfterLock = IDC_DETAILS},
+                     parent),
+      m_fields(GrievanceFields())
 {
-}
-
-void CGrievanceDlg::ExchangeFields(CDataExchange* pDX)
-{
-    DDX_Text(pDX, IDC_ACTION_DESCRIPTION, m_strActionDescription);
-    DDX_Text(pDX, IDC_DETAILS, m_strDetails);
-    DDX_Text(pDX, IDC_FOLLOWUP, m_strFollowUp);
-    DDX_Text(pDX, IDC_ACTIONED_BY, m_strActionedBy);
-    DDV_MaxChars(pDX, m_strActionedBy, 50);
-}
-
-void CGrievanceDlg::CheckFields(CDataExchange* pDX)
-{
-    DDV_RequiredTrimmed(pDX, IDC_DETAILS, kGrievanceDetailsRequiredMessage);
-}
-
-void CGrievanceDlg::CopyFields(CCaseworkSet& row, bool save)
-{
-    auto& set = static_cast<CGrievanceSet&>(row);
-    Copy(m_strKeyDate, set.m_grdate, save);
-    Copy(m_strDetails, set.m_details, save);
-    Copy(m_strActionedBy, set.m_ToBeActionedBy, save);
-    Copy(m_strActionDate, set.m_ActionByDate, save);
-    Copy(m_strActionDescription, set.m_ActionDescription, save);
-    Copy(m_strFollowUp, set.m_followupnotes, save);
-    Copy(m_bClosed, set.m_closed, save);
+    SetRecordFields(&m_fields);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "employee/CaseRecordDlg.h"
-
-class CGrievanceSet;
+#include "employee/CaseworkSets.h"
 
 // "Enter Details" for one grievance of the employee of the active employee window: its
 // date (the key date) and details, who is to act on it and by when (the diary action's
@@ -25,15 +24,12 @@ public:
 
     explicit CGrievanceDlg(QWidget* parent = nullptr);
 
-    QString m_strDetails;
-    QString m_strActionedBy;
-    QString m_strActionDescription;
-    QString m_strFollowUp;
-
-protected:
-    void ExchangeFields(CDataExchange* pDX) override;
-    void CheckFields(CDataExchange* pDX) override;
-    void CopyFields(CCaseworkSet& set, bool save) override;
+private:
+    TRecordFields<CGrievanceSet> m_fields;
 };
+
+// The fields of a grievance: the columns of [e-griev] (less the employee's) and the dialog's
+// controls, in the dialog's order.
+const RecordFields<CGrievanceSet>& GrievanceFields();
 
 inline const QString kGrievanceDetailsRequiredMessage = QStringLiteral("Details must be entered.");

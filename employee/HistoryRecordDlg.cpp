@@ -207,29 +207,35 @@ void CHistoryRecordDlg::closeEvent(QCloseEvent* event)
     CDynDialog::closeEvent(event);
 }
 
-void AddDateField(CEmpPageTemplate& t, const QString& label, int y, int gap, int dateId, int buttonId)
+void AddDateField(CEmpPageTemplate& t, const QString& label, int y, int gap, int dateId, int buttonId, int x)
 {
-    constexpr int x = 7;
     constexpr int dateWidth = 50;
     t.Field(CDlgTemplateItem::kNoId, label, x, y, gap, dateId, ControlKind::Custom, dateWidth, {}, MaskEditFactory(IDS_DATE_MASK))
         .Add(buttonId, ControlKind::Button, QRect(x + gap + dateWidth + 3, y, 14, 12), QStringLiteral("..."));
 }
 
-void AddFieldRows(CEmpPageTemplate& t, const std::vector<CFieldRule>& rules, int gap)
+void AddFieldRows(CEmpPageTemplate& t, const std::vector<CFieldRule>& rules, int gap, const FieldRowBeside& beside)
 {
-    constexpr int x = 7;
+    constexpr int captionX = 7;
     for (const CFieldRule& r : rules) {
         if (!r.HasControl() || r.place.y < 0)
             continue;
+        const int x = r.place.x >= 0 ? r.place.x - gap : captionX;
         if (r.input == FieldInput::Date && r.pickerId) {
-            AddDateField(t, r.caption, r.place.y, gap, r.id, r.pickerId);
+            AddDateField(t, r.caption, r.place.y, gap, r.id, r.pickerId, x);
         } else if (r.input == FieldInput::Check) {
             t.Add(r.id, ControlKind::Check, QRect(x + gap, r.place.y, r.place.width, r.place.height), r.caption);
         } else {
             const CControlSpec control = r.Control();
             t.Field(CDlgTemplateItem::kNoId, r.caption, x, r.place.y, gap, r.id, control.kind, r.place.width, control.options,
                     control.factory, r.place.height);
+            // The picker of a field that is not a date (a name picked as text).
+            if (r.pickerId)
+                t.Add(r.pickerId, ControlKind::Button, QRect(x + gap + r.place.width + 3, r.place.y, 14, 12),
+                      QStringLiteral("..."));
         }
+        if (beside)
+            beside(t, r);
     }
 }
 

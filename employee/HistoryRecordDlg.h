@@ -6,6 +6,8 @@
 
 #include <QVariantList>
 
+#include <functional>
+
 class CDataExchange;
 class CEmpPageTemplate;
 
@@ -128,21 +130,24 @@ protected:
 };
 
 // The rows every record dialog's template is built from: a date with its calendar's "..."
-// button just right of it, its caption `gap` units left of it; and Save and Cancel on the
-// right of the bottom row `y` of a dialog `width` wide.
-void AddDateField(CEmpPageTemplate& t, const QString& label, int y, int gap, int dateId, int buttonId);
+// button just right of it, its caption (at `x`) `gap` units left of it; and Save and Cancel
+// on the right of the bottom row `y` of a dialog `width` wide.
+void AddDateField(CEmpPageTemplate& t, const QString& label, int y, int gap, int dateId, int buttonId, int x = 7);
 void AddSaveCancel(CEmpPageTemplate& t, int width, int y);
 // The declared fields that have a place, in the order declared: each caption at x 7 and its
-// control `gap` units right of it (a date with its "..." button, a check box with its own
-// caption).
-void AddFieldRows(CEmpPageTemplate& t, const std::vector<CFieldRule>& rules, int gap);
+// control `gap` units right of it (or at the control's own column), a field with a picker
+// with its "..." button just right of it, a check box with its own caption. `beside` adds a
+// dialog's own control that belongs to a field (a number's spin arrows) right after the
+// field, so that it follows the field in the tab order.
+using FieldRowBeside = std::function<void(CEmpPageTemplate&, const CFieldRule&)>;
+void AddFieldRows(CEmpPageTemplate& t, const std::vector<CFieldRule>& rules, int gap, const FieldRowBeside& beside = {});
 template <class Set>
-void AddFieldRows(CEmpPageTemplate& t, const RecordFields<Set>& fields, int gap)
+void AddFieldRows(CEmpPageTemplate& t, const RecordFields<Set>& fields, int gap, const FieldRowBeside& beside = {})
 {
     std::vector<CFieldRule> rules;
     for (const RecordField<Set>& f : fields)
         rules.push_back(f.Rule());
-    AddFieldRows(t, rules, gap);
+    AddFieldRows(t, rules, gap, beside);
 }
 
 inline const QString kBeforeJoinMessage = QStringLiteral("Date must be after employee join date.");

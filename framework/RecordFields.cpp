@@ -1,6 +1,7 @@
 #include "RecordFields.h"
 
 #include "framework/CommonTexts.h"
+#include "framework/CurrencyEdit.h"
 #include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
@@ -20,6 +21,7 @@ ControlKind CFieldRule::Kind() const
         return ControlKind::MultiEdit;
     case FieldInput::Date:
     case FieldInput::Code:
+    case FieldInput::Amount:
         return ControlKind::Custom;
     case FieldInput::Check:
         return ControlKind::Check;
@@ -46,6 +48,8 @@ CControlSpec::Factory CFieldRule::Factory() const
             return combo;
         };
     }
+    if (input == FieldInput::Amount)
+        return [](QWidget* parent) { return new CCurrencyEdit(parent); };
     return {};
 }
 
@@ -161,7 +165,10 @@ void ExchangeField(CDataExchange* pDX, const CFieldRule& rule, int& value)
 
 void ExchangeField(CDataExchange* pDX, const CFieldRule& rule, double& value)
 {
-    DDX_Text(pDX, rule.id, value);
+    if (rule.input == FieldInput::Amount)
+        DDX_CurrencyEdit(pDX, rule.id, value);
+    else
+        DDX_Text(pDX, rule.id, value);
     if (rule.HasRange())
         DDV_MinMaxDouble(pDX, value, rule.min, rule.max);
 }

@@ -33,16 +33,19 @@ enum class FieldInput {
     Code,    // a sorted drop-down of codes (the window fills it); the code before any backslash
     Integer, // a whole number; `min`/`max` its range
     Number,  // a number with decimals; `min`/`max` its range
+    Amount,  // money in a currency edit (two decimals, the locale's separators); `min`/`max` its range
     Check,   // a check box; its caption is its own text
     Employee // no control: the employee the record belongs to, written from the window's on each save
 };
 
 // Where a field stands in a dialog laid out in dialog units (the history record dialogs):
-// its row, its width and height. The caption's column and its gap are the dialog's.
+// its row, its width and height. The caption's column and its gap are the dialog's, unless
+// the control has a column of its own `x` (a check box beside another row's field).
 struct FieldPlace {
     int y = -1;
     int width = 0;
     int height = 12;
+    int x = -1;
 };
 
 // What a field is, apart from the record set's member that holds its value.
@@ -87,7 +90,7 @@ struct RecordField {
     int length = 0;                // the most characters typed and saved (0: no limit)
     ControlOptions options;        // beyond the length
     CControlSpec::Factory factory; // a control of the field's own instead of the input's usual one
-    int pickerId = 0;              // dates: the "..." button beside the edit
+    int pickerId = 0;              // the "..." button beside the edit (the window runs its picker)
     QString required;              // said when the field is left empty (a date's also when invalid)
     bool trimmed = false;          // required: leading blanks count as empty, and the box says only OK
     double min = 0;                // numbers: the range a save accepts (min < max)

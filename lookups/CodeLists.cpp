@@ -1,6 +1,7 @@
 #include "CodeLists.h"
 #include "lookups/LookupsCommands.h"
 
+#include "framework/ListColumns.h"
 #include "framework/RecordExchange.h"
 #include "lookups/PersonnelActions.h"
 #include "platform/ui/DataExchange.h"
@@ -28,31 +29,33 @@ std::vector<CodeUseCheck> CostChecks(const QString& column, const QString& messa
     };
 }
 
-// A list of the codes of `table`: every row in code order, and the one row of a code.
-RecordListSpec<CTabSet3> OnCodeTable(RecordListSpec<CTabSet3> spec, const QString& table, const QString& column)
-{
-    spec = WithCommandTitle(std::move(spec));
-    spec.columns = {TextColumn(&CTabSet3::m_keyfield), YesNoColumn(&CTabSet3::m_InUse)};
-    spec.fillSQL = QStringLiteral("SELECT * FROM ") + table;
-    spec.sortOrder = column;
-    spec.positionSQL = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, column);
-    return spec;
-}
-
 } // namespace
+
+RecordListSpec<CTabSet3> CodeTableList(RecordListSpec<CTabSet3> spec, const QString& table, const QString& column,
+                                       const QString& caption, int width)
+{
+    using Set = CTabSet3;
+    if (spec.sortOrder.isEmpty())
+        spec.sortOrder = column;
+    return ListOnColumns<Set>(std::move(spec),
+                              {
+                                  Column(caption, width, TextColumn(&Set::m_keyfield)).Key(column),
+                                  Column(QStringLiteral("In Use"), 0, YesNoColumn(&Set::m_InUse)),
+                              },
+                              table);
+}
 
 const RecordListSpec<CTabSet3>& AnalysisCode1Spec()
 {
-    static const RecordListSpec<CTabSet3> spec = OnCodeTable(
+    static const RecordListSpec<CTabSet3> spec = WithCommandTitle(CodeTableList(
         {
             .command = 32926,
-            .header = QStringLiteral("Analysis Code 1               ,In Use,"),
             .editor = &CAnalysisCode1MaintSheet::Edit,
             .inUseChecks =
                 CostChecks(QStringLiteral("AnalysisCode1"), QStringLiteral("This Analysis Code is in use. Cannot delete.")),
             .deleteQuestion = QStringLiteral("Do you want to permanently delete this Analysis Code?"),
         },
-        QStringLiteral("ValidAnalysisCode1"), QStringLiteral("AnalysisCode1"));
+        QStringLiteral("ValidAnalysisCode1"), QStringLiteral("AnalysisCode1"), QStringLiteral("Analysis Code 1"), 30));
     return spec;
 }
 
@@ -67,16 +70,15 @@ const CodePageSpec& AnalysisCode1Page()
 
 const RecordListSpec<CTabSet3>& AnalysisCode2Spec()
 {
-    static const RecordListSpec<CTabSet3> spec = OnCodeTable(
+    static const RecordListSpec<CTabSet3> spec = WithCommandTitle(CodeTableList(
         {
             .command = 32927,
-            .header = QStringLiteral("Analysis Code 2               ,In Use,"),
             .editor = &CAnalysisCode2MaintSheet::Edit,
             .inUseChecks =
                 CostChecks(QStringLiteral("AnalysisCode2"), QStringLiteral("This Analysis Code is in use. Cannot delete.")),
             .deleteQuestion = QStringLiteral("Do you want to permanently delete this Analysis Code?"),
         },
-        QStringLiteral("ValidAnalysisCode2"), QStringLiteral("AnalysisCode2"));
+        QStringLiteral("ValidAnalysisCode2"), QStringLiteral("AnalysisCode2"), QStringLiteral("Analysis Code 2"), 30));
     return spec;
 }
 
@@ -91,16 +93,15 @@ const CodePageSpec& AnalysisCode2Page()
 
 const RecordListSpec<CTabSet3>& BudgetHolderSpec()
 {
-    static const RecordListSpec<CTabSet3> spec = OnCodeTable(
+    static const RecordListSpec<CTabSet3> spec = WithCommandTitle(CodeTableList(
         {
             .command = 32951,
-            .header = QStringLiteral("Budget Holder                 ,In Use,"),
             .editor = &CBudgetHolderMaintSheet::Edit,
             .inUseChecks = {{QStringLiteral("SELECT * FROM TrainingBudget WHERE BudgetHolder = ?"),
                              QStringLiteral("This Budget Holder is in use. Cannot delete.")}},
             .deleteQuestion = QStringLiteral("Do you want to permanently delete this Budget Holder?"),
         },
-        QStringLiteral("ValidBudgetHolder"), QStringLiteral("BudgetHolder"));
+        QStringLiteral("ValidBudgetHolder"), QStringLiteral("BudgetHolder"), QStringLiteral("Budget Holder"), 30));
     return spec;
 }
 
@@ -115,16 +116,15 @@ const CodePageSpec& BudgetHolderPage()
 
 const RecordListSpec<CTabSet3>& BudgetTypeSpec()
 {
-    static const RecordListSpec<CTabSet3> spec = OnCodeTable(
+    static const RecordListSpec<CTabSet3> spec = WithCommandTitle(CodeTableList(
         {
             .command = 32928,
-            .header = QStringLiteral("Budget Type                 ,In Use,"),
             .editor = &CBudgetTypeMaintSheet::Edit,
             .inUseChecks = {{QStringLiteral("SELECT * FROM TrainingBudget WHERE BudgetType = ?"),
                              QStringLiteral("This Budget Type is in use. Cannot delete.")}},
             .deleteQuestion = QStringLiteral("Do you want to permanently delete this Budget Type?"),
         },
-        QStringLiteral("ValidBudgetType"), QStringLiteral("BudgetType"));
+        QStringLiteral("ValidBudgetType"), QStringLiteral("BudgetType"), QStringLiteral("Budget Type"), 28));
     return spec;
 }
 
@@ -138,15 +138,14 @@ const CodePageSpec& BudgetTypePage()
 
 const RecordListSpec<CTabSet3>& CostTypeSpec()
 {
-    static const RecordListSpec<CTabSet3> spec = OnCodeTable(
+    static const RecordListSpec<CTabSet3> spec = WithCommandTitle(CodeTableList(
         {
             .command = 32952,
-            .header = QStringLiteral("Cost Type                    ,In Use,"),
             .editor = &CCostTypeMaintSheet::Edit,
             .inUseChecks = CostChecks(QStringLiteral("CostType"), QStringLiteral("This Cost Type is in use. Cannot delete.")),
             .deleteQuestion = QStringLiteral("Do you want to permanently delete this Cost Type?"),
         },
-        QStringLiteral("ValidCostType"), QStringLiteral("CostType"));
+        QStringLiteral("ValidCostType"), QStringLiteral("CostType"), QStringLiteral("Cost Type"), 29));
     return spec;
 }
 
@@ -161,16 +160,15 @@ const CodePageSpec& CostTypePage()
 
 const RecordListSpec<CTabSet3>& CourseActionSpec()
 {
-    static const RecordListSpec<CTabSet3> spec = OnCodeTable(
+    static const RecordListSpec<CTabSet3> spec = WithCommandTitle(CodeTableList(
         {
             .command = 32956,
-            .header = QStringLiteral("Course Action               ,In Use,"),
             .editor = &CCourseActionMaintSheet::Edit,
             .inUseChecks = {{QStringLiteral("SELECT * FROM DiariedCourse_CourseAction WHERE CourseAction = ?"),
                              QStringLiteral("The Course Level Action is in use. Cannot Delete.")}},
             .deleteQuestion = QStringLiteral("Do you want to permanently delete this Course Level Action?"),
         },
-        QStringLiteral("ValidCourseAction"), QStringLiteral("CourseAction"));
+        QStringLiteral("ValidCourseAction"), QStringLiteral("CourseAction"), QStringLiteral("Course Action"), 28));
     return spec;
 }
 
@@ -183,16 +181,15 @@ const CodePageSpec& CourseActionPage()
 
 const RecordListSpec<CTabSet3>& DelegateActionSpec()
 {
-    static const RecordListSpec<CTabSet3> spec = OnCodeTable(
+    static const RecordListSpec<CTabSet3> spec = WithCommandTitle(CodeTableList(
         {
             .command = 32906,
-            .header = QStringLiteral("Delegate Action               ,In Use,"),
             .editor = &CDelegateActionMaintSheet::Edit,
             .inUseChecks = {{QStringLiteral("SELECT * FROM DelegatePlace_DelegateAction WHERE DelegateAction = ?"),
                              QStringLiteral("The Delegate Level Action is in use. Cannot Delete.")}},
             .deleteQuestion = QStringLiteral("Do you want to permanently delete this Delegate Level Action?"),
         },
-        QStringLiteral("ValidDelegateAction"), QStringLiteral("DelegateAction"));
+        QStringLiteral("ValidDelegateAction"), QStringLiteral("DelegateAction"), QStringLiteral("Delegate Action"), 30));
     return spec;
 }
 
@@ -205,18 +202,18 @@ const CodePageSpec& DelegateActionPage()
 
 const RecordListSpec<CTabSet3>& PersonnelActionSpec()
 {
-    static const RecordListSpec<CTabSet3> spec = OnCodeTable(
+    static const RecordListSpec<CTabSet3> spec = WithCommandTitle(CodeTableList(
         {
             .command = 32989,
             .helpId = 530,
-            .header = QStringLiteral("Action                      ,In Use,"),
+            .sortOrder = QStringLiteral("[validPersonnelAction].[Action]"),
             .editor = &CPersonnelActionMaintSheet::Edit,
             .inUseChecks = {{QStringLiteral("SELECT [ActionType] FROM [Action_Diary_Personnel] WHERE "
                                             "[Action_Diary_Personnel].[ActionType] = ?"),
                              QStringLiteral("This action is being used by entries in the Action Diary and cannot be deleted.")}},
             .deleteQuestion = LoadString(IDS_DELETE_RECORD_QUESTION),
         },
-        QStringLiteral("[validPersonnelAction]"), QStringLiteral("[validPersonnelAction].[Action]"));
+        QStringLiteral("[validPersonnelAction]"), QStringLiteral("[Action]"), QStringLiteral("Action"), 28));
     return spec;
 }
 

@@ -26,6 +26,12 @@ struct CodePageSpec {
     bool refuseSystemActions = false; // the personnel diary's own actions are refused
 };
 
+// A list of the codes of `table` on the generic code set, declared by its two columns: the
+// code (the stored `column`, captioned `caption`, `width` characters wide), its key, and In
+// Use. Every row, in code order unless the spec gives its own, and the one row of a code.
+RecordListSpec<CTabSet3> CodeTableList(RecordListSpec<CTabSet3> spec, const QString& table, const QString& column,
+                                       const QString& caption, int width);
+
 const RecordListSpec<CTabSet3>& AnalysisCode1Spec();
 const RecordListSpec<CTabSet3>& AnalysisCode2Spec();
 const RecordListSpec<CTabSet3>& BudgetHolderSpec();

@@ -5,6 +5,7 @@
 
 #include "framework/CurrencyEdit.h"
 #include "framework/JobSet.h"
+#include "framework/ListColumns.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/LookupCombo.h"
 #include "framework/RecordExchange.h"
@@ -65,58 +66,70 @@ const RecordListSpec<CSalaryBandSet>& SalaryBandListSpec()
 {
     using Set = CSalaryBandSet;
     static const QString inUse = QStringLiteral("This salary band is in use. Cannot delete.");
-    static const RecordListSpec<Set> spec{
-        .command = 32898,
-        .title = QStringLiteral("Salary Band Maintenance"),
-        .helpId = CSalaryBandMaintPage::IDD,
-        .header = QStringLiteral("Band         ,Description             ,"),
-        .columns = {TextColumn(&Set::m_salaryband), TextColumn(&Set::m_description)},
-        .sortOrder = QStringLiteral("[salaryband]"),
-        .positionSQL = QStringLiteral("[v-salaryband] where [v-salaryband].SalaryBand = ?"),
-        .editor = [](Set& set, ERecordMode mode, QWidget* parent) { return RunRecordDialog<CSalaryBandMaintPage>(&set, mode, parent); },
-        .inUseChecks = {{QStringLiteral("SELECT [SalaryBand] FROM [e-jobs] WHERE [e-jobs].SalaryBand = ?"), inUse},
-                        {QStringLiteral("SELECT [SalaryBand] FROM [Vacancy] WHERE [SalaryBand] = ?"), inUse}},
-        .deleteQuestion = QStringLiteral("Do you want to permanently delete this salary band ?"),
-    };
+    static const RecordListSpec<Set> spec = ListOnColumns<Set>(
+        {
+            .command = 32898,
+            .title = QStringLiteral("Salary Band Maintenance"),
+            .helpId = CSalaryBandMaintPage::IDD,
+            .sortOrder = QStringLiteral("[salaryband]"),
+            .editor = [](Set& set, ERecordMode mode,
+                         QWidget* parent) { return RunRecordDialog<CSalaryBandMaintPage>(&set, mode, parent); },
+            .inUseChecks = {{QStringLiteral("SELECT [SalaryBand] FROM [e-jobs] WHERE [e-jobs].SalaryBand = ?"), inUse},
+                            {QStringLiteral("SELECT [SalaryBand] FROM [Vacancy] WHERE [SalaryBand] = ?"), inUse}},
+            .deleteQuestion = QStringLiteral("Do you want to permanently delete this salary band ?"),
+        },
+        {
+            Column(QStringLiteral("Band"), 13, TextColumn(&Set::m_salaryband)).Key(QStringLiteral("SalaryBand")),
+            Column(QStringLiteral("Description"), 24, TextColumn(&Set::m_description)),
+        },
+        QStringLiteral("[v-salaryband]"));
     return spec;
 }
 
 const RecordListSpec<CSalaryGradeSet>& SalaryGradeListSpec()
 {
     using Set = CSalaryGradeSet;
-    static const RecordListSpec<Set> spec{
-        .command = 32899,
-        .title = QStringLiteral("Salary Grade Maintenance"),
-        .helpId = CSalaryGradeMaintPage::IDD,
-        .header = QStringLiteral("Salary Grade   ,Description           ,"),
-        .columns = {TextColumn(&Set::m_GradeCode), TextColumn(&Set::m_Description)},
-        .sortOrder = QStringLiteral("[GradeCode]"),
-        .positionSQL = QStringLiteral("[v-salarygrade] where [v-salarygrade].GradeCode = ?"),
-        .editor = [](Set& set, ERecordMode mode, QWidget* parent) { return RunRecordDialog<CSalaryGradeMaintPage>(&set, mode, parent); },
-        // Any pay row, current or past, keeps its grade.
-        .inUseChecks = {{QStringLiteral("SELECT [GradeCode] FROM [e-payhist] WHERE [e-payhist].GradeCode = ?"),
-                         QStringLiteral("This salary grade is in use. Cannot delete.")}},
-        .deleteQuestion = QStringLiteral("Do you want to permanently delete this salary grade ?"),
-    };
+    static const RecordListSpec<Set> spec = ListOnColumns<Set>(
+        {
+            .command = 32899,
+            .title = QStringLiteral("Salary Grade Maintenance"),
+            .helpId = CSalaryGradeMaintPage::IDD,
+            .sortOrder = QStringLiteral("[GradeCode]"),
+            .editor = [](Set& set, ERecordMode mode,
+                         QWidget* parent) { return RunRecordDialog<CSalaryGradeMaintPage>(&set, mode, parent); },
+            // Any pay row, current or past, keeps its grade.
+            .inUseChecks = {{QStringLiteral("SELECT [GradeCode] FROM [e-payhist] WHERE [e-payhist].GradeCode = ?"),
+                             QStringLiteral("This salary grade is in use. Cannot delete.")}},
+            .deleteQuestion = QStringLiteral("Do you want to permanently delete this salary grade ?"),
+        },
+        {
+            Column(QStringLiteral("Salary Grade"), 15, TextColumn(&Set::m_GradeCode)).Key(QStringLiteral("GradeCode")),
+            Column(QStringLiteral("Description"), 22, TextColumn(&Set::m_Description)),
+        },
+        QStringLiteral("[v-salarygrade]"));
     return spec;
 }
 
 const RecordListSpec<CShiftSet>& ShiftListSpec()
 {
     using Set = CShiftSet;
-    static const RecordListSpec<Set> spec{
-        .command = 32895,
-        .title = QStringLiteral("Shift Maintenance"),
-        .helpId = CShiftMaintPage::IDD,
-        .header = QStringLiteral("Shift                          ,In Use,"),
-        .columns = {TextColumn(&Set::m_ShiftCode), YesNoColumn(&Set::m_InUse)},
-        .sortOrder = QStringLiteral("[ShiftCode]"),
-        .positionSQL = QStringLiteral("[v-shift] where [v-shift].ShiftCode = ?"),
-        .editor = [](Set& set, ERecordMode mode, QWidget* parent) { return RunRecordDialog<CShiftMaintPage>(&set, mode, parent); },
-        .inUseChecks = {{QStringLiteral("SELECT [Shift] FROM [e-jobs] WHERE [e-jobs].Shift = ?"),
-                         QStringLiteral("This shift is in use. Cannot delete.")}},
-        .deleteQuestion = QStringLiteral("Do you want to permanently delete this shift ?"),
-    };
+    static const RecordListSpec<Set> spec = ListOnColumns<Set>(
+        {
+            .command = 32895,
+            .title = QStringLiteral("Shift Maintenance"),
+            .helpId = CShiftMaintPage::IDD,
+            .sortOrder = QStringLiteral("[ShiftCode]"),
+            .editor = [](Set& set, ERecordMode mode,
+                         QWidget* parent) { return RunRecordDialog<CShiftMaintPage>(&set, mode, parent); },
+            .inUseChecks = {{QStringLiteral("SELECT [Shift] FROM [e-jobs] WHERE [e-jobs].Shift = ?"),
+                             QStringLiteral("This shift is in use. Cannot delete.")}},
+            .deleteQuestion = QStringLiteral("Do you want to permanently delete this shift ?"),
+        },
+        {
+            Column(QStringLiteral("Shift"), 31, TextColumn(&Set::m_ShiftCode)).Key(QStringLiteral("ShiftCode")),
+            Column(QStringLiteral("In Use"), 0, YesNoColumn(&Set::m_InUse)),
+        },
+        QStringLiteral("[v-shift]"));
     return spec;
 }
 

@@ -16,7 +16,15 @@
 #include "employee/QualDlg.h"
 #include "employee/TNAProfileSelectDlg.h"
 #include "framework/AppHooks.h"
+#include "framework/CurrencyEdit.h"
 #include "framework/ListCtrlEX.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include <set>
 
 namespace {
 
@@ -31,6 +39,135 @@ protected:
         AddCodes(u"[v-benefit]"_s, {u"CAR"_s, u"HEALTH"_s});
         AddCodes(u"[v-disact]"_s, {u"WARNING"_s});
         OpenWorkingView(7);
+    }
+
+    // What a declared field is given in its dialog: the text typed (or the box checked, the
+    // last code chosen) and the value its column must then hold.
+    struct Typed {
+        int id = 0;
+        FieldInput input = FieldInput::Text;
+        QString column;
+        QString shown;
+        QVariant stored;
+    };
+
+    static Typed TypeInto(CDialog& dlg, const CFieldRule& rule)
+    {
+        Typed t{rule.id, rule.input, rule.column, {}, {}};
+        switch (rule.input) {
+        case FieldInput::Date:
+            // The key date first, every other date after it.
+            t.shown = rule.key ? u"01/02/2024"_s : u"01/03/2024"_s;
+            t.stored = rule.key ? u"2024-02-01"_s : u"2024-03-01"_s;
+            dlg.SetDlgItemText(rule.id, t.shown);
+            break;
+        case FieldInput::Code: {
+            auto* combo = dlg.Item<QComboBox>(rule.id);
+            combo->setCurrentIndex(combo->count() - 1);
+            t.shown = combo->currentText();
+            t.stored = t.shown.section(u'\\', 0, 0).trimmed();
+            break;
+        }
+        case FieldInput::Integer: {
+            const int value = rule.HasRange() ? static_cast<int>(rule.min) + 6 : 7;
+            t.shown = QString::number(value);
+            t.stored = value;
+            dlg.SetDlgItemText(rule.id, t.shown);
+            break;
+        }
+        case FieldInput::Amount:
+            t.shown = FormatAmount(1234.5);
+            t.stored = 1234.5;
+            dlg.SetDlgItemText(rule.id, t.shown);
+            break;
+        case FieldInput::Check:
+            dlg.CheckDlgButton(rule.id, 1);
+            t.stored = true;
+            break;
+        case FieldInput::Memo:
+            t.shown = u"Notes %1 "_s.arg(rule.id) + QString(300, u'n');
+            t.stored = t.shown;
+            dlg.SetDlgItemText(rule.id, t.shown);
+            break;
+        default:
+            t.shown = u"T%1"_s.arg(rule.id).left(rule.length > 0 ? rule.length : 50);
+            t.stored = t.shown;
+            dlg.SetDlgItemText(rule.id, t.shown);
+            break;
+        }
+        return t;
+    }
+
+    template <class Set>
+    void ExpectDeclaredRoundTrip(const char* name, std::unique_ptr<CHistoryListPage> page, const RecordFields<Set>& fields)
+    {
+        SCOPED_TRACE(name);
+        std::vector<CFieldRule> rules;
+        std::set<int> declared;
+        for (const RecordField<Set>& f : fields) {
+            if (f.Rule().HasControl()) {
+                rules.push_back(f.Rule());
+                declared.insert(f.id);
+            }
+        }
+        ASSERT_TRUE(page->OnSetActive());
+        const QString table = Set::kTable;
+
+        ScriptedMessages messages;
+        std::vector<Typed> typed;
+        CModalDriver::Push([&](CDialog& dlg) {
+            std::set<int> inputs;
+            for (QWidget* w : dlg.findChildren<QWidget*>()) {
+                const bool input = qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)
+                    || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w);
+                if (input && w->objectName().startsWith(u"ctl_"_s))
+                    inputs.insert(w->objectName().mid(4).toInt());
+            }
+            EXPECT_EQ(inputs, declared) << "the inputs the dialog shows are its declared fields";
+            for (const CFieldRule& rule : rules)
+                typed.push_back(TypeInto(dlg, rule));
+            dlg.Click(IDOK);
+            EXPECT_TRUE(dlg.HasEnded());
+        });
+        page->OnAdd();
+        EXPECT_EQ(messages.Texts(), QStringList{});
+        ASSERT_EQ(page->List()->GetItemCount(), 1);
+
+        for (const Typed& t : typed) {
+            SCOPED_TRACE(t.column.toStdString());
+            const QVariant stored = Scalar(u"SELECT %1 FROM %2 WHERE [empid] = 7"_s.arg(t.column, table));
+            switch (t.input) {
+            case FieldInput::Date:
+                EXPECT_EQ(stored.toString().left(10), t.stored.toString());
+                break;
+            case FieldInput::Integer:
+                EXPECT_EQ(stored.toInt(), t.stored.toInt());
+                break;
+            case FieldInput::Amount:
+                EXPECT_DOUBLE_EQ(stored.toDouble(), t.stored.toDouble());
+                break;
+            case FieldInput::Check:
+                EXPECT_TRUE(stored.toBool());
+                break;
+            default:
+                EXPECT_EQ(stored.toString(), t.stored.toString());
+                break;
+            }
+        }
+
+        // Opened again, the row shows what was typed.
+        CModalDriver::Push([&](CDialog& dlg) {
+            for (const Typed& t : typed) {
+                SCOPED_TRACE(t.column.toStdString());
+                if (t.input == FieldInput::Check)
+                    EXPECT_EQ(dlg.IsDlgButtonChecked(t.id), 1);
+                else
+                    EXPECT_EQ(dlg.GetDlgItemText(t.id), t.shown);
+            }
+            dlg.Click(IDCANCEL);
+        });
+        page->List()->SelectItem(0);
+        page->OnUpdate();
     }
 };
 
@@ -108,6 +245,58 @@ TEST_P(CaseworkTest, EveryCaseworkTabAddsChecksChangesAndDeletesItsRows)
         EXPECT_EQ(messages.Texts(), QStringList{c.deleteQuestion});
         EXPECT_EQ(Count(u"SELECT COUNT(*) FROM %1"_s.arg(c.table)), 0);
         EXPECT_EQ(page->List()->GetItemCount(), 0);
+    }
+}
+
+// Each casework dialog is its field declaration: every input it shows is a declared field,
+// and every declared field typed in is stored in its column and shown again when the row
+// is opened (a memo longer than a short text column, a date, a code, a number, an amount,
+// the Closed box).
+TEST_P(CaseworkTest, EveryDeclaredFieldIsStoredInItsColumnAndShownAgain)
+{
+    ExpectDeclaredRoundTrip<CBenefitSet>("benefit", std::make_unique<CBenefitHistoryPage>(), BenefitFields());
+    ExpectDeclaredRoundTrip<CCarHisSet>("company car", std::make_unique<CCarHistoryPage>(), CarHistoryFields());
+    ExpectDeclaredRoundTrip<CDiscipSet>("disciplinary", std::make_unique<CDisciplinaryPage>(), DisciplinaryFields());
+    ExpectDeclaredRoundTrip<CGrievanceSet>("grievance", std::make_unique<CGrievancesPage>(), GrievanceFields());
+    ExpectDeclaredRoundTrip<CAppraisalSet>("appraisal", std::make_unique<CAppraisalPage>(), AppraisalFields());
+}
+
+// A code that is part of a stored row's identity is kept as stored when the row is saved
+// again, also when the code list no longer offers it (the locked list shows another entry).
+TEST_P(CaseworkTest, AStoredRowKeepsItsCodeWhenTheListNoLongerOffersIt)
+{
+    struct Case {
+        const char* name;
+        std::function<CHistoryListPage*()> page;
+        QString insert, codeColumn, table;
+        int codeId;
+        QString code;
+    };
+    const Case cases[] = {
+        {"benefit", [] { return new CBenefitHistoryPage; },
+         u"INSERT INTO [e-benefit] ([empid], [BenCode], [StartDate], [Number]) VALUES (7, 'GYM', '2024-01-01', 1)"_s,
+         u"BenCode"_s, u"[e-benefit]"_s, CBenefitDlg::IDC_BENEFIT, u"GYM"_s},
+        {"disciplinary", [] { return new CDisciplinaryPage; },
+         u"INSERT INTO [e-discipline] ([empid], [ActDate], [ProblemDesc], [ActType]) VALUES (7, '2024-01-01', 'Late', 'DISMISS')"_s,
+         u"ActType"_s, u"[e-discipline]"_s, CDisciplinaryDlg::IDC_ACT_TYPE, u"DISMISS"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(c.insert);
+        std::unique_ptr<CHistoryListPage> page(c.page());
+        ASSERT_TRUE(page->OnSetActive());
+        ASSERT_EQ(page->List()->GetItemCount(), 1);
+        ScriptedMessages messages;
+        CModalDriver::Push([&c](CDialog& dlg) {
+            EXPECT_FALSE(dlg.GetDlgItem(c.codeId)->isEnabled());
+            dlg.Click(IDOK);
+            EXPECT_TRUE(dlg.HasEnded());
+        });
+        page->List()->SelectItem(0);
+        page->OnUpdate();
+        EXPECT_EQ(messages.Texts(), QStringList{});
+        const QString stored = Scalar(u"SELECT [%1] FROM %2 WHERE [empid] = 7"_s.arg(c.codeColumn, c.table)).toString();
+        EXPECT_EQ(stored.trimmed(), c.code);
     }
 }
 

@@ -24,9 +24,6 @@ public:
 
     explicit CCarHistoryDlg(QWidget* parent = nullptr);
 
-    // The values the dialog shows.
-    const CCarHisSet& Values() const { return m_fields.Values(); }
-
 private:
     TRecordFields<CCarHisSet> m_fields;
 };

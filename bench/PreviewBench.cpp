@@ -27,7 +27,22 @@
 #include <cstdio>
 #include <memory>
 
+#include <time.h>
+
 namespace {
+
+// With --stalls, each stall over the goal is printed as it happens: its start and end on the
+// system's monotonic clock (the clock `perf record -k CLOCK_MONOTONIC` stamps its samples
+// with) and what the window was doing, so that a profile can be cut to the stalls alone.
+bool g_printStalls = false;
+constexpr qint64 kStallGoalNs = 50'000'000;
+
+qint64 MonotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 class BenchHost : public CReportHost {
 public:
@@ -78,7 +93,18 @@ PreviewTimes TimePreview(CBaseView& view)
         }
     };
     QObject::connect(&turns, &QTimer::timeout, [&] {
-        longest = std::max(longest, sinceTurn.nsecsElapsed());
+        const qint64 gap = sinceTurn.nsecsElapsed();
+        longest = std::max(longest, gap);
+        if (g_printStalls && gap > kStallGoalNs) {
+            const auto* dialog = dynamic_cast<CPrintPreviewDlg*>(QApplication::activeModalWidget());
+            const qint64 end = MonotonicNs();
+            std::printf("stall %.1f ms, %.6f to %.6f, at %.3f s, %s, pages shown %d\n", double(gap) * 1e-6,
+                        double(end - gap) * 1e-9, double(end) * 1e-9, double(clock.nsecsElapsed()) * 1e-9,
+                        !dialog                   ? "no preview"
+                            : dialog->IsWriting() ? "writing"
+                                                  : "written",
+                        dialog ? dialog->PagesShown() : 0);
+        }
         sinceTurn.restart();
         lookForFirstPage();
     });
@@ -174,9 +200,13 @@ int main(int argc, char** argv)
     const QCommandLineOption formerOption(QStringLiteral("former"),
                                           QStringLiteral("Also time the preview as it was made before: every page drawn first."));
     parser.addOption(formerOption);
+    const QCommandLineOption stallsOption(QStringLiteral("stalls"),
+                                          QStringLiteral("Print each stall over 50 ms with its times on the monotonic clock."));
+    parser.addOption(stallsOption);
     const std::optional<BenchSizesRun> run = ParseSizesCommandLine(parser, "kestro_preview_bench", QStringLiteral("2000"), 3);
     if (!run)
         return 1;
+    g_printStalls = parser.isSet(stallsOption);
     BenchHost host;
     CReportHost::Install(&host);
     bool met = true;

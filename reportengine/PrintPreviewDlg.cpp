@@ -17,11 +17,15 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QThreadPool>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -35,6 +39,91 @@ constexpr int kWritingSlice = 25;
 constexpr double kLeastScale = 12;
 constexpr double kMostScale = 600;
 constexpr double kZoomStep = 1.25;
+// The memory of page drawings kept for the next ones, at most.
+constexpr int kBlanksKept = 4;
+constexpr qsizetype kBlankBytesKept = 64 * 1024 * 1024;
+// How long a page waits for a drawing made on another thread before one is made at once.
+constexpr int kBlankWait = 100;
+constexpr QImage::Format kPageFormat = QImage::Format_ARGB32_Premultiplied;
+
+// The memory page drawings are made on. A page at a screen's width is megabytes, and memory the
+// system hands out afresh is slow to write the first time (a page fault for every few
+// kilobytes: tens of milliseconds a page on a busy machine, longer than drawing it). So a
+// drawing gone from sight gives its memory to the next one, within a preview and to the next
+// preview, and new ones are made and filled on another thread while the window goes on.
+class CBlankPages {
+public:
+    static CBlankPages& Get()
+    {
+        static CBlankPages pages;
+        return pages;
+    }
+
+    // A white page of `size`, made before, or a null image when none is at hand.
+    QImage Take(const QSize& size)
+    {
+        QImage image;
+        {
+            const std::lock_guard lock(m_state->mutex);
+            if (m_state->size != size)
+                return image;
+            if (!m_state->ready.isEmpty())
+                image = m_state->ready.takeLast();
+        }
+        if (!image.isNull())
+            image.fill(Qt::white);
+        return image;
+    }
+    // Starts making white pages of `size` on another thread, up to `count` (and what is kept)
+    // at hand or being made; pages of another size are let go.
+    void Prepare(const QSize& size, int count)
+    {
+        const std::shared_ptr<State> state = m_state;
+        const std::lock_guard lock(state->mutex);
+        if (state->size != size) {
+            state->size = size;
+            state->ready.clear();
+        }
+        const int kept = Keepable(size);
+        for (int n = int(state->ready.size()) + state->making; n < std::min(count, kept); ++n) {
+            ++state->making;
+            QThreadPool::globalInstance()->start([state, size] {
+                QImage image(size, kPageFormat);
+                image.fill(Qt::white);
+                const std::lock_guard lock(state->mutex);
+                --state->making;
+                if (state->size == size && state->ready.size() < Keepable(size))
+                    state->ready.append(std::move(image));
+            });
+        }
+    }
+    // The memory of a drawing no longer needed.
+    void Give(QImage&& image)
+    {
+        if (image.isNull() || image.format() != kPageFormat || !image.isDetached())
+            return;
+        const std::lock_guard lock(m_state->mutex);
+        if (image.size() == m_state->size && m_state->ready.size() < Keepable(image.size()))
+            m_state->ready.append(std::move(image));
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        QSize size;
+        QList<QImage> ready;
+        int making = 0;
+    };
+
+    static int Keepable(const QSize& size)
+    {
+        const qint64 bytes = qint64(size.width()) * size.height() * 4;
+        return int(std::clamp<qint64>(kBlankBytesKept / std::max<qint64>(1, bytes), 0, kBlanksKept));
+    }
+
+    // Shared with the threads making pages, which may end after the preview.
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
 
 } // namespace
 
@@ -90,9 +179,11 @@ protected:
         QPainter painter(viewport());
         const qint64 top = Top();
         // One page not at hand is drawn in a paint, so that the window answers between the
-        // pages (a page takes tens of milliseconds); the others get their paints next.
+        // pages; the others get their paints next. A page whose drawing has no memory made for
+        // it yet stays white until it has.
         bool drawnOne = false;
         bool waiting = false;
+        bool waitingForMemory = false;
         const int x = std::max(kPageGap, (viewport()->width() - m_paper.width()) / 2) - horizontalScrollBar()->value();
         const int first = int(std::max<qint64>(0, (top - kPageGap) / Slot())) + 1;
         for (int page = first; page <= m_pages; ++page) {
@@ -113,12 +204,18 @@ protected:
                 continue;
             }
             if (!image) {
-                image = &m_dialog.PageImage(page);
+                image = m_dialog.PageImageIfMemory(page);
+                if (!image) {
+                    waitingForMemory = true;
+                    continue;
+                }
                 drawnOne = true;
             }
             painter.drawImage(at, *image);
         }
-        if (waiting)
+        if (waitingForMemory)
+            QTimer::singleShot(5, viewport(), qOverload<>(&QWidget::update));
+        else if (waiting)
             QMetaObject::invokeMethod(viewport(), qOverload<>(&QWidget::update), Qt::QueuedConnection);
     }
     void resizeEvent(QResizeEvent* event) override
@@ -232,10 +329,21 @@ void CPrintPreviewDlg::WriteReport()
     m_progressText->setText(QStringLiteral("Preparing the report..."));
     m_view.SetWritingProgress([this](int pages) { WritingProgress(pages); });
     m_sinceEvents.restart();
+    // Memory for the pages to show, made meanwhile.
+    CBlankPages::Get().Prepare(PrintableSize(), kBlanksKept);
     // The first page runs the writer; the pages it writes show meanwhile. Its own drawing is
-    // kept unless the scale changed while it wrote.
+    // kept unless the scale changed while it wrote; with no memory at hand for it, it is drawn
+    // on a page of a pixel (of the same resolution: the writer measures the same) and drawn
+    // again when it shows.
     const double scale = m_scale;
-    QImage first = BlankPage();
+    QImage first = CBlankPages::Get().Take(PrintableSize());
+    if (first.isNull()) {
+        first = QImage(1, 1, kPageFormat);
+        first.setDotsPerMeterX(int(std::lround(m_scale / 0.0254)));
+        first.setDotsPerMeterY(int(std::lround(m_scale / 0.0254)));
+    } else {
+        SetPageResolution(first);
+    }
     CBaseView::PreviewPage drawn = CBaseView::PreviewPage::Missing;
     {
         QPainter painter(&first);
@@ -249,13 +357,12 @@ void CPrintPreviewDlg::WriteReport()
         QDialog::done(Rejected);
         return;
     }
-    ++m_pagesDrawn;
     m_pageCount = m_view.PreviewPageCount(m_info);
     m_state = State::Ready;
     // The pages shown while the report was written lack the page count: they are drawn again.
-    m_images.clear();
-    m_imageOrder.clear();
-    if (std::abs(scale - m_scale) <= 1e-9) {
+    ForgetImages();
+    if (std::abs(scale - m_scale) <= 1e-9 && first.size() == PrintableSize()) {
+        ++m_pagesDrawn;
         m_images.insert(1, first);
         m_imageOrder.append(1);
     }
@@ -291,8 +398,10 @@ void CPrintPreviewDlg::WritingProgress(int pages)
         return;
     m_progressText->setText(QStringLiteral("Preparing page %1 of the report...").arg(pages + 1));
     ShowPagesWritten();
-    QApplication::processEvents();
+    // The writer's slice is counted from here: the window's own turn (a page drawn as it comes
+    // into sight) is part of it, so that a turn and the writing after it together stay short.
     m_sinceEvents.restart();
+    QApplication::processEvents();
     if (m_cancelRequested)
         throw CReportCancelled();
 }
@@ -332,18 +441,67 @@ const QImage& CPrintPreviewDlg::PageImage(int page)
     m_images.insert(page, image);
     m_imageOrder.append(page);
     while (m_imageOrder.size() > kImagesKept)
-        m_images.remove(m_imageOrder.takeFirst());
+        CBlankPages::Get().Give(m_images.take(m_imageOrder.takeFirst()));
     return m_images[page];
 }
 
-QImage CPrintPreviewDlg::BlankPage() const
+const QImage* CPrintPreviewDlg::PageImageIfMemory(int page)
 {
-    const QSize size(std::max(1, int(std::lround(m_printable.width() * m_scale))),
-                     std::max(1, int(std::lround(m_printable.height() * m_scale))));
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (const QImage* image = PageImageAtHand(page))
+        return image;
+    if (!m_passOpen || page < 1 || page > m_pagesShown)
+        return nullptr;
+    QImage blank = CBlankPages::Get().Take(PrintableSize());
+    if (blank.isNull()) {
+        // Made on another thread; a page that waited too long (the threads busy) is drawn on
+        // memory made here.
+        if (!m_waitingForMemory.isValid())
+            m_waitingForMemory.start();
+        if (m_waitingForMemory.elapsed() < kBlankWait) {
+            CBlankPages::Get().Prepare(PrintableSize(), kBlanksKept);
+            return nullptr;
+        }
+    } else {
+        m_blank = std::move(blank);
+    }
+    m_waitingForMemory.invalidate();
+    const QImage& image = PageImage(page);
+    return image.isNull() ? nullptr : &image;
+}
+
+void CPrintPreviewDlg::ForgetImages()
+{
+    for (const int page : std::as_const(m_imageOrder))
+        CBlankPages::Get().Give(m_images.take(page));
+    m_images.clear();
+    m_imageOrder.clear();
+}
+
+QSize CPrintPreviewDlg::PrintableSize() const
+{
+    return QSize(std::max(1, int(std::lround(m_printable.width() * m_scale))),
+                 std::max(1, int(std::lround(m_printable.height() * m_scale))));
+}
+
+void CPrintPreviewDlg::SetPageResolution(QImage& image) const
+{
     // The image is a page at the scale shown: what measures its device draws to size.
     image.setDotsPerMeterX(int(std::lround(m_scale / 0.0254)));
     image.setDotsPerMeterY(int(std::lround(m_scale / 0.0254)));
+}
+
+QImage CPrintPreviewDlg::BlankPage()
+{
+    const QSize size = PrintableSize();
+    QImage image = std::exchange(m_blank, QImage());
+    if (image.size() != size)
+        image = CBlankPages::Get().Take(size);
+    if (!image.isNull()) {
+        SetPageResolution(image);
+        return image;
+    }
+    image = QImage(size, kPageFormat);
+    SetPageResolution(image);
     image.fill(Qt::white);
     return image;
 }
@@ -414,8 +572,7 @@ void CPrintPreviewDlg::ApplyScale(double scale, Zoom mode)
     m_zoomMode = mode;
     if (std::abs(scale - m_scale) > 1e-9) {
         m_scale = scale;
-        m_images.clear();
-        m_imageOrder.clear();
+        ForgetImages();
     }
     if (m_pagesShown > 0) {
         m_pages->Layout(m_pagesShown, PaperPixels());
@@ -511,8 +668,8 @@ void CPrintPreviewDlg::EndPass()
     if (!m_passOpen)
         return;
     m_passOpen = false;
-    m_images.clear();
-    m_imageOrder.clear();
+    ForgetImages();
+    m_blank = QImage();
     m_view.SetWritingProgress({});
     m_view.EndPreviewPass(m_info);
 }

@@ -33,8 +33,10 @@ namespace {
 constexpr int kPageGap = 12;
 // The page drawings kept at hand: those in sight and a few about them.
 constexpr int kImagesKept = 12;
-// How long the writer runs before the window answers again, in milliseconds.
-constexpr int kWritingSlice = 25;
+// How long the writer and the window's turn before it run before the window answers again, in
+// milliseconds: well within the 50 ms a person notices, for a busy machine may take the
+// processor away meanwhile.
+constexpr int kWritingSlice = 20;
 // The zoom's bounds, in screen pixels to the inch, and its step.
 constexpr double kLeastScale = 12;
 constexpr double kMostScale = 600;
@@ -141,12 +143,17 @@ public:
     // The pages' layout at the present scale; the scroll bars follow it.
     void Layout(int pages, const QSize& paper)
     {
+        // Pages written on at the end of the report change nothing in sight unless the end
+        // is: the pages shown are not painted again at each turn of the writer.
+        const bool inSight = paper != m_paper || pages < m_pages || Height() <= Top() + viewport()->height();
         m_pages = pages;
         m_paper = paper;
         const qint64 height = Height();
         // A scroll bar's range is an int: a report of very many pages scrolls by more than a
         // pixel a step.
-        m_unit = 1 + height / 1000000000;
+        const qint64 unit = 1 + height / 1000000000;
+        const bool moved = unit != m_unit;
+        m_unit = unit;
         const int view = viewport()->height();
         verticalScrollBar()->setRange(0, int(std::max<qint64>(0, height - view) / m_unit));
         verticalScrollBar()->setPageStep(std::max(1, int(view / m_unit)));
@@ -155,7 +162,8 @@ public:
         horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
         horizontalScrollBar()->setPageStep(viewport()->width());
         horizontalScrollBar()->setSingleStep(40);
-        viewport()->update();
+        if (inSight || moved)
+            viewport()->update();
     }
     qint64 Slot() const { return m_paper.height() + kPageGap; }
     qint64 Height() const { return m_pages * Slot() + kPageGap; }
@@ -369,6 +377,7 @@ void CPrintPreviewDlg::WriteReport()
     const bool shown = m_pagesShown > 0;
     m_pagesShown = m_pageCount;
     m_pages->Layout(m_pageCount, PaperPixels());
+    m_pages->viewport()->update();
     if (!shown)
         m_pages->ShowPage(1);
     UpdateControls();

@@ -336,22 +336,27 @@ void CPrintPreviewDlg::WriteReport()
     ApplyScale(m_zoomMode == Zoom::WholePage ? 0 : FitWidthScale(), m_zoomMode);
     m_progressText->setText(QStringLiteral("Preparing the report..."));
     m_view.SetWritingProgress([this](int pages) { WritingProgress(pages); });
-    m_sinceEvents.restart();
     // Memory for the pages to show, made meanwhile.
     CBlankPages::Get().Prepare(PrintableSize(), kBlanksKept);
+    // The window's first paint (a new window's memory filled, its fonts loaded) is part of the
+    // writer's first slice rather than added to it.
+    m_sinceEvents.restart();
+    QApplication::processEvents();
+    if (m_cancelRequested) {
+        m_state = State::Closed;
+        EndPass();
+        QDialog::done(Rejected);
+        return;
+    }
     // The first page runs the writer; the pages it writes show meanwhile. Its own drawing is
     // kept unless the scale changed while it wrote; with no memory at hand for it, it is drawn
     // on a page of a pixel (of the same resolution: the writer measures the same) and drawn
     // again when it shows.
     const double scale = m_scale;
     QImage first = CBlankPages::Get().Take(PrintableSize());
-    if (first.isNull()) {
+    if (first.isNull())
         first = QImage(1, 1, kPageFormat);
-        first.setDotsPerMeterX(int(std::lround(m_scale / 0.0254)));
-        first.setDotsPerMeterY(int(std::lround(m_scale / 0.0254)));
-    } else {
-        SetPageResolution(first);
-    }
+    SetPageResolution(first);
     CBaseView::PreviewPage drawn = CBaseView::PreviewPage::Missing;
     {
         QPainter painter(&first);

@@ -379,7 +379,9 @@ public:
             select += (select.isEmpty() ? u"SELECT "_s : u", "_s) + QLatin1StringView(column);
         select += u" FROM [Employee] LEFT JOIN [Employee2] ON [Employee2].[empid] = [Employee].[empid]"_s;
         std::optional<qint64> after;
-        int block = CRepEmployee::kEmployeesPerBlock;
+        // A preview's first block is small, for its first pages to show at once; the blocks after
+        // it grow while their queries are quick.
+        int block = m_exporting ? CRepEmployee::kEmployeesPerBlock : CRepEmployee::kEmployeesPerBlock / 4;
         for (;;) {
             // The block: the next employees chosen, from the first to the last of its numbers.
             CReportSql next = sql;

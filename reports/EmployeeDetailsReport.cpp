@@ -488,16 +488,17 @@ private:
     // The employees of the next block. While a preview's window waits for the report, nothing
     // may hold it for long, and a query's wait for its first row (the database sorting the
     // block's rows, a driver reading them all first) cannot be broken: the block is bounded by
-    // the time its longest query kept the writer waiting, not by its rows alone. An export has
-    // no window to keep answering: its blocks stay whole, its queries few.
+    // the time its longest query kept the writer waiting, not by its rows alone, halved or
+    // doubled (a few sizes only: each is a statement of its own for the database to prepare).
+    // An export has no window to keep answering: its blocks stay whole, its queries few.
     int NextBlock(int block) const
     {
         if (m_exporting)
             return block;
         constexpr qint64 kWaitGoal = 8'000'000; // nanoseconds
-        constexpr int kLeastBlock = 50;
+        constexpr int kLeastBlock = CRepEmployee::kEmployeesPerBlock / 8;
         if (m_longestWait > kWaitGoal)
-            return std::max(kLeastBlock, int(qint64(block) * kWaitGoal / m_longestWait));
+            return std::max(kLeastBlock, block / 2);
         if (m_longestWait < kWaitGoal / 2)
             return std::min(CRepEmployee::kEmployeesPerBlock, block * 2);
         return block;

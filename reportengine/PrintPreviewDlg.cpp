@@ -77,8 +77,9 @@ public:
         return image;
     }
     // Starts making white pages of `size` on another thread, up to `count` (and what is kept)
-    // at hand or being made; pages of another size are let go.
-    void Prepare(const QSize& size, int count)
+    // at hand or being made; pages of another size are let go. False when none is made: a
+    // page that large is not kept.
+    bool Prepare(const QSize& size, int count)
     {
         const std::shared_ptr<State> state = m_state;
         const std::lock_guard lock(state->mutex);
@@ -94,10 +95,11 @@ public:
                 image.fill(Qt::white);
                 const std::lock_guard lock(state->mutex);
                 --state->making;
-                if (state->size == size && state->ready.size() < Keepable(size))
+                if (!image.isNull() && state->size == size && state->ready.size() < Keepable(size))
                     state->ready.append(std::move(image));
             });
         }
+        return !state->ready.isEmpty() || state->making > 0;
     }
     // The memory of a drawing no longer needed.
     void Give(QImage&& image)
@@ -467,20 +469,17 @@ const QImage* CPrintPreviewDlg::PageImageIfMemory(int page)
         return nullptr;
     QImage blank = CBlankPages::Get().Take(PrintableSize());
     if (blank.isNull()) {
-        // Made on another thread; a page that waited too long (the threads busy) is drawn on
-        // memory made here.
+        // Made on another thread; a page that waited too long (the threads busy), or too large
+        // for its memory to be kept, is drawn on memory made here.
         if (!m_waitingForMemory.isValid())
             m_waitingForMemory.start();
-        if (m_waitingForMemory.elapsed() < kBlankWait) {
-            CBlankPages::Get().Prepare(PrintableSize(), kBlanksKept);
+        if (m_waitingForMemory.elapsed() < kBlankWait && CBlankPages::Get().Prepare(PrintableSize(), kBlanksKept))
             return nullptr;
-        }
     } else {
         m_blank = std::move(blank);
     }
     m_waitingForMemory.invalidate();
-    const QImage& image = PageImage(page);
-    return image.isNull() ? nullptr : &image;
+    return &PageImage(page);
 }
 
 void CPrintPreviewDlg::ForgetImages()

@@ -3,6 +3,17 @@
 // answer meanwhile and while the person goes to the last page, on SQLite, through ODBC and (with a server) on PostgreSQL, at
 // each size of --sizes, in interleaved rounds, each round a new report window. Beside it, the
 // report's data phase alone (the writer as an export runs it) in the same rounds.
+//
+// A stall is the time between two turns of the event loop (two firings of a timer of no
+// interval, which runs at every turn), from the click on Print Preview, through the preview's
+// opening, the report written and its pages drawn as they come into sight, the page count
+// put in their footers, to the last page shown and drawn; the longest of a round is its
+// stall, and the verdict takes the median of the rounds (goal: first page within 1 s, no
+// stall over 50 ms), at each size and on each backend.
+//
+// The run fails only when the work timed was not the same: a preview or a data phase whose
+// report differs from the others' (another round, another backend) or a preview that did
+// not show. A verdict not met is printed, not failed: the machine may be loaded.
 
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
@@ -26,8 +37,27 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <utility>
+
+#include <time.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
+
+// With --stalls, each stall over the goal is printed as it happens: its start and end on the
+// system's monotonic clock (the clock `perf record -k CLOCK_MONOTONIC` stamps its samples
+// with) and what the window was doing, so that a profile can be cut to the stalls alone.
+bool g_printStalls = false;
+constexpr qint64 kStallGoalNs = 50'000'000;
+
+qint64 MonotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 class BenchHost : public CReportHost {
 public:
@@ -44,6 +74,19 @@ std::unique_ptr<CRepEmployee> OpenEmployeeDetails()
     if (!view->UpdateData(true))
         return nullptr;
     return view;
+}
+
+// What a report wrote, to compare the work of two runs.
+struct ReportWork {
+    int pages = 0;
+    size_t hash = 0;
+    qsizetype length = 0;
+    bool operator==(const ReportWork&) const = default;
+};
+
+ReportWork WorkOf(const CBaseView& view, int pages)
+{
+    return {pages, qHash(view.GetReportText()), view.GetReportText().size()};
 }
 
 struct PreviewTimes {
@@ -78,7 +121,18 @@ PreviewTimes TimePreview(CBaseView& view)
         }
     };
     QObject::connect(&turns, &QTimer::timeout, [&] {
-        longest = std::max(longest, sinceTurn.nsecsElapsed());
+        const qint64 gap = sinceTurn.nsecsElapsed();
+        longest = std::max(longest, gap);
+        if (g_printStalls && gap > kStallGoalNs) {
+            const auto* dialog = dynamic_cast<CPrintPreviewDlg*>(QApplication::activeModalWidget());
+            const qint64 end = MonotonicNs();
+            std::printf("stall %.1f ms, %.6f to %.6f, at %.3f s, %s, pages shown %d\n", double(gap) * 1e-6,
+                        double(end - gap) * 1e-9, double(end) * 1e-9, double(clock.nsecsElapsed()) * 1e-9,
+                        !dialog                   ? "no preview"
+                            : dialog->IsWriting() ? "writing"
+                                                  : "written",
+                        dialog ? dialog->PagesShown() : 0);
+        }
         sinceTurn.restart();
         lookForFirstPage();
     });
@@ -174,12 +228,16 @@ int main(int argc, char** argv)
     const QCommandLineOption formerOption(QStringLiteral("former"),
                                           QStringLiteral("Also time the preview as it was made before: every page drawn first."));
     parser.addOption(formerOption);
+    const QCommandLineOption stallsOption(QStringLiteral("stalls"),
+                                          QStringLiteral("Print each stall over 50 ms with its times on the monotonic clock."));
+    parser.addOption(stallsOption);
     const std::optional<BenchSizesRun> run = ParseSizesCommandLine(parser, "kestro_preview_bench", QStringLiteral("2000"), 3);
     if (!run)
         return 1;
+    g_printStalls = parser.isSet(stallsOption);
     BenchHost host;
     CReportHost::Install(&host);
-    bool met = true;
+    bool sameReports = true;
     for (const int employees : run->sizes) {
         BenchSizes sizes;
         sizes.employees = employees;
@@ -199,9 +257,27 @@ int main(int argc, char** argv)
                 {QStringLiteral("PostgreSQL"),
                  PreparePostgres(server, path, sizes,
                                  {QStringLiteral("[Employee]"), QStringLiteral("[Employee2]"), QStringLiteral("[e-benefit]"),
-                                  QStringLiteral("[e-carhistory]"), QStringLiteral("[e-Notes]"), QStringLiteral("[v-dept]"),
-                                  QStringLiteral("[v-loc]"), QStringLiteral("[v-NotesCat]")},
+                                  QStringLiteral("[e-carhistory]"), QStringLiteral("[e-Notes]"), QStringLiteral("[e-jobs]"),
+                                  QStringLiteral("[e-payhist]"), QStringLiteral("[e-absence]"), QStringLiteral("[v-dept]"),
+                                  QStringLiteral("[v-loc]"), QStringLiteral("[v-position]"), QStringLiteral("[v-NotesCat]")},
                                  QStringLiteral("preview"))});
+        // Every preview and every data phase at this size writes the same report.
+        std::optional<std::pair<ReportWork, QString>> previewWork, dataWork;
+        const auto sameWork = [&](std::optional<std::pair<ReportWork, QString>>& seen, const ReportWork& work,
+                                  const QString& where, const char* what) {
+            if (!seen) {
+                seen.emplace(work, where);
+                return true;
+            }
+            if (seen->first == work)
+                return true;
+            std::printf("%s %d employees: %s wrote a different report: %d pages, %lld characters, against %d pages, %lld "
+                        "characters on %s\n",
+                        qPrintable(where), employees, what, work.pages, qlonglong(work.length), seen->first.pages,
+                        qlonglong(seen->first.length), qPrintable(seen->second));
+            return false;
+        };
+        QStringList notMet;
         for (const Source& source : sources) {
             CAppDatabase::CloseAll();
             CAppDatabase::SetDataSourceName(source.dataSource);
@@ -217,6 +293,11 @@ int main(int argc, char** argv)
                     if (!view)
                         return 1;
                     const PreviewTimes times = TimePreview(*view);
+                    if (times.pages <= 0) {
+                        std::printf("%s %d employees: the preview showed no report\n", qPrintable(source.name), employees);
+                        sameReports = false;
+                    }
+                    sameReports = sameWork(previewWork, WorkOf(*view, times.pages), source.name, "the preview") && sameReports;
                     first << times.firstPage;
                     written << times.written;
                     stalls << times.stall;
@@ -226,25 +307,32 @@ int main(int argc, char** argv)
                 }
                 const std::unique_ptr<CRepEmployee> view = OpenEmployeeDetails();
                 data << DataPass(*view);
+                sameReports = sameWork(dataWork, WorkOf(*view, 0), source.name, "the data phase") && sameReports;
                 if (parser.isSet(formerOption)) {
                     const std::unique_ptr<CRepEmployee> again = OpenEmployeeDetails();
                     former << FormerPreview(*again);
                 }
             }
             const double firstPage = Median(first), stall = Median(stalls), lastPage = Median(lasts), dataPhase = Median(data);
-            const bool ok = firstPage <= 1.0 && stall <= 0.050;
-            met = met && ok;
-            std::printf("%-10s %7d employees, %6d pages: first page %.3f s (goal 1 s), longest stall %.1f ms (goal 50 ms), "
-                        "whole report %.3f s, last page %.1f ms, window answering after %.1f ms; data phase alone %.3f s: %s\n",
-                        qPrintable(source.name), employees, pages, firstPage, stall * 1e3, Median(written), lastPage * 1e3,
+            const bool ok = firstPage <= 1.0 && stall <= double(kStallGoalNs) * 1e-9;
+            if (!ok)
+                notMet << source.name;
+            std::printf("%-10s %7d employees, %6d pages: first page %.3f s (goal 1 s), longest stall %.1f ms (goal 50 ms; "
+                        "the worst round's %.1f ms), whole report %.3f s, last page %.1f ms, window answering after %.1f ms; "
+                        "data phase alone %.3f s: %s\n",
+                        qPrintable(source.name), employees, pages, firstPage, stall * 1e3,
+                        *std::max_element(stalls.begin(), stalls.end()) * 1e3, Median(written), lastPage * 1e3,
                         Median(shown) * 1e3, dataPhase, ok ? "met" : "NOT met");
             if (!former.isEmpty())
                 std::printf("%-10s %7d employees: the former preview, every page drawn first: %.3f s\n", qPrintable(source.name),
                             employees, Median(former));
             std::fflush(stdout);
         }
+        std::printf("%d employees, median of %d rounds: first page within 1 s and no stall over 50 ms %s\n", employees,
+                    run->rounds, notMet.isEmpty() ? "met on every backend" : qPrintable(u"NOT met on "_s + notMet.join(u", "_s)));
+        std::fflush(stdout);
     }
     CReportHost::Install(nullptr);
     CAppDatabase::CloseAll();
-    return 0;
+    return sameReports ? 0 : 1;
 }

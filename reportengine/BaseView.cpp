@@ -360,6 +360,14 @@ void ReportRowRead()
     }
 }
 
+void ReportQueryRead()
+{
+    if (g_rowsRead) {
+        g_rowsUnsaid = 0;
+        g_rowsRead();
+    }
+}
+
 bool CBaseView::BeginPreviewPass(QPagedPaintDevice& printer, CPrintInfo& info)
 {
     info = CPrintInfo();

@@ -17,11 +17,15 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QThreadPool>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -29,12 +33,101 @@ namespace {
 constexpr int kPageGap = 12;
 // The page drawings kept at hand: those in sight and a few about them.
 constexpr int kImagesKept = 12;
-// How long the writer runs before the window answers again, in milliseconds.
-constexpr int kWritingSlice = 25;
+// How long the writer and the window's turn before it run before the window answers again, in
+// milliseconds: well within the 50 ms a person notices, for a busy machine may take the
+// processor away meanwhile.
+constexpr int kWritingSlice = 20;
 // The zoom's bounds, in screen pixels to the inch, and its step.
 constexpr double kLeastScale = 12;
 constexpr double kMostScale = 600;
 constexpr double kZoomStep = 1.25;
+// The memory of page drawings kept for the next ones, at most.
+constexpr int kBlanksKept = 4;
+constexpr qsizetype kBlankBytesKept = 64 * 1024 * 1024;
+// How long a page waits for a drawing made on another thread before one is made at once.
+constexpr int kBlankWait = 100;
+constexpr QImage::Format kPageFormat = QImage::Format_ARGB32_Premultiplied;
+
+// The memory page drawings are made on. A page at a screen's width is megabytes, and memory the
+// system hands out afresh is slow to write the first time (a page fault for every few
+// kilobytes: tens of milliseconds a page on a busy machine, longer than drawing it). So a
+// drawing gone from sight gives its memory to the next one, within a preview and to the next
+// preview, and new ones are made and filled on another thread while the window goes on.
+class CBlankPages {
+public:
+    static CBlankPages& Get()
+    {
+        static CBlankPages pages;
+        return pages;
+    }
+
+    // A white page of `size`, made before, or a null image when none is at hand.
+    QImage Take(const QSize& size)
+    {
+        QImage image;
+        {
+            const std::lock_guard lock(m_state->mutex);
+            if (m_state->size != size)
+                return image;
+            if (!m_state->ready.isEmpty())
+                image = m_state->ready.takeLast();
+        }
+        if (!image.isNull())
+            image.fill(Qt::white);
+        return image;
+    }
+    // Starts making white pages of `size` on another thread, up to `count` (and what is kept)
+    // at hand or being made; pages of another size are let go. False when none is made: a
+    // page that large is not kept.
+    bool Prepare(const QSize& size, int count)
+    {
+        const std::shared_ptr<State> state = m_state;
+        const std::lock_guard lock(state->mutex);
+        if (state->size != size) {
+            state->size = size;
+            state->ready.clear();
+        }
+        const int kept = Keepable(size);
+        for (int n = int(state->ready.size()) + state->making; n < std::min(count, kept); ++n) {
+            ++state->making;
+            QThreadPool::globalInstance()->start([state, size] {
+                QImage image(size, kPageFormat);
+                image.fill(Qt::white);
+                const std::lock_guard lock(state->mutex);
+                --state->making;
+                if (!image.isNull() && state->size == size && state->ready.size() < Keepable(size))
+                    state->ready.append(std::move(image));
+            });
+        }
+        return !state->ready.isEmpty() || state->making > 0;
+    }
+    // The memory of a drawing no longer needed.
+    void Give(QImage&& image)
+    {
+        if (image.isNull() || image.format() != kPageFormat || !image.isDetached())
+            return;
+        const std::lock_guard lock(m_state->mutex);
+        if (image.size() == m_state->size && m_state->ready.size() < Keepable(image.size()))
+            m_state->ready.append(std::move(image));
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        QSize size;
+        QList<QImage> ready;
+        int making = 0;
+    };
+
+    static int Keepable(const QSize& size)
+    {
+        const qint64 bytes = qint64(size.width()) * size.height() * 4;
+        return int(std::clamp<qint64>(kBlankBytesKept / std::max<qint64>(1, bytes), 0, kBlanksKept));
+    }
+
+    // Shared with the threads making pages, which may end after the preview.
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
 
 } // namespace
 
@@ -52,12 +145,17 @@ public:
     // The pages' layout at the present scale; the scroll bars follow it.
     void Layout(int pages, const QSize& paper)
     {
+        // Pages written on at the end of the report change nothing in sight unless the end
+        // is: the pages shown are not painted again at each turn of the writer.
+        const bool inSight = paper != m_paper || pages < m_pages || Height() <= Top() + viewport()->height();
         m_pages = pages;
         m_paper = paper;
         const qint64 height = Height();
         // A scroll bar's range is an int: a report of very many pages scrolls by more than a
         // pixel a step.
-        m_unit = 1 + height / 1000000000;
+        const qint64 unit = 1 + height / 1000000000;
+        const bool moved = unit != m_unit;
+        m_unit = unit;
         const int view = viewport()->height();
         verticalScrollBar()->setRange(0, int(std::max<qint64>(0, height - view) / m_unit));
         verticalScrollBar()->setPageStep(std::max(1, int(view / m_unit)));
@@ -66,7 +164,8 @@ public:
         horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
         horizontalScrollBar()->setPageStep(viewport()->width());
         horizontalScrollBar()->setSingleStep(40);
-        viewport()->update();
+        if (inSight || moved)
+            viewport()->update();
     }
     qint64 Slot() const { return m_paper.height() + kPageGap; }
     qint64 Height() const { return m_pages * Slot() + kPageGap; }
@@ -90,9 +189,11 @@ protected:
         QPainter painter(viewport());
         const qint64 top = Top();
         // One page not at hand is drawn in a paint, so that the window answers between the
-        // pages (a page takes tens of milliseconds); the others get their paints next.
+        // pages; the others get their paints next. A page whose drawing has no memory made for
+        // it yet stays white until it has.
         bool drawnOne = false;
         bool waiting = false;
+        bool waitingForMemory = false;
         const int x = std::max(kPageGap, (viewport()->width() - m_paper.width()) / 2) - horizontalScrollBar()->value();
         const int first = int(std::max<qint64>(0, (top - kPageGap) / Slot())) + 1;
         for (int page = first; page <= m_pages; ++page) {
@@ -113,12 +214,18 @@ protected:
                 continue;
             }
             if (!image) {
-                image = &m_dialog.PageImage(page);
+                image = m_dialog.PageImageIfMemory(page);
+                if (!image) {
+                    waitingForMemory = true;
+                    continue;
+                }
                 drawnOne = true;
             }
             painter.drawImage(at, *image);
         }
-        if (waiting)
+        if (waitingForMemory)
+            QTimer::singleShot(5, viewport(), qOverload<>(&QWidget::update));
+        else if (waiting)
             QMetaObject::invokeMethod(viewport(), qOverload<>(&QWidget::update), Qt::QueuedConnection);
     }
     void resizeEvent(QResizeEvent* event) override
@@ -231,11 +338,27 @@ void CPrintPreviewDlg::WriteReport()
     ApplyScale(m_zoomMode == Zoom::WholePage ? 0 : FitWidthScale(), m_zoomMode);
     m_progressText->setText(QStringLiteral("Preparing the report..."));
     m_view.SetWritingProgress([this](int pages) { WritingProgress(pages); });
+    // Memory for the pages to show, made meanwhile.
+    CBlankPages::Get().Prepare(PrintableSize(), kBlanksKept);
+    // The window's first paint (a new window's memory filled, its fonts loaded) is part of the
+    // writer's first slice rather than added to it.
     m_sinceEvents.restart();
+    QApplication::processEvents();
+    if (m_cancelRequested) {
+        m_state = State::Closed;
+        EndPass();
+        QDialog::done(Rejected);
+        return;
+    }
     // The first page runs the writer; the pages it writes show meanwhile. Its own drawing is
-    // kept unless the scale changed while it wrote.
+    // kept unless the scale changed while it wrote; with no memory at hand for it, it is drawn
+    // on a page of a pixel (of the same resolution: the writer measures the same) and drawn
+    // again when it shows.
     const double scale = m_scale;
-    QImage first = BlankPage();
+    QImage first = CBlankPages::Get().Take(PrintableSize());
+    if (first.isNull())
+        first = QImage(1, 1, kPageFormat);
+    SetPageResolution(first);
     CBaseView::PreviewPage drawn = CBaseView::PreviewPage::Missing;
     {
         QPainter painter(&first);
@@ -249,19 +372,19 @@ void CPrintPreviewDlg::WriteReport()
         QDialog::done(Rejected);
         return;
     }
-    ++m_pagesDrawn;
     m_pageCount = m_view.PreviewPageCount(m_info);
     m_state = State::Ready;
     // The pages shown while the report was written lack the page count: they are drawn again.
-    m_images.clear();
-    m_imageOrder.clear();
-    if (std::abs(scale - m_scale) <= 1e-9) {
+    ForgetImages();
+    if (std::abs(scale - m_scale) <= 1e-9 && first.size() == PrintableSize()) {
+        ++m_pagesDrawn;
         m_images.insert(1, first);
         m_imageOrder.append(1);
     }
     const bool shown = m_pagesShown > 0;
     m_pagesShown = m_pageCount;
     m_pages->Layout(m_pageCount, PaperPixels());
+    m_pages->viewport()->update();
     if (!shown)
         m_pages->ShowPage(1);
     UpdateControls();
@@ -291,8 +414,10 @@ void CPrintPreviewDlg::WritingProgress(int pages)
         return;
     m_progressText->setText(QStringLiteral("Preparing page %1 of the report...").arg(pages + 1));
     ShowPagesWritten();
-    QApplication::processEvents();
+    // The writer's slice is counted from here: the window's own turn (a page drawn as it comes
+    // into sight) is part of it, so that a turn and the writing after it together stay short.
     m_sinceEvents.restart();
+    QApplication::processEvents();
     if (m_cancelRequested)
         throw CReportCancelled();
 }
@@ -332,18 +457,64 @@ const QImage& CPrintPreviewDlg::PageImage(int page)
     m_images.insert(page, image);
     m_imageOrder.append(page);
     while (m_imageOrder.size() > kImagesKept)
-        m_images.remove(m_imageOrder.takeFirst());
+        CBlankPages::Get().Give(m_images.take(m_imageOrder.takeFirst()));
     return m_images[page];
 }
 
-QImage CPrintPreviewDlg::BlankPage() const
+const QImage* CPrintPreviewDlg::PageImageIfMemory(int page)
 {
-    const QSize size(std::max(1, int(std::lround(m_printable.width() * m_scale))),
-                     std::max(1, int(std::lround(m_printable.height() * m_scale))));
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (const QImage* image = PageImageAtHand(page))
+        return image;
+    if (!m_passOpen || page < 1 || page > m_pagesShown)
+        return nullptr;
+    QImage blank = CBlankPages::Get().Take(PrintableSize());
+    if (blank.isNull()) {
+        // Made on another thread; a page that waited too long (the threads busy), or too large
+        // for its memory to be kept, is drawn on memory made here.
+        if (!m_waitingForMemory.isValid())
+            m_waitingForMemory.start();
+        if (m_waitingForMemory.elapsed() < kBlankWait && CBlankPages::Get().Prepare(PrintableSize(), kBlanksKept))
+            return nullptr;
+    } else {
+        m_blank = std::move(blank);
+    }
+    m_waitingForMemory.invalidate();
+    return &PageImage(page);
+}
+
+void CPrintPreviewDlg::ForgetImages()
+{
+    for (const int page : std::as_const(m_imageOrder))
+        CBlankPages::Get().Give(m_images.take(page));
+    m_images.clear();
+    m_imageOrder.clear();
+}
+
+QSize CPrintPreviewDlg::PrintableSize() const
+{
+    return QSize(std::max(1, int(std::lround(m_printable.width() * m_scale))),
+                 std::max(1, int(std::lround(m_printable.height() * m_scale))));
+}
+
+void CPrintPreviewDlg::SetPageResolution(QImage& image) const
+{
     // The image is a page at the scale shown: what measures its device draws to size.
     image.setDotsPerMeterX(int(std::lround(m_scale / 0.0254)));
     image.setDotsPerMeterY(int(std::lround(m_scale / 0.0254)));
+}
+
+QImage CPrintPreviewDlg::BlankPage()
+{
+    const QSize size = PrintableSize();
+    QImage image = std::exchange(m_blank, QImage());
+    if (image.size() != size)
+        image = CBlankPages::Get().Take(size);
+    if (!image.isNull()) {
+        SetPageResolution(image);
+        return image;
+    }
+    image = QImage(size, kPageFormat);
+    SetPageResolution(image);
     image.fill(Qt::white);
     return image;
 }
@@ -414,8 +585,7 @@ void CPrintPreviewDlg::ApplyScale(double scale, Zoom mode)
     m_zoomMode = mode;
     if (std::abs(scale - m_scale) > 1e-9) {
         m_scale = scale;
-        m_images.clear();
-        m_imageOrder.clear();
+        ForgetImages();
     }
     if (m_pagesShown > 0) {
         m_pages->Layout(m_pagesShown, PaperPixels());
@@ -511,8 +681,8 @@ void CPrintPreviewDlg::EndPass()
     if (!m_passOpen)
         return;
     m_passOpen = false;
-    m_images.clear();
-    m_imageOrder.clear();
+    ForgetImages();
+    m_blank = QImage();
     m_view.SetWritingProgress({});
     m_view.EndPreviewPass(m_info);
 }

@@ -66,6 +66,8 @@ public:
     const QImage& PageImage(int page);
     // The drawing of `page` at the present scale when there is one (null otherwise).
     const QImage* PageImageAtHand(int page);
+    // The drawing of `page`, drawn now when memory for it is at hand (null while it is made).
+    const QImage* PageImageIfMemory(int page);
 
     // ---- for the page area -------------------------------------------------------------
     // The paper and its printable area in inches.
@@ -87,7 +89,11 @@ private:
     // Lays out the pages written so far, the first of them shown when none was.
     void ShowPagesWritten();
     // A blank printable area at the scale shown, and a painter set up to draw a page on it.
-    QImage BlankPage() const;
+    QImage BlankPage();
+    QSize PrintableSize() const;
+    void SetPageResolution(QImage& image) const;
+    // The drawings at hand forgotten (their memory kept for the next ones).
+    void ForgetImages();
     void PreparePainter(QPainter& painter) const;
     QSize PaperPixels() const;
     void EndPass();
@@ -111,6 +117,9 @@ private:
     // Pages drawn at the present scale, the most recently shown last.
     QHash<int, QImage> m_images;
     QList<int> m_imageOrder;
+    // The memory taken for the next page drawn, and how long a page has waited for memory.
+    QImage m_blank;
+    QElapsedTimer m_waitingForMemory;
     QElapsedTimer m_sinceEvents;
 
     CPreviewPages* m_pages;

@@ -287,6 +287,7 @@ bool CReportView::RunQuery(const QString& sql, const QVariantList& values, const
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
         return false;
     }
+    ReportQueryRead();
     return true;
 }
 

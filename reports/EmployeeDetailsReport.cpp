@@ -13,9 +13,11 @@
 #include "session/Session.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -376,8 +378,10 @@ public:
         for (const char* column : kDetailColumns)
             select += (select.isEmpty() ? u"SELECT "_s : u", "_s) + QLatin1StringView(column);
         select += u" FROM [Employee] LEFT JOIN [Employee2] ON [Employee2].[empid] = [Employee].[empid]"_s;
-        const QString limit = u" ORDER BY [Employee].[empid] LIMIT "_s + QString::number(CRepEmployee::kEmployeesPerBlock);
         std::optional<qint64> after;
+        // A preview's first block is small, for its first pages to show at once; the blocks after
+        // it grow while their queries are quick.
+        int block = m_exporting ? CRepEmployee::kEmployeesPerBlock : CRepEmployee::kEmployeesPerBlock / 4;
         for (;;) {
             // The block: the next employees chosen, from the first to the last of its numbers.
             CReportSql next = sql;
@@ -385,14 +389,15 @@ public:
                 next.And(u"[Employee].[empid] > ?"_s, {qlonglong(*after)});
             qint64 first = 0, last = 0;
             int count = 0;
-            if (!CReportView::RunQuery(u"SELECT [Employee].[empid] FROM [Employee]"_s + next.Where() + limit, next.Values(),
-                                       [&](const CReportRow& q) {
-                                           last = q.Int(0);
-                                           if (count++ == 0)
-                                               first = last;
-                                       }))
-                return;
-            if (count == 0)
+            m_longestWait = 0;
+            Read(u"SELECT [Employee].[empid] FROM [Employee]"_s + next.Where() + u" ORDER BY [Employee].[empid] LIMIT "_s
+                     + QString::number(block),
+                 next.Values(), [&](const CReportRow& q) {
+                     last = q.Int(0);
+                     if (count++ == 0)
+                         first = last;
+                 });
+            if (m_readFailed || count == 0)
                 return;
             m_sql = sql;
             m_sql.And(u"[Employee].[empid] BETWEEN ? AND ?"_s, {qlonglong(first), qlonglong(last)});
@@ -402,9 +407,10 @@ public:
             Read(select + m_sql.Where() + u" ORDER BY [Employee].[empid]"_s, m_sql.Values(),
                  [this](const CReportRow& q) { WriteEmployee(q); });
             ClearBlock();
-            if (m_readFailed || count < CRepEmployee::kEmployeesPerBlock)
+            if (m_readFailed || count < block)
                 return;
             after = last;
+            block = NextBlock(block);
         }
     }
 
@@ -459,10 +465,43 @@ private:
     }
 
     // A query of the block; one that failed has said why, and the report stops after the block.
+    // How long the query kept the writer waiting for its first row is noted.
     void Read(const QString& sql, const QVariantList& values, const std::function<void(const CReportRow&)>& row)
     {
-        if (!CReportView::RunQuery(sql, values, row))
+        QElapsedTimer clock;
+        clock.start();
+        bool waiting = true;
+        const auto noteWait = [&] {
+            waiting = false;
+            m_longestWait = std::max(m_longestWait, clock.nsecsElapsed());
+        };
+        if (!CReportView::RunQuery(sql, values, [&](const CReportRow& q) {
+                if (waiting)
+                    noteWait();
+                row(q);
+            }))
             m_readFailed = true;
+        if (waiting)
+            noteWait();
+    }
+
+    // The employees of the next block. While a preview's window waits for the report, nothing
+    // may hold it for long, and a query's wait for its first row (the database sorting the
+    // block's rows, a driver reading them all first) cannot be broken: the block is bounded by
+    // the time its longest query kept the writer waiting, not by its rows alone, halved or
+    // doubled (a few sizes only: each is a statement of its own for the database to prepare).
+    // An export has no window to keep answering: its blocks stay whole, its queries few.
+    int NextBlock(int block) const
+    {
+        if (m_exporting)
+            return block;
+        constexpr qint64 kWaitGoal = 8'000'000; // nanoseconds
+        constexpr int kLeastBlock = CRepEmployee::kEmployeesPerBlock / 8;
+        if (m_longestWait > kWaitGoal)
+            return std::max(kLeastBlock, block / 2);
+        if (m_longestWait < kWaitGoal / 2)
+            return std::min(CRepEmployee::kEmployeesPerBlock, block * 2);
+        return block;
     }
 
     // Reads the block's rows of every section chosen.
@@ -1262,6 +1301,8 @@ private:
     qint64 m_first = 0;
     qint64 m_last = 0;
     bool m_readFailed = false;
+    // The longest a query of the present block waited for its first row, in nanoseconds.
+    qint64 m_longestWait = 0;
     QString m_echo;
     int m_echoHeight = 0;
     QDate m_today;

@@ -481,6 +481,25 @@ TEST_F(ReportView, ThePreviewShowsItsFirstPageAtThePagesWidthAndDrawsOnlyThePage
     EXPECT_EQ(fromPreview.size(), pages);
 }
 
+// A page drawn again once it has gone from sight is drawn on the memory of other pages gone
+// from sight: it shows itself alone, as it was drawn the first time.
+TEST_F(ReportView, APageDrawnOnTheMemoryOfAnotherShowsItselfAlone)
+{
+    CRepSample view(3000);
+    view.resize(640, 480);
+    RunProgramPreview(m_host, view, [&](CPrintPreviewDlg& dialog) {
+        ASSERT_TRUE(WaitUntilWritten(dialog));
+        const int pages = dialog.PageCount();
+        ASSERT_GE(pages, 30);
+        const QImage last = dialog.PageImage(pages).copy();
+        // Enough pages drawn for the last one's drawing to be let go and its memory taken.
+        for (int page = 1; page < pages; ++page)
+            dialog.PageImage(page);
+        ASSERT_EQ(dialog.PageImageAtHand(pages), nullptr) << "the last page is still at hand";
+        EXPECT_EQ(dialog.PageImage(pages), last);
+    });
+}
+
 // While a long report is written the preview answers between its pages with its progress,
 // and its Cancel stops the writer: no report is left, and the next preview writes it whole.
 TEST_F(ReportView, ThePreviewAnswersWhileItsReportIsWrittenAndCanBeCancelled)

@@ -31,7 +31,6 @@
 #include <sqlext.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -40,13 +39,6 @@
 #include <vector>
 
 namespace {
-
-using QuilloBenchClock = std::chrono::steady_clock;
-
-double QuilloBenchSeconds(QuilloBenchClock::time_point start)
-{
-    return std::chrono::duration<double>(QuilloBenchClock::now() - start).count();
-}
 
 // The grid's filling is to stay within this of the bare read, at every size.
 constexpr double kQuilloGridGoal = 1.5;
@@ -184,25 +176,25 @@ bool QuilloBenchRun(const QuilloBenchBackend& backend, int employees, int rounds
         std::fprintf(stderr, "kestro_quillo_bench: %s: %s\n", qPrintable(backend.name), qPrintable(st.error));
         return false;
     }
-    // Both warm before the clock: the grid's connection open, the pages in the caches.
+    // The grid's connection open before the clock; both sides warm in TimeInTurns' untimed
+    // first turns (the pages in the caches).
     if (!grid.RunQuery())
         return false;
     QApplication::processEvents();
     const BareConnection plain(*grid.QueryDatabase());
-    QuilloBareCells bare = QuilloReadBare(*grid.QueryDatabase(), st.sql);
-    QList<double> gridTimes, bareTimes;
-    for (int round = 0; round < rounds; ++round) {
-        // The previous result goes inside the clock on both sides, before the new one is read,
-        // as the grid lets its rows go before it runs the query.
-        auto start = QuilloBenchClock::now();
-        bare = QuilloBareCells();
-        bare = QuilloReadBare(*grid.QueryDatabase(), st.sql);
-        bareTimes << QuilloBenchSeconds(start);
-        start = QuilloBenchClock::now();
-        grid.RunQuery();
-        QApplication::processEvents();
-        gridTimes << QuilloBenchSeconds(start);
-    }
+    QuilloBareCells bare;
+    // The previous result goes inside the clock on both sides, before the new one is read, as
+    // the grid lets its rows go before it runs the query. Each side first in every other round.
+    const TurnTimes times = TimeInTurns(
+        rounds,
+        [&] {
+            grid.RunQuery();
+            QApplication::processEvents();
+        },
+        [&] {
+            bare = QuilloBareCells();
+            bare = QuilloReadBare(*grid.QueryDatabase(), st.sql);
+        });
     bool ok = grid.ResultRowCount() == bare.rows && bare.rows == employees;
     const int n = grid.GetColCount();
     for (int r = 0; ok && r < grid.ResultRowCount(); ++r) {
@@ -219,8 +211,8 @@ bool QuilloBenchRun(const QuilloBenchBackend& backend, int employees, int rounds
     if (grid.ResultRowCount() != bare.rows)
         std::fprintf(stderr, "kestro_quillo_bench: %s: the grid has %d rows, the bare read %lld\n", qPrintable(backend.name),
                      grid.ResultRowCount(), bare.rows);
-    const double ours = Median(gridTimes);
-    const double bareTime = Median(bareTimes);
+    const double ours = times.program;
+    const double bareTime = times.bare;
     std::printf("%-10s %7d rows: median of %d interleaved rounds: grid fill %.1f ms (%.2f us a row), bare read %.1f ms "
                 "(%.2f us a row), ratio %.2f %s\n",
                 qPrintable(backend.name), grid.ResultRowCount(), rounds, ours * 1e3, ours * 1e6 / qMax(1, grid.ResultRowCount()),

@@ -810,6 +810,15 @@ void PrintTurns(const QString& backend, const char* work, const char* bareWork, 
     std::fflush(stdout);
 }
 
+double ReadGoal(const QString& backend)
+{
+    if (backend == QLatin1String("ODBC"))
+        return 1.5;
+    if (backend == QLatin1String("PostgreSQL"))
+        return 1.3;
+    return 1.1;
+}
+
 QByteArray GoalVerdict(double ratio, double goal)
 {
     return "(goal " + QByteArray::number(goal, 'f', 2) + (ratio <= goal ? ": met)" : ": NOT met)");

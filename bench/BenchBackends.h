@@ -210,5 +210,10 @@ TurnTimes TimeInTurns(int rounds, const std::function<void()>& program, const st
 void PrintTurns(const QString& backend, const char* work, const char* bareWork, const TurnTimes& times, std::size_t items,
                 const char* item, double goal);
 
+// How much longer a read through the program's database layer may take than the same rows read
+// through the backend's bare client API (`backend` as OpenBenchBackends names it): 1.1x on
+// SQLite, 1.5x through ODBC, 1.3x on PostgreSQL.
+double ReadGoal(const QString& backend);
+
 // "(goal 2.00: met)", or "NOT met" when `ratio` is over `goal`: what every bench prints beside a ratio.
 QByteArray GoalVerdict(double ratio, double goal);

@@ -77,16 +77,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Opening one employee may cost this much more than the same reads done bare: as every read
-// on the backend, 1.1x on SQLite, 1.5x through ODBC, 1.3x on PostgreSQL.
-double OpeningGoal(const QString& backend)
-{
-    if (backend == QLatin1String("ODBC"))
-        return 1.5;
-    if (backend == QLatin1String("PostgreSQL"))
-        return 1.3;
-    return 1.1;
-}
 // The whole employee window may cost this much more than a bare Qt window showing the same
 // fields after the same reads: building widgets costs alike on both sides, and what the
 // program adds (its page classes, their rules and exchange) is to stay within half again.
@@ -1340,7 +1330,8 @@ int Main()
             std::printf(" %14.1f", o.preparedUs);
         else
             std::printf(" %14s", "");
-        std::printf("   %s\n", GoalVerdict(ratio, OpeningGoal(o.backend)).constData());
+        // Opening one employee may cost as much more than the same reads done bare as every read.
+        std::printf("   %s\n", GoalVerdict(ratio, ReadGoal(o.backend)).constData());
         if (!o.ok) {
             std::fprintf(stderr, "kestro_employee_bench: opening employees could not be timed on %s.\n", qPrintable(o.backend));
             openingsOk = false;

@@ -15,7 +15,9 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QStackedBarSeries>
+#include <QStringList>
 #include <QValueAxis>
 
 #include <cstdio>
@@ -45,8 +47,39 @@ double Seconds(const QElapsedTimer& clock)
     return double(clock.nsecsElapsed()) * 1e-9;
 }
 
+// What a person sees of a graph: its bars' categories along the bottom and the names its legend
+// shows, read from the chart a window painted.
+struct Shown {
+    int categories = 0;
+    QStringList legend;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown ShownBy(const QWidget& window)
+{
+    Shown shown;
+    const auto* view = qobject_cast<const QChartView*>(&window);
+    if (!view)
+        view = window.findChild<QChartView*>();
+    if (!view || !view->chart())
+        return shown;
+    for (const QAbstractAxis* axis : view->chart()->axes(Qt::Horizontal))
+        if (const auto* categories = qobject_cast<const QBarCategoryAxis*>(axis))
+            shown.categories += int(categories->count());
+    for (const QLegendMarker* marker : view->chart()->legend()->markers())
+        if (marker->isVisible())
+            shown.legend << marker->label();
+    return shown;
+}
+
+// A window's time to its first paint, and what it showed.
+struct Drawn {
+    double seconds = 0;
+    Shown shown;
+};
+
 // The graph window as the Graph command opens it, until it has painted.
-double ProgramGraph(const quillo::CGraphData& data)
+Drawn ProgramGraph(const quillo::CGraphData& data)
 {
     QElapsedTimer clock;
     clock.start();
@@ -55,13 +88,14 @@ double ProgramGraph(const quillo::CGraphData& data)
     QApplication::processEvents();
     dialog->repaint();
     const double seconds = Seconds(clock);
+    const Shown shown = ShownBy(*dialog);
     dialog.reset();
-    return seconds;
+    return {seconds, shown};
 }
 
 // The same bars in a plain chart window: one bar a category, each its own set so that the
 // legend names it (every set a bar in every category), laid out and painted once.
-double BareGraph(const quillo::CGraphData& data)
+Drawn BareGraph(const quillo::CGraphData& data)
 {
     QElapsedTimer clock;
     clock.start();
@@ -92,8 +126,9 @@ double BareGraph(const quillo::CGraphData& data)
     QApplication::processEvents();
     view->repaint();
     const double seconds = Seconds(clock);
+    const Shown shown = ShownBy(*view);
     view.reset();
-    return seconds;
+    return {seconds, shown};
 }
 
 } // namespace
@@ -115,14 +150,32 @@ int main(int argc, char** argv)
     const int distinct = std::max(1, parser.value(valuesOption).toInt());
     const int rounds = std::max(1, parser.value(roundsOption).toInt());
     const quillo::CGraphData data = ColumnOf(distinct);
+    // Each side first in every other round; both must show the same bars and legend.
     QList<double> program, bare;
+    bool sameWork = true;
     for (int round = 0; round < rounds; ++round) {
-        program << ProgramGraph(data);
-        bare << BareGraph(data);
+        Drawn ours, theirs;
+        if (round % 2 == 0) {
+            ours = ProgramGraph(data);
+            theirs = BareGraph(data);
+        } else {
+            theirs = BareGraph(data);
+            ours = ProgramGraph(data);
+        }
+        program << ours.seconds;
+        bare << theirs.seconds;
+        if (!(ours.shown == theirs.shown) || ours.shown.categories != int(data.labels.size())) {
+            std::fprintf(stderr,
+                         "kestro_graph_bench: the graph shows %d bars and %lld names in its legend, the bare chart %d and "
+                         "%lld, of %lld\n",
+                         ours.shown.categories, qlonglong(ours.shown.legend.size()), theirs.shown.categories,
+                         qlonglong(theirs.shown.legend.size()), qlonglong(data.labels.size()));
+            sameWork = false;
+        }
     }
     const double programSeconds = Median(program), bareSeconds = Median(bare);
     std::printf("Graph of %d distinct values (%lld shown): window %.3f s, bare chart %.3f s, ratio %.2f; %s\n", distinct,
                 qlonglong(data.labels.size()), programSeconds, bareSeconds, programSeconds / std::max(bareSeconds, 1e-6),
                 programSeconds <= 5.0 ? "within 5 s: met" : "within 5 s: NOT met");
-    return 0;
+    return sameWork ? 0 : 1;
 }

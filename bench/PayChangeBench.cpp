@@ -229,8 +229,11 @@ int main(int argc, char** argv)
             std::printf("  %-10s the bare side's checks: %.1f ms (%.2f us an employee) of its writes' %.1f ms\n",
                         qPrintable(b.name), (checks.program - checks.bare) * 1e3,
                         (checks.program - checks.bare) * 1e6 / double(qMax<std::size_t>(1, changed)), checks.program * 1e3);
-            if (planned != listed)
+            if (planned != listed) {
+                std::fprintf(stderr, "kestro_pay_bench: %s: the plan listed %zu employees, the first plan %zu\n",
+                             qPrintable(b.name), planned, listed);
                 ok = false;
+            }
         }
     } catch (const CDBException& e) {
         std::fprintf(stderr, "kestro_pay_bench: %s\n", qPrintable(e.m_strError));

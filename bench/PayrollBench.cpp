@@ -377,9 +377,15 @@ int main(int argc, char** argv)
                 const QStringList exportLines = changes.Lines();
                 start = Clock::now();
                 BareExportReads(db, todayText);
-                WriteBare(db, writes);
+                const qint64 bareWritten = WriteBare(db, writes);
                 BareExportFile(bareFile, exportLines);
                 bare << Seconds(start);
+                // Every snapshot row the export wrote, written again bare: each statement changes a row.
+                if (bareWritten < qint64(writes.size())) {
+                    std::fprintf(stderr, "kestro_payroll_bench: %s: the bare snapshot writes changed %lld rows of %zu\n",
+                                 qPrintable(b.name), qlonglong(bareWritten), writes.size());
+                    sameWork = false;
+                }
                 if (FileBytes(file) != FileBytes(bareFile)) {
                     std::fprintf(stderr, "kestro_payroll_bench: %s: the bare export file differs from the program's\n",
                                  qPrintable(b.name));

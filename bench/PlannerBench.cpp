@@ -139,25 +139,20 @@ int main(int argc, char** argv)
                 lines.ClearPeriodLines();
                 return LoadPlannerLines(*b.db, query, chosen, all, QDate(2030, 1, 1), QDate(2030, 12, 31), lines);
             };
-            // Both warm before the clock: the pages of the rows in the caches, the statements known.
-            CPlannerLoadStats stats = load();
-            BareRead bare = ReadBare(*b.db, query.sql, query.params);
-            QList<double> oursTimes, bareTimes;
-            for (int round = 0; round < rounds; ++round) {
-                auto start = Clock::now();
-                stats = load();
-                oursTimes << Seconds(start);
-                start = Clock::now();
-                bare = ReadBare(*b.db, query.sql, query.params);
-                bareTimes << Seconds(start);
-            }
+            // Both warm before the clock (TimeInTurns' untimed first turns): the pages of the rows
+            // in the caches, the statements known.
+            CPlannerLoadStats stats;
+            BareRead bare;
+            // Each side first in every other round, the medians of the rounds.
+            const TurnTimes times = TimeInTurns(
+                rounds, [&] { stats = load(); }, [&] { bare = ReadBare(*b.db, query.sql, query.params); });
             if (bare.rows != stats.holidays) {
                 std::fprintf(stderr, "kestro_planner_bench: %s read %d holidays, the bare read %lld\n", qPrintable(b.name),
                              stats.holidays, bare.rows);
                 ok = false;
             }
-            const double ours = Median(oursTimes);
-            const double bareTime = Median(bareTimes);
+            const double ours = times.program;
+            const double bareTime = times.bare;
             std::printf("%-10s %6d employees, department %s: %d holidays, %d shown, %zu bars in %d lanes; median of %d "
                         "interleaved rounds: load %.1f ms (%.2f us a holiday), bare read %.1f ms (%.2f us), ratio %.2f %s\n",
                         qPrintable(b.name), count, qPrintable(chosen), stats.holidays, stats.shown, lines.Lines().size(),

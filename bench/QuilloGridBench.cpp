@@ -3,7 +3,8 @@
 // by its dictionary texts) against the same statement read bare through each backend's client
 // API (SQLite's library, the ODBC API with bound columns fetched in blocks, libpq in single-row
 // mode when KESTRO_TEST_PG names a server), where the bare side too turns every cell into the
-// text the grid shows and keeps it. Interleaved rounds on the grid's own connection, opened and
+// text the grid shows, keeps it and shows it in a plain table view of the grid's size, painted
+// as the grid is painted. Interleaved rounds on the grid's own connection, opened and
 // warm before the clock, at each size of --sizes (default 20000,200000); prints the medians,
 // the ratio and the cost of each row, and fails when the two sides disagree on a cell.
 
@@ -23,15 +24,16 @@
 #include "quillo/QueryRights.h"
 #include "session/Session.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTableView>
 
 #include <libpq-fe.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -40,13 +42,6 @@
 #include <vector>
 
 namespace {
-
-using QuilloBenchClock = std::chrono::steady_clock;
-
-double QuilloBenchSeconds(QuilloBenchClock::time_point start)
-{
-    return std::chrono::duration<double>(QuilloBenchClock::now() - start).count();
-}
 
 // The grid's filling is to stay within this of the bare read, at every size.
 constexpr double kQuilloGridGoal = 1.5;
@@ -162,6 +157,32 @@ struct QuilloBenchBackend {
     QString dataSource;
 };
 
+// The bare side's grid: a plain table view's model over the cells the bare side read, so that
+// the bare side too shows its rows and paints them as the grid does.
+class QuilloBareModel : public QAbstractTableModel {
+public:
+    explicit QuilloBareModel(int columns) : m_columns(columns) { }
+    // The cells shown from now on; none lets the last ones go.
+    void Show(const QuilloBareCells* cells)
+    {
+        beginResetModel();
+        m_cells = cells;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() || !m_cells ? 0 : int(m_cells->rows); }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_columns; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !m_cells)
+            return {};
+        return m_cells->cells[size_t(index.row()) * size_t(m_columns) + size_t(index.column())];
+    }
+
+private:
+    int m_columns;
+    const QuilloBareCells* m_cells = nullptr;
+};
+
 // One backend at one size: the grid against the bare read, interleaved; false when they differ.
 bool QuilloBenchRun(const QuilloBenchBackend& backend, int employees, int rounds)
 {
@@ -184,25 +205,36 @@ bool QuilloBenchRun(const QuilloBenchBackend& backend, int employees, int rounds
         std::fprintf(stderr, "kestro_quillo_bench: %s: %s\n", qPrintable(backend.name), qPrintable(st.error));
         return false;
     }
-    // Both warm before the clock: the grid's connection open, the pages in the caches.
+    // The grid's connection open before the clock; both sides warm in TimeInTurns' untimed
+    // first turns (the pages in the caches).
     if (!grid.RunQuery())
         return false;
     QApplication::processEvents();
     const BareConnection plain(*grid.QueryDatabase());
-    QuilloBareCells bare = QuilloReadBare(*grid.QueryDatabase(), st.sql);
-    QList<double> gridTimes, bareTimes;
-    for (int round = 0; round < rounds; ++round) {
-        // The previous result goes inside the clock on both sides, before the new one is read,
-        // as the grid lets its rows go before it runs the query.
-        auto start = QuilloBenchClock::now();
-        bare = QuilloBareCells();
-        bare = QuilloReadBare(*grid.QueryDatabase(), st.sql);
-        bareTimes << QuilloBenchSeconds(start);
-        start = QuilloBenchClock::now();
-        grid.RunQuery();
-        QApplication::processEvents();
-        gridTimes << QuilloBenchSeconds(start);
-    }
+    QuilloBareCells bare;
+    // The bare side shows its cells in a plain table view of the grid's size, painted as the
+    // grid is painted.
+    QuilloBareModel bareModel(grid.GetColCount());
+    QTableView bareView;
+    bareView.setModel(&bareModel);
+    bareView.resize(grid.size());
+    bareView.show();
+    QApplication::processEvents();
+    // The previous result goes inside the clock on both sides, before the new one is read, as
+    // the grid lets its rows go before it runs the query. Each side first in every other round.
+    const TurnTimes times = TimeInTurns(
+        rounds,
+        [&] {
+            grid.RunQuery();
+            QApplication::processEvents();
+        },
+        [&] {
+            bareModel.Show(nullptr);
+            bare = QuilloBareCells();
+            bare = QuilloReadBare(*grid.QueryDatabase(), st.sql);
+            bareModel.Show(&bare);
+            QApplication::processEvents();
+        });
     bool ok = grid.ResultRowCount() == bare.rows && bare.rows == employees;
     const int n = grid.GetColCount();
     for (int r = 0; ok && r < grid.ResultRowCount(); ++r) {
@@ -219,8 +251,8 @@ bool QuilloBenchRun(const QuilloBenchBackend& backend, int employees, int rounds
     if (grid.ResultRowCount() != bare.rows)
         std::fprintf(stderr, "kestro_quillo_bench: %s: the grid has %d rows, the bare read %lld\n", qPrintable(backend.name),
                      grid.ResultRowCount(), bare.rows);
-    const double ours = Median(gridTimes);
-    const double bareTime = Median(bareTimes);
+    const double ours = times.program;
+    const double bareTime = times.bare;
     std::printf("%-10s %7d rows: median of %d interleaved rounds: grid fill %.1f ms (%.2f us a row), bare read %.1f ms "
                 "(%.2f us a row), ratio %.2f %s\n",
                 qPrintable(backend.name), grid.ResultRowCount(), rounds, ours * 1e3, ours * 1e6 / qMax(1, grid.ResultRowCount()),

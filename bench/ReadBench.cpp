@@ -456,7 +456,7 @@ struct Outcome {
     QString bareName;
     QString table;
     int columns = 0;
-    // The best of the runs of each reader.
+    // Each reader's last run, its time the median of the runs.
     Pass recordset;
     Pass bare;
     bool agree = true;
@@ -478,23 +478,35 @@ Outcome Measure(Backend& backend, const QString& table, std::span<const BoundCol
     QString sql;
     ReadWithRecordset(*backend.db, table, columns, &sql); // learns the statement, and warms the caches
     const QByteArray utf8 = sql.toUtf8();
-    // Interleaved, so that a slow moment of the machine does not favour one reader.
+    // Interleaved, the record set and the bare reader each first in every other run, so that
+    // neither always reads after the other; each reader's median counts.
+    QList<double> recordsetMs, bareMs, snapshotMs, dynasetMs;
     for (int run = 0; run < runs; ++run) {
-        const Pass a = ReadWithRecordset(*backend.db, table, columns);
-        const Pass b = backend.bare(utf8, columns);
+        Pass a, b;
+        if (run % 2 == 0) {
+            a = ReadWithRecordset(*backend.db, table, columns);
+            b = backend.bare(utf8, columns);
+        } else {
+            b = backend.bare(utf8, columns);
+            a = ReadWithRecordset(*backend.db, table, columns);
+        }
         const Pass s = ReadHeld(*backend.db, table, columns, false, &out.snapshotBytes);
         const Pass d = ReadHeld(*backend.db, table, columns, true, &out.dynasetBytes);
-        if (run == 0 || a.ms < out.recordset.ms)
-            out.recordset = a;
-        if (run == 0 || b.ms < out.bare.ms)
-            out.bare = b;
-        if (run == 0 || s.ms < out.snapshot.ms)
-            out.snapshot = s;
-        if (run == 0 || d.ms < out.dynaset.ms)
-            out.dynaset = d;
+        out.recordset = a;
+        out.bare = b;
+        out.snapshot = s;
+        out.dynaset = d;
+        recordsetMs << a.ms;
+        bareMs << b.ms;
+        snapshotMs << s.ms;
+        dynasetMs << d.ms;
         if (a.rows != b.rows || a.fold != b.fold || s.fold != b.fold || d.fold != b.fold)
             out.agree = false;
     }
+    out.recordset.ms = Median(recordsetMs);
+    out.bare.ms = Median(bareMs);
+    out.snapshot.ms = Median(snapshotMs);
+    out.dynaset.ms = Median(dynasetMs);
     out.ownBytes = OwnSize(*backend.db, table, columns);
     return out;
 }
@@ -508,7 +520,8 @@ int Main()
     parser.addPositionalArgument(QStringLiteral("absences"), QStringLiteral("Absence rows to generate (default 1000000)."));
     const QCommandLineOption quick(QStringLiteral("quick"), QStringLiteral("Small data for CI: 2000 employees, 20000 absences."));
     const QCommandLineOption dir = BenchDirOption();
-    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs of each reader (default 3); the best counts."),
+    const QCommandLineOption runs(QStringLiteral("runs"),
+                                  QStringLiteral("Timed runs of each reader (default 3); the median counts."),
                                   QStringLiteral("n"), QStringLiteral("3"));
     const QCommandLineOption rebuild(QStringLiteral("rebuild"), QStringLiteral("Generate the database again even when it exists."));
     const QCommandLineOption postgres(QStringLiteral("postgres"),
@@ -583,7 +596,8 @@ int Main()
     // Each backend's record set against bare SQLite too: what the backend itself costs.
     const double bareSqliteEmployee = outcomes[0].bare.ms;
 
-    std::printf("\nForward-only, read-only read of every row, best of %d interleaved runs (SQLite %s).\n", runCount, sqlite3_libversion());
+    std::printf("\nForward-only, read-only read of every row, median of %d interleaved runs (SQLite %s).\n", runCount,
+                sqlite3_libversion());
     std::printf("Both sides bind the same members and convert alike: text and dates through the same\n"
                 "decoder into reused strings, numbers from the client library's own form.\n\n");
     std::printf("%-11s %-12s %4s %9s %12s %-17s %9s %7s %11s\n", "backend", "table", "cols", "rows", "record set", "bare API", "bare ms",
@@ -596,7 +610,10 @@ int Main()
                     o.bare.ms > 0 ? o.recordset.ms / o.bare.ms : 0.0);
         if (employee && bareSqliteEmployee > 0)
             std::printf(" %11.2f", o.recordset.ms / bareSqliteEmployee);
-        std::printf("%s\n", o.agree ? "" : "  READERS DISAGREE");
+        else
+            std::printf(" %11s", "");
+        std::printf("  %s%s\n", GoalVerdict(o.bare.ms > 0 ? o.recordset.ms / o.bare.ms : 0.0, ReadGoal(o.backend)).constData(),
+                    o.agree ? "" : "  READERS DISAGREE");
         agree = agree && o.agree;
     }
 

@@ -1315,8 +1315,9 @@ int Main(int argc, char** argv)
     } else {
         const QString server = qEnvironmentVariable("KESTRO_TEST_PG");
         if (server.isEmpty()) {
-            std::fprintf(stderr, "kestro_window_bench: --backend postgres needs KESTRO_TEST_PG\n");
-            return 1;
+            // As every bench says it: a run without a server measures nothing there.
+            std::printf("PostgreSQL skipped: KESTRO_TEST_PG names no server\n");
+            return 0;
         }
         // Every table of the file the server's schema has, on each side a schema of its own.
         QStringList tables;

@@ -2258,11 +2258,22 @@ int main(int argc, char** argv)
                 view = OpenReport(report);
                 if (!view)
                     return 1;
-                dataTimes << DataPass(*view);
-                auto start = Clock::now();
-                bareLength = backend.bare(own, shape, bareFile);
-                bareTimes << Seconds(start);
-                start = Clock::now();
+                // The two sides take turns going first, so neither always meets the caches
+                // the other left.
+                const auto program = [&] { dataTimes << DataPass(*view); };
+                const auto bare = [&] {
+                    const auto start = Clock::now();
+                    bareLength = backend.bare(own, shape, bareFile);
+                    bareTimes << Seconds(start);
+                };
+                if (run % 2 == 0) {
+                    program();
+                    bare();
+                } else {
+                    bare();
+                    program();
+                }
+                const auto start = Clock::now();
                 backend.read(own, shape, bareFile);
                 readTimes << Seconds(start);
             }
@@ -2318,6 +2329,9 @@ int main(int argc, char** argv)
             const double layoutSeconds = Median(layoutTimes), bareLayoutSeconds = Median(bareLayoutTimes);
             const double layoutRatio = layoutSeconds / std::max(bareLayoutSeconds, 1e-6);
             worstLayout = std::max(worstLayout, layoutRatio);
+            // The bare drawing must have made as many pages as the preview: otherwise the two
+            // drew different things.
+            differentFile = differentFile || pages != barePages;
             std::printf("  %-24s %5d pages (bare %d); layout %.3f s vs bare QPainter %.3f s: ratio %.2f %s\n", "", pages,
                         barePages, layoutSeconds, bareLayoutSeconds, layoutRatio, GoalVerdict(layoutRatio, 2.0).constData());
         }
@@ -2325,7 +2339,10 @@ int main(int argc, char** argv)
     if (!cacheComparison)
         std::printf("worst ratios: data / bare %.2f, layout / bare QPainter %.2f\n", worstData, worstLayout);
     if (differentFile)
-        std::fprintf(stderr, "kestro_staff_reports_bench: a bare writer saved a file other than the report's, or a report has no bare writer of its own\n");
+        std::fprintf(stderr,
+                     "kestro_staff_reports_bench: a bare writer saved a file other than the report's, a report has no bare "
+                     "writer of its own, "
+                     "or the bare drawing made another number of pages than the preview\n");
     CReportHost::Install(nullptr);
     CAppDatabase::CloseAll();
     return differentFile ? 1 : 0;

@@ -6,7 +6,8 @@
 // filters and checks, so that the bench can require the very same file.
 //
 // A part of StaffReportsBench.cpp, included inside its namespace after the bare helpers it
-// shares (BareShape, BareBuffer, SaveBareText, BareValue, BareIsEmpty, BareWrap, BareNumber, BareFixed2):
+// shares (BareShape, BareBuffer, SaveBareText, BareValue, BareIsEmpty, BareWrap, BareNumber, BareFixed2,
+// BareRightNumber, BareMoney):
 // it is not a header of its own.
 
 // ---- cells as the staff reports write them ----------------------------------------------
@@ -116,19 +117,6 @@ void BareDateA(QString& out, const Rows& q, int c, QString& scratch)
     out.append(u'|');
 }
 
-// A right-aligned whole number, and an amount as an export writes it.
-void BareNumberCellA(QString& out, qint64 value)
-{
-    out.append(u'~');
-    BareNumber(out, value);
-    out.append(u'|');
-}
-void BareMoneyCellA(QString& out, double value)
-{
-    out.append(u'~');
-    BareFixed2(out, value);
-    out.append(u'|');
-}
 
 // Surname "," first name.
 template <typename Rows>
@@ -146,7 +134,7 @@ void BareEmployeeA(QString& out, const Rows& q, bool repeat, QString& scratch)
 {
     if (repeat)
         out.append(QChar(0x00AC));
-    BareNumberCellA(out, q.IsNull(0) ? 0 : q.Int(0));
+    BareRightNumber(out, q.IsNull(0) ? 0 : q.Int(0));
     if (repeat)
         out.append(QChar(0x00AC));
     BareNameA(out, q, 1, 2, scratch);
@@ -242,8 +230,8 @@ public:
         BareCellA(m_text, q, 3, m_scratch);
         BareDateA(m_text, q, 4, m_scratch);
         BareDateA(m_text, q, 5, m_scratch);
-        BareNumberCellA(m_text, q.IsNull(6) ? 0 : q.Int(6));
-        BareMoneyCellA(m_text, q.IsNull(7) ? 0.0 : q.Double(7));
+        BareRightNumber(m_text, q.IsNull(6) ? 0 : q.Int(6));
+        BareMoney(m_text, q.IsNull(7) ? 0.0 : q.Double(7));
         LeaverFlag(q, 8);
         m_text.append(u'\n');
     }
@@ -282,7 +270,7 @@ public:
     {
         static constexpr int kMore[5][4] = {{4, 11, 18, 24}, {5, 12, 19, 25}, {6, 13, 20, 28}, {7, 14, 21, 26}, {8, 15, 22, 27}};
         m_text.append(QLatin1StringView("#L#"));
-        BareNumberCellA(m_text, q.IsNull(0) ? 0 : q.Int(0));
+        BareRightNumber(m_text, q.IsNull(0) ? 0 : q.Int(0));
         BareNameA(m_text, q, 1, 2, m_scratch);
         BareCellA(m_text, q, 3, m_scratch);
         for (const auto& [name, relation] : {std::pair{9, 10}, std::pair{16, 17}}) {
@@ -327,7 +315,7 @@ public:
     void Row(const Rows& q)
     {
         m_text.append(QLatin1StringView("#L#"));
-        BareNumberCellA(m_text, q.IsNull(0) ? 0 : q.Int(0));
+        BareRightNumber(m_text, q.IsNull(0) ? 0 : q.Int(0));
         BareNameA(m_text, q, 1, 2, m_scratch);
         BareDateA(m_text, q, 3, m_scratch);
         if (BareIsEmpty(q, 3)) {
@@ -453,9 +441,9 @@ public:
         m_text.append(QLatin1StringView("#L#"));
         if (m_byName) {
             BareNameA(m_text, q, 1, 2, m_scratch);
-            BareNumberCellA(m_text, q.IsNull(0) ? 0 : q.Int(0));
+            BareRightNumber(m_text, q.IsNull(0) ? 0 : q.Int(0));
         } else {
-            BareNumberCellA(m_text, q.IsNull(0) ? 0 : q.Int(0));
+            BareRightNumber(m_text, q.IsNull(0) ? 0 : q.Int(0));
             BareNameA(m_text, q, 1, 2, m_scratch);
         }
         BareCellA(m_text, q, 3, m_scratch);

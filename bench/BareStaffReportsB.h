@@ -5,7 +5,8 @@
 //
 // A part of kestro_staff_reports_bench: included by StaffReportsBench.cpp after the pieces the
 // bare writers share (BareKind, BareShape, BareBuffer, BareClean, BareNumber, BareFixed2,
-// AppendUtf8, SaveBareText), which it declares in its unnamed namespace, as these writers are.
+// BareRightNumber, BareMoney, AppendUtf8, SaveBareText), which it declares in its unnamed
+// namespace, as these writers are.
 
 #include <QByteArray>
 #include <QString>
@@ -79,22 +80,6 @@ void BareNameCell(QString& out, const Rows& q, int surname, int firstname, QStri
 void BareTextCell(QString& out, QStringView text)
 {
     BareClean(out, text, true);
-    out.append(u'|');
-}
-
-// A right-aligned whole number: "~" and its digits.
-void BareRightNumber(QString& out, qint64 value)
-{
-    out.append(u'~');
-    BareNumber(out, value);
-    out.append(u'|');
-}
-
-// An amount as an export writes it: right-aligned, two decimals.
-void BareMoney(QString& out, double value)
-{
-    out.append(u'~');
-    BareFixed2(out, value);
     out.append(u'|');
 }
 

@@ -504,6 +504,22 @@ void BareNumber(QString& out, qint64 value)
     out.append(QLatin1StringView(buffer, end - buffer));
 }
 
+// A right-aligned whole number as a cell: "~" and its digits.
+void BareRightNumber(QString& out, qint64 value)
+{
+    out.append(u'~');
+    BareNumber(out, value);
+    out.append(u'|');
+}
+
+// An amount as an export writes it: right-aligned, two decimals.
+void BareMoney(QString& out, double value)
+{
+    out.append(u'~');
+    BareFixed2(out, value);
+    out.append(u'|');
+}
+
 // A column's text decoded into `out` (emptied first; "" for NULL).
 template <typename Rows>
 const QString& BareValue(const Rows& rows, int c, QString& out)

@@ -2,31 +2,47 @@
 // the last export) and the payroll import of a file of new-employee lines (the whole run in one
 // transaction, at two sizes), against bare SQL doing the same reads and writes through each
 // backend's own client API (SQLite, ODBC, and PostgreSQL when KESTRO_TEST_PG names a server), in
-// interleaved rounds. The bare export writes its file as the export does; the bare import reads
-// and parses its file inside the clock, looks each code up once and keeps each line in a
-// savepoint of its own, as the import does. Prints the ratio of each on each backend.
+// interleaved rounds, each side first in every other round. The bare export runs the export's
+// statements, compares the rows with the last export's snapshot, builds each line itself and
+// writes its file and the snapshot as the export does; the run fails when the two files differ.
+// The bare import reads and parses its file inside the clock, looks each code up once and keeps
+// each line in a savepoint of its own, as the import does. Prints the ratio of each on each
+// backend beside its goal.
 
+#include "BareRows.h"
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
 
 #include "framework/IdKeys.h"
-#include "pay/PayrollExportFormat.h"
 #include "pay/PayrollExportRun.h"
 #include "pay/PayrollImportReader.h"
 #include "pay/PayrollImportRun.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlDialect.h"
 
+#include <QByteArrayView>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -43,10 +59,6 @@ double Seconds(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-const QStringList kEmployeeColumns = {QStringLiteral("PayrollID"),  QStringLiteral("Surname"), QStringLiteral("Firstname"),
-                                      QStringLiteral("KnownAs"),    QStringLiteral("dob"),     QStringLiteral("NIno"),
-                                      QStringLiteral("dateemploy"), QStringLiteral("left"),    QStringLiteral("homeadd1"),
-                                      QStringLiteral("homepost")};
 const QStringList kAccessColumns = {QStringLiteral("SecLevel"), QStringLiteral("DeptCode"), QStringLiteral("LocCode")};
 
 QString Columns(const QString& table, const QStringList& columns)
@@ -57,6 +69,610 @@ QString Columns(const QString& table, const QStringList& columns)
     return out.join(QStringLiteral(", "));
 }
 
+// ---- the export done bare ---------------------------------------------------------------------
+// The export of the bench's profile written bare: the statements the export runs, read through
+// the backend's client library (SQLite's, the ODBC API, libpq), the rows compared with the last
+// export's snapshot in mode Changes, each line of the file built from the cells, the file
+// written as the export writes it and the snapshot rows written as it writes them.
+
+// A profile field: the table it is read from (as the profile names it) and its column.
+struct ProfileField {
+    const char* table;
+    const char* column;
+};
+const std::vector<ProfileField>& ProfileFields()
+{
+    static const std::vector<ProfileField> fields = [] {
+        std::vector<ProfileField> out;
+        for (const char* c :
+             {"PayrollID", "Surname", "Firstname", "KnownAs", "dob", "NIno", "dateemploy", "left", "homeadd1", "homepost"})
+            out.push_back({"Employee", c});
+        out.insert(out.end(), {{"e-payhist", "pay"}, {"e-payhist", "datefrom"}, {"e-jobs", "position"}, {"e-jobs", "datefrom"}});
+        return out;
+    }();
+    return fields;
+}
+const char* const kProfileCategories[] = {"N", "U", "L", "D"};
+
+// How the bare side takes and writes each column the profile names, as the schema declares it.
+enum class BareKind { Text, Date, YesNo, Whole, Floating };
+BareKind BareKindOf(const QString& column)
+{
+    if (column == QLatin1String("dob") || column == QLatin1String("dateemploy") || column == QLatin1String("datefrom"))
+        return BareKind::Date;
+    if (column == QLatin1String("left"))
+        return BareKind::YesNo;
+    if (column == QLatin1String("SecLevel"))
+        return BareKind::Whole;
+    if (column == QLatin1String("pay"))
+        return BareKind::Floating;
+    return BareKind::Text;
+}
+
+// One cell: a date as yyyymmdd (a text that is no date, or the empty date 1899-12-30, is
+// null), a truth value as 1 or 0, a number as such, anything else decoded into a QString.
+struct BareCell {
+    bool null = true;
+    qint64 whole = 0;
+    double fraction = 0;
+    QString text;
+};
+
+qint64 BareDateNumber(std::string_view b)
+{
+    if (b.size() < 10 || b[4] != '-' || b[7] != '-')
+        return 0;
+    qint64 n = 0;
+    for (const size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (b[i] < '0' || b[i] > '9')
+            return 0;
+        n = n * 10 + (b[i] - '0');
+    }
+    const int y = int(n / 10000), m = int(n / 100 % 100), d = int(n % 100);
+    return !QDate::isValid(y, m, d) || n == 18991230 ? 0 : n;
+}
+
+template <typename Rows>
+BareCell BareCellOf(const Rows& rows, int c, BareKind kind)
+{
+    BareCell cell;
+    if (rows.IsNull(c))
+        return cell;
+    cell.null = false;
+    switch (kind) {
+    case BareKind::Text: {
+        const std::string_view b = rows.Bytes(c);
+        cell.text = QString::fromUtf8(b.data(), qsizetype(b.size()));
+        break;
+    }
+    case BareKind::Date:
+        cell.whole = BareDateNumber(rows.Bytes(c));
+        cell.null = cell.whole == 0;
+        break;
+    case BareKind::YesNo: {
+        const std::string_view b = rows.Bytes(c);
+        cell.whole = b == "1" || b == "-1" || b == "t"
+            || QByteArrayView(b.data(), qsizetype(b.size())).compare("true", Qt::CaseInsensitive) == 0;
+        break;
+    }
+    case BareKind::Whole:
+        cell.whole = rows.Int(c);
+        break;
+    case BareKind::Floating:
+        cell.fraction = rows.Double(c);
+        break;
+    }
+    return cell;
+}
+
+// Whether the live cell is what the snapshot holds: a null text is an empty one, a null date
+// the empty date.
+bool BareSame(const BareCell& a, const BareCell& b, BareKind kind)
+{
+    if (kind == BareKind::Text)
+        return a.text == b.text;
+    if (kind == BareKind::Date)
+        return a.whole == b.whole;
+    if (a.null || b.null)
+        return a.null == b.null;
+    return kind == BareKind::Floating ? a.fraction == b.fraction : a.whole == b.whole;
+}
+
+QString BareDateText(qint64 n, bool forFile)
+{
+    // A date number is yyyymmdd, four digits of year.
+    const int y = int(n / 10000), m = int(n / 100 % 100), d = int(n % 100);
+    const char digits[] = "0123456789";
+    char out[10];
+    const auto put = [&](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            out[at + i] = digits[value % 10];
+    };
+    if (forFile) {
+        put(0, d, 2), put(3, m, 2), put(6, y, 4);
+        out[2] = out[5] = '/';
+    } else {
+        put(0, y, 4), put(5, m, 2), put(8, d, 2);
+        out[4] = out[7] = '-';
+    }
+    return QString::fromLatin1(out, 10);
+}
+
+// The value the snapshot column takes.
+QVariant BareSnapshotValue(const BareCell& cell, BareKind kind)
+{
+    if (cell.null)
+        return QVariant(QMetaType(QMetaType::QString));
+    switch (kind) {
+    case BareKind::YesNo:
+        return cell.whole != 0;
+    case BareKind::Whole:
+        return cell.whole;
+    case BareKind::Floating:
+        return cell.fraction;
+    case BareKind::Date:
+        return BareDateText(cell.whole, false);
+    case BareKind::Text:
+        break;
+    }
+    return cell.text;
+}
+
+// A field of a line, qualified with "'": a text with its line breaks made blanks and its
+// qualifiers doubled, a date as dd/mm/yyyy, a number in its shortest fixed notation.
+void AppendBareField(QString& line, const BareCell& cell, BareKind kind)
+{
+    switch (kind) {
+    case BareKind::YesNo:
+        line += !cell.null && cell.whole ? u'Y' : u'N';
+        return;
+    case BareKind::Whole:
+        if (!cell.null)
+            line += QString::number(cell.whole);
+        return;
+    case BareKind::Floating:
+        if (!cell.null) {
+            char digits[400];
+            const auto end = std::to_chars(digits, digits + sizeof digits, cell.fraction, std::chars_format::fixed).ptr;
+            line += QLatin1String(digits, end - digits);
+        }
+        return;
+    case BareKind::Date:
+        if (!cell.null)
+            line += BareDateText(cell.whole, true);
+        return;
+    case BareKind::Text:
+        break;
+    }
+    line += u'\'';
+    for (qsizetype i = 0; i < cell.text.size(); ++i) {
+        const QChar ch = cell.text[i];
+        if (ch == u'\r') {
+            if (i + 1 < cell.text.size() && cell.text[i + 1] == u'\n')
+                ++i;
+            line += u' ';
+        } else if (ch == u'\n') {
+            line += u' ';
+        } else {
+            if (ch == u'\'')
+                line += u'\'';
+            line += ch;
+        }
+    }
+    line += u'\'';
+}
+
+// The columns read from each source: the profile's, then (of [Employee]) the access columns
+// the snapshot keeps.
+enum BareSource { kEmp = 0, kEmp2 = 1, kPay = 2, kJob = 3 };
+const char* const kBareLive[] = {"Employee", "Employee2", "e-payhist", "e-jobs"};
+const char* const kBareSnapshot[] = {"PIEmployee", "PIEmployee2", "PIE-PayHist", "PIE-Jobs"};
+struct BareLayout {
+    std::array<QStringList, 4> columns;
+    std::array<std::vector<BareKind>, 4> kinds;
+    std::vector<std::pair<int, int>> fields; // source and index of each field of a line
+    std::vector<int> access;                 // of [Employee]
+    BareLayout()
+    {
+        for (const ProfileField& f : ProfileFields()) {
+            const int source = int(
+                std::find_if(std::begin(kBareLive), std::end(kBareLive), [&](const char* t) { return qstrcmp(t, f.table) == 0; })
+                - std::begin(kBareLive));
+            fields.push_back({source, Add(source, QString::fromLatin1(f.column))});
+        }
+        for (const QString& c : kAccessColumns)
+            access.push_back(Add(kEmp, c));
+    }
+    int Add(int source, const QString& column)
+    {
+        if (const qsizetype at = columns[size_t(source)].indexOf(column); at >= 0)
+            return int(at);
+        columns[size_t(source)] << column;
+        kinds[size_t(source)].push_back(BareKindOf(column));
+        return int(columns[size_t(source)].size() - 1);
+    }
+    QString Select(int source, const QString& table, const QStringList& leading) const
+    {
+        return QStringLiteral("SELECT ")
+            + Columns(table, QStringList{QStringLiteral("empid")} + leading + columns[size_t(source)])
+            + QStringLiteral(" FROM [%1]").arg(table);
+    }
+};
+
+struct BareRow {
+    BareCell extra; // [dateemploy] of a snapshot, [datefrom] of a pay or job row
+    QString period;
+    std::vector<BareCell> cells;
+};
+using BareRows = std::unordered_map<long, std::vector<BareRow>>;
+
+// A statement's rows by employee: [empid], `leading` date and period columns, then the source's.
+template <typename Open>
+BareRows ReadBareRows(Open& open, const QString& sql, int leading, const std::vector<BareKind>& kinds)
+{
+    BareRows out;
+    auto rows = open(sql);
+    while (rows.Next()) {
+        BareRow row;
+        if (leading > 0)
+            row.extra = BareCellOf(rows, 1, BareKind::Date);
+        if (leading > 1 && !rows.IsNull(2)) {
+            const std::string_view b = rows.Bytes(2);
+            row.period = QString::fromUtf8(b.data(), qsizetype(b.size()));
+        }
+        row.cells.reserve(kinds.size());
+        for (size_t c = 0; c < kinds.size(); ++c)
+            row.cells.push_back(BareCellOf(rows, 1 + leading + int(c), kinds[c]));
+        out[long(rows.Int(0))].push_back(std::move(row));
+    }
+    return out;
+}
+
+const BareRow* BareFirst(const BareRows& rows, long id)
+{
+    const auto found = rows.find(id);
+    return found == rows.end() || found->second.empty() ? nullptr : &found->second.front();
+}
+
+// What a bare export did: its lines and its snapshot writes, and the rows those changed.
+struct BareExportDone {
+    qint64 lines = 0;
+    qint64 writes = 0;
+    qint64 changed = 0;
+};
+
+// The file written as the export writes it: the run holds the file by a lock beside it; the
+// lines go to a temporary file for the owner alone, on the disk before anything else; the
+// file that was there keeps a second name; a pending mark goes on the disk; the temporary
+// takes the name; `record` records the run; the mark, the second name and the lock go.
+void BareWriteExportFile(const QString& path, const QByteArray& bytes, const std::function<void()>& record)
+{
+    const QByteArray target = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    const auto fail = [](const char* what) {
+        throw CDBException(QStringLiteral("The bare export %1.").arg(QLatin1String(what)));
+    };
+    const QByteArray lock = target + ".lock";
+    const int held = ::open(lock.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (held < 0)
+        fail("file is held by another run");
+    QByteArray temporary = target + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        fail("file cannot be made");
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n <= 0)
+            fail("file cannot be written");
+        done += n;
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0)
+        fail("file cannot be written");
+    const QByteArray previous = temporary + "-previous";
+    const bool hadFile = ::access(target.constData(), F_OK) == 0;
+    if (hadFile && ::link(target.constData(), previous.constData()) != 0)
+        fail("file's previous one cannot be kept");
+    const QByteArray pending = target + ".pending";
+    ::unlink(pending.constData());
+    const int mark = ::open(pending.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const QByteArray markText = target + '\n';
+    if (mark < 0 || ::write(mark, markText.constData(), size_t(markText.size())) != markText.size() || ::fsync(mark) != 0
+        || ::close(mark) != 0)
+        fail("pending mark cannot be written");
+    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    if (std::rename(temporary.constData(), target.constData()) != 0)
+        fail("file cannot be renamed");
+    record();
+    ::unlink(pending.constData());
+    if (hadFile)
+        ::unlink(previous.constData());
+    ::close(held);
+    ::unlink(lock.constData());
+}
+
+// The export in mode Changes of the profile "Bench" done bare; `open(sql)` gives a statement's
+// rows through the backend's client library.
+template <typename Open>
+BareExportDone BareExport(CDatabase& db, Open open, const QString& today, const QString& path)
+{
+    static const BareLayout layout;
+    QString frequency;
+    {
+        auto rows = open(QStringLiteral("SELECT [Frequency] FROM [v-ProfileHeader] WHERE [v-ProfileHeader].[Name] = 'Bench'"));
+        if (rows.Next() && !rows.IsNull(0)) {
+            const std::string_view b = rows.Bytes(0);
+            frequency = QString::fromUtf8(b.data(), qsizetype(b.size()));
+        }
+    }
+    // The profile's lines: the bare side writes the fields the bench gave it, in their order.
+    std::map<QString, QStringList> lines;
+    {
+        auto rows = open(QStringLiteral("SELECT [Category], [Field] FROM [v-ProfileLines] WHERE [v-ProfileLines].[Name] = "
+                                        "'Bench' ORDER BY [v-ProfileLines].[Category], [v-ProfileLines].[Order]"));
+        while (rows.Next()) {
+            const std::string_view c = rows.Bytes(0), f = rows.Bytes(1);
+            lines[QString::fromUtf8(c.data(), qsizetype(c.size()))] << QString::fromUtf8(f.data(), qsizetype(f.size()));
+        }
+    }
+    QStringList expected;
+    for (const ProfileField& f : ProfileFields())
+        expected << QStringLiteral("[%1].[%2]").arg(QLatin1String(f.table), QLatin1String(f.column));
+    for (const char* category : kProfileCategories)
+        if (lines[QString::fromLatin1(category)] != expected)
+            throw CDBException(QStringLiteral("The bare export does not know the profile's lines."));
+
+    QString file;
+    std::vector<BareStatement> writes;
+    qint64 lineCount = 0;
+    const auto writeLine = [&](char category, const std::array<const std::vector<BareCell>*, 4>& rows) {
+        file += u'\'';
+        file += QLatin1Char(category);
+        file += QStringLiteral("',");
+        for (size_t i = 0; i < layout.fields.size(); ++i) {
+            const auto [source, index] = layout.fields[i];
+            if (rows[size_t(source)])
+                AppendBareField(file, (*rows[size_t(source)])[size_t(index)], layout.kinds[size_t(source)][size_t(index)]);
+            if (i + 1 < layout.fields.size())
+                file += u',';
+        }
+        file += QStringLiteral("\r\n");
+        ++lineCount;
+    };
+
+    // The D lines: employees sent before and no longer held.
+    {
+        const QString gone =
+            QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM [Employee] WHERE [Employee].[empid] = [PIEmployee].[empid])");
+        const QString goneIn =
+            QStringLiteral(" WHERE [%1].[empid] IN (SELECT [PIEmployee].[empid] FROM [PIEmployee]") + gone + u')';
+        const BareRows deleted = ReadBareRows(open,
+                                              layout.Select(kEmp, QStringLiteral("PIEmployee"), {QStringLiteral("dateemploy")})
+                                                  + gone + QStringLiteral(" ORDER BY [PIEmployee].[empid]"),
+                                              1, layout.kinds[kEmp]);
+        const BareRows snapshot2 = ReadBareRows(
+            open, layout.Select(kEmp2, QStringLiteral("PIEmployee2"), {}) + goneIn.arg(QStringLiteral("PIEmployee2")), 0,
+            layout.kinds[kEmp2]);
+        const BareRows pay = ReadBareRows(
+            open,
+            layout.Select(kPay, QStringLiteral("PIE-PayHist"), {QStringLiteral("datefrom"), QStringLiteral("period")})
+                + goneIn.arg(QStringLiteral("PIE-PayHist")),
+            2, layout.kinds[kPay]);
+        const BareRows job = ReadBareRows(open,
+                                          layout.Select(kJob, QStringLiteral("PIE-Jobs"), {QStringLiteral("datefrom")})
+                                              + goneIn.arg(QStringLiteral("PIE-Jobs")),
+                                          1, layout.kinds[kJob]);
+        std::vector<long> ids;
+        for (const auto& [id, rows] : deleted)
+            ids.push_back(id);
+        std::sort(ids.begin(), ids.end());
+        const qint64 todayNumber = BareDateNumber(today.toStdString());
+        for (const long id : ids) {
+            const BareRow& e = deleted.at(id).front();
+            if (!e.extra.null && e.extra.whole > todayNumber)
+                continue;
+            const BareRow* payRow = BareFirst(pay, id);
+            if (!payRow || payRow->period != frequency)
+                continue;
+            const BareRow* emp2 = BareFirst(snapshot2, id);
+            const BareRow* jobRow = BareFirst(job, id);
+            writeLine('D', {&e.cells, emp2 ? &emp2->cells : nullptr, &payRow->cells, jobRow ? &jobRow->cells : nullptr});
+            for (const char* table : {"PIE-Jobs", "PIE-PayHist"})
+                writes.push_back(
+                    {QStringLiteral("DELETE FROM [%1] WHERE [%1].[empid] = ?").arg(QLatin1String(table)), {qlonglong(id)}});
+            writes.push_back({QStringLiteral("DELETE FROM [PIEmployee] WHERE [PIEmployee].[empid] = ? AND NOT EXISTS (SELECT 1 "
+                                             "FROM [Employee] WHERE [Employee].[empid] = ?)"),
+                              {qlonglong(id), qlonglong(id)}});
+            writes.push_back({QStringLiteral("DELETE FROM [PIEmployee2] WHERE [PIEmployee2].[empid] = ?"), {qlonglong(id)}});
+        }
+    }
+
+    // The N, U and L lines: every employee in the payroll who has started.
+    const QString condition =
+        QStringLiteral("[Employee].[IncludeInPayroll] = TRUE AND [Employee].[dateemploy] <= '%1'").arg(today);
+    const QString in =
+        QStringLiteral(" WHERE [%1].[empid] IN (SELECT [Employee].[empid] FROM [Employee] WHERE ") + condition + u')';
+    struct Employee {
+        long id = 0;
+        BareCell start;
+        bool left = false;
+        std::vector<BareCell> cells;
+    };
+    std::vector<Employee> employees;
+    {
+        auto rows = open(layout.Select(kEmp, QStringLiteral("Employee"), {QStringLiteral("dateemploy"), QStringLiteral("left")})
+                         + QStringLiteral(" WHERE ") + condition + QStringLiteral(" ORDER BY [Employee].[empid]"));
+        const std::vector<BareKind>& kinds = layout.kinds[kEmp];
+        while (rows.Next()) {
+            Employee e;
+            e.id = long(rows.Int(0));
+            e.start = BareCellOf(rows, 1, BareKind::Date);
+            e.left = BareCellOf(rows, 2, BareKind::YesNo).whole != 0;
+            e.cells.reserve(kinds.size());
+            for (size_t c = 0; c < kinds.size(); ++c)
+                e.cells.push_back(BareCellOf(rows, 3 + int(c), kinds[c]));
+            employees.push_back(std::move(e));
+        }
+    }
+    const BareRows pay = ReadBareRows(
+        open,
+        layout.Select(kPay, QStringLiteral("e-payhist"), {QStringLiteral("datefrom"), QStringLiteral("period")})
+            + in.arg(QStringLiteral("e-payhist")) + QStringLiteral(" ORDER BY [e-payhist].[empid], [e-payhist].[datefrom] DESC"),
+        2, layout.kinds[kPay]);
+    const BareRows job = ReadBareRows(open,
+                                      layout.Select(kJob, QStringLiteral("e-jobs"), {QStringLiteral("datefrom")})
+                                          + in.arg(QStringLiteral("e-jobs"))
+                                          + QStringLiteral(" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom] DESC"),
+                                      1, layout.kinds[kJob]);
+    const BareRows employee2 =
+        ReadBareRows(open, layout.Select(kEmp2, QStringLiteral("Employee2"), {}) + in.arg(QStringLiteral("Employee2")), 0,
+                     layout.kinds[kEmp2]);
+    BareRows snapshots[4];
+    for (int s = 0; s < 4; ++s) {
+        const QString table = QString::fromLatin1(kBareSnapshot[s]);
+        snapshots[s] = ReadBareRows(open, layout.Select(s, table, {}) + in.arg(table), 0, layout.kinds[size_t(s)]);
+    }
+
+    const qint64 todayNumber = BareDateNumber(today.toStdString());
+    for (const Employee& e : employees) {
+        const auto payRows = pay.find(e.id);
+        if (payRows == pay.end())
+            continue;
+        const auto current = [&](const BareCell& from) {
+            return !from.null && (e.start.null || from.whole >= e.start.whole) && from.whole <= todayNumber;
+        };
+        const BareRow* payRow = nullptr;
+        for (const BareRow& row : payRows->second)
+            if (current(row.extra)) {
+                payRow = &row;
+                break;
+            }
+        if (!payRow || payRow->period.trimmed().isEmpty() || payRow->period != frequency)
+            continue;
+        const BareRow* jobRow = nullptr;
+        if (const auto jobRows = job.find(e.id); jobRows != job.end())
+            for (const BareRow& row : jobRows->second)
+                if (current(row.extra)) {
+                    jobRow = &row;
+                    break;
+                }
+        const BareRow* snapshot[4];
+        for (int s = 0; s < 4; ++s)
+            snapshot[s] = BareFirst(snapshots[s], e.id);
+        const char category = e.left ? 'L' : snapshot[kEmp] ? 'U' : 'N';
+        const BareRow* emp2 = BareFirst(employee2, e.id);
+        const std::array<const std::vector<BareCell>*, 4> live = {&e.cells, emp2 ? &emp2->cells : nullptr, &payRow->cells,
+                                                                  jobRow ? &jobRow->cells : nullptr};
+        // A snapshot row not made yet starts with the ids, the start date, the pay row's start
+        // and frequency and the job row's start; compared with those, every other value is new.
+        std::array<std::vector<std::pair<QString, QVariant>>, 4> first;
+        std::array<std::vector<BareCell>, 4> fresh;
+        std::array<const std::vector<BareCell>*, 4> before{};
+        for (int s = 0; s < 4; ++s) {
+            if (snapshot[s]) {
+                before[size_t(s)] = &snapshot[s]->cells;
+                continue;
+            }
+            fresh[size_t(s)].resize(layout.columns[size_t(s)].size());
+            const auto put = [&](const QString& column, const BareCell& cell) {
+                if (const qsizetype at = layout.columns[size_t(s)].indexOf(column); at >= 0)
+                    fresh[size_t(s)][size_t(at)] = cell;
+            };
+            if (s == kEmp) {
+                put(QStringLiteral("dateemploy"), e.start);
+                first[size_t(s)] = {{QStringLiteral("dateemploy"), BareSnapshotValue(e.start, BareKind::Date)}};
+            } else if (s == kPay) {
+                put(QStringLiteral("datefrom"), payRow->extra);
+                first[size_t(s)] = {{QStringLiteral("datefrom"), BareSnapshotValue(payRow->extra, BareKind::Date)},
+                                    {QStringLiteral("period"), frequency}};
+            } else if (s == kJob && jobRow) {
+                put(QStringLiteral("datefrom"), jobRow->extra);
+                first[size_t(s)] = {{QStringLiteral("datefrom"), BareSnapshotValue(jobRow->extra, BareKind::Date)}};
+            }
+            before[size_t(s)] = &fresh[size_t(s)];
+        }
+        bool changed = category == 'N';
+        std::array<std::vector<std::pair<QString, QVariant>>, 4> stored;
+        std::array<std::vector<bool>, 4> storedAt;
+        for (int s = 0; s < 4; ++s)
+            storedAt[size_t(s)].assign(layout.columns[size_t(s)].size(), false);
+        const auto store = [&](int source, int index) {
+            if (storedAt[size_t(source)][size_t(index)])
+                return;
+            storedAt[size_t(source)][size_t(index)] = true;
+            stored[size_t(source)].push_back(
+                {layout.columns[size_t(source)][index],
+                 BareSnapshotValue((*live[size_t(source)])[size_t(index)], layout.kinds[size_t(source)][size_t(index)])});
+        };
+        for (const auto& [source, index] : layout.fields) {
+            if (!live[size_t(source)])
+                continue;
+            if (!BareSame((*live[size_t(source)])[size_t(index)], (*before[size_t(source)])[size_t(index)],
+                          layout.kinds[size_t(source)][size_t(index)])) {
+                changed = true;
+                store(source, index);
+            }
+        }
+        for (const int index : layout.access)
+            if (!BareSame(e.cells[size_t(index)], (*before[kEmp])[size_t(index)], layout.kinds[kEmp][size_t(index)]))
+                store(kEmp, index);
+        for (int s = 0; s < 4; ++s) {
+            if (s == kJob && !jobRow)
+                continue;
+            const QString table = QString::fromLatin1(kBareSnapshot[s]);
+            if (!snapshot[s]) {
+                QStringList names{QStringLiteral("[empid]")};
+                QVariantList values{qlonglong(e.id)};
+                for (const auto& [column, value] : stored[size_t(s)])
+                    names << u'[' + column + u']', values << value;
+                for (const auto& [column, value] : first[size_t(s)])
+                    if (!layout.columns[size_t(s)].contains(column)
+                        || !storedAt[size_t(s)][size_t(layout.columns[size_t(s)].indexOf(column))])
+                        names << u'[' + column + u']', values << value;
+                writes.push_back({QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                                      .arg(table, names.join(QStringLiteral(", ")),
+                                           QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                                  values});
+            } else if (!stored[size_t(s)].empty()) {
+                QStringList sets;
+                QVariantList values;
+                for (const auto& [column, value] : stored[size_t(s)])
+                    sets << QStringLiteral("[%1] = ?").arg(column), values << value;
+                values << qlonglong(e.id);
+                writes.push_back(
+                    {QStringLiteral("UPDATE [%1] SET %2 WHERE [%1].[empid] = ?").arg(table, sets.join(QStringLiteral(", "))),
+                     values});
+            }
+        }
+        if (changed)
+            writeLine(category, live);
+    }
+
+    BareExportDone done;
+    done.lines = lineCount;
+    done.writes = qint64(writes.size());
+    BareWriteExportFile(path, file.toUtf8(), [&] { done.changed = WriteBare(db, writes); });
+    return done;
+}
+
+// The bare export through the client library of the bare connection of `db`.
+BareExportDone BareExportOn(CDatabase& db, const QString& today, const QString& path)
+{
+    const BareConnection& bare = BareConnection::Of(db);
+    if (sqlite3* lite = bare.Sqlite())
+        return BareExport(
+            db, [&](const QString& sql) { return BareSqliteRows(lite, db.Translate(sql).toUtf8()); }, today, path);
+    if (PGconn* pg = bare.Pg())
+        return BareExport(
+            db, [&](const QString& sql) { return BarePgRows(pg, db.Translate(sql).toUtf8()); }, today, path);
+    const auto odbc = static_cast<SQLHDBC>(bare.Odbc());
+    const bool inBlock = BareOdbcInBlock(odbc);
+    return BareExport(
+        db, [&](const QString& sql) { return BareOdbcRows(odbc, db.Translate(sql).toUtf8(), inBlock); }, today, path);
+}
+
 // The export's profile: the same fields on every kind of line.
 void AddProfile(CDatabase& db)
 {
@@ -64,86 +680,13 @@ void AddProfile(CDatabase& db)
     db.ExecuteSQL(QStringLiteral("DELETE FROM [v-ProfileHeader] WHERE [Name] = 'Bench'"));
     db.ExecuteSQL(QStringLiteral("INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('Bench', 'Annual')"));
     QStringList fields;
-    for (const QString& c : kEmployeeColumns)
-        fields << QStringLiteral("[Employee].[%1]").arg(c);
-    fields << QStringLiteral("[e-payhist].[pay]") << QStringLiteral("[e-payhist].[datefrom]")
-           << QStringLiteral("[e-jobs].[position]") << QStringLiteral("[e-jobs].[datefrom]");
-    for (const char* category : {"N", "U", "L", "D"})
+    for (const ProfileField& f : ProfileFields())
+        fields << QStringLiteral("[%1].[%2]").arg(QLatin1String(f.table), QLatin1String(f.column));
+    for (const char* category : kProfileCategories)
         for (int i = 0; i < fields.size(); ++i)
             db.ExecuteSQL(
                 QStringLiteral("INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Bench', ?, ?, ?)"),
                 {QString::fromLatin1(category), fields[i], i + 1});
-}
-
-// The reads the export makes, written out bare.
-double BareExportReads(CDatabase& db, const QString& today)
-{
-    const QString condition = QStringLiteral("[Employee].[IncludeInPayroll] = TRUE AND [Employee].[dateemploy] <= ?");
-    const QString in =
-        QStringLiteral(" WHERE [%1].[empid] IN (SELECT [Employee].[empid] FROM [Employee] WHERE ") + condition + u')';
-    const QStringList employee = kEmployeeColumns + kAccessColumns;
-    // The deleted employees: those sent before and no longer held, with their sent rows.
-    const QString gone = QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM [Employee] WHERE [Employee].[empid] = "
-                                        "[PIEmployee].[empid])");
-    const QString goneIn = QStringLiteral(" WHERE [%1].[empid] IN (SELECT [PIEmployee].[empid] FROM [PIEmployee]") + gone + u')';
-    const QList<std::pair<QString, QVariantList>> reads = {
-        {QStringLiteral("SELECT [PIEmployee].[empid], [PIEmployee].[dateemploy], ")
-             + Columns(QStringLiteral("PIEmployee"), employee) + QStringLiteral(" FROM [PIEmployee]") + gone
-             + QStringLiteral(" ORDER BY [PIEmployee].[empid]"),
-         {}},
-        {QStringLiteral("SELECT [PIEmployee2].[empid] FROM [PIEmployee2]") + goneIn.arg(QStringLiteral("PIEmployee2")), {}},
-        {QStringLiteral("SELECT [PIE-PayHist].[empid], [PIE-PayHist].[datefrom], [PIE-PayHist].[period], [PIE-PayHist].[pay], "
-                        "[PIE-PayHist].[datefrom] FROM [PIE-PayHist]")
-             + goneIn.arg(QStringLiteral("PIE-PayHist")),
-         {}},
-        {QStringLiteral("SELECT [PIE-Jobs].[empid], [PIE-Jobs].[datefrom], [PIE-Jobs].[position], [PIE-Jobs].[datefrom] FROM "
-                        "[PIE-Jobs]")
-             + goneIn.arg(QStringLiteral("PIE-Jobs")),
-         {}},
-        {QStringLiteral("SELECT [Employee].[empid], [Employee].[dateemploy], [Employee].[left], ")
-             + Columns(QStringLiteral("Employee"), employee) + QStringLiteral(" FROM [Employee] WHERE ") + condition
-             + QStringLiteral(" ORDER BY [Employee].[empid]"),
-         {today}},
-        {QStringLiteral("SELECT [e-payhist].[empid], [e-payhist].[datefrom], [e-payhist].[period], [e-payhist].[pay], "
-                        "[e-payhist].[datefrom] "
-                        "FROM [e-payhist]")
-             + in.arg(QStringLiteral("e-payhist")) + QStringLiteral(" ORDER BY [e-payhist].[empid], [e-payhist].[datefrom] DESC"),
-         {today}},
-        {QStringLiteral("SELECT [e-jobs].[empid], [e-jobs].[datefrom], [e-jobs].[position], [e-jobs].[datefrom] FROM [e-jobs]")
-             + in.arg(QStringLiteral("e-jobs")) + QStringLiteral(" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom] DESC"),
-         {today}},
-        {QStringLiteral("SELECT [Employee2].[empid] FROM [Employee2]") + in.arg(QStringLiteral("Employee2")), {today}},
-        {QStringLiteral("SELECT [PIEmployee].[empid], ") + Columns(QStringLiteral("PIEmployee"), employee)
-             + QStringLiteral(" FROM [PIEmployee]") + in.arg(QStringLiteral("PIEmployee")),
-         {today}},
-        {QStringLiteral("SELECT [PIEmployee2].[empid] FROM [PIEmployee2]") + in.arg(QStringLiteral("PIEmployee2")), {today}},
-        {QStringLiteral("SELECT [PIE-PayHist].[empid], [PIE-PayHist].[pay], [PIE-PayHist].[datefrom] FROM [PIE-PayHist]")
-             + in.arg(QStringLiteral("PIE-PayHist")),
-         {today}},
-        {QStringLiteral("SELECT [PIE-Jobs].[empid], [PIE-Jobs].[position], [PIE-Jobs].[datefrom] FROM [PIE-Jobs]")
-             + in.arg(QStringLiteral("PIE-Jobs")),
-         {today}},
-    };
-    double fold = 0;
-    for (const auto& [sql, params] : reads)
-        fold += ReadBare(db, sql, params).fold;
-    return fold;
-}
-
-// The snapshot writes of a run, as the same statements run bare.
-std::vector<BareStatement> BareSnapshotWrites(const std::vector<PayrollSnapshotWrite>& writes)
-{
-    std::vector<BareStatement> out;
-    for (const PayrollSnapshotWrite& w : writes) {
-        QStringList sets;
-        for (const QString& c : w.columns)
-            sets << QStringLiteral("[%1] = ?").arg(c);
-        QVariantList params = w.values;
-        params << qlonglong(w.empId);
-        out.push_back(
-            {QStringLiteral("UPDATE [%1] SET %2 WHERE [%1].[empid] = ?").arg(w.table, sets.join(QStringLiteral(", "))), params});
-    }
-    return out;
 }
 
 // A new employee's import line, qualified with "'".
@@ -240,26 +783,6 @@ void BareImport(CDatabase& db, const QString& importFile, qlonglong next)
     }
     qint64 found = 0;
     WriteBare(db, statements, &found);
-}
-
-// The export's file written bare as the export writes it: its lines in UTF-8 to a new file
-// beside it, forced to the disk, then given the file's name.
-void BareExportFile(const QString& path, const QStringList& lines)
-{
-    const QString temporary = path + QStringLiteral(".new");
-    QFile out(temporary);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw CDBException(QStringLiteral("The bare export file cannot be written."));
-    QByteArray bytes;
-    for (const QString& line : lines) {
-        bytes += line.toUtf8();
-        bytes += kPayrollLineEnd;
-    }
-    if (out.write(bytes) != bytes.size() || !out.flush() || ::fsync(out.handle()) != 0)
-        throw CDBException(QStringLiteral("The bare export file cannot be written."));
-    out.close();
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
-        throw CDBException(QStringLiteral("The bare export file cannot be renamed."));
 }
 
 // The employees an import made: those above the generated ones.
@@ -360,38 +883,49 @@ int main(int argc, char** argv)
                 std::printf("%s: first export (mode All) %lld lines, %zu snapshot rows, %.2f s\n", qPrintable(b.name),
                             qlonglong(first.Lines().size()), first.SnapshotWrites().size(), Seconds(start));
             }
-            QList<double> ours, bare;
+            // Each turn finds a twentieth of the employees changed since the last export: the
+            // known-as name their snapshot holds is put back before every turn, through the
+            // connection of the side about to run, so that both sides always do the same work.
+            db.ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [KnownAs] = ? WHERE [empid] % 20 = 0"),
+                          {QStringLiteral("Changed on %1").arg(b.name)});
+            const std::vector<BareStatement> unsent = {
+                {QStringLiteral("UPDATE [PIEmployee] SET [KnownAs] = 'Sent before' WHERE [empid] % 20 = 0"), {}}};
+            QFile::remove(bareFile + QStringLiteral(".lock"));
+            qint64 lines = 0, writes = 0;
+            BareExportDone bareDone;
+            const TurnTimes exportTimes = TimeInTurns(
+                rounds,
+                [&] {
+                    CPayrollExportRun changes(db, options(true));
+                    if (!changes.Plan() || !changes.Write(file))
+                        throw CDBException(QStringLiteral("The export failed."));
+                    lines = changes.Lines().size();
+                    writes = qint64(changes.SnapshotWrites().size());
+                },
+                [&] { bareDone = BareExportOn(db, todayText, bareFile); }, [&] { PutBack(db, unsent); },
+                [&] { PutBackBare(db, unsent); });
+            // The same lines and the same snapshot writes, each of which changed its row.
+            if (lines == 0 || bareDone.lines != lines || bareDone.writes != writes || bareDone.changed != writes) {
+                std::fprintf(stderr,
+                             "kestro_payroll_bench: %s: the export wrote %lld lines and %lld snapshot rows, the bare export "
+                             "%lld lines and %lld snapshot rows changing %lld\n",
+                             qPrintable(b.name), lines, writes, bareDone.lines, bareDone.writes, bareDone.changed);
+                sameWork = false;
+            }
+            if (FileBytes(file) != FileBytes(bareFile)) {
+                std::fprintf(stderr, "kestro_payroll_bench: %s: the bare export file differs from the program's\n",
+                             qPrintable(b.name));
+                sameWork = false;
+            }
+            std::printf("%s: export in mode Changes of %d employees (%lld lines, %lld snapshot rows written), medians of %d "
+                        "interleaved rounds:\n",
+                        qPrintable(b.name), sizes.employees, lines, writes, rounds);
+            PrintTurns(b.name, "export in mode Changes", "bare export", exportTimes, std::size_t(sizes.employees), "an employee",
+                       kExportGoal);
+
             std::vector<QList<double>> oursImport(lineCounts.size()), bareImports(lineCounts.size());
             std::vector<qint64> imported(lineCounts.size(), 0);
-            int lines = 0;
             for (int round = 0; round < rounds; ++round) {
-                db.ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [KnownAs] = ? WHERE [empid] % 20 = 0"),
-                              {QStringLiteral("Round %1 on %2").arg(round).arg(b.name)});
-                auto start = Clock::now();
-                CPayrollExportRun changes(db, options(true));
-                if (!changes.Plan() || !changes.Write(file))
-                    throw CDBException(QStringLiteral("The export failed."));
-                ours << Seconds(start);
-                lines = int(changes.Lines().size());
-                const std::vector<BareStatement> writes = BareSnapshotWrites(changes.SnapshotWrites());
-                const QStringList exportLines = changes.Lines();
-                start = Clock::now();
-                BareExportReads(db, todayText);
-                const qint64 bareWritten = WriteBare(db, writes);
-                BareExportFile(bareFile, exportLines);
-                bare << Seconds(start);
-                // Every snapshot row the export wrote, written again bare: each statement changes a row.
-                if (bareWritten < qint64(writes.size())) {
-                    std::fprintf(stderr, "kestro_payroll_bench: %s: the bare snapshot writes changed %lld rows of %zu\n",
-                                 qPrintable(b.name), qlonglong(bareWritten), writes.size());
-                    sameWork = false;
-                }
-                if (FileBytes(file) != FileBytes(bareFile)) {
-                    std::fprintf(stderr, "kestro_payroll_bench: %s: the bare export file differs from the program's\n",
-                                 qPrintable(b.name));
-                    sameWork = false;
-                }
-
                 // The import of each size: new employees from a file, the whole run in one transaction,
                 // against the same reads and writes done bare; which goes first alternates.
                 for (size_t size = 0; size < lineCounts.size(); ++size) {
@@ -455,13 +989,6 @@ int main(int argc, char** argv)
                     }
                 }
             }
-            const double exportRatio = Median(ours) / Median(bare);
-            std::printf(
-                "%s: export in mode Changes of %d employees (%d lines), median of %d rounds: %.3f s (%.2f us an employee), "
-                "bare %.3f s (%.2f us), ratio %.2f %s\n",
-                qPrintable(b.name), sizes.employees, lines, rounds, Median(ours), Median(ours) * 1e6 / sizes.employees,
-                Median(bare), Median(bare) * 1e6 / sizes.employees, exportRatio,
-                GoalVerdict(exportRatio, kExportGoal).constData());
             for (size_t size = 0; size < lineCounts.size(); ++size) {
                 const int lineCount = lineCounts[size];
                 const double ourMedian = Median(oursImport[size]), bareMedian = Median(bareImports[size]);

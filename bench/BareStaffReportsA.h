@@ -4,11 +4,19 @@
 // phone list): each writes the very lines its report writes, from the rows of the statements
 // the report ran, read through the backend's client library, with the same conversions,
 // filters and checks, so that the bench can require the very same file.
-//
-// A part of StaffReportsBench.cpp, included inside its namespace after the bare helpers it
-// shares (BareShape, BareBuffer, SaveBareText, BareValue, BareIsEmpty, BareWrap, BareNumber, BareFixed2,
-// BareRightNumber, BareMoney):
-// it is not a header of its own.
+
+#include "BareReportText.h"
+
+#include <QChar>
+#include <QHash>
+#include <QLatin1StringView>
+#include <QSet>
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+namespace {
 
 // ---- cells as the staff reports write them ----------------------------------------------
 
@@ -471,3 +479,5 @@ private:
     QString m_code;
     QHash<QString, QString> m_depts, m_locs;
 };
+
+} // namespace

@@ -2,11 +2,8 @@
 // The exact bare writers of the leaver reports, the phone list by department or location and
 // the employment, job and pay details: each writes the very file its report writes, from the
 // rows of the very statements the report ran, read through the backend's client library.
-//
-// A part of kestro_staff_reports_bench: included by StaffReportsBench.cpp after the pieces the
-// bare writers share (BareKind, BareShape, BareBuffer, BareClean, BareNumber, BareFixed2,
-// BareRightNumber, BareMoney, AppendUtf8, SaveBareText), which it declares in its unnamed
-// namespace, as these writers are.
+
+#include "BareReportText.h"
 
 #include <QByteArray>
 #include <QString>

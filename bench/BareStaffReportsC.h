@@ -2,10 +2,10 @@
 // The bare writers of the absence reports and of the holiday list by employee, for the staff
 // reports bench: each writes the very file its report writes, from the rows of the statements
 // the report ran, read through the backend's client library, without the program's report
-// code. Included by StaffReportsBench.cpp after its shared bare pieces (BareShape, BareBuffer,
-// BareClean, BareCell, BareTextLines, BareFixed2, BareNumber, BareValue, SaveBareText), which
-// these writers use; the report's fixed lines (titles, criteria, captions) are copied from it,
-// as every bare writer's are.
+// code; the report's fixed lines (titles, criteria, captions) are copied from the report, as
+// every bare writer's are.
+
+#include "BareReportText.h"
 
 #include <QChar>
 #include <QLatin1StringView>

@@ -27,6 +27,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QHeaderView>
 #include <QTableView>
 
 #include <libpq-fe.h>
@@ -217,6 +218,9 @@ bool QuilloBenchRun(const QuilloBenchBackend& backend, int employees, int rounds
     QuilloBareModel bareModel(grid.GetColCount());
     QTableView bareView;
     bareView.setModel(&bareModel);
+    // Rows of the grid's height, so that the same number of rows is in view and painted.
+    bareView.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    bareView.verticalHeader()->setDefaultSectionSize(grid.verticalHeader()->defaultSectionSize());
     bareView.resize(grid.size());
     bareView.show();
     QApplication::processEvents();

@@ -706,7 +706,11 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
         }
         m_pModel->SetResults(rows, std::move(cells));
         // Each column as wide as its caption and the values in view, a long address or
-        // name whole; a column already wider stays as the user left it.
+        // name whole; a column already wider stays as the user left it. Only the rows that
+        // fit in view are measured: left to itself the view measures a thousand rows of each
+        // column, text laid out cell by cell, which cost more than reading a short result.
+        horizontalHeader()->setResizeContentsPrecision(
+            std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1));
         for (int c = 0; c < n; ++c)
             setColumnWidth(c, std::max({columnWidth(c), sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c)}));
         // Found among the rows when a criteria cell first offers them: a long result's

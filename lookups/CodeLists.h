@@ -28,7 +28,8 @@ struct CodePageSpec {
 
 // A list of the codes of `table` on the generic code set, declared by its two columns: the
 // code (the stored `column`, captioned `caption`, `width` characters wide), its key, and In
-// Use. Every row, in code order unless the spec gives its own, and the one row of a code.
+// Use. Every row, in code order unless the list's declaration gives its own sort order, and
+// the one row of a code.
 RecordListSpec<CTabSet3> CodeTableList(RecordListSpec<CTabSet3> spec, const QString& table, const QString& column,
                                        const QString& caption, int width);
 

@@ -394,6 +394,89 @@ void BareCell(QString& out, QStringView value)
     out.append(u'|');
 }
 
+// A character a report replaces in a cell: "|" and the characters that end a line or a
+// page; the repeat marker only where it opens the piece.
+inline bool BareReservedInCell(char16_t c, qsizetype at)
+{
+    switch (c) {
+    case u'|':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x85:
+    case 0x2028:
+    case 0x2029:
+    case 0:
+        return true;
+    default:
+        return at == 0 && c == 0x00AC;
+    }
+}
+
+// A piece of a cell, cleaned as a report cleans a cell: each reserved character a blank (a
+// carriage return and line feed together one blank), a NUL dropped.
+inline void BareCleanPiece(QString& out, QStringView value)
+{
+    qsizetype first = 0;
+    while (first < value.size() && !BareReservedInCell(value[first].unicode(), first))
+        ++first;
+    out.append(value.first(first));
+    for (qsizetype i = first; i < value.size(); ++i) {
+        const char16_t c = value[i].unicode();
+        if ((c == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n') || c == 0)
+            continue;
+        out.append(BareReservedInCell(c, i) ? QChar(u' ') : QChar(c));
+    }
+}
+
+// Whether bytes of a value go into a cell as they are: ASCII with no separator and nothing
+// that ends a line or a page.
+inline bool BarePlain(std::string_view b)
+{
+    return std::all_of(b.begin(), b.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x80 && u != '|' && u != '\n' && u != '\r' && u != '\v' && u != '\f';
+    });
+}
+
+// A column's text as a piece of a cell: plain bytes as the library holds them, anything else
+// decoded (into `scratch`) and cleaned; nothing for NULL.
+template <typename Rows>
+void BareColumnPiece(QString& out, const Rows& rows, int c, QString& scratch)
+{
+    if (rows.IsNull(c))
+        return;
+    const std::string_view b = rows.Bytes(c);
+    if (BarePlain(b)) {
+        out.append(QLatin1StringView(b.data(), qsizetype(b.size())));
+        return;
+    }
+    scratch = QString::fromUtf8(b.data(), qsizetype(b.size()));
+    BareCleanPiece(out, scratch);
+}
+
+// A column's text as a cell.
+template <typename Rows>
+void BareColumnCell(QString& out, const Rows& rows, int c, QString& scratch)
+{
+    BareColumnPiece(out, rows, c, scratch);
+    out.append(u'|');
+}
+
+// Surname "," first name as a cell, each name cleaned on its own, with the repeat marker when
+// the row repeats the employee above.
+template <typename Rows>
+void BareNameCell(QString& out, const Rows& rows, int surname, int firstname, bool repeat, QString& scratch)
+{
+    if (repeat)
+        out.append(QChar(0x00AC));
+    BareColumnPiece(out, rows, surname, scratch);
+    out.append(u',');
+    BareColumnPiece(out, rows, firstname, scratch);
+    out.append(u'|');
+}
+
 // A stored date as day/month/year, taken by position, as a cell ("" for no date, also for
 // the stored "no date" the reports leave empty).
 void BareDateCell(QString& out, QStringView stored)

@@ -20,75 +20,6 @@ namespace {
 
 // ---- cells as the staff reports write them ----------------------------------------------
 
-// A character the reports replace in a cell: "|" and the characters that end a line or a
-// page; the repeat marker only where it opens the piece.
-inline bool BareReservedA(char16_t c, qsizetype at)
-{
-    switch (c) {
-    case u'|':
-    case u'\n':
-    case u'\v':
-    case u'\f':
-    case u'\r':
-    case 0x85:
-    case 0x2028:
-    case 0x2029:
-    case 0:
-        return true;
-    default:
-        return at == 0 && c == 0x00AC;
-    }
-}
-
-// A piece of a cell, cleaned: each reserved character a blank (a carriage return and line
-// feed together one blank), a NUL dropped.
-void BarePieceA(QString& out, QStringView value)
-{
-    qsizetype first = 0;
-    while (first < value.size() && !BareReservedA(value[first].unicode(), first))
-        ++first;
-    out.append(value.first(first));
-    for (qsizetype i = first; i < value.size(); ++i) {
-        const char16_t c = value[i].unicode();
-        if ((c == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n') || c == 0)
-            continue;
-        out.append(BareReservedA(c, i) ? QChar(u' ') : QChar(c));
-    }
-}
-
-// A piece of a cell from the library's UTF-8: plain ASCII (no separator, no line end) as it
-// is, anything else decoded and cleaned.
-void BarePieceA(QString& out, const char* p, qsizetype n, QString& scratch)
-{
-    bool plain = true;
-    for (qsizetype i = 0; i < n && plain; ++i) {
-        const auto c = static_cast<unsigned char>(p[i]);
-        plain = c < 0x80 && c != '|' && c != '\n' && c != '\v' && c != '\f' && c != '\r';
-    }
-    if (plain) {
-        out.append(QLatin1StringView(p, n));
-        return;
-    }
-    scratch = QString::fromUtf8(p, n);
-    BarePieceA(out, scratch);
-}
-
-template <typename Rows>
-void BarePieceA(QString& out, const Rows& q, int c, QString& scratch)
-{
-    if (q.IsNull(c))
-        return;
-    const std::string_view b = q.Bytes(c);
-    BarePieceA(out, b.data(), qsizetype(b.size()), scratch);
-}
-
-template <typename Rows>
-void BareCellA(QString& out, const Rows& q, int c, QString& scratch)
-{
-    BarePieceA(out, q, c, scratch);
-    out.append(u'|');
-}
-
 // A stored date's day/month/year taken by position; an empty cell for no date or the stored
 // "no date".
 template <typename Rows>
@@ -96,11 +27,7 @@ void BareDateA(QString& out, const Rows& q, int c, QString& scratch)
 {
     const std::string_view b = q.IsNull(c) ? std::string_view() : q.Bytes(c);
     const char* p = b.data();
-    const auto plain = [](char ch) {
-        const auto u = static_cast<unsigned char>(ch);
-        return u < 0x80 && u != '|' && u != '\n' && u != '\v' && u != '\f' && u != '\r';
-    };
-    if (b.size() >= 10 && std::all_of(p, p + 10, plain)) {
+    if (b.size() >= 10 && BarePlain(b.substr(0, 10))) {
         if (!b.starts_with("1899-12-30")) {
             const char cell[] = {p[8], p[9], '/', p[5], p[6], '/', p[0], p[1], p[2], p[3]};
             out.append(QLatin1StringView(cell, sizeof cell));
@@ -119,21 +46,12 @@ void BareDateA(QString& out, const Rows& q, int c, QString& scratch)
             scratch.append(u'/');
             scratch.append(t.left(4));
             if (scratch != u"//")
-                BarePieceA(out, QStringView(scratch));
+                BareCleanPiece(out, QStringView(scratch));
         }
     }
     out.append(u'|');
 }
 
-
-// Surname "," first name.
-template <typename Rows>
-void BareNameA(QString& out, const Rows& q, int surname, int firstname, QString& scratch)
-{
-    BarePieceA(out, q, surname, scratch);
-    out.append(u',');
-    BareCellA(out, q, firstname, scratch);
-}
 
 // The employee's number and name, each with the repeat marker when the row repeats the
 // employee above.
@@ -143,9 +61,7 @@ void BareEmployeeA(QString& out, const Rows& q, bool repeat, QString& scratch)
     if (repeat)
         out.append(QChar(0x00AC));
     BareRightNumber(out, q.IsNull(0) ? 0 : q.Int(0));
-    if (repeat)
-        out.append(QChar(0x00AC));
-    BareNameA(out, q, 1, 2, scratch);
+    BareNameCell(out, q, 1, 2, repeat, scratch);
 }
 
 // A truth value as the library gives it (PostgreSQL's booleans as "t" or "f").
@@ -235,7 +151,7 @@ public:
     {
         m_text.append(QLatin1StringView("#L#"));
         BareEmployeeA(m_text, q, Repeats(q.Int(0)), m_scratch);
-        BareCellA(m_text, q, 3, m_scratch);
+        BareColumnCell(m_text, q, 3, m_scratch);
         BareDateA(m_text, q, 4, m_scratch);
         BareDateA(m_text, q, 5, m_scratch);
         BareRightNumber(m_text, q.IsNull(6) ? 0 : q.Int(6));
@@ -257,7 +173,7 @@ public:
         BareEmployeeA(m_text, q, Repeats(q.Int(0)), m_scratch);
         BareDateA(m_text, q, 3, m_scratch);
         for (int c : {4, 5, 6})
-            BareCellA(m_text, q, c, m_scratch);
+            BareColumnCell(m_text, q, c, m_scratch);
         BareDateA(m_text, q, 7, m_scratch);
         LeaverFlag(q, 8);
         m_text.append(u'\n');
@@ -279,18 +195,18 @@ public:
         static constexpr int kMore[5][4] = {{4, 11, 18, 24}, {5, 12, 19, 25}, {6, 13, 20, 28}, {7, 14, 21, 26}, {8, 15, 22, 27}};
         m_text.append(QLatin1StringView("#L#"));
         BareRightNumber(m_text, q.IsNull(0) ? 0 : q.Int(0));
-        BareNameA(m_text, q, 1, 2, m_scratch);
-        BareCellA(m_text, q, 3, m_scratch);
+        BareNameCell(m_text, q, 1, 2, false, m_scratch);
+        BareColumnCell(m_text, q, 3, m_scratch);
         for (const auto& [name, relation] : {std::pair{9, 10}, std::pair{16, 17}}) {
-            BarePieceA(m_text, q, name, m_scratch);
+            BareColumnPiece(m_text, q, name, m_scratch);
             if (!BareIsEmpty(q, relation)) {
                 m_text.append(QLatin1StringView(" ("));
-                BarePieceA(m_text, q, relation, m_scratch);
+                BareColumnPiece(m_text, q, relation, m_scratch);
                 m_text.append(u')');
             }
             m_text.append(u'|');
         }
-        BareCellA(m_text, q, 23, m_scratch);
+        BareColumnCell(m_text, q, 23, m_scratch);
         m_text.append(u'\n');
         for (int i = 0; i < 5; ++i) {
             const int* columns = kMore[i];
@@ -298,7 +214,7 @@ public:
                 continue;
             m_text.append(QLatin1StringView("#L#||"));
             for (int k = 0; k < 4; ++k) {
-                BarePieceA(m_text, q, columns[k], m_scratch);
+                BareColumnPiece(m_text, q, columns[k], m_scratch);
                 if (i >= 3 && (k == 1 || k == 2) && !BareIsEmpty(q, columns[k]))
                     m_text.append(i == 3 ? QLatin1StringView(" (Home)") : QLatin1StringView(" (Work)"));
                 m_text.append(u'|');
@@ -324,7 +240,7 @@ public:
     {
         m_text.append(QLatin1StringView("#L#"));
         BareRightNumber(m_text, q.IsNull(0) ? 0 : q.Int(0));
-        BareNameA(m_text, q, 1, 2, m_scratch);
+        BareNameCell(m_text, q, 1, 2, false, m_scratch);
         BareDateA(m_text, q, 3, m_scratch);
         if (BareIsEmpty(q, 3)) {
             m_text.append(QLatin1StringView("|\n"));
@@ -404,13 +320,13 @@ public:
         m_text.append(QLatin1StringView("#L#"));
         BareEmployeeA(m_text, q, Repeats(q.Int(0)), m_scratch);
         BareDateA(m_text, q, 3, m_scratch);
-        BarePieceA(m_text, m_category);
+        BareCleanPiece(m_text, m_category);
         m_text.append(u'|');
         LeaverFlag(q, 6);
         m_text.append(u'\n');
         BareWrap(BareValue(q, 5, m_details), [this](QStringView line) {
             m_text.append(QLatin1StringView("#L#|^"));
-            BarePieceA(m_text, line);
+            BareCleanPiece(m_text, line);
             m_text.append(QLatin1StringView("|\n"));
         });
         m_text.append(u'\n');
@@ -448,14 +364,14 @@ public:
     {
         m_text.append(QLatin1StringView("#L#"));
         if (m_byName) {
-            BareNameA(m_text, q, 1, 2, m_scratch);
+            BareNameCell(m_text, q, 1, 2, false, m_scratch);
             BareRightNumber(m_text, q.IsNull(0) ? 0 : q.Int(0));
         } else {
             BareRightNumber(m_text, q.IsNull(0) ? 0 : q.Int(0));
-            BareNameA(m_text, q, 1, 2, m_scratch);
+            BareNameCell(m_text, q, 1, 2, false, m_scratch);
         }
-        BareCellA(m_text, q, 3, m_scratch);
-        BareCellA(m_text, q, 4, m_scratch);
+        BareColumnCell(m_text, q, 3, m_scratch);
+        BareColumnCell(m_text, q, 4, m_scratch);
         Code(q, 5, m_depts);
         Code(q, 6, m_locs);
         m_text.append(u'\n');
@@ -468,10 +384,10 @@ private:
     {
         BareValue(q, c, m_code);
         if (!m_code.isEmpty()) {
-            BarePieceA(m_text, m_code);
+            BareCleanPiece(m_text, m_code);
             m_text.append(QLatin1StringView(" - "));
             if (const auto it = descriptions.constFind(m_code); it != descriptions.constEnd())
-                BarePieceA(m_text, *it);
+                BareCleanPiece(m_text, *it);
         }
         m_text.append(u'|');
     }

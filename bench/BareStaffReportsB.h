@@ -31,48 +31,6 @@ qsizetype RunBareInTurn(const std::vector<QByteArray>& statements, const BareSha
 
 // ---- cells, as a report line writes them ---------------------------------------------------
 
-// A column's text as a piece of a cell: ASCII without "|" or a line end copied as the library
-// holds it, anything else decoded (into `scratch`) and made fit; nothing for NULL.
-template <typename Rows>
-void BareColumnPiece(QString& out, const Rows& q, int c, QString& scratch)
-{
-    if (q.IsNull(c))
-        return;
-    const std::string_view b = q.Bytes(c);
-    bool plain = true;
-    for (const char ch : b) {
-        const auto u = static_cast<unsigned char>(ch);
-        if (u >= 0x80 || u == '|' || u == '\n' || u == '\v' || u == '\f' || u == '\r') {
-            plain = false;
-            break;
-        }
-    }
-    if (plain) {
-        out.append(QLatin1StringView(b.data(), qsizetype(b.size())));
-        return;
-    }
-    scratch.resize(0);
-    AppendUtf8(scratch, b.data(), qsizetype(b.size()));
-    BareClean(out, scratch, true);
-}
-
-template <typename Rows>
-void BareColumnCell(QString& out, const Rows& q, int c, QString& scratch)
-{
-    BareColumnPiece(out, q, c, scratch);
-    out.append(u'|');
-}
-
-// "surname,firstname|", each name made fit on its own.
-template <typename Rows>
-void BareNameCell(QString& out, const Rows& q, int surname, int firstname, QString& scratch)
-{
-    BareColumnPiece(out, q, surname, scratch);
-    out.append(u',');
-    BareColumnPiece(out, q, firstname, scratch);
-    out.append(u'|');
-}
-
 // A text cell, made fit.
 void BareTextCell(QString& out, QStringView text)
 {
@@ -111,12 +69,7 @@ template <typename Rows>
 void BareDateColumnCell(QString& out, const Rows& q, int c, QString& scratch)
 {
     const std::string_view b = q.IsNull(c) ? std::string_view() : q.Bytes(c);
-    bool plain = b.size() >= 10;
-    for (size_t i = 0; plain && i < 10; ++i) {
-        const auto u = static_cast<unsigned char>(b[i]);
-        plain = u < 0x80 && u != '|' && u != '\n' && u != '\v' && u != '\f' && u != '\r';
-    }
-    if (plain) {
+    if (b.size() >= 10 && BarePlain(b.substr(0, 10))) {
         if (b.substr(0, 10) != "1899-12-30") {
             const char cell[] = {b[8], b[9], '/', b[5], b[6], '/', b[0], b[1], b[2], b[3]};
             out.append(QLatin1StringView(cell, sizeof cell));
@@ -164,7 +117,7 @@ public:
         while (q.Next()) {
             m_text.append(QLatin1StringView("#L#"));
             BareRightNumber(m_text, q.Int(0));
-            BareNameCell(m_text, q, 1, 2, m_scratch);
+            BareNameCell(m_text, q, 1, 2, false, m_scratch);
             BareDateColumnCell(m_text, q, 3, m_scratch);
             BareDateColumnCell(m_text, q, 4, m_scratch);
             BareColumnCell(m_text, q, 5, m_scratch);
@@ -276,7 +229,7 @@ public:
             if (newGroup)
                 m_current = m_code;
             BareRightNumber(m_text, q.Int(0));
-            BareNameCell(m_text, q, 1, 2, m_scratch);
+            BareNameCell(m_text, q, 1, 2, false, m_scratch);
             BareColumnCell(m_text, q, 3, m_scratch);
             BareColumnCell(m_text, q, 4, m_scratch);
             m_text.append(u'\n');
@@ -418,7 +371,7 @@ public:
             BareRightNumber(m_text, id);
             if (repeat)
                 m_text.append(QChar(0x00AC));
-            BareNameCell(m_text, q, 1, 2, m_scratch);
+            BareNameCell(m_text, q, 1, 2, false, m_scratch);
             if (m_jobs) {
                 BareColumnCell(m_text, q, 5, m_scratch);
                 BareDateColumnCell(m_text, q, 3, m_scratch);

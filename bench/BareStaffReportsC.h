@@ -30,41 +30,6 @@ inline QString& BareCaptionedBuffer(const BareShape& shape)
     return text;
 }
 
-// Whether bytes of a value go into a cell as they are: ASCII with no separator and nothing
-// that ends a line or a page.
-inline bool BarePlain(std::string_view b)
-{
-    bool plain = true;
-    for (const char c : b) {
-        const auto u = static_cast<unsigned char>(c);
-        plain = plain && u < 0x80 && u != '|' && u != '\n' && u != '\r' && u != '\v' && u != '\f';
-    }
-    return plain;
-}
-
-// A column's text as a piece of a cell, cleaned as a cell's text is ("" for NULL).
-template <typename Rows>
-void BarePart(QString& out, const Rows& rows, int c, QString& scratch)
-{
-    if (rows.IsNull(c))
-        return;
-    const std::string_view b = rows.Bytes(c);
-    if (BarePlain(b)) {
-        out.append(QLatin1StringView(b.data(), qsizetype(b.size())));
-        return;
-    }
-    scratch = QString::fromUtf8(b.data(), qsizetype(b.size()));
-    BareClean(out, scratch, true);
-}
-
-// A column's text as a cell.
-template <typename Rows>
-void BareRowCell(QString& out, const Rows& rows, int c, QString& scratch)
-{
-    BarePart(out, rows, c, scratch);
-    out.append(u'|');
-}
-
 // A right-aligned whole number as a cell, with the repeat marker when `repeat`.
 inline void BareIdCell(QString& out, qint64 id, bool repeat)
 {
@@ -72,18 +37,6 @@ inline void BareIdCell(QString& out, qint64 id, bool repeat)
         out.append(QChar(0x00AC));
     out.append(u'~');
     BareNumber(out, id);
-    out.append(u'|');
-}
-
-// Surname "," first name as a cell, with the repeat marker when `repeat`.
-template <typename Rows>
-void BareNameCell(QString& out, const Rows& rows, int surname, int firstname, bool repeat, QString& scratch)
-{
-    if (repeat)
-        out.append(QChar(0x00AC));
-    BarePart(out, rows, surname, scratch);
-    out.append(u',');
-    BarePart(out, rows, firstname, scratch);
     out.append(u'|');
 }
 
@@ -161,7 +114,7 @@ public:
             else
                 BareRowDateCell(m_text, rows, 4, m_value);
             BareDaysCell(m_text, rows.Double(5));
-            BareRowCell(m_text, rows, 6, m_value);
+            BareColumnCell(m_text, rows, 6, m_value);
             m_text.append(open ? QLatin1StringView("Yes|\n") : QLatin1StringView("|\n"));
             BareTextLines(m_text, BareValue(rows, 9, m_value));
         }
@@ -219,7 +172,7 @@ public:
         }
         while (rows.Next()) {
             m_text.append(QLatin1StringView("#L#"));
-            BareRowCell(m_text, rows, 1, m_value);
+            BareColumnCell(m_text, rows, 1, m_value);
             BareDaysCell(m_text, rows.Double(0));
             m_text.append(u'\n');
         }
@@ -257,7 +210,7 @@ public:
             BareNameCell(m_text, rows, 1, 2, false, m_value);
             BareRowDateCell(m_text, rows, 3, m_value);
             BareDaysCell(m_text, days);
-            BareRowCell(m_text, rows, 5, m_value);
+            BareColumnCell(m_text, rows, 5, m_value);
             m_text.append(u'\n');
             ++m_lines;
             m_days += days;

@@ -4,6 +4,7 @@
 #include "framework/AppDatabase.h"
 #include "framework/CurrencyEdit.h"
 #include "framework/DateText.h"
+#include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
 #include "framework/TotalSets.h"
 #include "platform/ui/MessageBox.h"
@@ -117,29 +118,42 @@ void DDX_CurrencyEdit(CDataExchange* pDX, int id, double& value)
         edit->SetValue(value, true);
 }
 
+namespace {
+
+// Entries may carry a description after a backslash; the code stands first.
+QString EntryCode(QString text)
+{
+    const qsizetype slash = text.indexOf(u'\\');
+    if (slash >= 0)
+        text.truncate(slash);
+    return ChoppedRight(text);
+}
+
+} // namespace
+
 void DDX_CodeCombo(CDataExchange* pDX, int id, int, QString& code)
 {
     auto* combo = qobject_cast<QComboBox*>(pDX->PrepareCtrl(id));
     if (!combo)
         return;
     if (pDX->m_bSaveAndValidate) {
-        // Entries may carry a description after a backslash; the code stands first.
-        QString text = combo->currentText();
-        const qsizetype slash = text.indexOf(u'\\');
-        if (slash >= 0)
-            text.truncate(slash);
-        code = ChoppedRight(text);
+        code = EntryCode(combo->currentText());
         return;
     }
-    QString wanted = ChoppedRight(code);
-    if (wanted.isEmpty())
-        wanted = QStringLiteral(" ");
+    // The entry whose code is the stored one, not the first that merely starts with it ("Mr"
+    // is not "Mrs"); nothing stored shows the blank entry, or the list's own choice without one.
+    const QString wanted = ChoppedRight(code);
     for (int i = 0; i < combo->count(); ++i) {
-        if (combo->itemText(i).startsWith(wanted, Qt::CaseInsensitive)) {
+        if (EntryCode(combo->itemText(i)) == wanted) {
             combo->setCurrentIndex(i);
             return;
         }
     }
+    if (wanted.isEmpty())
+        return;
+    // A stored code the list no longer offers shows as itself and is written back unchanged
+    // unless the user picks another.
+    combo->setCurrentIndex(CLookupCombo::AddString(combo, wanted));
 }
 
 void DDX_CheckBox(CDataExchange* pDX, int id, int, bool& value)

@@ -194,6 +194,51 @@ TEST(RecordExchangeDialog, CancelKeepsTheMembers)
     EXPECT_EQ(dlg.m_name, QStringLiteral("Smith"));
 }
 
+// A stored code opens as itself and goes back unchanged when the user picks nothing else:
+// never as another entry that starts with it, nor as the list's default when unlisted.
+TEST(RecordExchangeDialog, AStoredCodeComesBackAsItWasStored)
+{
+    struct Case {
+        QString stored;
+        QString shown;
+    };
+    // The list offers " ", "ILL\\Illness", "TRN\\Training".
+    const Case cases[] = {
+        {QStringLiteral("ILL"), QStringLiteral("ILL\\Illness")},
+        {QStringLiteral("TRN"), QStringLiteral("TRN\\Training")},
+        {QStringLiteral("IL"), QStringLiteral("IL")},           // another entry starts with it
+        {QStringLiteral("ILLNESS"), QStringLiteral("ILLNESS")}, // it starts with another entry
+        {QStringLiteral("ill"), QStringLiteral("ill")},         // a code differing only in case is another code
+        {QStringLiteral("GONE"), QStringLiteral("GONE")},       // no longer listed
+        {QString(), QStringLiteral(" ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        CBookingDlg dlg;
+        dlg.m_code = c.stored;
+        QStringList entries;
+        CModalDriver::Push([&](CDialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(IDC_BOOKING_CODE), c.shown);
+            auto* combo = d.Item<QComboBox>(IDC_BOOKING_CODE);
+            for (int i = 0; i < combo->count(); ++i)
+                entries << combo->itemText(i);
+            d.Click(IDOK);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_code, c.stored);
+        EXPECT_EQ(entries.count(c.shown), 1) << "the stored code is offered once";
+
+        // Another entry picked is taken as ever.
+        CModalDriver::Push([](CDialog& d) {
+            d.Item<QComboBox>(IDC_BOOKING_CODE)
+                ->setCurrentIndex(d.Item<QComboBox>(IDC_BOOKING_CODE)->findText(QStringLiteral("TRN\\Training")));
+            d.Click(IDOK);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_code, QStringLiteral("TRN"));
+    }
+}
+
 TEST(RecordExchangeDialog, OverlapRefusesItsOwnKindAndAsksAboutOthers)
 {
     QString seenKey;

@@ -27,6 +27,7 @@
 #include "employee/EmployeeFields.h"
 #include "employee/EmployeeWindows.h"
 #include "employee/HistoryListPage.h"
+#include "employee/MainPage.h"
 #include "employee/SearchEmployee.h"
 #include "employee/Work2Page.h"
 #include "framework/AppDatabase.h"
@@ -797,6 +798,67 @@ protected:
     COutsidePrograms::Launcher m_previousLauncher;
     COutsidePrograms::UrlOpener m_previousOpener;
 };
+
+// A code a list no longer offers, stored in every code field the employee pages declare,
+// is shown as itself and stays as it was when the user changes only the forename and saves;
+// so does a title that another listed title starts with.
+TEST_P(StartupChecks, StoredCodesNoListOffersSurviveASaveOfAnotherField)
+{
+    AddJoSmith();
+    std::vector<const EmployeeField*> codes;
+    for (const EmployeeField& f : EmployeeFields())
+        if (f.HasControl() && f.input == FieldInput::Code)
+            codes.push_back(&f);
+    ASSERT_FALSE(codes.empty());
+    const QString stored = QStringLiteral("ZQ");
+    const auto table = [](const EmployeeField* f) {
+        return f->InSecondRow() ? QStringLiteral("[Employee2]") : QStringLiteral("[Employee]");
+    };
+    for (const EmployeeField* f : codes)
+        Exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE [empid] = 1").arg(table(f), f->column), {stored});
+    Exec(QStringLiteral("INSERT INTO [v-title] ([keyfield]) VALUES ('ZQX')"));
+    // The dates a page asks for before the user may leave it; a leaver, whose leaving reason is kept.
+    Exec(QStringLiteral("UPDATE [Employee] SET [dob] = '1980-01-02', [dateemploy] = '2020-01-01', [Left] = TRUE, "
+                        "[dateleft] = '2024-01-31' WHERE [empid] = 1"));
+
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    OpenEmployee(1);
+    CEmpView* view = GetActiveEmpView();
+    ASSERT_NE(view, nullptr);
+    // Every tab with a code looked at, as a user leafing through the window.
+    for (int i = 0; i < view->m_pSheet->GetPageCount(); ++i) {
+        const bool hasCode = std::ranges::any_of(
+            codes, [&](const EmployeeField* f) { return view->GetPage(*f->page) == view->m_pSheet->GetPage(i); });
+        if (hasCode)
+            ASSERT_TRUE(view->m_pSheet->SetActivePage(i)) << i;
+    }
+    for (const EmployeeField* f : codes) {
+        CBasePage* page = view->GetPage(*f->page);
+        ASSERT_NE(page, nullptr) << f->column.toStdString();
+        auto* combo = page->Item<QComboBox>(f->id);
+        ASSERT_NE(combo, nullptr) << f->column.toStdString();
+        EXPECT_EQ(combo->currentText(), stored) << f->column.toStdString() << " shows another entry";
+    }
+    auto* main = ShowPage<CMainPage>(view);
+    ASSERT_NE(main, nullptr);
+    auto* forename = main->Item<QLineEdit>(CMainPage::IDC_FORENAME);
+    ASSERT_NE(forename, nullptr);
+    forename->clear();
+    QTest::keyClicks(forename, QStringLiteral("Jon"));
+    ScriptedMessages messages;
+    view->OnCmdMsg(ID_SAVE);
+    Flush();
+    EXPECT_EQ(messages.Texts(), QStringList{});
+    EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT [Firstname] FROM [Employee] WHERE [empid] = 1")).toString(),
+              QStringLiteral("Jon"));
+    for (const EmployeeField* f : codes)
+        EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT %1 FROM %2 WHERE [empid] = 1").arg(f->column, table(f))).toString(),
+                  stored)
+            << f->column.toStdString();
+    CloseAll(frame);
+}
 
 // An employee's holiday card and attendance record are windows of their own: closing the
 // card leaves the record where it is, so asking for the record again brings that one forward.

@@ -1,8 +1,11 @@
 #include "InUseDelete.h"
 
+#include "framework/AppDatabase.h"
+#include "framework/BaseSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/MessageBox.h"
 
 CResult DeleteUnlessInUse(CDatabase& db, const std::vector<CodeUseCheck>& checks, const QString& code,
                           const std::function<void()>& remove)
@@ -25,4 +28,15 @@ CResult DeleteUnlessInUse(CDatabase& db, const std::vector<CodeUseCheck>& checks
         return CResult::From(e);
     }
     return transaction.Commit();
+}
+
+bool DeleteCodeUnlessInUse(CBaseSet& set, const std::vector<CodeUseCheck>& checks, const QString& code)
+{
+    CDatabase* db = set.m_pDatabase ? set.m_pDatabase : CAppDatabase::Get(false);
+    if (!db || checks.empty())
+        return set.SafeDelete();
+    const CResult deleted = DeleteUnlessInUse(*db, checks, code, [&set] { set.Delete(); });
+    if (!deleted)
+        AfxMessageBox(deleted.Text(), deleted.GetKind() == CResult::Kind::RowChanged ? MB_OK : MB_ICONEXCLAMATION);
+    return deleted.IsOk();
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class CBaseSet;
 class CDatabase;
 
 // Deletes a code with `remove` (a write on `db`) and, in the same transaction, after the write
@@ -17,3 +18,7 @@ class CDatabase;
 // has ended.
 CResult DeleteUnlessInUse(CDatabase& db, const std::vector<CodeUseCheck>& checks, const QString& code,
                           const std::function<void()>& remove);
+
+// Deletes the row the set stands on as DeleteUnlessInUse does, on the set's database; a
+// refusal or failure is shown once the transaction has ended. True when it was deleted.
+bool DeleteCodeUnlessInUse(CBaseSet& set, const std::vector<CodeUseCheck>& checks, const QString& code);

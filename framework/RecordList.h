@@ -3,6 +3,7 @@
 #include "framework/AppDatabase.h"
 #include "framework/BaseWindows.h"
 #include "framework/InUseChecks.h"
+#include "framework/InUseDelete.h"
 #include "framework/ListCtrlEX.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
@@ -219,12 +220,10 @@ protected:
             AfxMessageBox(use.message, MB_OK);
         return !use.Refused();
     }
-    // Deletes the row once the user has agreed; false (the failure shown) keeps it listed.
-    virtual bool DeleteRow(Set& set, const QString& key)
-    {
-        Q_UNUSED(key);
-        return set.SafeDelete();
-    }
+    // Deletes the row once the user has agreed; false (the failure shown) keeps it listed. The
+    // in-use checks run again inside the delete's transaction: another user may have given
+    // the code a record while the question was showing.
+    virtual bool DeleteRow(Set& set, const QString& key) { return DeleteCodeUnlessInUse(set, m_spec.inUseChecks, key); }
     // What goes with a deleted row.
     virtual void AfterDelete(const QString& key) { Q_UNUSED(key); }
 

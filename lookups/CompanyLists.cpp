@@ -53,30 +53,7 @@ const CodeDialogSpec& LocDialogSpec()
     return spec;
 }
 
-// Deletes the set's row with the list's checks run again in the delete's transaction; a
-// refusal or failure is shown once that transaction has ended.
-bool DeleteCodeUnlessInUse(CBaseSet& set, const std::vector<CodeUseCheck>& checks, const QString& code)
-{
-    CDatabase* db = set.m_pDatabase ? set.m_pDatabase : CAppDatabase::Get(false);
-    if (!db)
-        return set.SafeDelete();
-    const CResult deleted = DeleteUnlessInUse(*db, checks, code, [&set] { set.Delete(); });
-    if (!deleted)
-        AfxMessageBox(deleted.Text(), deleted.GetKind() == CResult::Kind::RowChanged ? MB_OK : MB_ICONEXCLAMATION);
-    return deleted.IsOk();
-}
-
 } // namespace
-
-bool CDeptList::DeleteRow(CDeptSet& set, const QString& code)
-{
-    return DeleteCodeUnlessInUse(set, Spec().inUseChecks, code);
-}
-
-bool CLocList::DeleteRow(CLocSet& set, const QString& code)
-{
-    return DeleteCodeUnlessInUse(set, Spec().inUseChecks, code);
-}
 
 const RecordListSpec<CDeptSet>& DeptListSpec()
 {

@@ -138,18 +138,12 @@ private:
 // user access or vacancy has been given it since the list's check.
 class CDeptList : public TRecordList<CDeptSet> {
 public:
-    explicit CDeptList(QWidget* parent = nullptr) : TRecordList(DeptListSpec(), parent) {}
-
-protected:
-    bool DeleteRow(CDeptSet& set, const QString& code) override;
+    explicit CDeptList(QWidget* parent = nullptr) : TRecordList(DeptListSpec(), parent) { }
 };
 
 class CLocList : public TRecordList<CLocSet> {
 public:
-    explicit CLocList(QWidget* parent = nullptr) : TRecordList(LocListSpec(), parent) {}
-
-protected:
-    bool DeleteRow(CLocSet& set, const QString& code) override;
+    explicit CLocList(QWidget* parent = nullptr) : TRecordList(LocListSpec(), parent) { }
 };
 
 class CPostList : public TRecordList<CPostSet> {

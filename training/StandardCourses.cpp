@@ -5,6 +5,7 @@
 
 #include "framework/AppDatabase.h"
 #include "framework/InUseChecks.h"
+#include "framework/InUseDelete.h"
 #include "framework/ListColumns.h"
 #include "framework/RecordExchange.h"
 #include "platform/db/DbException.h"
@@ -311,17 +312,16 @@ bool CStandardCourseList::DeleteRow(CStandardCourseSet& set, const QString& code
 bool DeleteStandardCourse(const QString& courseCode)
 {
     CDatabase* db = CAppDatabase::Get(false);
-    CTransaction transaction(*db);
-    try {
-        transaction.Started().ThrowIfFailed();
+    // The course's checks run again inside the delete's transaction: another user may have
+    // booked it since the list asked.
+    const CResult deleted = DeleteUnlessInUse(*db, StandardCourseListSpec().inUseChecks, courseCode, [db, &courseCode] {
         db->ExecuteSQL(u"DELETE FROM StandardCourse_CourseAction WHERE CourseCode = ?"_s, {courseCode});
         db->ExecuteSQL(u"DELETE FROM StandardCourse_DelegateAction WHERE CourseCode = ?"_s, {courseCode});
         db->ExecuteSQL(u"DELETE FROM ValidStandardCourse WHERE CourseCode = ?"_s, {courseCode});
-        transaction.Commit().ThrowIfFailed();
-    } catch (const CDBException& e) {
-        transaction.Rollback();
-        qCWarning(lcTraining).noquote() << "Deleting a standard course failed:" << e.m_strError;
-        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+    });
+    if (!deleted) {
+        qCWarning(lcTraining).noquote() << "Deleting a standard course failed:" << deleted.Text();
+        AfxMessageBox(deleted.Text(), deleted.GetKind() == CResult::Kind::RowChanged ? MB_OK : MB_ICONEXCLAMATION);
         return false;
     }
     return true;

@@ -1,6 +1,8 @@
 #include "lookups/CompanyLists.h"
 #include "lookups/DeptSet.h"
 #include "lookups/LocSet.h"
+#include "lookups/LookupWindows.h"
+#include "lookups/LookupsWindowKinds.h"
 #include "lookups/QualificationLists.h"
 
 #include "framework/ListCtrlEX.h"
@@ -10,6 +12,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+
+#include <map>
+#include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -149,6 +155,107 @@ TEST_P(CompanyListsTest, ACodeGivenToAnEmployeeWhileTheDeleteQuestionShowsIsKept
     }
     EXPECT_EQ(Stored(u"SELECT [DeptCode] FROM [v-dept]"_s), QStringList{u"IT"_s});
     EXPECT_EQ(Stored(u"SELECT [LocCode] FROM [v-loc]"_s), QStringList{u"LEEDS"_s});
+}
+
+// Every code list of the lookups area: another user gives the code a record while the delete
+// question shows, and the delete, checking again inside its transaction, keeps the code. A
+// list with rules of its own says so; a list added without a row here fails.
+TEST_P(CompanyListsTest, EveryCodeListKeepsACodeGivenARecordWhileTheDeleteQuestionShows)
+{
+    struct Case {
+        const char* code;  // the list's row, code 'X1'
+        const char* given; // the record another user gives it
+        const char* refusal;
+    };
+    const std::map<QString, Case> cases = {
+        {u"CAnalysisCode1List"_s,
+         {"INSERT INTO [ValidAnalysisCode1] ([AnalysisCode1]) VALUES ('X1')",
+          "INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [AnalysisCode1]) VALUES (1, 'X1')",
+          "This Analysis Code is in use. Cannot delete."}},
+        {u"CAnalysisCode2List"_s,
+         {"INSERT INTO [ValidAnalysisCode2] ([AnalysisCode2]) VALUES ('X1')",
+          "INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [AnalysisCode2]) VALUES (2, 'X1')",
+          "This Analysis Code is in use. Cannot delete."}},
+        {u"CBudgetHolderList"_s,
+         {"INSERT INTO [ValidBudgetHolder] ([BudgetHolder]) VALUES ('X1')",
+          "INSERT INTO [TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear]) VALUES ('X1', 'T', 'Y')",
+          "This Budget Holder is in use. Cannot delete."}},
+        {u"CBudgetTypeList"_s,
+         {"INSERT INTO [ValidBudgetType] ([BudgetType]) VALUES ('X1')",
+          "INSERT INTO [TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear]) VALUES ('H', 'X1', 'Y2')",
+          "This Budget Type is in use. Cannot delete."}},
+        {u"CCostTypeList"_s,
+         {"INSERT INTO [ValidCostType] ([CostType]) VALUES ('X1')",
+          "INSERT INTO [DiariedCourse_Cost] ([CourseCostID], [CostType]) VALUES (1, 'X1')",
+          "This Cost Type is in use. Cannot delete."}},
+        {u"CCourseActionList"_s,
+         {"INSERT INTO [ValidCourseAction] ([CourseAction]) VALUES ('X1')",
+          "INSERT INTO [DiariedCourse_CourseAction] ([DiariedCourseActionID], [CourseAction]) VALUES (0, 'X1')",
+          "The Course Level Action is in use. Cannot Delete."}},
+        {u"CDelegateActionList"_s,
+         {"INSERT INTO [ValidDelegateAction] ([DelegateAction]) VALUES ('X1')",
+          "INSERT INTO [DelegatePlace_DelegateAction] ([DelegateActionID], [DelegateAction]) VALUES (1, 'X1')",
+          "The Delegate Level Action is in use. Cannot Delete."}},
+        {u"CDeptList"_s,
+         {"INSERT INTO [v-dept] ([DeptCode], [DeptDesc], [InUse]) VALUES ('X1', 'D', TRUE)",
+          "INSERT INTO [Employee] ([empid], [DeptCode]) VALUES (1, 'X1')", "This department is in use. Cannot delete."}},
+        {u"CLocList"_s,
+         {"INSERT INTO [v-loc] ([LocCode], [LocDesc], [InUse]) VALUES ('X1', 'L', TRUE)",
+          "INSERT INTO [Employee] ([empid], [LocCode]) VALUES (2, 'X1')", "This location is in use. Cannot delete."}},
+        {u"CPostList"_s,
+         {"INSERT INTO [v-position] ([keyfield]) VALUES ('X1')",
+          "INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position]) VALUES (1, '1990-01-01', '1995-01-01', 'X1')",
+          "This post is in use. Cannot delete."}},
+        {u"CQualLevelList"_s,
+         {"INSERT INTO [v-qualificationlevel] ([QualCode]) VALUES ('X1')",
+          "INSERT INTO [e-qualifications] ([EmpID], [QualCode]) VALUES (1, 'X1')",
+          "This qualification is in use. Cannot delete."}},
+        {u"CQualSubjectList"_s,
+         {"INSERT INTO [v-qualsubjects] ([SubjectCode]) VALUES ('X1')",
+          "INSERT INTO [e-qualifications] ([EmpID], [SubjectCode]) VALUES (1, 'X1')", "This subject is in use. Cannot delete."}},
+        {u"CPersonnelActionList"_s,
+         {"INSERT INTO [validPersonnelAction] ([Action], [InUse]) VALUES ('X1', FALSE)",
+          "INSERT INTO [Action_Diary_Personnel] ([ActionID], [ActionType]) VALUES (1, 'X1')",
+          "This action is being used by entries in the Action Diary and cannot be deleted."}},
+        // A budget year is checked and deleted by rules of its own, with no in-use list.
+        {u"CBudgetYearList"_s, {}},
+    };
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    for (const LookupWindow& window : LookupWindows()) {
+        if (window.viewClass == QLatin1StringView(WindowKind::TabView))
+            continue;
+        SCOPED_TRACE(window.viewClass.toStdString());
+        const auto found = cases.find(window.viewClass);
+        ASSERT_NE(found, cases.end()) << "a code list with no case here";
+        const Case& c = found->second;
+        if (!c.code)
+            continue;
+        Exec(QString::fromLatin1(c.code));
+        std::unique_ptr<QWidget> widget(window.create(nullptr));
+        auto* view = dynamic_cast<CRecordListWindow*>(widget.get());
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->GetList()->GetItemCount(), 1);
+        view->GetList()->SelectItem(0);
+        ScriptedMessages messages;
+        messages.Answer(IDYES);
+        // The first message is the question: the code was free when the list asked.
+        bool given = false;
+        MessagesInTransaction during(Db(), [&](const QString&) {
+            if (!std::exchange(given, true))
+                other.ExecuteSQL(QString::fromLatin1(c.given));
+        });
+        view->Click(IDC_DELETE);
+        ASSERT_TRUE(given);
+        ASSERT_FALSE(messages.Texts().isEmpty());
+        EXPECT_EQ(messages.Texts().last(), QString::fromLatin1(c.refusal));
+        EXPECT_TRUE(during.Texts().isEmpty()) << "nothing is shown inside the delete's transaction";
+        EXPECT_EQ(view->GetList()->GetItemCount(), 1);
+        const QString codeSql = QString::fromLatin1(c.code);
+        const qsizetype into = codeSql.indexOf(u'[');
+        const QString table = codeSql.mid(into, codeSql.indexOf(u']', into) - into + 1);
+        EXPECT_EQ(Db().ScalarQuery(u"SELECT COUNT(*) FROM "_s + table).toInt(), 1) << "the code is kept";
+    }
 }
 
 TEST_P(CompanyListsTest, ALocationOfAUsersAccessStays)

@@ -9,6 +9,7 @@
 #include "platform/ui/UserMessage.h"
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 // A list window is declared, not written: a RecordListSpec says what it lists and how its
@@ -222,8 +223,17 @@ protected:
     }
     // Deletes the row once the user has agreed; false (the failure shown) keeps it listed. The
     // in-use checks run again inside the delete's transaction: another user may have given
-    // the code a record while the question was showing.
-    virtual bool DeleteRow(Set& set, const QString& key) { return DeleteCodeUnlessInUse(set, m_spec.inUseChecks, key); }
+    // the code a record while the question was showing. A set with a delete of its own
+    // checks and deletes in a transaction of its own.
+    virtual bool DeleteRow(Set& set, const QString& key)
+    {
+        if constexpr (std::is_same_v<decltype(&Set::SafeDelete), decltype(&CBaseSet::SafeDelete)>) {
+            return DeleteCodeUnlessInUse(set, m_spec.inUseChecks, key);
+        } else {
+            Q_UNUSED(key);
+            return set.SafeDelete();
+        }
+    }
     // What goes with a deleted row.
     virtual void AfterDelete(const QString& key) { Q_UNUSED(key); }
 

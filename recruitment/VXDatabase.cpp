@@ -759,21 +759,24 @@ CResult CVXDatabase::RespondToActions(const QList<long>& actionIDs, const CVXPro
         vacancies.sort();
         for (const QString& ref : vacancies)
             LockVacancyFor(db, ref, RespondToAction);
+        // Every action is locked and read before anything is written, quietly, inside the
+        // write: another user's answer either is committed and read here, or waits for this
+        // one. The list showed each open; another user or window may have answered it since,
+        // or closed it with the applicant's rejection, and then nothing is answered.
+        std::vector<CVXApplicantAction> actions;
         for (long id : actionIDs) {
-            // Read inside the write, quietly, with the row locked first: another user's answer
-            // either is committed and read here, or waits for this one.
-            // The list showed it open; another user or window may have answered it since,
-            // or closed it with the applicant's rejection.
             LockActionFor(db, id, ActionRespond);
             CVXApplicantActionSet read;
             VXOpenForChange(read, db, QStringLiteral("[ID] = ?"), {qlonglong(id)});
             if (read.IsEOF())
                 VXRefuse(QStringLiteral("The action %1 no longer exists.").arg(id));
-            const CVXApplicantAction action = read.GetObject();
-            read.Close();
+            actions.push_back(read.GetObject());
+        }
+        for (const CVXApplicantAction& action : actions) {
             // Answered before its follow-ons are made: a rejection among them closes the
             // applicant's other open actions, not this one, which keeps the response given.
-            CloseActionIn(transaction, id, response, today, user, closeNarrative);
+            // Another of them closed so by this same answer is still answered as the user asked.
+            CloseActionIn(transaction, action.ID, response, today, user, closeNarrative, true);
             for (const CVXProposedAction& proposed : followOns)
                 CreateActionIn(transaction, proposed, action.ApplicantID, action.VacancyRef, today, user, rejectionReason);
         }
@@ -818,12 +821,13 @@ void CVXDatabase::LockActionFor(CDatabase& db, long actionID, int command)
 }
 
 void CVXDatabase::CloseActionIn(CTransaction& transaction, long actionID, const QString& response, const QString& closedDate,
-                                const QString& user, const QString& closeNarrative)
+                                const QString& user, const QString& closeNarrative, bool lockedOpen)
 {
     if (response.isEmpty())
         VXRefuse(QStringLiteral("A response must be given."));
     // An action answered meanwhile keeps its answer.
-    LockActionFor(transaction.Db(), actionID, ActionClose);
+    if (!lockedOpen)
+        LockActionFor(transaction.Db(), actionID, ActionClose);
     CVXApplicantActionSet set;
     VXOpenForChange(set, transaction.Db(), QStringLiteral("[ID] = ?"), {qlonglong(actionID)});
     if (set.IsEOF())

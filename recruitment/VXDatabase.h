@@ -216,8 +216,9 @@ private:
     // The steps of the writes, inside the caller's transaction; they throw CDBException.
     void CreateActionIn(CTransaction& transaction, const CVXProposedAction& proposed, long applicantID, const QString& vacancyRef,
                         const QString& creationDate, const QString& user, const QString& rejectionReason);
+    // `lockedOpen`: the caller has locked the action and found it open in this transaction.
     void CloseActionIn(CTransaction& transaction, long actionID, const QString& response, const QString& closedDate,
-                       const QString& user, const QString& closeNarrative);
+                       const QString& user, const QString& closeNarrative, bool lockedOpen = false);
     void CloseActionsOfRejectedIn(CTransaction& transaction, long applicantID);
     void DropPendingLettersIn(CTransaction& transaction, long applicantID);
 

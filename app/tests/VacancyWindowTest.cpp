@@ -13,12 +13,15 @@
 #include "framework/WindowRegistry.h"
 #include "lookups/SystemParameters.h"
 #include "platform/ui/PropertySheet.h"
+#include "recruitment/ApplicantActions.h"
 #include "recruitment/ApplicantWindow.h"
 #include "recruitment/RecruitmentRegistration.h"
 #include "recruitment/RecruitmentWindowKinds.h"
+#include "recruitment/VXDatabase.h"
 #include "recruitment/VacancyAdverts.h"
 #include "recruitment/VacancyApplicants.h"
 #include "recruitment/VacancyCosts.h"
+#include "recruitment/VacancyLetters.h"
 #include "recruitment/VacancySearch.h"
 #include "testsupport/SearchAnimationWatch.h"
 
@@ -668,6 +671,93 @@ TEST_P(VacancyWindowTest, TheApplicantsPageListsTheVacancysApplicants)
         }
     EXPECT_EQ(opened, (QList<long>{0, long(page.List()->GetItemData(0))}));
     view->GetDocument()->SetModifiedFlag(false);
+}
+
+// Two open actions of one applicant answered together on the Open Actions tab with a response
+// whose follow-on rejects him: the first one's rejection closes the second inside the same
+// answer, which is no other user's change; both are answered and saved. An action another
+// user answered while the dialog showed still refuses the whole answer.
+TEST_P(VacancyWindowTest, TwoActionsOfOneApplicantAnsweredWithARejectionAreSaved)
+{
+    AddStoredVacancy(u"V1"_s, u"OPEN"_s);
+    Exec(u"INSERT INTO [validVXAction] ([Action], [InUse], [Type], [TriggerImmediateFollowOn], [TriggerDocumentProduction], "
+         "[ChangeDefaultTime], [DefaultActionTime], [MaximumActionTime]) VALUES ('Interview', TRUE, 'RR', FALSE, FALSE, FALSE, "
+         "0, 0), "
+         "('Reject', TRUE, 'RA', FALSE, FALSE, FALSE, 0, 0)"_s);
+    Exec(u"INSERT INTO [validVXAction_Response] ([Action], [Response], [InUse], [TriggerFollowOnAction], [FollowOnAction], "
+         "[FollowOnOwner]) VALUES ('Interview', 'Failed', TRUE, TRUE, 'Reject', 'HR')"_s);
+    Exec(u"INSERT INTO [validVXRejectionReason] ([RejectionReason], [InUse]) VALUES ('Too late', TRUE)"_s);
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+
+    const struct {
+        const char* what;
+        const char* otherUser; // run while the response dialog shows
+        QStringList answered;  // the closed ones of the two, with their responses
+        QString refusal;
+        QString rejected;   // how many applicants are rejected
+        QString rejections; // how many rejection actions are written
+    } cases[] = {
+        // Each answered action has its follow-ons, as when the two were answered one by one.
+        {"the rejection closes the second action in the same answer",
+         nullptr,
+         {u"1|Failed"_s, u"2|Failed"_s},
+         QString(),
+         u"1"_s,
+         u"2"_s},
+        {"another user answered one meanwhile",
+         "UPDATE [Applicant_Action] SET [Closed] = TRUE, [Response] = 'Passed' WHERE [ID] = 2",
+         {u"2|Passed"_s},
+         kActionClosedMeanwhileMessage.arg(u"Interview"_s, u"Passed"_s),
+         u"0"_s,
+         u"0"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec(u"DELETE FROM [Applicant_Action]"_s);
+        Exec(u"DELETE FROM [Applicant]"_s);
+        Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Surname], [Forename], [Rejected], [Accepted]) "
+             "VALUES (1, 'V1', 'Smith', 'Jo', FALSE, FALSE)"_s);
+        for (int id : {1, 2})
+            Exec(u"INSERT INTO [Applicant_Action] ([ID], [Action], [ApplicantID], [VacancyRef], [ResponseReqd], [Closed]) "
+                 "VALUES (?, 'Interview', 1, 'V1', TRUE, FALSE)"_s,
+                 {id});
+        ASSERT_TRUE(OpenVacancy(u"V1"_s));
+        CVXVacancyView* view = ActiveView();
+        ASSERT_NE(view, nullptr);
+        CVXVacancyActionsPage& page = view->m_actionsPage;
+        view->GetSheet()->SetActivePage(5);
+        ASSERT_EQ(page.List()->GetItemCount(), 2);
+        page.List()->setFocus();
+        QTest::keyClick(page.List(), Qt::Key_A, Qt::ControlModifier);
+
+        const qsizetype before = m_messages.Texts().size();
+        CModalDriver::Push([&](CDialog& dlg) {
+            EXPECT_EQ(dlg.GetDlgItemText(CVXActionResponseDlg::IDC_APPLICANTS), u"<<Total: 2>>"_s);
+            auto* responses = dlg.Item<QComboBox>(CVXActionResponseDlg::IDC_RESPONSE);
+            responses->setCurrentIndex(responses->findText(u"Failed"_s));
+            static_cast<CVXActionResponseDlg&>(dlg).OnSelectResponse();
+            if (c.otherUser)
+                other.ExecuteSQL(QString::fromLatin1(c.otherUser));
+            dlg.Click(IDOK);
+        });
+        CModalDriver::Push([](CDialog& dlg) { dlg.Click(IDOK); }); // the rejection reason
+        MessagesInTransaction during(Db());
+        page.Click(CVXVacancyActionsPage::IDC_RESPOND);
+        EXPECT_FALSE(CModalDriver::HasScript());
+        EXPECT_TRUE(during.Texts().isEmpty());
+        EXPECT_EQ(m_messages.Texts().mid(before), c.refusal.isEmpty() ? QStringList{} : QStringList{c.refusal});
+        EXPECT_EQ(
+            Rows(u"SELECT [ID], [Response] FROM [Applicant_Action] WHERE [ID] IN (1, 2) AND [Closed] = TRUE ORDER BY [ID]"_s),
+            c.answered);
+        EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM [Applicant] WHERE [Rejected] = TRUE"_s), QStringList{c.rejected});
+        EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM [Applicant_Action] WHERE [Action] = 'Reject'"_s), QStringList{c.rejections});
+        view->GetDocument()->SetModifiedFlag(false);
+        for (QMdiSubWindow* window : m_frame->MdiArea()->subWindowList())
+            if (auto* frame = qobject_cast<CMDIChildWnd*>(window))
+                frame->DestroyWindow();
+        Flush();
+    }
 }
 
 // An applicant window opened from the vacancy's Applicants tab comes to the front, active,

@@ -2,6 +2,7 @@
 
 #include "framework/DateText.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/TypedLike.h"
 
 #include <QDate>
 
@@ -184,6 +185,14 @@ bool ParseCriteria(const QString& text, const QString& qualifiedColumn, int type
         QVariant value;
         if (op.isEmpty() || !reader.Value(type, &value))
             return false;
+        if (op.endsWith(QLatin1String("LIKE"))) {
+            // As everywhere in the program, only "*" and "?" are wildcards; "%" and "_" are
+            // characters like any other.
+            const QString like = TypedLike(qualifiedColumn);
+            sql += op == QLatin1String("LIKE") ? like : QStringLiteral("NOT (") + like + u')';
+            params << TypedLikePattern(value.toString());
+            continue;
+        }
         sql += qualifiedColumn + u' ' + op + QStringLiteral(" ?");
         params << value;
     }
@@ -235,7 +244,9 @@ CQueryStatement BuildQueryStatement(const std::vector<CQueryColumn>& columns, co
                            .arg(e.m_strCaption, column.criteria);
             return st;
         }
-        criteria << sql;
+        // Each column's conditions stand together: an OR among them never reaches past the
+        // other columns' criteria.
+        criteria << u'(' + sql + u')';
         params << values;
     }
     if (select.isEmpty()) {

@@ -68,7 +68,8 @@ TEST(QueryCriteria, EachCellReadsAsConditionsWithBoundValuesOrIsRefused)
         {u"=#7/5/03#"_s, u"[T].[C] = ?"_s, {u"2003-05-07"_s}},
         {u"<>#2003-05-07#"_s, u"[T].[C] <> ?"_s, {u"2003-05-07"_s}},
         {u"= TRUE"_s, u"[T].[C] = ?"_s, {true}},
-        {u"LIKE 'Sm%'"_s, u"[T].[C] LIKE ?"_s, {u"Sm%"_s}},
+        {u"LIKE 'Sm*'"_s, u"[T].[C] LIKE ? ESCAPE '!'"_s, {u"Sm%"_s}},
+        {u"NOT LIKE '5%_?'"_s, u"NOT ([T].[C] LIKE ? ESCAPE '!')"_s, {u"5!%!__"_s}},
         {u"is not null"_s, u"[T].[C] IS NOT NULL"_s, {}},
         // Anything beyond conditions on the column itself never reaches the database.
         {u"= 'x' OR 1=1"_s, {}, {}},
@@ -110,14 +111,22 @@ TEST(QueryStatement, TablesJoinInOrderOfFirstUseAndTheAccessFilterStandsApart)
          u"SecLevel >= ?"_s,
          u"SELECT [Employee].[empid], [T1].[a], [T1].[b], [employee].[c] FROM ([Employee] INNER JOIN [T1] ON "
          "[Employee].[empid] = [T1].[empid]) INNER JOIN [employee] ON [Employee].[empid] = [employee].[empid] "
-         "WHERE ([Employee].[empid] = ? OR [Employee].[empid] = ? AND [T1].[b] = ?) AND [Employee].[empid] IN "
+         "WHERE (([Employee].[empid] = ? OR [Employee].[empid] = ?) AND ([T1].[b] = ?)) AND [Employee].[empid] IN "
          "(SELECT [empid] FROM [Employee] WHERE SecLevel >= ?) ORDER BY [Employee].[empid]"_s,
          {},
          1},
-        {{{t1, {}}, {id, {}}}, {}, u"SELECT [T1].[a], [Employee].[empid] FROM [Employee] INNER JOIN [T1] ON [Employee].[empid] = [T1].[empid] ORDER BY [Employee].[empid]"_s, {}, 0},
+        {{{t1, {}}, {id, {}}},
+         {},
+         u"SELECT [T1].[a], [Employee].[empid] FROM [Employee] INNER JOIN [T1] ON [Employee].[empid] = [T1].[empid] ORDER BY [Employee].[empid]"_s,
+         {},
+         0},
         {{}, {}, {}, kNoFieldMessage, 0},
         {{{t1, {}}}, {}, {}, kNoKeyFieldMessage, 0},
-        {{{id, {}}, {QueryTestEntry(u"[Sec]"_s, u"[Users]"_s, u"[Password]"_s), {}}}, {}, {}, u"The field \"Password\" cannot be queried."_s, 1},
+        {{{id, {}}, {QueryTestEntry(u"[Sec]"_s, u"[Users]"_s, u"[Password]"_s), {}}},
+         {},
+         {},
+         u"The field \"Password\" cannot be queried."_s,
+         1},
     };
     for (const Case& c : cases) {
         const CQueryStatement st = BuildQueryStatement(c.columns, c.access, {7});
@@ -227,6 +236,62 @@ TEST_P(QuilloQueryTest, TwoTablesWithCriteriaGiveTheBareSqlsRowsWithRepeatsBlank
     EXPECT_EQ(grid.ResultRowCount(), 0);
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(messages.Texts().first().startsWith(u"The criteria of \"Surname\" cannot be read"_s));
+}
+
+// The rows a run finds among stored employees are those its criteria ask for: one column's
+// conditions stand together, so an OR among them never escapes another column's criteria; in
+// LIKE only "*" and "?" are wildcards, "%" and "_" match themselves. The export holds the same rows.
+TEST_P(QuilloQueryTest, TheRowsFoundAreThoseTheCriteriaAskFor)
+{
+    const struct {
+        int id;
+        const char* surname;
+        const char* dept;
+    } stored[] = {{1, "Abbot", "HR"},   {2, "A", "HR"},        {3, "B", "SALES"},     {4, "A", "SALES"},
+                  {5, "Ab%x", "SALES"}, {6, "B_ker", "SALES"}, {7, "Baker", "SALES"}, {8, "Ab", "HR"}};
+    for (const auto& e : stored)
+        AddEmployee(e.id, QString::fromLatin1(e.surname), QString::fromLatin1(e.dept));
+    SignOn(u"ADMIN"_s);
+
+    const struct {
+        const char* surname;
+        const char* dept;
+        QStringList ids;
+    } cases[] = {
+        {"= 'A' OR = 'B'", "= 'SALES'", {u"3"_s, u"4"_s}},
+        {"= 'A' OR [Employee].[Surname]= 'B'", "= 'SALES'", {u"3"_s, u"4"_s}},
+        {"= 'A'", "= 'SALES' OR = 'HR'", {u"2"_s, u"4"_s}},
+        {"= 'B' OR = 'Baker'", "<> 'HR' AND <> 'SALES' OR = 'SALES'", {u"3"_s, u"7"_s}},
+        {"LIKE 'Ab*'", "", {u"1"_s, u"5"_s, u"8"_s}},
+        {"LIKE 'Ab%'", "", {}},
+        {"LIKE 'Ab%*'", "", {u"5"_s}},
+        {"LIKE 'B_ker'", "", {u"6"_s}},
+        {"LIKE 'B?ker'", "", {u"6"_s, u"7"_s}},
+        {"LIKE 'A?'", "= 'HR'", {u"8"_s}},
+        {"NOT LIKE '*_*'", "= 'SALES'", {u"3"_s, u"4"_s, u"5"_s, u"7"_s}},
+        {"NOT LIKE 'B*' OR = 'Baker'", "= 'SALES'", {u"4"_s, u"5"_s, u"7"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.surname) + " / " + c.dept);
+        CQueryGrid grid;
+        grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[empid]"_s, 0));
+        grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[Surname]"_s));
+        grid.AddColumn(QueryTestEntry(u"[Work]"_s, u"[Employee]"_s, u"[DeptCode]"_s));
+        grid.SetCriteriaText(2, QString::fromLatin1(c.surname));
+        grid.SetCriteriaText(3, QString::fromLatin1(c.dept));
+        ScriptedMessages messages;
+        ASSERT_TRUE(grid.RunQuery());
+        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+        QStringList found;
+        for (int r = 0; r < grid.ResultRowCount(); ++r)
+            found << grid.ResultText(r, 1);
+        EXPECT_EQ(found, c.ids);
+        QStringList exported;
+        const QStringList lines = QueryExportText(grid, u',').split(u'\n', Qt::SkipEmptyParts);
+        for (const QString& line : lines)
+            exported << line.section(u',', 0, 0).trimmed();
+        EXPECT_EQ(exported, c.ids) << "the export holds the rows found";
+    }
 }
 
 // The criteria lists are found among the rows when first opened: a column taken out after the

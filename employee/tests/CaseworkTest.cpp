@@ -261,8 +261,8 @@ TEST_P(CaseworkTest, EveryDeclaredFieldIsStoredInItsColumnAndShownAgain)
     ExpectDeclaredRoundTrip<CAppraisalSet>("appraisal", std::make_unique<CAppraisalPage>(), AppraisalFields());
 }
 
-// A code that is part of a stored row's identity is kept as stored when the row is saved
-// again, also when the code list no longer offers it (the locked list shows another entry).
+// A code that is part of a stored row's identity is shown and kept as stored when the row is
+// saved again, also when the code list no longer offers it.
 TEST_P(CaseworkTest, AStoredRowKeepsItsCodeWhenTheListNoLongerOffersIt)
 {
     struct Case {
@@ -289,6 +289,7 @@ TEST_P(CaseworkTest, AStoredRowKeepsItsCodeWhenTheListNoLongerOffersIt)
         ScriptedMessages messages;
         CModalDriver::Push([&c](CDialog& dlg) {
             EXPECT_FALSE(dlg.GetDlgItem(c.codeId)->isEnabled());
+            EXPECT_EQ(dlg.GetDlgItemText(c.codeId), c.code) << "shown as itself, not as a listed entry";
             dlg.Click(IDOK);
             EXPECT_TRUE(dlg.HasEnded());
         });

@@ -7,6 +7,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <functional>
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -81,6 +84,49 @@ TEST_P(PayCodeListsTest, ABandNamedByAJobOrAVacancyStays)
     view.Click(IDC_DELETE);
     EXPECT_EQ(messages.Texts().last(), u"Do you want to permanently delete this salary band ?"_s);
     EXPECT_EQ(Stored(u"SELECT [salaryband] FROM [v-salaryband] ORDER BY [salaryband]"_s), (QStringList{u"JOB"_s, u"VAC"_s}));
+}
+
+// Another user gives a band, grade or shift to a record while this user's delete question
+// shows: the delete checks again inside its transaction and keeps the code.
+TEST_P(PayCodeListsTest, ACodeGivenARecordWhileTheDeleteQuestionShowsIsKept)
+{
+    const struct {
+        const char* what;
+        std::function<CRecordListWindow*()> list;
+        QString code, given, refusal, kept;
+    } cases[] = {
+        {"salary band", [] { return new CSalaryBandList; },
+         u"INSERT INTO [v-salaryband] ([salaryband], [inuse]) VALUES ('X1', TRUE)"_s,
+         u"INSERT INTO [e-jobs] ([empid], [datefrom], [position], [SalaryBand]) VALUES (1, '2020-01-01', 'Clerk', 'X1')"_s,
+         u"This salary band is in use. Cannot delete."_s, u"SELECT [salaryband] FROM [v-salaryband]"_s},
+        {"salary grade", [] { return new CSalaryGradeList; }, u"INSERT INTO [v-salarygrade] ([GradeCode]) VALUES ('X1')"_s,
+         u"INSERT INTO [e-payhist] ([empid], [datefrom], [GradeCode]) VALUES (1, '2020-01-01', 'X1')"_s,
+         u"This salary grade is in use. Cannot delete."_s, u"SELECT [GradeCode] FROM [v-salarygrade]"_s},
+        {"shift", [] { return new CShiftList; }, u"INSERT INTO [v-shift] ([ShiftCode], [InUse]) VALUES ('X1', TRUE)"_s,
+         u"INSERT INTO [e-jobs] ([empid], [datefrom], [position], [Shift]) VALUES (2, '2020-01-01', 'Clerk', 'X1')"_s,
+         u"This shift is in use. Cannot delete."_s, u"SELECT [ShiftCode] FROM [v-shift]"_s},
+    };
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec(c.code);
+        std::unique_ptr<CRecordListWindow> view(c.list());
+        view->OnInitialUpdate();
+        ASSERT_EQ(view->GetList()->GetItemCount(), 1);
+        view->GetList()->SelectItem(0);
+        ScriptedMessages messages;
+        messages.Answer(IDYES);
+        MessagesInTransaction during(Db(), [&](const QString& shown) {
+            if (messages.Texts().isEmpty() && shown.startsWith(u"Do you want to permanently delete"_s))
+                other.ExecuteSQL(c.given);
+        });
+        view->Click(IDC_DELETE);
+        ASSERT_EQ(messages.Texts().size(), 2);
+        EXPECT_EQ(messages.Texts().last(), c.refusal);
+        EXPECT_TRUE(during.Texts().isEmpty());
+        EXPECT_EQ(Stored(c.kept), QStringList{u"X1"_s});
+    }
 }
 
 TEST_P(PayCodeListsTest, AGradesSalaryChangeAsksForTheGlobalPayChange)

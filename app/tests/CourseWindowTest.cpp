@@ -243,6 +243,59 @@ TEST_P(CourseWindowTest, CancellingKeepsThePlaceCancelledAndTheCourseThenCannotB
     EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM [DiariedCourse]"_s), QStringList{u"1"_s});
 }
 
+// The course search behind a course window shows what the window's commands did to the
+// courses it lists: a cancelled course's status, a deleted course gone.
+TEST_P(CourseWindowTest, TheCourseSearchBehindShowsWhatTheCourseWindowDid)
+{
+    ASSERT_TRUE(DiaryStoredFireCourse());
+    AddCourse(2, u"FIRST"_s, u"Standard"_s);
+    Exec(u"UPDATE [DiariedCourse] SET [StartDate] = '2005-04-01', [EndDate] = '2005-04-01' WHERE [DiariedCourseID] = 2"_s);
+    CDocTemplate* kind = m_registry.FindTemplate(u"CCourseSelectView"_s);
+    ASSERT_NE(kind, nullptr);
+    ASSERT_NE(kind->OpenDocumentFile(), nullptr);
+    QMdiSubWindow* searchWindow = m_frame->MdiArea()->activeSubWindow();
+    auto* search = searchWindow ? dynamic_cast<CCourseSelectView*>(searchWindow->widget()) : nullptr;
+    ASSERT_NE(search, nullptr);
+    search->Click(CCourseSelectView::IDC_SEARCH);
+    const auto listed = [search] {
+        QStringList rows;
+        for (int row = 0; row < search->List()->GetItemCount(); ++row)
+            rows << QString::number(search->List()->GetItemData(row)) + u'|' + search->List()->GetItemText(row, 3);
+        return rows;
+    };
+    ASSERT_EQ(listed(), (QStringList{u"1|Scheduled"_s, u"2|Scheduled"_s}));
+    const auto open = [&](int row) {
+        search->List()->SelectItem(row);
+        search->Click(CCourseSelectView::IDC_SELECT);
+        CCourseView* view = ActiveView();
+        auto* main = view ? view->FindPage<CCourseMainPage>() : nullptr;
+        if (main)
+            main->EnsureCreated();
+        return main;
+    };
+
+    CCourseMainPage* main = open(0);
+    ASSERT_NE(main, nullptr);
+    {
+        ScriptedMessages messages;
+        messages.Answer(IDYES);
+        messages.Answer(IDOK);
+        main->Click(CCourseMainPage::IDC_CANCEL_COURSE);
+    }
+    EXPECT_EQ(listed(), (QStringList{u"1|Cancelled"_s, u"2|Scheduled"_s}));
+
+    main = open(1);
+    ASSERT_NE(main, nullptr);
+    {
+        ScriptedMessages messages;
+        messages.Answer(IDYES);
+        main->Click(CCourseMainPage::IDC_DELETE_COURSE);
+        Flush();
+    }
+    EXPECT_EQ(Rows(u"SELECT [DiariedCourseID] FROM [DiariedCourse]"_s), QStringList{u"1"_s});
+    EXPECT_EQ(listed(), QStringList{u"1|Cancelled"_s});
+}
+
 TEST_P(CourseWindowTest, DetailsChangedAreSavedOnClosingWhenTheUserSaysYes)
 {
     AddCourse(5, u"ADHOC"_s, kCourseTypeAdHoc);

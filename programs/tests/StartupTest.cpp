@@ -89,10 +89,13 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPagedPaintDevice>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QStyle>
@@ -1038,6 +1041,53 @@ TEST_P(StartupChecks, EveryWindowKindOpensFromItsCommand)
         EXPECT_FALSE(kind->GetDocuments().isEmpty()) << spec.pszView << " did not open";
         CloseAll(frame);
     }
+}
+
+// The menu items and menus the README sends a newcomer to, "**Tables > Company > Departments**"
+// and the like, are on the menu under those names and open for ADMIN on a new database.
+TEST_P(StartupChecks, EveryMenuItemTheReadmeNamesIsOnTheMenu)
+{
+    QFile readme(QStringLiteral(KESTRO_README));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(readme.readAll()).replace(QStringLiteral("\n   "), QStringLiteral(" "));
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    frame->UpdateCommands();
+    const auto plain = [](QString title) { return title.remove(u'&').remove(QStringLiteral("...")).trimmed(); };
+    const auto find = [&plain](const QList<QAction*>& actions, const QString& name) -> QAction* {
+        for (QAction* action : actions)
+            if (plain(action->text()) == name)
+                return action;
+        return nullptr;
+    };
+    QStringList topLevel;
+    for (QAction* action : frame->menuBar()->actions())
+        topLevel << plain(action->text());
+    QStringList followed;
+    static const QRegularExpression bold(QStringLiteral("\\*\\*([^*]+ > [^*]+)\\*\\*"));
+    for (auto match = bold.globalMatch(text); match.hasNext();) {
+        const QStringList path = match.next().captured(1).simplified().split(QStringLiteral(" > "));
+        // A path that goes on from the one before it ("Salary > Bands") is not a menu's.
+        if (!topLevel.contains(path.first()))
+            continue;
+        QList<QAction*> actions = frame->menuBar()->actions();
+        QAction* action = nullptr;
+        for (const QString& step : path) {
+            action = find(actions, step);
+            if (!action)
+                break;
+            actions = action->menu() ? action->menu()->actions() : QList<QAction*>();
+        }
+        const std::string name = path.join(QStringLiteral(" > ")).toStdString();
+        ASSERT_NE(action, nullptr) << name << " is not on the menu";
+        EXPECT_TRUE(action->isEnabled()) << name;
+        followed << path.join(QStringLiteral(" > "));
+    }
+    // The setups a new database needs before its first payroll export and its first letter.
+    for (const QString& path : {QStringLiteral("Tables > Payroll Export"),
+                                QStringLiteral("Tables > Document Maintenance > Personnel > Document Groups")})
+        EXPECT_TRUE(followed.contains(path)) << path.toStdString() << " in\n" << followed.join(u'\n').toStdString();
 }
 
 // F1 in the window of every kind a command opens asks the help site for that window's own

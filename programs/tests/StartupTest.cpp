@@ -1107,6 +1107,7 @@ TEST_P(StartupChecks, F1InEveryWindowOpensItsOwnHelpTopic)
     CModalDriver::SetUnexpected([](CDialog& dialog) { dialog.Click(IDOK); });
     const QString topicPrefix = QStringLiteral("https://help.example.org/index.php?_a=knowledgebase&context=");
     std::set<std::string> pressed;
+    std::map<unsigned, std::string> topics;
     // Windows that a command of another window opens (the attendance record), or that open only
     // when their criteria find something (the absence conflicts).
     std::set<std::string> notFromTheMenuAlone;
@@ -1142,6 +1143,9 @@ TEST_P(StartupChecks, F1InEveryWindowOpensItsOwnHelpTopic)
         const unsigned context = m_started[0].mid(topicPrefix.size()).toUInt();
         EXPECT_NE(context, kResourceHelpBase) << spec.pszView << ": the help base without a help id";
         EXPECT_NE(context, kDefaultHelpContext) << spec.pszView << ": the default topic";
+        // A topic is one window's: another window's help id would show that window's page.
+        const auto [topic, fresh] = topics.emplace(context, spec.pszView);
+        EXPECT_TRUE(fresh) << spec.pszView << " shows the help topic of " << topic->second;
         auto* list = dynamic_cast<CBaseList*>(window->widget());
         auto* form = dynamic_cast<CBaseView*>(window->widget());
         auto* commands = dynamic_cast<CViewCommands*>(window->widget());

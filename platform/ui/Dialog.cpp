@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include <deque>
@@ -476,6 +478,32 @@ void CDialog::Initialise()
         return;
     if (const QWidget* focus = focusWidget(); firstField || !focus || !focus->isVisibleTo(this) || !TakesInput(focus))
         FocusFirstField(this);
+}
+
+namespace {
+
+CDialog::HelpRequest& InstalledHelpRequest()
+{
+    static CDialog::HelpRequest request;
+    return request;
+}
+
+} // namespace
+
+CDialog::HelpRequest CDialog::SetHelpRequest(HelpRequest request)
+{
+    return std::exchange(InstalledHelpRequest(), std::move(request));
+}
+
+void CDialog::keyPressEvent(QKeyEvent* event)
+{
+    // A dialog inside a window leaves F1 to that window.
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier && isWindow() && InstalledHelpRequest()) {
+        InstalledHelpRequest()(*this);
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool TakesInput(const QWidget* widget)

@@ -32,8 +32,10 @@
 #include "framework/BaseWindows.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
+#include "framework/HelpContext.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/OrvaneDoc.h"
+#include "framework/OutsidePrograms.h"
 #include "framework/ShellContext.h"
 #include "framework/WindowRegistry.h"
 #include "holidays/HolidayCard.h"
@@ -58,6 +60,7 @@
 #include "reportengine/BaseView.h"
 #include "reportengine/tests/ForwardingReportHost.h"
 #include "testsupport/GlobalsScope.h"
+#include "testsupport/ProgramSettings.h"
 #include "training/ActionDiaryReports.h"
 #include "training/ActionDiaryViews.h"
 #include "training/CourseActions.h"
@@ -93,11 +96,14 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QRect>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QUuid>
 
 #include <functional>
@@ -1064,6 +1070,56 @@ TEST_P(ScreenTest, TypingAsADialogOpensLandsInItsFirstField)
     // The tabbed Add dialogs and the response to an action, whose shown-only fields come first.
     for (const QString& name : {QStringLiteral("Respond to Action"), QStringLiteral("Standard Course - Add")})
         EXPECT_TRUE(reached.contains(name)) << name.toStdString() << " in\n" << reached.join(u'\n').toStdString();
+}
+
+// F1 in a dialog asks the help site for a topic: that of the dialog's own help id, else that
+// of the window it was opened from (the program's own topic when none stands behind it);
+// never the bare help base.
+TEST_P(ScreenTest, F1InEveryDialogOpensAHelpTopic)
+{
+    WriteProgramSettings({{QStringLiteral("HelpSite"), QStringLiteral("https://help.example.org")}});
+    const auto noSettings = qScopeGuard([] { WriteProgramSettings({}); });
+    QList<QUrl> opened;
+    const COutsidePrograms::UrlOpener previous = COutsidePrograms::SetUrlOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    const auto noOpener = qScopeGuard([&previous] { COutsidePrograms::SetUrlOpener(previous); });
+    QStringList faults;
+    QStringList pressed;
+    QPointer<QWidget> last;
+    ForEachScreen([&](const QString& name, QWidget* window) {
+        auto* dialog = qobject_cast<CDialog*>(window);
+        if (!dialog || !dialog->isWindow() || last == dialog)
+            return;
+        last = dialog;
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog, 2000)) {
+            faults << name + QStringLiteral(": the window did not become active");
+            return;
+        }
+        opened.clear();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_F1);
+        if (opened.size() != 1) {
+            faults << name + QStringLiteral(": F1 opened no help");
+            return;
+        }
+        const unsigned context = QUrlQuery(opened[0]).queryItemValue(QStringLiteral("context")).toUInt();
+        const bool windowBehind = Frame()->MdiArea()->activeSubWindow() != nullptr;
+        if (dialog->m_nIDHelp != 0 && context != kResourceHelpBase + dialog->m_nIDHelp)
+            faults << QStringLiteral("%1: F1 opened the topic %2, not that of its help id %3")
+                          .arg(name)
+                          .arg(context)
+                          .arg(dialog->m_nIDHelp);
+        else if (context == kResourceHelpBase || (windowBehind && context == kDefaultHelpContext))
+            faults << QStringLiteral("%1: F1 opened the topic %2, no window's own").arg(name).arg(context);
+        pressed << name;
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    // A record dialog of a list window and one of the employee window's tabs.
+    for (const QString& name : {QStringLiteral("Departments - Add"), QStringLiteral("Employee - Notes - Add")})
+        EXPECT_TRUE(pressed.contains(name)) << name.toStdString() << " in\n" << pressed.join(u'\n').toStdString();
 }
 
 TEST_P(ScreenTest, TabReachesEveryControl)

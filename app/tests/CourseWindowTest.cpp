@@ -209,6 +209,24 @@ TEST_P(CourseWindowTest, DiaryingAStandardCourseWritesItAndItsActionsAndAsksBefo
     EXPECT_EQ(Windows(), 1);
 }
 
+// A course whose standard actions cannot be written is not kept, and the user is told that
+// nothing was saved: the wizard stays open with the entries for another try.
+TEST_P(CourseWindowTest, ACourseWhoseActionsCannotBeWrittenIsNotSavedAndSaysSo)
+{
+    CCourseView* view = DiaryFireCourse(u"10/03/2005"_s, u"10/03/2005"_s);
+    ASSERT_NE(view, nullptr);
+    Exec(u"DROP TABLE [DiariedCourse_CourseAction]"_s);
+    {
+        ScriptedMessages messages;
+        m_frame->ExecuteCommand(ID_SAVE);
+        Flush();
+        EXPECT_EQ(messages.Texts(), QStringList{kCourseActionsFailedMessage});
+    }
+    EXPECT_TRUE(kCourseActionsFailedMessage.contains(u"The course has not been saved."_s));
+    EXPECT_EQ(Windows(), 1);
+    EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM [DiariedCourse]"_s), QStringList{u"0"_s});
+}
+
 TEST_P(CourseWindowTest, CancellingKeepsThePlaceCancelledAndTheCourseThenCannotBeDeleted)
 {
     ASSERT_TRUE(DiaryStoredFireCourse());

@@ -7,13 +7,14 @@
 #include "attendance/AttendanceWindowKinds.h"
 #include "framework/AppDatabase.h"
 #include "framework/ChildFrame.h"
-#include "framework/HelpContext.h"
 #include "framework/CommandTable.h"
+#include "framework/HelpContext.h"
 #include "framework/OrvaneDoc.h"
 #include "framework/OutsidePrograms.h"
 #include "framework/ProgressStatusBar.h"
 #include "framework/ShellContext.h"
 #include "framework/WindowRegistry.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/FileChooser.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
@@ -141,6 +142,11 @@ CMainFrame::CMainFrame(CShellContext& context, CWindowRegistry& registry, QWidge
       m_theme(kGradientTop, kGradientBottom, kLineTop, kLineBottom), m_timers(this)
 {
     g_mainFrame = this;
+    // F1 in a dialog asks the frame of the moment, as the help command does.
+    CDialog::SetHelpRequest([](CDialog& dialog) {
+        if (CMainFrame* frame = CMainFrame::Get())
+            frame->OnDialogHelp(dialog);
+    });
     // The window class of the program, by which a second copy finds the first.
     setObjectName(QStringLiteral("NIMBRELQX"));
     setWindowTitle(QStringLiteral("Kestro Personnel"));
@@ -847,6 +853,15 @@ void CMainFrame::OnHelp(unsigned context)
         context = child ? ChildWindowHelpContext(child->widget(), 0) : kDefaultHelpContext;
     }
     COutsidePrograms::OpenHelpTopic(context);
+}
+
+void CMainFrame::OnDialogHelp(const CDialog& dialog)
+{
+    // As the help command, which stays disabled until a help site is named.
+    if (!COutsidePrograms::HelpSiteConfigured())
+        return;
+    // A dialog without a help id of its own shows the topic of the window it was opened from.
+    OnHelp(dialog.m_nIDHelp != 0 ? kResourceHelpBase + dialog.m_nIDHelp : 0);
 }
 
 void CMainFrame::OnShowGrid()

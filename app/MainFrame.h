@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class CDialog;
 class CDocTemplate;
 class CDocument;
 class CProgressStatusBar;
@@ -115,6 +116,8 @@ public:
     void OnShowGrid();
     // F1 and the help commands: the help page of a context (0: the active window's).
     void OnHelp(unsigned context);
+    // F1 in a dialog: the topic of its help id, else that of the window behind it.
+    void OnDialogHelp(const CDialog& dialog);
 
     // The theme of the bars.
     const CCustomTheme& Theme() const { return m_theme; }

@@ -1,6 +1,11 @@
 #include "DynDialog.h"
 
-CDynDialog::CDynDialog(const CDlgTemplate& dlgTemplate, QWidget* parent) : CDesignerHostWindow<CBaseDialog>(dlgTemplate, parent, true) {}
+CDynDialog::CDynDialog(const CDlgTemplate& dlgTemplate, QWidget* parent)
+    : CDesignerHostWindow<CBaseDialog>(dlgTemplate, parent, true)
+{
+    // F1 shows the topic of the dialog's own template.
+    m_nIDHelp = dlgTemplate.id;
+}
 
 CDynDialog::~CDynDialog() = default;
 

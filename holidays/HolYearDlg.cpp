@@ -205,7 +205,8 @@ bool CHolYearDlg::OnInitDialog()
     // The frame made the dialog read-only before the profile's own set-up enabled its fields.
     if (Session().ProfileFlag(QStringLiteral("Holiday")) == 2)
         SetReadOnly();
-    return result;
+    // A new year's keyboard is on the profile, placed above.
+    return result && !IsAdd();
 }
 
 QString CHolYearDlg::SelectedProfile() const

@@ -11,9 +11,7 @@ namespace quillo {
 
 class CQueryGrid;
 
-inline const QString kCannotGraphMessage =
-    QStringLiteral("Cannot Graph Selected Area\n\nAfter running the query, select one whole column (click its heading) to "
-                   "count its values, or two whole columns: the first names the bars, the second gives their amounts.");
+inline const QString kCannotGraphMessage = QStringLiteral("Cannot Graph Selected Area");
 
 // What a graph shows: the distinct non-empty values of the first selected column, in order
 // of first appearance, each with the number of its rows (one column) or the sum of the

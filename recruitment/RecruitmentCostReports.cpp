@@ -81,7 +81,9 @@ CVXCostReportView::CVXCostReportView(const CVXCostFormSpec& spec, QWidget* paren
                    .title = spec.title,
                    .dates = EReportDates::Optional,
                    .landscape = spec.landscape,
-                   .exportCaption = u"E&xport"_s},
+                   .printCaption = spec.printCaption,
+                   .exportCaption = u"E&xport"_s,
+                   .openFailMessage = kVXCouldNotOpenReportFile},
                   parent),
       m_vx(spec)
 {
@@ -562,7 +564,11 @@ void CVXRepAgeProfile::WriteReport(CReportTable& table)
 // ---- the analysis code summary ---------------------------------------------------------------
 
 CRepRecruitmentCostAnalysisSummary::CRepRecruitmentCostAnalysisSummary(QWidget* parent)
-    : CReportView({IDD, u"Recruitment Analysis Code Summary Report"_s, EReportDates::Optional}, parent)
+    : CReportView({.formId = IDD,
+                   .title = u"Recruitment Analysis Code Summary Report"_s,
+                   .dates = EReportDates::Optional,
+                   .openFailMessage = kVXCouldNotOpenReportFile},
+                  parent)
 {
     std::vector<CControlSpec> criteria{GroupControl(u"Selection Criteria:"_s)};
     for (CControlSpec& c : DateControls(u"&Start Date:"_s, u"E&nd Date:"_s))
@@ -688,7 +694,8 @@ void CRepRecruitmentCostAnalysisSummary::WriteReport(CReportTable& table)
 namespace {
 
 // "Suspended" leaves P to Print.
-const QStringList kVXStatusCaptions{u"Op&en"_s, u"S&uspended"_s, u"Clo&sed"_s};
+// The status boxes of the forms whose Print button marks its "i".
+const QStringList kVXStatusCaptions{u"Op&en"_s, u"Sus&pended"_s, u"Clo&sed"_s};
 
 // The summed costs of the summary reports, a line each, in groups (a vacancy's cost types, a
 // cost type's vacancies): each group opens with its heading and the caption and ends with
@@ -821,7 +828,8 @@ CVXRepByVacancySummary::CVXRepByVacancySummary(QWidget* parent)
     : CVXCostReportView({.formId = IDD,
                          .title = u"Recruitment Cost Type Analysis by Vacancy Summary"_s,
                          .choices = {{EVXCriterion::VacancyRef, u"Vacanc&y Reference:"_s}, {EVXCriterion::Post, u"P&ost:"_s}},
-                         .statusCaptions = kVXStatusCaptions},
+                         .statusCaptions = kVXStatusCaptions,
+                         .printCaption = u"Pr&int"_s},
                         parent)
 {
 }
@@ -875,7 +883,8 @@ CVXRepCostTypeSummary::CVXRepCostTypeSummary(QWidget* parent)
                                      {EVXCriterion::VacancyRef, u"Vaca&ncy Reference:"_s},
                                      {EVXCriterion::Post, u"P&ost:"_s}},
                          .statusCaptions = kVXStatusCaptions,
-                         .endCaption = u"End Date:"_s},
+                         .endCaption = u"End Date:"_s,
+                         .printCaption = u"Pr&int"_s},
                         parent)
 {
 }
@@ -1084,7 +1093,8 @@ CVXRepVacancyCost::CVXRepVacancyCost(QWidget* parent)
                          .title = u"Recruitment Vacancy Cost Details Report"_s,
                          .landscape = true,
                          .choices = {{EVXCriterion::VacancyRef, u"Vacanc&y Reference:"_s}, {EVXCriterion::Post, u"P&ost:"_s}},
-                         .statusCaptions = kVXStatusCaptions},
+                         .statusCaptions = kVXStatusCaptions,
+                         .printCaption = u"Pr&int"_s},
                         parent)
 {
 }

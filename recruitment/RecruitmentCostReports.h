@@ -22,6 +22,11 @@
 
 class QListWidget;
 
+// What these reports say when their report file cannot be written: the administrator
+// looks after the folder it goes in.
+inline const QString kVXCouldNotOpenReportFile =
+    QStringLiteral("Could not open report file - Please consult the System Administrator.");
+
 // The criteria a recruitment cost form may hold, in the order its Part lists them.
 enum class EVXCriterion { VacancyRef, Post, CostType, Dept, Loc };
 
@@ -35,6 +40,7 @@ struct CVXCostFormSpec {
     QStringList statusCaptions;
     QString startCaption = QStringLiteral("St&art Date:");
     QString endCaption = QStringLiteral("E&nd Date:");
+    QString printCaption = QStringLiteral("&Print");
     // Controls of the report's own after the dates.
     std::vector<CControlSpec> extra;
 };

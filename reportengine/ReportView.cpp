@@ -161,7 +161,7 @@ void CReportView::AddForm(const std::vector<std::vector<CControlSpec>>& pieces)
 {
     for (const auto& piece : pieces)
         AddControls(piece);
-    std::vector<CControlSpec> buttons = ReportButtons(QStringLiteral("&Print"), QStringLiteral("C&lose"), m_spec.exportCaption);
+    std::vector<CControlSpec> buttons = ReportButtons(m_spec.printCaption, m_spec.closeCaption, m_spec.exportCaption);
     if (!m_spec.exportButton)
         buttons.pop_back();
     AddControls(buttons);
@@ -359,7 +359,7 @@ void CReportView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 
 bool CReportView::WriteReportFile(CDC* pDC, CPrintInfo* pInfo)
 {
-    CReportWriter* file = BeginReport(pDC, pInfo);
+    CReportWriter* file = BeginReport(pDC, pInfo, m_spec.openFailMessage);
     if (!file)
         return false;
     // Totals lines keep room for the rules drawn above and below them.

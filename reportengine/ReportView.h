@@ -32,8 +32,12 @@ struct CReportFormSpec {
     bool monthRange = false;
     // Forms whose report is printed only have no Export button.
     bool exportButton = true;
-    // The Export button's caption: its letter is one the form's fields leave free.
+    // The buttons' captions: each letter is one the form's fields leave free.
+    QString printCaption = QStringLiteral("&Print");
+    QString closeCaption = QStringLiteral("C&lose");
     QString exportCaption = QStringLiteral("&Export");
+    // Shown when the report file cannot be opened for writing.
+    QString openFailMessage = kCouldNotOpenReportFile;
 };
 
 // The common form and writer of the report views. A report is a short declaration on it:

@@ -10,9 +10,11 @@ cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRO_BUIL
 # Half the processors (KESTRO_JOBS to choose), at low priority: the machine stays usable
 # while it builds. Orvane starts Quillo for Kestro Answers, so both are built, nothing else.
 jobs=${KESTRO_JOBS:-$(( ($(nproc) + 1) / 2 ))}
-echo "Building orvane and quillo with $jobs jobs..."
+echo "Building orvane and quillo with $jobs jobs (a first build takes several minutes)..."
 started=$SECONDS
-nice -n 10 ninja -C build-run -j "$jobs" orvane quillo
+# Every step is shown with how far the build has come and how long it has run, on a terminal
+# or not, so that a first build is seen to move.
+NINJA_STATUS='[%f/%t %p, %es] ' nice -n 10 ninja -C build-run -j "$jobs" orvane quillo
 took=$(( SECONDS - started ))
 printf 'Built in %dm%02ds.\n' $(( took / 60 )) $(( took % 60 ))
 if [ $# -eq 0 ]; then

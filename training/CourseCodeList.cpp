@@ -30,7 +30,8 @@ const RecordListSpec<CTabSet2>& CourseCodeListSpec()
         {
             .command = 32772,
             .title = kCourseCodeTitle,
-            .helpId = CCourseCodeDlg::IDD,
+            // No help id of its own: F1 shows the topic of the command that opens the list.
+            .helpId = 0,
             .fillSQL = u"[v-courses]"_s,
             .sortOrder = u"[keyfield]"_s,
             .editor = RecordDialogEditor<CCourseCodeDlg, Set>(),

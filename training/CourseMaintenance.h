@@ -18,8 +18,10 @@
 // driver's text.
 
 inline const QString kCourseDuplicateQuestion = QStringLiteral("This course is already diaried for this date.  Continue anyway?");
+// The course is rolled back with its actions, so the user is told it was not saved.
 inline const QString kCourseActionsFailedMessage =
-    QStringLiteral("Standard action creation failed.  Please verify the actions against this course.");
+    QStringLiteral("Standard action creation failed.  The course has not been saved.  Please verify the standard actions of its "
+                   "course code and save it again.");
 inline const QString kCourseDependentsMessage =
     QStringLiteral("This course has dependent records (delegate places, costs, actions).  Cannot delete.");
 inline const QString kCourseNeedsDependMessage =

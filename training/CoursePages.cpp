@@ -1,6 +1,7 @@
 #include "CoursePages.h"
 
 #include "CourseMaintenance.h"
+#include "CourseSelection.h"
 #include "DelegatePlaceWindow.h"
 #include "TrainingLogging.h"
 #include "TrainingProviders.h"
@@ -244,6 +245,7 @@ void CCourseMainPage::OnReschedule()
     UpdateData(false);
     if (CCourseView* view = m_pDocument->GetView())
         view->SetCourseTitle(false);
+    RefreshCourseInSearches(courseId);
 }
 
 void CCourseMainPage::OnCancelCourse()
@@ -285,6 +287,7 @@ void CCourseMainPage::OnCancelCourse()
     UpdateData(false);
     m_pDocument->RefreshDelegatesPage();
     m_pDocument->RefreshCostsPage();
+    RefreshCourseInSearches(courseId);
 }
 
 void CCourseMainPage::OnDeleteCourse()
@@ -311,6 +314,7 @@ void CCourseMainPage::OnDeleteCourse()
         return;
     }
     m_pDocument->m_bChanged = false;
+    RefreshCourseInSearches(courseId);
     if (CCourseView* view = m_pDocument->GetView())
         view->CloseParentFrame();
 }

@@ -22,6 +22,8 @@
 #include "reportengine/ReportCriteria.h"
 
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
@@ -504,6 +506,39 @@ void CCourseSelectView::OnInitialUpdate()
 void CCourseSelectView::OnSearch()
 {
     m_pSheet->Search(m_pList, GetDlgItem(IDC_SEARCH), GetDlgItem(IDC_SELECT), Item<CAnimateCtrl>(IDC_ANIMATE));
+}
+
+void CCourseSelectView::RefreshCourse(long courseId)
+{
+    int row = -1;
+    for (int r = 0; r < m_pList->GetItemCount() && row < 0; ++r)
+        if (m_pList->GetItemData(r) == std::uint32_t(courseId))
+            row = r;
+    if (row < 0)
+        return;
+    CDiariedCourseSet course;
+    course.m_params = {qlonglong(courseId)};
+    if (!CBaseSet::OpenSet(u"DiariedCourse WHERE DiariedCourseID = ?"_s, &course, CRecordset::snapshot, CRecordset::readOnly))
+        return;
+    if (course.IsEOF()) {
+        m_pList->DeleteItem(row);
+        EnableItem(IDC_SELECT, m_pList->GetItemCount() > 0);
+        return;
+    }
+    m_pList->SetItemString(row, CListCtrlEX::kFirstColumnOfExistingRow, course.m_StartDate, ListCellType::Date);
+    m_pList->SetItemString(row, 1, course.m_CourseCode, ListCellType::String);
+    m_pList->SetItemString(row, 2, course.m_Description, ListCellType::String);
+    m_pList->SetItemString(row, 3, course.m_Status, ListCellType::String);
+}
+
+void RefreshCourseInSearches(long courseId)
+{
+    CShellFrame* shell = CShellFrame::Get();
+    if (!shell || !shell->MdiArea())
+        return;
+    for (QMdiSubWindow* window : shell->MdiArea()->subWindowList())
+        if (auto* view = dynamic_cast<CCourseSelectView*>(window->widget()))
+            view->RefreshCourse(courseId);
 }
 
 void CCourseSelectView::OnSelect()

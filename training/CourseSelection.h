@@ -247,6 +247,9 @@ public:
     void OnInitialUpdate() override;
     void OnSearch();
     void OnSelect();
+    // Shows the course's row again as stored, when the list holds it; a course that is
+    // gone leaves the list.
+    void RefreshCourse(long courseId);
     CCourseSelectSheet* Sheet() const { return m_pSheet; }
     CListCtrlEX* List() const { return m_pList; }
 
@@ -260,6 +263,10 @@ private:
     CCourseSelectSheet* m_pSheet = nullptr;
     CListCtrlEX* m_pList = nullptr;
 };
+
+// A command of the program changed or removed a course: every open course search that
+// lists it shows it as it now stands.
+void RefreshCourseInSearches(long courseId);
 
 // "Course Lookup": the same search, giving back the chosen course.
 class CCourseLookupDlg : public CDialog {

@@ -7,6 +7,7 @@
 #include "CourseMaintenance.h"
 #include "CourseNewPages.h"
 #include "CoursePages.h"
+#include "CourseSelection.h"
 #include "TrainingCostDetailReport.h"
 #include "TrainingLogging.h"
 
@@ -63,6 +64,7 @@ bool CourseWindowSave(CCourseDoc& doc, const std::vector<CCoursePage*>& pages)
             return false;
         }
         CopyCourseValues(course, doc.m_read);
+        RefreshCourseInSearches(doc.m_nCourseId);
         return true;
     }
     // The question comes before the write: no transaction waits for the answer.

@@ -21,8 +21,10 @@ inline const QString kBookingOpenEndedAbsenceNotice =
     QStringLiteral("The employee has an open ended absence starting less than %1 days before the end of the course.");
 inline const QString kBookingOverMaximumQuestion =
     QStringLiteral("This delegate place will be over the maximum places set for this course.  Continue anyway?");
+// The place is rolled back with its actions, so the user is told it was not booked.
 inline const QString kBookingActionsFailedMessage =
-    QStringLiteral("Standard action creation failed.  Please verify the actions against this delegate.");
+    QStringLiteral("Standard action creation failed.  The delegate place has not been saved.  Please verify the standard "
+                   "delegate actions of this course and book it again.");
 inline const QString kBookingCourseGoneMessage =
     QStringLiteral("This course is no longer available. It may have been deleted by you or another user.");
 inline const QString kDelegateGoneMessage =

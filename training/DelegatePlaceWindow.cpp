@@ -13,6 +13,7 @@
 #include "framework/CommandTable.h"
 #include "framework/CommonTexts.h"
 #include "framework/DateText.h"
+#include "framework/HelpContext.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
@@ -639,6 +640,11 @@ bool CPlaceView::SavePlace()
     if (CCourseDoc* course = CCourseView::FindOpenView(m_pDocument->m_nCourseID))
         course->RefreshDelegatesPage();
     return true;
+}
+
+unsigned CPlaceView::OnCommandHelp()
+{
+    return kResourceHelpBase + 131;
 }
 
 bool CPlaceView::OnCmdMsg(int nID)

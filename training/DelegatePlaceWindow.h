@@ -171,6 +171,8 @@ public:
 
     bool OnCmdMsg(int nID) override;
     bool OnUpdateCmdUI(int nID, CCmdUI* ui) override;
+    // F1: the topic of the window's form, dialog 131.
+    unsigned OnCommandHelp() override;
 
     // Opens the place's window, or brings it to the front when it is open.
     static void OpenPlace(long courseId, long empId);

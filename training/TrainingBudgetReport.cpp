@@ -41,7 +41,8 @@ struct CBudgetReportBudget {
 
 } // namespace
 
-CRepTrainingBudget::CRepTrainingBudget(QWidget* parent) : CReportView({IDD, u"Training Budget Report"_s}, parent)
+CRepTrainingBudget::CRepTrainingBudget(QWidget* parent)
+    : CReportView({.formId = IDD, .title = u"Training Budget Report"_s, .closeCaption = u"&Close"_s}, parent)
 {
     AddForm({{GroupControl(u"Selection Criteria:"_s),
               {-1, ControlKind::Static, u"Budget &Year:"_s},

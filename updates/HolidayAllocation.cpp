@@ -46,6 +46,8 @@ struct EmpYear {
     QString profile;
     QString yearNo;
     bool open = false;
+    // The year's own entitlement as stored: a starter's is a part of the annual days.
+    double entitlement = 0.0;
     double prevYear = 0.0;
     QString start;
     QString end;
@@ -287,7 +289,8 @@ Slice ReadSlice(CDatabase& db, const SliceRead& part, qsizetype employees, const
 
     ForEachRead(
         db,
-        QStringLiteral("SELECT [empid], [Profile], [YearNo], [Open], [PrevYear], [StartDate], [EndDate] FROM [e-holyear] WHERE ")
+        QStringLiteral("SELECT [empid], [Profile], [YearNo], [Open], [PrevYear], [StartDate], [EndDate], [Entitlement] FROM "
+                       "[e-holyear] WHERE ")
             + part.condition + visible + QStringLiteral(" ORDER BY [empid], [Profile], [StartDate], [YearNo]"),
         part.values + visibleValues,
         [&](const CRowReader& q) {
@@ -299,6 +302,7 @@ Slice ReadSlice(CDatabase& db, const SliceRead& part, qsizetype employees, const
             y.prevYear = q.Double(4);
             y.start = dates.Date(q, 5);
             y.end = dates.Date(q, 6);
+            y.entitlement = q.Double(7);
         },
         statements);
 
@@ -586,6 +590,8 @@ CHolidayAllocationPlan PlanHolidayAllocation(CDatabase& db, const CHolidayAlloca
                 continue;
             }
 
+            // A year row that is added gets the annual days; one that is stored has its own.
+            double yearEntitlement = emp.holDays;
             double prevYear = 0.0;
             if (!special) {
                 if (const EmpYear* row = FindYear(years, profile, yearNo)) {
@@ -593,6 +599,7 @@ CHolidayAllocationPlan PlanHolidayAllocation(CDatabase& db, const CHolidayAlloca
                         refuse(kAllocationYearClosed);
                         continue;
                     }
+                    yearEntitlement = row->entitlement;
                     prevYear = row->prevYear;
                 } else {
                     // A row for a later year of the profile means the years are out of step.
@@ -611,6 +618,7 @@ CHolidayAllocationPlan PlanHolidayAllocation(CDatabase& db, const CHolidayAlloca
                     plan.yearRows.push_back({id, profile, yearNo, emp.holDays});
                 }
             } else if (const EmpYear* row = FindYear(years, profile, yearNo)) {
+                yearEntitlement = row->entitlement;
                 prevYear = row->prevYear;
             }
 
@@ -622,7 +630,7 @@ CHolidayAllocationPlan PlanHolidayAllocation(CDatabase& db, const CHolidayAlloca
                     takenBefore += t->days;
             }
             const double taken = takenBefore + request.days;
-            const double entitlement = emp.holDays + prevYear;
+            const double entitlement = yearEntitlement + prevYear;
             const QString& entitlementCell = entitlementText.Of(entitlement);
             const QString& remainingCell = remainingText.Of(entitlement - taken);
             QString line = AllocationLineStart(id,

@@ -209,6 +209,24 @@ TEST_P(CourseWindowTest, DiaryingAStandardCourseWritesItAndItsActionsAndAsksBefo
     EXPECT_EQ(Windows(), 1);
 }
 
+// A course whose standard actions cannot be written is not kept, and the user is told that
+// nothing was saved: the wizard stays open with the entries for another try.
+TEST_P(CourseWindowTest, ACourseWhoseActionsCannotBeWrittenIsNotSavedAndSaysSo)
+{
+    CCourseView* view = DiaryFireCourse(u"10/03/2005"_s, u"10/03/2005"_s);
+    ASSERT_NE(view, nullptr);
+    Exec(u"DROP TABLE [DiariedCourse_CourseAction]"_s);
+    {
+        ScriptedMessages messages;
+        m_frame->ExecuteCommand(ID_SAVE);
+        Flush();
+        EXPECT_EQ(messages.Texts(), QStringList{kCourseActionsFailedMessage});
+    }
+    EXPECT_TRUE(kCourseActionsFailedMessage.contains(u"The course has not been saved."_s));
+    EXPECT_EQ(Windows(), 1);
+    EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM [DiariedCourse]"_s), QStringList{u"0"_s});
+}
+
 TEST_P(CourseWindowTest, CancellingKeepsThePlaceCancelledAndTheCourseThenCannotBeDeleted)
 {
     ASSERT_TRUE(DiaryStoredFireCourse());
@@ -241,6 +259,59 @@ TEST_P(CourseWindowTest, CancellingKeepsThePlaceCancelledAndTheCourseThenCannotB
     }
     EXPECT_EQ(Windows(), 1);
     EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM [DiariedCourse]"_s), QStringList{u"1"_s});
+}
+
+// The course search behind a course window shows what the window's commands did to the
+// courses it lists: a cancelled course's status, a deleted course gone.
+TEST_P(CourseWindowTest, TheCourseSearchBehindShowsWhatTheCourseWindowDid)
+{
+    ASSERT_TRUE(DiaryStoredFireCourse());
+    AddCourse(2, u"FIRST"_s, u"Standard"_s);
+    Exec(u"UPDATE [DiariedCourse] SET [StartDate] = '2005-04-01', [EndDate] = '2005-04-01' WHERE [DiariedCourseID] = 2"_s);
+    CDocTemplate* kind = m_registry.FindTemplate(u"CCourseSelectView"_s);
+    ASSERT_NE(kind, nullptr);
+    ASSERT_NE(kind->OpenDocumentFile(), nullptr);
+    QMdiSubWindow* searchWindow = m_frame->MdiArea()->activeSubWindow();
+    auto* search = searchWindow ? dynamic_cast<CCourseSelectView*>(searchWindow->widget()) : nullptr;
+    ASSERT_NE(search, nullptr);
+    search->Click(CCourseSelectView::IDC_SEARCH);
+    const auto listed = [search] {
+        QStringList rows;
+        for (int row = 0; row < search->List()->GetItemCount(); ++row)
+            rows << QString::number(search->List()->GetItemData(row)) + u'|' + search->List()->GetItemText(row, 3);
+        return rows;
+    };
+    ASSERT_EQ(listed(), (QStringList{u"1|Scheduled"_s, u"2|Scheduled"_s}));
+    const auto open = [&](int row) {
+        search->List()->SelectItem(row);
+        search->Click(CCourseSelectView::IDC_SELECT);
+        CCourseView* view = ActiveView();
+        auto* main = view ? view->FindPage<CCourseMainPage>() : nullptr;
+        if (main)
+            main->EnsureCreated();
+        return main;
+    };
+
+    CCourseMainPage* main = open(0);
+    ASSERT_NE(main, nullptr);
+    {
+        ScriptedMessages messages;
+        messages.Answer(IDYES);
+        messages.Answer(IDOK);
+        main->Click(CCourseMainPage::IDC_CANCEL_COURSE);
+    }
+    EXPECT_EQ(listed(), (QStringList{u"1|Cancelled"_s, u"2|Scheduled"_s}));
+
+    main = open(1);
+    ASSERT_NE(main, nullptr);
+    {
+        ScriptedMessages messages;
+        messages.Answer(IDYES);
+        main->Click(CCourseMainPage::IDC_DELETE_COURSE);
+        Flush();
+    }
+    EXPECT_EQ(Rows(u"SELECT [DiariedCourseID] FROM [DiariedCourse]"_s), QStringList{u"1"_s});
+    EXPECT_EQ(listed(), QStringList{u"1|Cancelled"_s});
 }
 
 TEST_P(CourseWindowTest, DetailsChangedAreSavedOnClosingWhenTheUserSaysYes)

@@ -364,6 +364,17 @@ TEST_P(DelegatePlaceTest, BookingAsksTheQuestionsOfTheCourseDatesInOrder)
     }
 }
 
+// A place whose standard actions cannot be written is not booked, and the user is told so.
+TEST_P(DelegatePlaceTest, BookingWhoseActionsCannotBeWrittenSaysNothingWasSaved)
+{
+    Exec(u"DROP TABLE [DelegatePlace_DelegateAction]"_s);
+    ScriptedMessages messages;
+    EXPECT_EQ(BookDelegate(Course(1, u"2005-03-07"_s, u"2005-03-08"_s), Pick(43)), 0);
+    EXPECT_EQ(messages.Texts(), QStringList{kBookingActionsFailedMessage});
+    EXPECT_TRUE(kBookingActionsFailedMessage.contains(u"The delegate place has not been saved."_s));
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [DelegatePlace] WHERE [EmployeeID] = 43"_s), 0);
+}
+
 TEST_P(DelegatePlaceTest, BookingRefusesACancelledCourseBeforeAskingForAnEmployee)
 {
     int asked = 0;

@@ -9,6 +9,7 @@
 #include "testsupport/ProgramSettings.h"
 #include "testsupport/TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
@@ -406,12 +407,14 @@ TEST_P(QueryToolLaunchTest, PassesTheDataSourceAndAFreshToken)
 {
     m_context.m_strUserInitials = QStringLiteral("ADMIN");
     m_context.m_strDataSourceName = QStringLiteral("Payroll Two");
+    EXPECT_TRUE(m_frame->IsCommandEnabled(ID_RUN_QUERY_TOOL));
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_RUN_QUERY_TOOL));
     ASSERT_EQ(m_started.size(), 1);
     const QStringList& launch = m_started[0];
     ASSERT_EQ(launch.size(), 3);
-    EXPECT_TRUE(QFileInfo(launch[0]).isAbsolute());
-    EXPECT_TRUE(launch[0].endsWith(QStringLiteral("quillo")));
+    // No programs.conf names it: the command is enabled and starts the quillo beside the program.
+    EXPECT_TRUE(COutsidePrograms::ConfiguredProgram(QStringLiteral("Quillo")).isEmpty());
+    EXPECT_EQ(launch[0], QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("quillo")));
     EXPECT_EQ(launch[1], QStringLiteral("Payroll Two")) << "one argument, blanks and all";
     EXPECT_TRUE(CQuilloLaunch::IsTokenText(launch[2]));
     EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT [Initials] FROM [QuilloLaunch] WHERE [Token] = ?"), {launch[2]}).toString(),

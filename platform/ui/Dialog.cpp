@@ -4,15 +4,19 @@
 #include "BesideField.h"
 #include "DataExchange.h"
 #include "DialogSize.h"
+#include "FirstField.h"
 #include "MessageBox.h"
 #include "WindowTitle.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,10 +25,13 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include <deque>
@@ -464,7 +471,70 @@ void CDialog::Initialise()
     if (m_initialised)
         return;
     m_initialised = true;
-    OnInitDialog();
+    // True: the dialog leaves the keyboard to the first field. False: it placed the keyboard
+    // itself, and keeps it where that is a field.
+    const bool firstField = OnInitDialog();
+    if (!isWindow())
+        return;
+    if (const QWidget* focus = focusWidget(); firstField || !focus || !focus->isVisibleTo(this) || !TakesInput(focus))
+        FocusFirstField(this);
+}
+
+namespace {
+
+CDialog::HelpRequest& InstalledHelpRequest()
+{
+    static CDialog::HelpRequest request;
+    return request;
+}
+
+} // namespace
+
+CDialog::HelpRequest CDialog::SetHelpRequest(HelpRequest request)
+{
+    return std::exchange(InstalledHelpRequest(), std::move(request));
+}
+
+void CDialog::keyPressEvent(QKeyEvent* event)
+{
+    // A dialog inside a window leaves F1 to that window.
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier && isWindow() && InstalledHelpRequest()) {
+        InstalledHelpRequest()(*this);
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TakesInput(const QWidget* widget)
+{
+    if (!widget || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus))
+        return false;
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return !edit->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return !spin->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractItemView*>(widget))
+        return true;
+    // Check boxes and radio buttons; a push or tool button is a command, not a field.
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->isCheckable() && !qobject_cast<const QPushButton*>(widget) && !qobject_cast<const QToolButton*>(widget);
+    return false;
+}
+
+QWidget* FocusFirstField(QWidget* root)
+{
+    for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
+        if (root->isAncestorOf(w) && w->isVisibleTo(root) && TakesInput(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return w;
+        }
+    }
+    return nullptr;
 }
 
 void CDialog::OnOK()

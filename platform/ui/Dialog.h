@@ -149,6 +149,13 @@ public:
     // Runs OnInitDialog once, for windows shown without DoModal (and for tests).
     void Initialise();
 
+    // The dialog's help id: F1 in it asks for the topic of that id (0: none of its own).
+    unsigned m_nIDHelp = 0;
+    // What F1 does in a dialog that is a window of its own; the program installs it. Gives
+    // the one installed before.
+    using HelpRequest = std::function<void(CDialog& dialog)>;
+    static HelpRequest SetHelpRequest(HelpRequest request);
+
 protected:
     virtual bool OnInitDialog();
     virtual void OnOK();
@@ -158,6 +165,7 @@ protected:
 
     void reject() override;
     void accept() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CControlTable m_table;

@@ -32,8 +32,10 @@
 #include "framework/BaseWindows.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
+#include "framework/HelpContext.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/OrvaneDoc.h"
+#include "framework/OutsidePrograms.h"
 #include "framework/ShellContext.h"
 #include "framework/WindowRegistry.h"
 #include "holidays/HolidayCard.h"
@@ -41,6 +43,7 @@
 #include "pay/PayrollImportView.h"
 #include "pay/PayrollProfileDlg.h"
 #include "platform/ui/DialogSize.h"
+#include "platform/ui/FirstField.h"
 #include "programs/OrvaneStartup.h"
 #include "recruitment/ActionMaintenance.h"
 #include "recruitment/ApplicantActions.h"
@@ -57,6 +60,7 @@
 #include "reportengine/BaseView.h"
 #include "reportengine/tests/ForwardingReportHost.h"
 #include "testsupport/GlobalsScope.h"
+#include "testsupport/ProgramSettings.h"
 #include "training/ActionDiaryReports.h"
 #include "training/ActionDiaryViews.h"
 #include "training/CourseActions.h"
@@ -83,16 +87,23 @@
 #include <QDir>
 #include <QEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
 #include <QRect>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QUuid>
 
 #include <functional>
@@ -990,6 +1001,125 @@ TEST_P(ScreenTest, AClickOnEveryControlGivesItTheFocus)
             faults << ClickFaults(window, name);
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// What a person types as a dialog or sheet opens lands in its first field that takes input:
+// every dialog the checks open, each looked at as it opens, before any tab is changed.
+TEST_P(ScreenTest, TypingAsADialogOpensLandsInItsFirstField)
+{
+    QStringList faults;
+    QStringList reached;
+    QPointer<QWidget> last;
+    ForEachScreen([&](const QString& name, QWidget* window) {
+        auto* dialog = qobject_cast<CDialog*>(window);
+        if (!dialog || !dialog->isWindow() || last == dialog || KnownExemptions().contains(name))
+            return;
+        last = dialog;
+        dialog->Initialise(); // as DoModal does; a dialog already opened keeps what it did
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog, 2000)) {
+            faults << name + QStringLiteral(": the window did not become active");
+            return;
+        }
+        QWidget* first = nullptr;
+        for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog && !first; w = w->nextInFocusChain())
+            if (dialog->isAncestorOf(w) && w->isVisible() && TakesInput(w))
+                first = w;
+        QWidget* focus = QApplication::focusWidget();
+        if (!first)
+            return;
+        if (!focus || (focus != first && !first->isAncestorOf(focus) && focus->focusProxy() != first)) {
+            faults << QStringLiteral("%1: the keyboard is on %2, not on the first field %3")
+                          .arg(name, focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("nothing"),
+                               QString::fromLatin1(first->metaObject()->className()));
+            return;
+        }
+        // The text of a field that takes typed text; null for a check box, a list or a
+        // drop-down list, which take the keyboard but no text.
+        const auto text = [first]() -> QString {
+            if (auto* edit = qobject_cast<QLineEdit*>(first))
+                return edit->text() + u' ';
+            if (auto* combo = qobject_cast<QComboBox*>(first); combo && combo->isEditable())
+                return combo->currentText() + u' ';
+            if (auto* edit = qobject_cast<QTextEdit*>(first))
+                return edit->toPlainText() + u' ';
+            if (auto* edit = qobject_cast<QPlainTextEdit*>(first))
+                return edit->toPlainText() + u' ';
+            return QString();
+        };
+        const bool textField = !text().isNull();
+        reached << name;
+        if (!textField)
+            return;
+        // A digit: every kind of text field takes one (codes, names, numbers and dates).
+        const QString before = text().chopped(1);
+        QTest::keyClicks(focus, QStringLiteral("7"));
+        if (!text().chopped(1).contains(u'7') || text().chopped(1) == before)
+            faults << QStringLiteral("%1: \"7\" typed as it opened did not reach its first field").arg(name);
+        // The field as it was, so that the walk goes on as a person who typed nothing would.
+        if (auto* edit = qobject_cast<QLineEdit*>(first))
+            edit->setText(before);
+        else if (auto* combo = qobject_cast<QComboBox*>(first))
+            combo->setEditText(before);
+        else if (auto* edit = qobject_cast<QTextEdit*>(first))
+            edit->setPlainText(before);
+        else if (auto* edit = qobject_cast<QPlainTextEdit*>(first))
+            edit->setPlainText(before);
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    // The tabbed Add dialogs and the response to an action, whose shown-only fields come first.
+    for (const QString& name : {QStringLiteral("Respond to Action"), QStringLiteral("Standard Course - Add")})
+        EXPECT_TRUE(reached.contains(name)) << name.toStdString() << " in\n" << reached.join(u'\n').toStdString();
+}
+
+// F1 in a dialog asks the help site for a topic: that of the dialog's own help id, else that
+// of the window it was opened from (the program's own topic when none stands behind it);
+// never the bare help base.
+TEST_P(ScreenTest, F1InEveryDialogOpensAHelpTopic)
+{
+    WriteProgramSettings({{QStringLiteral("HelpSite"), QStringLiteral("https://help.example.org")}});
+    const auto noSettings = qScopeGuard([] { WriteProgramSettings({}); });
+    QList<QUrl> opened;
+    const COutsidePrograms::UrlOpener previous = COutsidePrograms::SetUrlOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    const auto noOpener = qScopeGuard([&previous] { COutsidePrograms::SetUrlOpener(previous); });
+    QStringList faults;
+    QStringList pressed;
+    QPointer<QWidget> last;
+    ForEachScreen([&](const QString& name, QWidget* window) {
+        auto* dialog = qobject_cast<CDialog*>(window);
+        if (!dialog || !dialog->isWindow() || last == dialog)
+            return;
+        last = dialog;
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog, 2000)) {
+            faults << name + QStringLiteral(": the window did not become active");
+            return;
+        }
+        opened.clear();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_F1);
+        if (opened.size() != 1) {
+            faults << name + QStringLiteral(": F1 opened no help");
+            return;
+        }
+        const unsigned context = QUrlQuery(opened[0]).queryItemValue(QStringLiteral("context")).toUInt();
+        const bool windowBehind = Frame()->MdiArea()->activeSubWindow() != nullptr;
+        if (dialog->m_nIDHelp != 0 && context != kResourceHelpBase + dialog->m_nIDHelp)
+            faults << QStringLiteral("%1: F1 opened the topic %2, not that of its help id %3")
+                          .arg(name)
+                          .arg(context)
+                          .arg(dialog->m_nIDHelp);
+        else if (context == kResourceHelpBase || (windowBehind && context == kDefaultHelpContext))
+            faults << QStringLiteral("%1: F1 opened the topic %2, no window's own").arg(name).arg(context);
+        pressed << name;
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    // A record dialog of a list window and one of the employee window's tabs.
+    for (const QString& name : {QStringLiteral("Departments - Add"), QStringLiteral("Employee - Notes - Add")})
+        EXPECT_TRUE(pressed.contains(name)) << name.toStdString() << " in\n" << pressed.join(u'\n').toStdString();
 }
 
 TEST_P(ScreenTest, TabReachesEveryControl)

@@ -90,10 +90,13 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPagedPaintDevice>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QStyle>
@@ -1102,6 +1105,53 @@ TEST_P(StartupChecks, EveryWindowKindOpensFromItsCommand)
     }
 }
 
+// The menu items and menus the README sends a newcomer to, "**Tables > Company > Departments**"
+// and the like, are on the menu under those names and open for ADMIN on a new database.
+TEST_P(StartupChecks, EveryMenuItemTheReadmeNamesIsOnTheMenu)
+{
+    QFile readme(QStringLiteral(KESTRO_README));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(readme.readAll()).replace(QStringLiteral("\n   "), QStringLiteral(" "));
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    frame->UpdateCommands();
+    const auto plain = [](QString title) { return title.remove(u'&').remove(QStringLiteral("...")).trimmed(); };
+    const auto find = [&plain](const QList<QAction*>& actions, const QString& name) -> QAction* {
+        for (QAction* action : actions)
+            if (plain(action->text()) == name)
+                return action;
+        return nullptr;
+    };
+    QStringList topLevel;
+    for (QAction* action : frame->menuBar()->actions())
+        topLevel << plain(action->text());
+    QStringList followed;
+    static const QRegularExpression bold(QStringLiteral("\\*\\*([^*]+ > [^*]+)\\*\\*"));
+    for (auto match = bold.globalMatch(text); match.hasNext();) {
+        const QStringList path = match.next().captured(1).simplified().split(QStringLiteral(" > "));
+        // A path that goes on from the one before it ("Salary > Bands") is not a menu's.
+        if (!topLevel.contains(path.first()))
+            continue;
+        QList<QAction*> actions = frame->menuBar()->actions();
+        QAction* action = nullptr;
+        for (const QString& step : path) {
+            action = find(actions, step);
+            if (!action)
+                break;
+            actions = action->menu() ? action->menu()->actions() : QList<QAction*>();
+        }
+        const std::string name = path.join(QStringLiteral(" > ")).toStdString();
+        ASSERT_NE(action, nullptr) << name << " is not on the menu";
+        EXPECT_TRUE(action->isEnabled()) << name;
+        followed << path.join(QStringLiteral(" > "));
+    }
+    // The setups a new database needs before its first payroll export and its first letter.
+    for (const QString& path : {QStringLiteral("Tables > Payroll Export"),
+                                QStringLiteral("Tables > Document Maintenance > Personnel > Document Groups")})
+        EXPECT_TRUE(followed.contains(path)) << path.toStdString() << " in\n" << followed.join(u'\n').toStdString();
+}
+
 // F1 in the window of every kind a command opens asks the help site for that window's own
 // topic, whatever its frame: the help base plus the help id its list or form declares, or,
 // for a window with no numbered form of its own, the topic of the command that opens it; never
@@ -1119,6 +1169,7 @@ TEST_P(StartupChecks, F1InEveryWindowOpensItsOwnHelpTopic)
     CModalDriver::SetUnexpected([](CDialog& dialog) { dialog.Click(IDOK); });
     const QString topicPrefix = QStringLiteral("https://help.example.org/index.php?_a=knowledgebase&context=");
     std::set<std::string> pressed;
+    std::map<unsigned, std::string> topics;
     // Windows that a command of another window opens (the attendance record), or that open only
     // when their criteria find something (the absence conflicts).
     std::set<std::string> notFromTheMenuAlone;
@@ -1154,6 +1205,9 @@ TEST_P(StartupChecks, F1InEveryWindowOpensItsOwnHelpTopic)
         const unsigned context = m_started[0].mid(topicPrefix.size()).toUInt();
         EXPECT_NE(context, kResourceHelpBase) << spec.pszView << ": the help base without a help id";
         EXPECT_NE(context, kDefaultHelpContext) << spec.pszView << ": the default topic";
+        // A topic is one window's: another window's help id would show that window's page.
+        const auto [topic, fresh] = topics.emplace(context, spec.pszView);
+        EXPECT_TRUE(fresh) << spec.pszView << " shows the help topic of " << topic->second;
         auto* list = dynamic_cast<CBaseList*>(window->widget());
         auto* form = dynamic_cast<CBaseView*>(window->widget());
         auto* commands = dynamic_cast<CViewCommands*>(window->widget());

@@ -238,15 +238,12 @@ TEST_F(QuilloFrameTest, FinishOpensTheTablePickedInInsertTables)
         << "the row after the one opened is not opened too";
 }
 
-// A graph of nothing graphable says what to select.
-TEST_F(QuilloFrameTest, GraphOfNothingGraphableSaysWhatToSelect)
+// A graph of nothing graphable says so and opens nothing.
+TEST_F(QuilloFrameTest, GraphOfNothingGraphableSaysSo)
 {
     ScriptedMessages messages;
     EXPECT_TRUE(m_frame->ExecuteCommand(ID_GRAPH));
-    EXPECT_EQ(messages.Texts(),
-              QStringList{QStringLiteral("Cannot Graph Selected Area\n\nAfter running the query, select one whole column (click "
-                                         "its heading) to count its values, or two whole columns: the first names the bars, "
-                                         "the second gives their amounts.")});
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Cannot Graph Selected Area")});
     EXPECT_EQ(m_frame->GraphWindow(), nullptr);
 }
 

@@ -2,7 +2,10 @@
 
 #include "testsupport/reports/ReportsTest.h"
 
+#include <QFile>
 #include <QListWidget>
+
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -312,6 +315,39 @@ TEST_P(RecruitmentCostReportsTest, AGroupRunningOverAPageGoesOnUnderItsContinuat
                                         "#E#Vacancy Reference: V1 Continued...\n#C#Cost Type"_s))
             << pages[p].toStdString();
     EXPECT_EQ(view.m_nMaxPage, pages.size());
+}
+
+TEST_P(RecruitmentCostReportsTest, AReportFileThatCannotBeWrittenSendsTheUserToTheAdministrator)
+{
+    // A link in place of the private folder is refused, as an unwritable folder would be.
+    ASSERT_TRUE(QFile::link(m_host.dir.path(), m_host.PrivateDirectory()));
+    const auto refused = [this]<typename View>(View*) {
+        View view;
+        view.OnInitialUpdate();
+        ScriptedMessages messages;
+        EXPECT_FALSE(Preview(view)) << view.GetDocumentTitle().toStdString();
+        EXPECT_EQ(messages.Texts(), QStringList{kVXCouldNotOpenReportFile}) << view.GetDocumentTitle().toStdString();
+        EXPECT_TRUE(view.m_bRegenerate);
+    };
+    std::apply(
+        [&](auto*... views) { (refused(views), ...); },
+        std::tuple<CVXRepAgeProfile*, CRepRecruitmentCostAnalysisSummary*, CVXRepByVacancySummary*, CVXRepCostTypeAnalysis*,
+                   CVXRepCostTypeAnalysisByVacancy*, CVXRepCostTypeSummary*, CVXRepVacancyCost*>{});
+}
+
+// The forms with status boxes mark Print's "i" and Suspended's "p"; the others Print's "P".
+TEST_P(RecruitmentCostReportsTest, EachFormsButtonsAndStatusBoxesMarkTheirOwnLetters)
+{
+    const auto captions = []<typename View>(View*) {
+        View view;
+        view.OnInitialUpdate();
+        return QStringList{view.GetDlgItemText(IDOK), view.GetDlgItemText(CVXCostReportView::IDC_SUSPENDED)};
+    };
+    EXPECT_EQ(captions(static_cast<CVXRepVacancyCost*>(nullptr)), (QStringList{u"Pr&int"_s, u"Sus&pended"_s}));
+    EXPECT_EQ(captions(static_cast<CVXRepByVacancySummary*>(nullptr)), (QStringList{u"Pr&int"_s, u"Sus&pended"_s}));
+    EXPECT_EQ(captions(static_cast<CVXRepCostTypeSummary*>(nullptr)), (QStringList{u"Pr&int"_s, u"Sus&pended"_s}));
+    EXPECT_EQ(captions(static_cast<CVXRepAgeProfile*>(nullptr)), (QStringList{u"&Print"_s, u"Susp&ended"_s}));
+    EXPECT_EQ(captions(static_cast<CVXRepCostTypeAnalysis*>(nullptr)), (QStringList{u"&Print"_s, QString()}));
 }
 
 KESTRO_ALL_BACKENDS(RecruitmentCostReportsTest);

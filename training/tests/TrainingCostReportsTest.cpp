@@ -237,6 +237,8 @@ TEST_P(TrainingBudgetReportTest, BudgetFormOffersTheYearsWithBudgetsAndPreselect
 {
     Budget view;
     view.OnInitialUpdate();
+    // No criterion marks the "C": Close keeps it.
+    EXPECT_EQ(view.GetDlgItemText(CBaseView::IDC_CLOSE), u"&Close"_s);
     EXPECT_EQ(Items(view, Budget::IDC_BUDGET_YEAR), (QStringList{u"FY23"_s, u"FY24"_s}));
     EXPECT_EQ(view.Item<QComboBox>(Budget::IDC_BUDGET_YEAR)->currentText(), u"FY24"_s);
     EXPECT_EQ(Items(view, Budget::IDC_UP_TO_PERIOD), (QStringList{u"1"_s, u"2"_s, u"3"_s}));

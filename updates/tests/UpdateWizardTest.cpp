@@ -479,6 +479,49 @@ TEST_P(UpdateWizardTest, HolidayWizardPreviewsThenUpdatesWithTheSameReport)
     EXPECT_TRUE(m_messages.Texts().isEmpty()) << m_messages.Texts().join(u'|').toStdString();
 }
 
+// A starter's year holds a part of the annual days: the audit prints the year's entitlement
+// and what remains of it, as stored and as the holiday card shows them.
+TEST_P(UpdateWizardTest, TheAuditPrintsEachYearsOwnEntitlement)
+{
+    Exec(u"INSERT INTO [vHolYearProfiles] ([keyfield]) VALUES ('CAL')"_s);
+    AddProfileYear(u"CAL"_s, u"2025"_s, u"2025-01-01"_s, u"2025-12-31"_s);
+    AddEmployee(30, u"CAL"_s, 25);
+    AddEmpYear(30, u"CAL"_s, u"2025"_s, true, 23, 0);
+    AddHoliday(30, u"CAL"_s, u"2025"_s, u"2025-03-03"_s, u"2025-03-03"_s, 1);
+    AddEmployee(31, u"Any Date"_s, 25);
+    AddEmpYear(31, u"Any Date"_s, u"1"_s, true, 10, 1.5, u"2025-05-01"_s, u"2026-04-30"_s);
+    // No row yet: the row made has the annual days.
+    AddEmployee(32, u"CAL"_s, 20);
+    CUpdateWizardHolidayView view;
+    view.SetDocumentTitle(u"Global Holiday Allocation Wizard"_s);
+    view.OnInitialUpdate();
+    CEmpSelectSheet* sheet = view.GetSheet();
+    sheet->m_employeeIds = {30, 31, 32};
+    ASSERT_TRUE(sheet->SetActivePage(3));
+    CUpdateWizardHolidayPage& page = view.Page();
+    page.SetDlgItemText(CUpdateWizardHolidayPage::IDC_START, u"02/06/2025"_s);
+    page.SetDlgItemText(CUpdateWizardHolidayPage::IDC_END, u"06/06/2025"_s);
+    page.SetDlgItemText(CUpdateWizardHolidayPage::IDC_DAYS, u"5"_s);
+    sheet->WizardFinish();
+    ASSERT_TRUE(view.ExportTo(m_host.dir.filePath(u"audit.txt"_s), CExportOptions()));
+    const QString audit = view.GetReportText();
+    // What is stored after the update: each year's entitlement with what it brought forward,
+    // and what remains once every holiday of the year is counted.
+    const QStringList stored =
+        Stored(u"SELECT y.[empid], y.[Profile], y.[YearNo], y.[Entitlement] + y.[PrevYear], "
+               "y.[Entitlement] + y.[PrevYear] - (SELECT SUM(h.[Taken]) FROM [e-hols] h WHERE h.[empid] = y.[empid] "
+               "AND h.[Profile] = y.[Profile] AND h.[YearNo] = y.[YearNo]) FROM [e-holyear] y ORDER BY y.[empid]"_s);
+    ASSERT_EQ(stored.size(), 3) << stored.join(u'\n').toStdString();
+    EXPECT_EQ(stored[0].split(u'|').mid(3), (QStringList{u"23"_s, u"17"_s})) << "the starter's 23 days, 6 of them taken";
+    for (const QString& row : stored) {
+        const QStringList f = row.split(u'|');
+        const QString line = u"#L#~%1|Surname%1|Ann|%2|%3|~%4|~%5|\n"_s.arg(f[0], f[1], f[2])
+                                 .arg(f[3].toDouble(), 0, 'f', 2)
+                                 .arg(f[4].toDouble(), 0, 'f', 2);
+        EXPECT_TRUE(audit.contains(line)) << line.toStdString() << " in\n" << audit.toStdString();
+    }
+}
+
 TEST_P(UpdateWizardTest, HolidayWizardRefusesBadDatesAndAsksAboutYearBoundaries)
 {
     AddAllocationFixture();

@@ -11,6 +11,7 @@
 #include "schema/SchemaDefinition.h"
 #include "session/ProfileSet.h"
 #include "session/SalaryColumns.h"
+#include "session/Session.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -375,8 +376,8 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
         std::vector<Row> rows{{PayrollImportTable::Employee2, u"Employee2"_s, {u"empid"_s}, {qlonglong(empId)}},
                               {PayrollImportTable::Employee,
                                u"Employee"_s,
-                               {u"empid"_s, u"PayrollID"_s, u"IncludeInPayroll"_s},
-                               {qlonglong(empId), payrollNumber, true}},
+                               {u"empid"_s, u"PayrollID"_s, u"IncludeInPayroll"_s, u"SecLevel"_s},
+                               {qlonglong(empId), payrollNumber, true, kNewEmployeeSecLevel}},
                               {PayrollImportTable::PayHistory, u"e-payhist"_s, {u"empid"_s}, {qlonglong(empId)}},
                               {PayrollImportTable::Job, u"e-jobs"_s, {u"empid"_s}, {qlonglong(empId)}}};
         for (const PayrollImportColumn& c : PayrollImportColumns())

@@ -263,6 +263,14 @@ void MarkIdsGiven(CTransaction& transaction)
     }
 }
 
+// Level 17: the payroll import stored its new employees with no security level, and a user
+// whose profile compares levels sees no such employee. They get level 0, the level every new
+// employee is given.
+void GiveEveryEmployeeALevel(CTransaction& transaction)
+{
+    transaction.Db().ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [SecLevel] = 0 WHERE [SecLevel] IS NULL"));
+}
+
 } // namespace
 
 QList<SchemaFile> KestroSchemaFiles()
@@ -325,6 +333,7 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
          {.indexes = {QStringLiteral("ix_Period_TrainingBudget_Period")}}},
         {15, QStringLiteral("text indexes ordered without regard to case in every alphabet"), ReindexUnicodeNoCase},
         {16, QStringLiteral("numbers given once"), {.tables = {QStringLiteral("IdMark")}}, MarkIdsGiven},
+        {17, QStringLiteral("a security level for every employee"), GiveEveryEmployeeALevel},
     };
     return steps;
 }

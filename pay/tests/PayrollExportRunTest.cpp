@@ -206,6 +206,56 @@ TEST_P(PayrollExportRunTest, TwoRunsToOneFileNeverLoseTheFirst)
     EXPECT_EQ(Export(QString()), "") << "he has been sent";
 }
 
+// Another user deletes a new employee after the export has read him: the run is refused with
+// the program's own sentence, sends and records nobody, and the next run sends the others
+// without him (he was never sent, so he needs no deletion line either).
+TEST_P(PayrollExportRunTest, AnEmployeeDeletedDuringTheExportIsNotSentAsAStarter)
+{
+    for (const char* category : {"N", "D"})
+        AddLine(QString::fromLatin1(category), u"[Employee].[Surname]"_s);
+    AddPayrollEmployee(1, u"Ash"_s);
+    AddPayrollEmployee(2, u"Birch"_s);
+    CDatabase* other = CAppDatabase::Get(true);
+    ASSERT_NE(other, nullptr);
+    const QString path = m_dir.filePath(u"payroll.csv"_s);
+    {
+        CPayrollExportRun run(Db(), {u"Staff"_s, QString(), true, false, QDate(2024, 6, 1), Session().AccessFilter()});
+        ASSERT_TRUE(run.Plan());
+        for (const char* table : {"e-payhist", "e-jobs", "Employee2", "Employee"})
+            other->ExecuteSQL(u"DELETE FROM [%1] WHERE [empid] = 2"_s.arg(QLatin1String(table)));
+        const CResult refused = run.Write(path);
+        EXPECT_TRUE(refused.Text().startsWith(u"Employee 2 has changed since the export read him."_s))
+            << refused.Text().toStdString();
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [PIEmployee]"_s), QStringList{u"0"_s});
+    EXPECT_EQ(Export(QString()), "N,Ash\r\n");
+    EXPECT_EQ(Export(QString()), "") << "nobody left to send";
+}
+
+// Two clerks export the same profile at once, each to a file of his own: the first records the
+// new employee, and the second, which read him as new too, is refused with the program's own
+// sentence (never the database's duplicate-key text) and records nothing.
+TEST_P(PayrollExportRunTest, TwoRunsAtOnceToTwoFilesRefuseTheSecondInTheProgramsWords)
+{
+    AddLine(u"N"_s, u"[Employee].[Surname]"_s);
+    AddPayrollEmployee(1, u"Ash"_s);
+    CDatabase* other = CAppDatabase::Get(true);
+    ASSERT_NE(other, nullptr);
+    CPayrollExportRun first(Db(), {u"Staff"_s, QString(), true, false, QDate(2024, 6, 1), Session().AccessFilter()});
+    CPayrollExportRun second(*other, {u"Staff"_s, QString(), true, false, QDate(2024, 6, 1), Session().AccessFilter()});
+    ASSERT_TRUE(first.Plan());
+    ASSERT_TRUE(second.Plan());
+    ASSERT_TRUE(first.Write(m_dir.filePath(u"first.csv"_s)));
+    const QString secondPath = m_dir.filePath(u"second.csv"_s);
+    const CResult refused = second.Write(secondPath);
+    EXPECT_TRUE(refused.Text().startsWith(u"The payroll snapshot of employee 1 has changed since the export read it."_s))
+        << refused.Text().toStdString();
+    EXPECT_FALSE(QFile::exists(secondPath));
+    EXPECT_EQ(ReadExportFile(m_dir.filePath(u"first.csv"_s)), "N,Ash\r\n");
+    EXPECT_EQ(Stored(u"SELECT [empid] FROM [PIEmployee]"_s), QStringList{u"1"_s});
+}
+
 // While one run holds a file, a second run to it is refused with a message before it reads,
 // writes or records anything; once the first has ended the file is free again.
 TEST_P(PayrollExportRunTest, ASecondRunAtOnceIsRefusedBeforeItTouchesAnything)

@@ -1,4 +1,5 @@
 #include "framework/IdKeys.h"
+#include "framework/RecordGuard.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
@@ -165,6 +166,25 @@ TEST_P(IdKeysTest, ADeletedHighestRowsNumberIsNeverGivenAgainAndItsWindowIsRefus
             << "the new row is as its writer left it";
         window.Close();
     }
+}
+
+// A dialog opened on the last-added employee, who another user then deletes before a new
+// employee is made: the dialog's save is refused as for any deleted employee, since the
+// newcomer never takes his number.
+TEST_P(IdKeysTest, AnEmployeesGuardNeverAcceptsTheNewcomerAfterHim)
+{
+    CDatabase other;
+    OpenOther(other);
+    AddRow(Db(), IdKey::Employee());
+    const long old = AddRow(Db(), IdKey::Employee());
+    other.ExecuteSQL(u"DELETE FROM [Employee] WHERE [empid] = ?"_s, {qlonglong(old)});
+    const long newcomer = AddRow(other, IdKey::Employee());
+    EXPECT_NE(newcomer, old);
+
+    CTransaction save(Db());
+    ASSERT_TRUE(save.IsActive());
+    EXPECT_EQ(EmployeeGuard(old).Apply(Db()), kEmployeeGoneMessage);
+    EXPECT_TRUE(EmployeeGuard(newcomer).Apply(Db()).isEmpty());
 }
 
 // A database from before numbers were kept: the upgrade starts each key above every number

@@ -247,11 +247,17 @@ void MarkIdsGiven(CTransaction& transaction)
         if (key.size() != 1 || !wholeNumber(table.Column(key.front())))
             continue;
         const QString column = CSchemaDefinition::PlainName(key.front());
+        // The training tables hold an employee's number as [EmployeeID].
+        QStringList names{column};
+        if (column.compare(QLatin1StringView("empid"), Qt::CaseInsensitive) == 0)
+            names << QStringLiteral("EmployeeID");
         QStringList highest;
         for (const SchemaTableDefinition& holder : schema.Tables()) {
-            const SchemaColumnDefinition* held = holder.Column(column);
-            if (wholeNumber(held) && db.TableExists(QStringLiteral("[%1]").arg(holder.name)))
-                highest << QStringLiteral("SELECT MAX([%1]) AS [m] FROM [%2]").arg(held->name, holder.name);
+            for (const QString& name : names) {
+                const SchemaColumnDefinition* held = holder.Column(name);
+                if (wholeNumber(held) && db.TableExists(QStringLiteral("[%1]").arg(holder.name)))
+                    highest << QStringLiteral("SELECT MAX([%1]) AS [m] FROM [%2]").arg(held->name, holder.name);
+            }
         }
         const QVariant mark = db.ScalarQuery(
             QStringLiteral("SELECT MAX([m]) FROM (%1) AS [held]").arg(highest.join(QStringLiteral(" UNION ALL "))));

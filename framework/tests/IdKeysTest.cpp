@@ -199,6 +199,8 @@ TEST_P(IdKeysTest, TheUpgradeStartsEachKeyAboveEveryNumberStillStored)
     const Held helds[] = {
         {"the key's own row", nullptr},
         {"an absence left by a deleted employee", "INSERT INTO [e-absence] ([empid], [datefrom]) VALUES (?, '2024-01-01')"},
+        {"a training need left by a deleted employee",
+         "INSERT INTO [Employee_TrainingNeed] ([EmployeeID], [TrainingNeed]) VALUES (?, 'First aid')"},
         {"the payroll export's snapshot", "INSERT INTO [PIEmployee] ([empid]) VALUES (?)"},
     };
     for (const Held& held : helds) {
@@ -227,6 +229,7 @@ TEST_P(IdKeysTest, TheUpgradeStartsEachKeyAboveEveryNumberStillStored)
         }
         Db().ExecuteSQL(u"DELETE FROM [e-absence]"_s);
         Db().ExecuteSQL(u"DELETE FROM [PIEmployee]"_s);
+        Db().ExecuteSQL(u"DELETE FROM [Employee_TrainingNeed]"_s);
     }
 }
 

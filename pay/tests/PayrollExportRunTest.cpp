@@ -46,6 +46,11 @@ protected:
         AddPay(id, u"2020-01-01"_s, QVariant(), pay);
         AddJob(id, u"2020-01-01"_s, u"Clerk"_s);
     }
+    // The profile's changes since the last run, for the signed-on user, without a qualifier.
+    PayrollExportOptions ChangesOnly() const
+    {
+        return {u"Staff"_s, QString(), true, false, QDate(2024, 6, 1), Session().AccessFilter()};
+    }
     // Runs the export into a new file; the file's bytes, or the failure's text.
     QByteArray Export(const QString& qualifier, bool changesOnly = true)
     {
@@ -219,7 +224,7 @@ TEST_P(PayrollExportRunTest, AnEmployeeDeletedDuringTheExportIsNotSentAsAStarter
     ASSERT_NE(other, nullptr);
     const QString path = m_dir.filePath(u"payroll.csv"_s);
     {
-        CPayrollExportRun run(Db(), {u"Staff"_s, QString(), true, false, QDate(2024, 6, 1), Session().AccessFilter()});
+        CPayrollExportRun run(Db(), ChangesOnly());
         ASSERT_TRUE(run.Plan());
         for (const char* table : {"e-payhist", "e-jobs", "Employee2", "Employee"})
             other->ExecuteSQL(u"DELETE FROM [%1] WHERE [empid] = 2"_s.arg(QLatin1String(table)));
@@ -240,12 +245,9 @@ TEST_P(PayrollExportRunTest, TwoRunsAtOnceToTwoFilesRefuseTheSecondInThePrograms
 {
     AddLine(u"N"_s, u"[Employee].[Surname]"_s);
     AddPayrollEmployee(1, u"Ash"_s);
-    CDatabase* other = CAppDatabase::Get(true);
-    ASSERT_NE(other, nullptr);
-    CPayrollExportRun first(Db(), {u"Staff"_s, QString(), true, false, QDate(2024, 6, 1), Session().AccessFilter()});
-    CPayrollExportRun second(*other, {u"Staff"_s, QString(), true, false, QDate(2024, 6, 1), Session().AccessFilter()});
-    ASSERT_TRUE(first.Plan());
-    ASSERT_TRUE(second.Plan());
+    CPayrollExportRun first(Db(), ChangesOnly());
+    CPayrollExportRun second(*CAppDatabase::Get(true), ChangesOnly());
+    ASSERT_TRUE(first.Plan() && second.Plan());
     ASSERT_TRUE(first.Write(m_dir.filePath(u"first.csv"_s)));
     const QString secondPath = m_dir.filePath(u"second.csv"_s);
     const CResult refused = second.Write(secondPath);

@@ -51,6 +51,40 @@ protected:
     {
         return {u"Staff"_s, QString(), true, false, QDate(2024, 6, 1), Session().AccessFilter()};
     }
+    // PostgreSQL: each commit that records a new employee is held back two seconds.
+    void HoldBackTheCommit()
+    {
+        Exec(u"CREATE FUNCTION hold_commit() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM pg_sleep(2); RETURN NULL; "
+             "END $$"_s);
+        Exec(u"CREATE CONSTRAINT TRIGGER hold_commit AFTER INSERT ON piemployee DEFERRABLE INITIALLY DEFERRED "
+             "FOR EACH ROW EXECUTE FUNCTION hold_commit()"_s);
+    }
+    // Another clerk's run of ChangesOnly() into `path`, on a connection and thread of its own;
+    // its failure's text, empty when it was written.
+    std::future<QString> ExportElsewhere(const QString& path)
+    {
+        return std::async(std::launch::async, [path, source = Db().GetDataSourceName(), options = ChangesOnly()]() -> QString {
+            try {
+                CDatabase db;
+                db.Open(source);
+                CPayrollExportRun run(db, options);
+                if (const CResult planned = run.Plan(); !planned)
+                    return planned.Text();
+                const CResult written = run.Write(path);
+                return written ? QString() : written.Text();
+            } catch (const CDBException& e) {
+                return e.m_strError;
+            }
+        });
+    }
+    // Whether the file takes its name within ten seconds.
+    static bool FileNamed(const QString& path)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!QFile::exists(path) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return QFile::exists(path);
+    }
     // Runs the export into a new file; the file's bytes, or the failure's text.
     QByteArray Export(const QString& qualifier, bool changesOnly = true)
     {
@@ -291,30 +325,10 @@ TEST_P(PayrollExportRunTest, ARunIsMarkedPendingFromTheFilesNamingUntilItIsRecor
         GTEST_SKIP() << "a commit held back by a trigger needs the server's deferred triggers";
     AddLine(u"N"_s, u"[Employee].[Surname]"_s);
     AddPayrollEmployee(1, u"Ash"_s);
-    Exec(
-        u"CREATE FUNCTION hold_commit() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM pg_sleep(2); RETURN NULL; END $$"_s);
-    Exec(u"CREATE CONSTRAINT TRIGGER hold_commit AFTER INSERT ON piemployee DEFERRABLE INITIALLY DEFERRED "
-         "FOR EACH ROW EXECUTE FUNCTION hold_commit()"_s);
+    HoldBackTheCommit();
     const QString path = m_dir.filePath(u"payroll.csv"_s);
-    const QString source = Db().GetDataSourceName();
-    const PayrollExportOptions options{u"Staff"_s, QString(), true, false, QDate(2024, 6, 1), Session().AccessFilter()};
-    std::future<QString> writing = std::async(std::launch::async, [&]() -> QString {
-        try {
-            CDatabase db;
-            db.Open(source);
-            CPayrollExportRun run(db, options);
-            if (const CResult planned = run.Plan(); !planned)
-                return planned.Text();
-            const CResult written = run.Write(path);
-            return written ? QString() : written.Text();
-        } catch (const CDBException& e) {
-            return e.m_strError;
-        }
-    });
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!QFile::exists(path) && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(QFile::exists(path)) << "the file took its name";
+    std::future<QString> writing = ExportElsewhere(path);
+    ASSERT_TRUE(FileNamed(path)) << "the file took its name";
     const bool pendingWhileCommitting = QFile::exists(CPayrollExportRun::PendingPath(path));
     const QStringList recordedWhileCommitting = Stored(u"SELECT COUNT(*) FROM [PIEmployee]"_s);
     const QString failure = writing.get();
@@ -323,6 +337,33 @@ TEST_P(PayrollExportRunTest, ARunIsMarkedPendingFromTheFilesNamingUntilItIsRecor
     EXPECT_TRUE(pendingWhileCommitting);
     EXPECT_FALSE(QFile::exists(CPayrollExportRun::PendingPath(path)));
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [PIEmployee]"_s), QStringList{u"1"_s});
+}
+
+// PostgreSQL: two clerks export at once to files of their own, the first's commit held back (a
+// deferred trigger that sleeps) while the second records the same new employee. The second
+// waits for the first to end, then is refused in the program's own words; only the first's
+// file and record stand.
+TEST_P(PayrollExportRunTest, ASecondRunWaitsForTheFirstsCommitThenIsRefusedInTheProgramsWords)
+{
+    if (GetParam() != TestBackend::Postgres)
+        GTEST_SKIP() << "a commit held back by a trigger needs the server's deferred triggers";
+    AddLine(u"N"_s, u"[Employee].[Surname]"_s);
+    AddPayrollEmployee(1, u"Ash"_s);
+    CPayrollExportRun second(Db(), ChangesOnly());
+    ASSERT_TRUE(second.Plan());
+    HoldBackTheCommit();
+    const QString firstPath = m_dir.filePath(u"first.csv"_s);
+    std::future<QString> writing = ExportElsewhere(firstPath);
+    ASSERT_TRUE(FileNamed(firstPath)) << "the first run is committing";
+    const QString secondPath = m_dir.filePath(u"second.csv"_s);
+    const CResult refused = second.Write(secondPath);
+    const QString failure = writing.get();
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_TRUE(refused.Text().startsWith(u"The payroll snapshot of employee 1 has changed since the export read it."_s))
+        << refused.Text().toStdString();
+    EXPECT_FALSE(QFile::exists(secondPath));
+    EXPECT_EQ(ReadExportFile(firstPath), "N,Ash\r\n");
+    EXPECT_EQ(Stored(u"SELECT [empid] FROM [PIEmployee]"_s), QStringList{u"1"_s});
 }
 
 // A run killed part way leaves its hidden temporary, and perhaps the second name of the file it

@@ -294,10 +294,11 @@ bool CPayrollImportRun::FindEmployee(const QString& payrollNumber, long& empId, 
 
 long CPayrollImportRun::TakeNewEmployeeId()
 {
-    // On SQLite the run's transaction holds the write lock from its start (Begin): nobody else
-    // can add an employee meanwhile, and the highest id is read on the run's own connection.
+    // On SQLite the run's transaction holds the write lock from its start (Begin), which is all
+    // the key's lock would take: nobody else can add an employee meanwhile, and the highest id
+    // is read on the run's own connection.
     if (m_db.Dialect().Backend() != SqlBackend::PostgreSQL)
-        return IdKey::Employee().Next(m_db);
+        return IdKey::Employee().NextLocked(m_db);
     // On PostgreSQL each starter's id is taken and kept as given in a short transaction of its
     // own, on a connection of the run's: the new employee ids' lock is held for that moment
     // only, not until the run commits, so a user saving a new employee meanwhile does not wait

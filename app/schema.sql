@@ -171,3 +171,13 @@ CREATE TABLE [QuilloLaunch] (
     [Expires] DATE,
     PRIMARY KEY ([Token])
 );
+
+-- The highest number each new-key allocator has given (see framework/IdKeys.h),
+-- named "[table].[column]". A number is given once in the database's life: a
+-- delete of the highest row never lowers it, so a deleted row's number never
+-- comes back to a new row.
+CREATE TABLE [IdMark] (
+    [KeyName] TEXT(255) NOT NULL,
+    [Highest] LONG NOT NULL,
+    PRIMARY KEY ([KeyName])
+);

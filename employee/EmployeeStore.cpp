@@ -13,6 +13,7 @@
 #include "platform/db/StatementReader.h"
 #include "platform/ui/StringTable.h"
 #include "recruitment/VXSets.h"
+#include "session/Session.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -288,6 +289,9 @@ EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSav
             emp2.AddNew();
             emp.m_empid = id;
             emp2.m_empid = id;
+            // The level the Work page shows when the user sets none (a page the profile hides
+            // writes nothing over it).
+            emp.m_SecLevel = kNewEmployeeSecLevel;
             // Whatever row the set held before, a new employee has not left.
             emp.m_left = false;
             emp.m_dateleft.clear();

@@ -65,5 +65,27 @@ long CNextNumber::NextLocked(CDatabase& db) const
         if (reader->Next() && reader->Int64UnlessNull(0, value))
             highest = highest ? std::max<long long>(*highest, value) : value;
     }
-    return highest ? long(*highest + 1) : m_lStart;
+    // The highest number ever given: a deleted highest row leaves it where it was.
+    std::optional<long long> marked;
+    {
+        CStatementReader reader(db, QStringLiteral("SELECT [Highest] FROM [IdMark] WHERE [KeyName] = ?"), {MarkName()},
+                                ResultSize::Small);
+        qint64 value = 0;
+        if (reader->Next() && reader->Int64UnlessNull(0, value))
+            marked = value;
+    }
+    if (marked)
+        highest = highest ? std::max(*highest, *marked) : *marked;
+    const long next = highest ? long(*highest + 1) : m_lStart;
+    // Under the key's lock, so no other writer reads or writes the mark meanwhile.
+    if (marked)
+        db.ExecuteSQL(QStringLiteral("UPDATE [IdMark] SET [Highest] = ? WHERE [KeyName] = ?"), {qlonglong(next), MarkName()});
+    else
+        db.ExecuteSQL(QStringLiteral("INSERT INTO [IdMark] ([KeyName], [Highest]) VALUES (?, ?)"), {MarkName(), qlonglong(next)});
+    return next;
+}
+
+QString CNextNumber::MarkName() const
+{
+    return m_columns.front().first + u'.' + m_columns.front().second;
 }

@@ -7,8 +7,9 @@
 
 class CDatabase;
 
-// A new numeric key: the column's maximum plus one, or the start value in an empty
-// table. Read it inside the transaction that writes the new row, on that transaction's
+// A new numeric key: one above both the column's maximum and the highest number the key has
+// ever given (kept in [IdMark], so a number is never given twice), or the start value when
+// neither is there. Read it inside the transaction that writes the new row, on that transaction's
 // connection: the key's lock is held until that transaction ends, so a second writer reads
 // the maximum only once the first one's row is committed (every key is declared in IdKeys.h).
 class CNextNumber {
@@ -27,6 +28,8 @@ public:
     long NextLocked(CDatabase& db) const;
     // What the lock is called on PostgreSQL (an advisory lock of that text's hash).
     QString LockName() const;
+    // The key's row of [IdMark]: "[table].[column]".
+    QString MarkName() const;
 
     const QString& Table() const { return m_columns.front().first; }
     const QString& Column() const { return m_columns.front().second; }

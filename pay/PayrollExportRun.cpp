@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryFile>
 
@@ -818,6 +819,7 @@ CResult CPayrollExportRun::Write(const QString& path)
     try {
         transaction.Started().ThrowIfFailed();
         QHash<QString, QSqlQuery> statements;
+        QSet<long> stillThere; // employees found in [Employee] by this transaction
         const auto run = [&](const QString& sql, const QVariantList& values) {
             auto found = statements.find(sql);
             if (found == statements.end())
@@ -840,8 +842,22 @@ CResult CPayrollExportRun::Write(const QString& path)
                     marks << u"?"_s;
                     values << write.values[i];
                 }
-                // A row another run made meanwhile is a duplicate key: the whole run is undone.
-                run(u"INSERT INTO [%1] (%2) VALUES (%3)"_s.arg(write.table, names.join(u", "_s), marks.join(u", "_s)), values);
+                // An employee deleted since the export read him is not recorded as sent, nor
+                // sent: the whole run is undone, and the next one finds him gone.
+                if (!stillThere.contains(write.empId)) {
+                    if (m_db.ScalarQuery(u"SELECT 1 FROM [Employee] WHERE [Employee].[empid] = ?"_s, {qlonglong(write.empId)})
+                            .isNull())
+                        throw CDBException(u"Employee %1 has changed since the export read him."_s.arg(write.empId));
+                    stillThere.insert(write.empId);
+                }
+                // A row another run made meanwhile (a second export of these employees at
+                // once, which waits here for the first to end): the whole run is undone.
+                if (run(u"INSERT INTO [%1] (%2) VALUES (%3) ON CONFLICT DO NOTHING"_s.arg(write.table, names.join(u", "_s),
+                                                                                          marks.join(u", "_s)),
+                        values)
+                    != 1)
+                    throw CDBException(
+                        u"The payroll snapshot of employee %1 has changed since the export read it."_s.arg(write.empId));
                 break;
             }
             case PayrollSnapshotWrite::Op::Update: {

@@ -11,6 +11,7 @@
 #include "schema/SchemaDefinition.h"
 #include "session/ProfileSet.h"
 #include "session/SalaryColumns.h"
+#include "session/Session.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -187,7 +188,6 @@ CResult CPayrollImportRun::Commit()
     m_statements.clear();
     const CResult committed = m_transaction->Commit();
     m_transaction.reset();
-    m_newIdsLocked = false;
     return committed;
 }
 
@@ -197,7 +197,6 @@ void CPayrollImportRun::Cancel()
     if (m_transaction)
         m_transaction->Rollback();
     m_transaction.reset();
-    m_newIdsLocked = false;
 }
 
 bool CPayrollImportRun::EnsureBegun()
@@ -293,27 +292,28 @@ bool CPayrollImportRun::FindEmployee(const QString& payrollNumber, long& empId, 
     return true;
 }
 
-bool CPayrollImportRun::LockForNewIds()
+long CPayrollImportRun::TakeNewEmployeeId()
 {
-    // On SQLite the run's transaction holds the write lock from its start (Begin). On PostgreSQL
-    // the new employee ids' own lock keeps every other writer of a new employee (another
-    // import, the employee window) waiting until the run commits, so the highest id read stays
-    // the highest; saves of existing employees go on meanwhile. Taken once, outside any line's
-    // savepoint, whose rollback would release it.
-    if (m_newIdsLocked || m_db.Dialect().Backend() != SqlBackend::PostgreSQL)
-        return true;
-    CSavepoint lock(m_db);
-    try {
-        lock.Started().ThrowIfFailed();
-        IdKey::Employee().Lock(m_db);
-        lock.Release().ThrowIfFailed();
-    } catch (const CDBException& e) {
-        lock.Rollback();
-        WriteFailed(e.m_strError);
-        return false;
+    // On SQLite the run's transaction holds the write lock from its start (Begin), which is all
+    // the key's lock would take: nobody else can add an employee meanwhile, and the highest id
+    // is read on the run's own connection.
+    if (m_db.Dialect().Backend() != SqlBackend::PostgreSQL)
+        return IdKey::Employee().NextLocked(m_db);
+    // On PostgreSQL each starter's id is taken and kept as given in a short transaction of its
+    // own, on a connection of the run's: the new employee ids' lock is held for that moment
+    // only, not until the run commits, so a user saving a new employee meanwhile does not wait
+    // for the whole import, and gets a number above every one the run took. An id the run takes
+    // and then undoes is never given again, as no id is.
+    if (!m_idConnection) {
+        auto connection = std::make_unique<CDatabase>();
+        connection->Open(m_db.GetDataSourceName());
+        m_idConnection = std::move(connection);
     }
-    m_newIdsLocked = true;
-    return true;
+    CTransaction taking(*m_idConnection);
+    taking.Started().ThrowIfFailed();
+    const long id = IdKey::Employee().Next(*m_idConnection);
+    taking.Commit().ThrowIfFailed();
+    return id;
 }
 
 int CPayrollImportRun::ImportedCount() const
@@ -339,7 +339,7 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
         return Record(kImportNotAllowed, u"Your access profile does not allow creating employees."_s);
     if (m_rights.salaryHidden && LinesWriteSalary())
         return Record(kImportNotAllowed, kSalaryHiddenDetail);
-    if (!EnsureBegun() || !LockForNewIds())
+    if (!EnsureBegun())
         return;
     CSavepoint line(m_db);
     try {
@@ -363,9 +363,8 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
             return Record(kImportInvalidFormat, why);
         }
         // The one rule of every new employee's id (a deleted employee's stays taken until the
-        // export has sent his D line), under the lock the run already holds (Begin,
-        // LockForNewIds): taken again for every line, it would only cost round trips.
-        const long empId = IdKey::Employee().NextLocked(m_db);
+        // export has sent his D line, and no id is given twice).
+        const long empId = TakeNewEmployeeId();
         struct Row {
             PayrollImportTable table;
             QString name;
@@ -375,8 +374,8 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
         std::vector<Row> rows{{PayrollImportTable::Employee2, u"Employee2"_s, {u"empid"_s}, {qlonglong(empId)}},
                               {PayrollImportTable::Employee,
                                u"Employee"_s,
-                               {u"empid"_s, u"PayrollID"_s, u"IncludeInPayroll"_s},
-                               {qlonglong(empId), payrollNumber, true}},
+                               {u"empid"_s, u"PayrollID"_s, u"IncludeInPayroll"_s, u"SecLevel"_s},
+                               {qlonglong(empId), payrollNumber, true, kNewEmployeeSecLevel}},
                               {PayrollImportTable::PayHistory, u"e-payhist"_s, {u"empid"_s}, {qlonglong(empId)}},
                               {PayrollImportTable::Job, u"e-jobs"_s, {u"empid"_s}, {qlonglong(empId)}}};
         for (const PayrollImportColumn& c : PayrollImportColumns())

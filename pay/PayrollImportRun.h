@@ -119,8 +119,8 @@ private:
     // its "%d|%s %s|" entry; false when the user may see none.
     bool FindEmployee(const QString& payrollNumber, long& empId, bool& included, QString& name);
     bool EnsureBegun();
-    // Holds new employee ids for the run's transaction; false (recorded) when it cannot.
-    bool LockForNewIds();
+    // A starter's new id, given for good (see the definition).
+    long TakeNewEmployeeId();
     void WriteFailed(const QString& error);
     // Undoes the whole run for another user's lock (`reason`, the database's text).
     void EndRun(const QString& reason);
@@ -128,7 +128,7 @@ private:
     CDatabase& m_db;
     PayrollImportRights m_rights;
     std::unique_ptr<CTransaction> m_transaction;
-    bool m_newIdsLocked = false; // the run's transaction holds the lock of LockForNewIds
+    std::unique_ptr<CDatabase> m_idConnection; // PostgreSQL: where starters' ids are taken
     QHash<QString, QSqlQuery> m_statements;
     QHash<QString, bool> m_codes;
     int m_lineNumber = 0;

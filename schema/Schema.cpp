@@ -226,6 +226,57 @@ void ReindexUnicodeNoCase(CTransaction& transaction)
         db.ExecuteSQL(QStringLiteral("REINDEX NOCASE"));
 }
 
+// Level 16: a new key used to be the highest stored plus one, so a deleted row's number went
+// to the next new row. From now on [IdMark] keeps the highest number each key has given; it
+// starts at the highest still stored of that number anywhere: in the key's own table, in the
+// rows that hold it as their owner's (a row left by a deleted owner included, whose number must
+// not come back) and in the payroll export's snapshot. A key is a table's primary key of one
+// whole-number column, named "[table].[column]" as its allocator names it.
+void MarkIdsGiven(CTransaction& transaction)
+{
+    CDatabase& db = transaction.Db();
+    const CSchemaDefinition& schema = KestroSchemaDefinition();
+    const auto wholeNumber = [](const SchemaColumnDefinition* column) {
+        if (!column)
+            return false;
+        const QString type = column->definition.trimmed().section(u' ', 0, 0).toUpper();
+        return type == u"LONG" || type == u"INT";
+    };
+    for (const SchemaTableDefinition& table : schema.Tables()) {
+        const QStringList key = table.KeyColumns();
+        if (key.size() != 1 || !wholeNumber(table.Column(key.front())))
+            continue;
+        const QString column = CSchemaDefinition::PlainName(key.front());
+        // The training tables hold an employee's number as [EmployeeID].
+        QStringList names{column};
+        if (column.compare(QLatin1StringView("empid"), Qt::CaseInsensitive) == 0)
+            names << QStringLiteral("EmployeeID");
+        QStringList highest;
+        for (const SchemaTableDefinition& holder : schema.Tables()) {
+            for (const QString& name : names) {
+                const SchemaColumnDefinition* held = holder.Column(name);
+                if (wholeNumber(held) && db.TableExists(QStringLiteral("[%1]").arg(holder.name)))
+                    highest << QStringLiteral("SELECT MAX([%1]) AS [m] FROM [%2]").arg(held->name, holder.name);
+            }
+        }
+        const QVariant mark = db.ScalarQuery(
+            QStringLiteral("SELECT MAX([m]) FROM (%1) AS [held]").arg(highest.join(QStringLiteral(" UNION ALL "))));
+        if (mark.isNull() || !mark.isValid())
+            continue;
+        const QString name = QStringLiteral("[%1].[%2]").arg(table.name, column);
+        db.ExecuteSQL(QStringLiteral("DELETE FROM [IdMark] WHERE [KeyName] = ?"), {name});
+        db.ExecuteSQL(QStringLiteral("INSERT INTO [IdMark] ([KeyName], [Highest]) VALUES (?, ?)"), {name, mark.toLongLong()});
+    }
+}
+
+// Level 17: the payroll import stored its new employees with no security level, and a user
+// whose profile compares levels sees no such employee. They get level 0, the level every new
+// employee is given.
+void GiveEveryEmployeeALevel(CTransaction& transaction)
+{
+    transaction.Db().ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [SecLevel] = 0 WHERE [SecLevel] IS NULL"));
+}
+
 } // namespace
 
 QList<SchemaFile> KestroSchemaFiles()
@@ -287,6 +338,8 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
          QStringLiteral("the training budget periods' unique key"),
          {.indexes = {QStringLiteral("ix_Period_TrainingBudget_Period")}}},
         {15, QStringLiteral("text indexes ordered without regard to case in every alphabet"), ReindexUnicodeNoCase},
+        {16, QStringLiteral("numbers given once"), {.tables = {QStringLiteral("IdMark")}}, MarkIdsGiven},
+        {17, QStringLiteral("a security level for every employee"), GiveEveryEmployeeALevel},
     };
     return steps;
 }

@@ -5,6 +5,11 @@
 #include <QString>
 #include <QVariantList>
 
+// The security level every new employee is stored with, whichever way he is made (the
+// employee window's Work page starts at it, the payroll import writes it): never none, since
+// an employee with no level is seen by no user whose profile compares levels.
+inline constexpr int kNewEmployeeSecLevel = 0;
+
 // The signed-on user's employee filter: a condition on the unqualified columns SecLevel,
 // DeptCode and LocCode with "?" placeholders, and the values they take, in order. Callers
 // add " AND " and the condition to their WHERE clause when it is not empty, and append the

@@ -158,11 +158,10 @@ CResult ConvertTrainingData(CDatabase& db, CStatusProgress* progress, const QDat
         if (progress && progress->BeginProgress(0, int(rows.size()), kConversionProgressCaption))
             scope.bar = progress;
 
-        long courseId = ConversionNextKey(db, IdKey::DiariedCourse());
-        long courseCostId = ConversionNextKey(db, IdKey::CourseCost());
-        long placeCostId = ConversionNextKey(db, IdKey::DelegateCost());
         int done = 0;
         for (const ConversionRow& row : rows) {
+            // Each number through its key, which keeps it as given.
+            const long courseId = ConversionNextKey(db, IdKey::DiariedCourse());
             QString description =
                 db.ScalarQuery(u"SELECT [description] FROM [v-courses] WHERE [keyfield] = ?"_s, {row.courseCode}).toString();
             if (description.trimmed().isEmpty())
@@ -184,17 +183,16 @@ CResult ConvertTrainingData(CDatabase& db, CStatusProgress* progress, const QDat
                 db.ExecuteSQL(u"INSERT INTO [DiariedCourse_Cost] ([CourseCostID], [DiariedCourseID], [CostType], [Description], "
                               "[Date], [Cost], [BudgetHolder], [BudgetType], [AnalysisCode1], [AnalysisCode2], [Notes]) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', '', '')"_s,
-                              {qlonglong(courseCostId++), qlonglong(courseId), kConversionCostType,
+                              {qlonglong(ConversionNextKey(db, IdKey::CourseCost())), qlonglong(courseId), kConversionCostType,
                                kConversionCourseCostDescription, start, row.cost, kConversionBudgetHolder,
                                kConversionBudgetType});
             if (row.expenses > 0)
                 db.ExecuteSQL(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [CostType], "
                               "[Description], [Date], [Cost], [BudgetHolder], [BudgetType], [AnalysisCode1], "
                               "[AnalysisCode2], [Notes]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '', '', '')"_s,
-                              {qlonglong(placeCostId++), qlonglong(courseId), qlonglong(row.empId), kConversionCostType,
-                               kConversionPlaceCostDescription, start, row.expenses, kConversionBudgetHolder,
+                              {qlonglong(ConversionNextKey(db, IdKey::DelegateCost())), qlonglong(courseId), qlonglong(row.empId),
+                               kConversionCostType, kConversionPlaceCostDescription, start, row.expenses, kConversionBudgetHolder,
                                kConversionBudgetType});
-            ++courseId;
             if (scope.bar)
                 scope.bar->SetPos(++done);
         }

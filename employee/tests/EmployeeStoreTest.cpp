@@ -692,6 +692,62 @@ TEST_P(EmployeeStoreTest, PayrollImportDeleteLinesUseTheEmployeeDelete)
     EXPECT_EQ(Count(u"SELECT [EmpID] FROM [Applicant] WHERE [ApplicantID] = 101"_s), 0) << "the applicant's link is cleared";
 }
 
+// PostgreSQL: a payroll import is part way, its starter written and not yet committed, when
+// another user saves a new employee. The save does not wait for the import to end: it is
+// written at once under a number above the starter's, and both stand once the import commits.
+// (SQLite's write transaction shuts every other writer out from its start.)
+TEST_P(EmployeeStoreTest, ANewEmployeeIsSavedWhileAPayrollImportIsAddingStarters)
+{
+    if (GetParam() != TestBackend::Postgres)
+        GTEST_SKIP() << "the writes cannot overlap on SQLite";
+    TestProgramScope program;
+    Session().SetUserInitials(u"ADMIN"_s);
+    ASSERT_TRUE(Session().Profile().LoadForUser(u"ADMIN"_s));
+    AddEmployee(1, u"Old"_s);
+    Exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('Monthly')"_s);
+    Exec(u"INSERT INTO [v-position] ([keyfield]) VALUES ('Clerk')"_s);
+
+    CDatabase importer;
+    importer.Open(Db().GetDataSourceName());
+    CPayrollImportRun run(importer, PayrollImportRights::OfSignedOnUser());
+    QStringList f(kPayrollImportFieldCount);
+    f[0] = u"'Starter'"_s;
+    f[1] = u"'Ann'"_s;
+    f[12] = u"01/02/2020"_s;
+    f[13] = u"N"_s;
+    f[54] = u"01/02/2020"_s;
+    f[56] = u"25000"_s;
+    f[57] = u"'Monthly'"_s;
+    f[59] = u"01/02/2020"_s;
+    f[61] = u"'Clerk'"_s;
+    const PayrollImportLine head = run.ReadLine(u"'N','P9',"_s + f.join(u','), u"'"_s);
+    ASSERT_EQ(head.code, kImportApplied);
+    run.ImportNewEmployee(head.rest, head.payrollNumber, u"'"_s);
+    ASSERT_EQ(run.Results(), std::vector<int>{kImportApplied}) << run.LastError().toStdString();
+
+    // A save that waited for the import would give up here, long before the import ends.
+    Db().ExecuteSQL(u"SET lock_timeout = 2000"_s);
+    CEmpSet emp;
+    CEmpSet2 emp2;
+    ASSERT_TRUE(OpenEmployeeSetsForNew(emp, emp2));
+    EmployeeSaveRequest request;
+    request.newEmployee = true;
+    request.writePages = [&](CTransaction&, long) -> CResult {
+        emp.m_Surname = u"Newman"_s;
+        return {};
+    };
+    const EmployeeSaveResult saved = WriteEmployee(emp, emp2, request);
+    ASSERT_TRUE(saved.Saved()) << saved.error.toStdString();
+
+    ASSERT_TRUE(run.Commit());
+    const long starter = Count(u"SELECT [empid] FROM [Employee] WHERE [PayrollID] = 'P9'"_s);
+    EXPECT_GT(starter, 1);
+    EXPECT_GT(saved.empId, starter) << "the save's number is above the one the import took";
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = ? AND [Surname] = 'Newman'"_s, {qlonglong(saved.empId)}),
+              1);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee]"_s), 3);
+}
+
 // A D line deletes only an employee the user may see, and only with the profile's right to
 // delete employees: one of another department is not found, and neither is deleted.
 TEST_P(EmployeeStoreTest, PayrollImportDeleteLinesKeepToTheUsersRights)

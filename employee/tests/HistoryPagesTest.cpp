@@ -134,15 +134,16 @@ TEST_P(HistoryPagesTest, NotesDialogGivesTheNextIdAndItsDiaryPreSaveIsUndoneByCa
     EXPECT_EQ(removed, std::vector<long>{6});
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-Notes]"_s), 1);
 
-    // Diary then Save: the note is written once, whole.
+    // Diary then Save: the note is written once, whole, under a new number (the removed
+    // note's is never given again, so its diary actions can never reach this one).
     EXPECT_TRUE(addNote([](CDialog& dlg) {
         dlg.SetDlgItemText(CNotesDlg::IDC_DETAILS, u"kept"_s);
         dlg.Click(IDC_DIARY);
         dlg.Click(IDOK);
     }));
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-Notes]"_s), 2);
-    EXPECT_EQ(Scalar(u"SELECT [Details] FROM [e-Notes] WHERE [NoteID] = 6"_s).toString(), u"kept"_s);
-    EXPECT_EQ(Scalar(u"SELECT [NCat] FROM [e-Notes] WHERE [NoteID] = 6"_s).toString(), u"GENERAL"_s);
+    EXPECT_EQ(Scalar(u"SELECT [Details] FROM [e-Notes] WHERE [NoteID] = 7"_s).toString(), u"kept"_s);
+    EXPECT_EQ(Scalar(u"SELECT [NCat] FROM [e-Notes] WHERE [NoteID] = 7"_s).toString(), u"GENERAL"_s);
 }
 
 // A page the profile makes read-only stays so when the Screen Designer is switched on and

@@ -1,18 +1,75 @@
 #include "framework/IdKeys.h"
+#include "framework/RecordGuard.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
+#include "schema/Schema.h"
 #include "testsupport/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <QSqlField>
+#include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// A window's record set on one row of a key's table: the key and a text column of the row.
+class KeyRowSet : public CRecordset {
+public:
+    KeyRowSet(CDatabase* db, const CNextNumber& key, QString text) : CRecordset(db), m_key(key), m_textColumn(std::move(text)) { }
+    QString GetDefaultSQL() override { return u"SELECT %1, %2 FROM %3"_s.arg(m_key.Column(), m_textColumn, m_key.Table()); }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        RFX_Long(pFX, m_key.Column(), m_id);
+        RFX_Text(pFX, m_textColumn, m_text);
+    }
+
+    long m_id = 0;
+    QString m_text;
+
+private:
+    const CNextNumber& m_key;
+    QString m_textColumn;
+};
+
 class IdKeysTest : public DatabaseTest {
 protected:
+    // Another user's connection (for ODBC, the same file opened directly, as the driver keeps
+    // its own wait for a lock).
+    void OpenOther(CDatabase& other)
+    {
+        if (GetParam() == TestBackend::Odbc)
+            other.OpenSqliteFile(Db().GetDatabaseFile());
+        else
+            other.Open(Db().GetDataSourceName());
+    }
+
+    // Takes a key and writes its row, as a save does: both in one transaction.
+    static long AddRow(CDatabase& db, const CNextNumber& key)
+    {
+        CTransaction transaction(db);
+        transaction.Started().ThrowIfFailed();
+        const long id = key.Next(db);
+        db.ExecuteSQL(u"INSERT INTO %1 (%2) VALUES (?)"_s.arg(key.Table(), key.Column()), {qlonglong(id)});
+        transaction.Commit().ThrowIfFailed();
+        return id;
+    }
+
+    // A text column of the key's table, as the table stands in the database.
+    QString TextColumnOf(const CNextNumber& key)
+    {
+        QSqlQuery probe = Db().Prepare(u"SELECT * FROM %1 WHERE 1 = 0"_s.arg(key.Table()), false);
+        Db().Exec(probe);
+        const QSqlRecord record = probe.record();
+        for (int i = 0; i < record.count(); ++i)
+            if (record.field(i).metaType().id() == QMetaType::QString)
+                return u'[' + record.fieldName(i) + u']';
+        return QString();
+    }
+
     // A second user's connection that gives up waiting for a lock at once, so that a wait
     // shows as a failure instead of a pause.
     static void WaitBriefly(CDatabase& db)
@@ -69,6 +126,111 @@ TEST_P(IdKeysTest, ASecondWriterTakesNoKeyWhileTheFirstHoldsOneOfTheSameKind)
         EXPECT_EQ(key->Next(other), taken);
     }
     EXPECT_THROW(IdKeyOf(u"[Employee]"_s, u"[Surname]"_s), CDBException) << "no key is given there";
+}
+
+// Of every key: another user deletes its highest row, and then adds one. The new row gets a
+// number never given before, and a window still open on the deleted row is refused on save
+// instead of writing over the new one.
+TEST_P(IdKeysTest, ADeletedHighestRowsNumberIsNeverGivenAgainAndItsWindowIsRefused)
+{
+    CDatabase other;
+    OpenOther(other);
+    for (const CNextNumber* key : EveryIdKey()) {
+        SCOPED_TRACE((key->Table() + u'.' + key->Column()).toStdString());
+        const QString textColumn = TextColumnOf(*key);
+        ASSERT_FALSE(textColumn.isEmpty()) << "the table has a text column to edit";
+        AddRow(Db(), *key);
+        const long highest = AddRow(Db(), *key);
+
+        KeyRowSet window(&Db(), *key, textColumn);
+        window.m_strFilter = key->Column() + u" = ?"_s;
+        window.m_params = {qlonglong(highest)};
+        ASSERT_TRUE(window.Open());
+        ASSERT_FALSE(window.IsEOF());
+
+        other.ExecuteSQL(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(key->Table(), key->Column()), {qlonglong(highest)});
+        const long next = AddRow(other, *key);
+        EXPECT_GT(next, highest) << "the deleted row's number is not given again";
+
+        window.Edit();
+        window.m_text = u"written in the old window"_s;
+        try {
+            window.Update();
+            ADD_FAILURE() << "the old window's save was taken";
+        } catch (const CDBException& e) {
+            EXPECT_EQ(e.m_strError, u"The record has been changed or deleted by another user."_s);
+        }
+        EXPECT_TRUE(
+            Db().ScalarQuery(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(textColumn, key->Table(), key->Column()), {qlonglong(next)})
+                .isNull())
+            << "the new row is as its writer left it";
+        window.Close();
+    }
+}
+
+// A dialog opened on the last-added employee, who another user then deletes before a new
+// employee is made: the dialog's save is refused as for any deleted employee, since the
+// newcomer never takes his number.
+TEST_P(IdKeysTest, AnEmployeesGuardNeverAcceptsTheNewcomerAfterHim)
+{
+    CDatabase other;
+    OpenOther(other);
+    AddRow(Db(), IdKey::Employee());
+    const long old = AddRow(Db(), IdKey::Employee());
+    other.ExecuteSQL(u"DELETE FROM [Employee] WHERE [empid] = ?"_s, {qlonglong(old)});
+    const long newcomer = AddRow(other, IdKey::Employee());
+    EXPECT_NE(newcomer, old);
+
+    CTransaction save(Db());
+    ASSERT_TRUE(save.IsActive());
+    EXPECT_EQ(EmployeeGuard(old).Apply(Db()), kEmployeeGoneMessage);
+    EXPECT_TRUE(EmployeeGuard(newcomer).Apply(Db()).isEmpty());
+}
+
+// A database from before numbers were kept: the upgrade starts each key above every number
+// still stored, in its table, in the rows left by a deleted owner and in the payroll export's
+// snapshot, so that deleting the highest rows afterwards gives none of them again.
+TEST_P(IdKeysTest, TheUpgradeStartsEachKeyAboveEveryNumberStillStored)
+{
+    struct Held {
+        const char* name;
+        const char* insert; // the row that holds the number, ? the number
+    };
+    const Held helds[] = {
+        {"the key's own row", nullptr},
+        {"an absence left by a deleted employee", "INSERT INTO [e-absence] ([empid], [datefrom]) VALUES (?, '2024-01-01')"},
+        {"a training need left by a deleted employee",
+         "INSERT INTO [Employee_TrainingNeed] ([EmployeeID], [TrainingNeed]) VALUES (?, 'First aid')"},
+        {"the payroll export's snapshot", "INSERT INTO [PIEmployee] ([empid]) VALUES (?)"},
+    };
+    for (const Held& held : helds) {
+        SCOPED_TRACE(held.name);
+        long number = 500;
+        for (const CNextNumber* key : EveryIdKey()) {
+            number += 10;
+            Db().ExecuteSQL(u"INSERT INTO %1 (%2) VALUES (?)"_s.arg(key->Table(), key->Column()), {qlonglong(number)});
+        }
+        const long employeeHeld = number + 7;
+        if (held.insert)
+            Db().ExecuteSQL(QString::fromLatin1(held.insert), {qlonglong(employeeHeld)});
+        // As an older program left it: no numbers kept.
+        Db().ExecuteSQL(u"DROP TABLE [IdMark]"_s);
+        Db().ExecuteSQL(u"UPDATE [SchemaLevel] SET [Level] = 15"_s);
+        UpgradeKestroSchema(Db());
+
+        number = 500;
+        for (const CNextNumber* key : EveryIdKey()) {
+            number += 10;
+            SCOPED_TRACE((key->Table() + u'.' + key->Column()).toStdString());
+            Db().ExecuteSQL(u"DELETE FROM %1"_s.arg(key->Table()));
+            const long stored = key == &IdKey::Employee() && held.insert ? employeeHeld : number;
+            EXPECT_GT(AddRow(Db(), *key), stored);
+            Db().ExecuteSQL(u"DELETE FROM %1"_s.arg(key->Table()));
+        }
+        Db().ExecuteSQL(u"DELETE FROM [e-absence]"_s);
+        Db().ExecuteSQL(u"DELETE FROM [PIEmployee]"_s);
+        Db().ExecuteSQL(u"DELETE FROM [Employee_TrainingNeed]"_s);
+    }
 }
 
 } // namespace

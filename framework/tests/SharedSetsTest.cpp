@@ -29,15 +29,24 @@ protected:
 
 TEST_P(SharedSetsTest, NextNumberIsTheMaximumPlusOne)
 {
+    // Each number read in a transaction that is given up, so that none is kept as given and
+    // the next read sees the stored rows alone.
+    const auto next = [this](const CNextNumber& key) {
+        CTransaction transaction(Db());
+        transaction.Started().ThrowIfFailed();
+        const long id = key.Next(Db());
+        transaction.Rollback();
+        return id;
+    };
     const CNextNumber notes(QStringLiteral("e-Notes"), QStringLiteral("NoteID"), 1);
-    EXPECT_EQ(notes.Next(Db()), 1) << "an empty table gives the start value";
-    EXPECT_EQ(CNextNumber(QStringLiteral("e-Notes"), QStringLiteral("NoteID"), 0).Next(Db()), 0);
+    EXPECT_EQ(next(notes), 1) << "an empty table gives the start value";
+    EXPECT_EQ(next(CNextNumber(QStringLiteral("e-Notes"), QStringLiteral("NoteID"), 0)), 0);
 
     Exec(QStringLiteral("INSERT INTO [e-Notes] ([NoteID], [empid]) VALUES (41, 1), (3, 2)"));
     CNextNumber bracketed(QStringLiteral("[e-Notes]"), QStringLiteral("[NoteID]"), 1);
     EXPECT_EQ(bracketed.Table(), QStringLiteral("[e-Notes]"));
     EXPECT_EQ(bracketed.Column(), QStringLiteral("[NoteID]"));
-    EXPECT_EQ(bracketed.Next(Db()), 42);
+    EXPECT_EQ(next(bracketed), 42);
 
     // Ids another table still holds stay taken, whichever table holds the highest.
     struct Case {
@@ -62,7 +71,7 @@ TEST_P(SharedSetsTest, NextNumberIsTheMaximumPlusOne)
             AddEmployee(c.employee, false);
         if (c.held)
             Exec(QStringLiteral("INSERT INTO [e-Notes] ([NoteID], [empid]) VALUES (1, ?)"), {qlonglong(c.held)});
-        EXPECT_EQ(empId.Next(Db()), c.next) << c.name;
+        EXPECT_EQ(next(empId), c.next) << c.name;
     }
 }
 

@@ -46,6 +46,45 @@ protected:
         AddPay(id, u"2020-01-01"_s, QVariant(), pay);
         AddJob(id, u"2020-01-01"_s, u"Clerk"_s);
     }
+    // The profile's changes since the last run, for the signed-on user, without a qualifier.
+    PayrollExportOptions ChangesOnly() const
+    {
+        return {u"Staff"_s, QString(), true, false, QDate(2024, 6, 1), Session().AccessFilter()};
+    }
+    // PostgreSQL: each commit that records a new employee is held back two seconds.
+    void HoldBackTheCommit()
+    {
+        Exec(u"CREATE FUNCTION hold_commit() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM pg_sleep(2); RETURN NULL; "
+             "END $$"_s);
+        Exec(u"CREATE CONSTRAINT TRIGGER hold_commit AFTER INSERT ON piemployee DEFERRABLE INITIALLY DEFERRED "
+             "FOR EACH ROW EXECUTE FUNCTION hold_commit()"_s);
+    }
+    // Another clerk's run of ChangesOnly() into `path`, on a connection and thread of its own;
+    // its failure's text, empty when it was written.
+    std::future<QString> ExportElsewhere(const QString& path)
+    {
+        return std::async(std::launch::async, [path, source = Db().GetDataSourceName(), options = ChangesOnly()]() -> QString {
+            try {
+                CDatabase db;
+                db.Open(source);
+                CPayrollExportRun run(db, options);
+                if (const CResult planned = run.Plan(); !planned)
+                    return planned.Text();
+                const CResult written = run.Write(path);
+                return written ? QString() : written.Text();
+            } catch (const CDBException& e) {
+                return e.m_strError;
+            }
+        });
+    }
+    // Whether the file takes its name within ten seconds.
+    static bool FileNamed(const QString& path)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!QFile::exists(path) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return QFile::exists(path);
+    }
     // Runs the export into a new file; the file's bytes, or the failure's text.
     QByteArray Export(const QString& qualifier, bool changesOnly = true)
     {
@@ -206,6 +245,53 @@ TEST_P(PayrollExportRunTest, TwoRunsToOneFileNeverLoseTheFirst)
     EXPECT_EQ(Export(QString()), "") << "he has been sent";
 }
 
+// Another user deletes a new employee after the export has read him: the run is refused with
+// the program's own sentence, sends and records nobody, and the next run sends the others
+// without him (he was never sent, so he needs no deletion line either).
+TEST_P(PayrollExportRunTest, AnEmployeeDeletedDuringTheExportIsNotSentAsAStarter)
+{
+    for (const char* category : {"N", "D"})
+        AddLine(QString::fromLatin1(category), u"[Employee].[Surname]"_s);
+    AddPayrollEmployee(1, u"Ash"_s);
+    AddPayrollEmployee(2, u"Birch"_s);
+    CDatabase* other = CAppDatabase::Get(true);
+    ASSERT_NE(other, nullptr);
+    const QString path = m_dir.filePath(u"payroll.csv"_s);
+    {
+        CPayrollExportRun run(Db(), ChangesOnly());
+        ASSERT_TRUE(run.Plan());
+        for (const char* table : {"e-payhist", "e-jobs", "Employee2", "Employee"})
+            other->ExecuteSQL(u"DELETE FROM [%1] WHERE [empid] = 2"_s.arg(QLatin1String(table)));
+        const CResult refused = run.Write(path);
+        EXPECT_TRUE(refused.Text().startsWith(u"Employee 2 has changed since the export read him."_s))
+            << refused.Text().toStdString();
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [PIEmployee]"_s), QStringList{u"0"_s});
+    EXPECT_EQ(Export(QString()), "N,Ash\r\n");
+    EXPECT_EQ(Export(QString()), "") << "nobody left to send";
+}
+
+// Two clerks export the same profile at once, each to a file of his own: the first records the
+// new employee, and the second, which read him as new too, is refused with the program's own
+// sentence (never the database's duplicate-key text) and records nothing.
+TEST_P(PayrollExportRunTest, TwoRunsAtOnceToTwoFilesRefuseTheSecondInTheProgramsWords)
+{
+    AddLine(u"N"_s, u"[Employee].[Surname]"_s);
+    AddPayrollEmployee(1, u"Ash"_s);
+    CPayrollExportRun first(Db(), ChangesOnly());
+    CPayrollExportRun second(*CAppDatabase::Get(true), ChangesOnly());
+    ASSERT_TRUE(first.Plan() && second.Plan());
+    ASSERT_TRUE(first.Write(m_dir.filePath(u"first.csv"_s)));
+    const QString secondPath = m_dir.filePath(u"second.csv"_s);
+    const CResult refused = second.Write(secondPath);
+    EXPECT_TRUE(refused.Text().startsWith(u"The payroll snapshot of employee 1 has changed since the export read it."_s))
+        << refused.Text().toStdString();
+    EXPECT_FALSE(QFile::exists(secondPath));
+    EXPECT_EQ(ReadExportFile(m_dir.filePath(u"first.csv"_s)), "N,Ash\r\n");
+    EXPECT_EQ(Stored(u"SELECT [empid] FROM [PIEmployee]"_s), QStringList{u"1"_s});
+}
+
 // While one run holds a file, a second run to it is refused with a message before it reads,
 // writes or records anything; once the first has ended the file is free again.
 TEST_P(PayrollExportRunTest, ASecondRunAtOnceIsRefusedBeforeItTouchesAnything)
@@ -239,30 +325,10 @@ TEST_P(PayrollExportRunTest, ARunIsMarkedPendingFromTheFilesNamingUntilItIsRecor
         GTEST_SKIP() << "a commit held back by a trigger needs the server's deferred triggers";
     AddLine(u"N"_s, u"[Employee].[Surname]"_s);
     AddPayrollEmployee(1, u"Ash"_s);
-    Exec(
-        u"CREATE FUNCTION hold_commit() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM pg_sleep(2); RETURN NULL; END $$"_s);
-    Exec(u"CREATE CONSTRAINT TRIGGER hold_commit AFTER INSERT ON piemployee DEFERRABLE INITIALLY DEFERRED "
-         "FOR EACH ROW EXECUTE FUNCTION hold_commit()"_s);
+    HoldBackTheCommit();
     const QString path = m_dir.filePath(u"payroll.csv"_s);
-    const QString source = Db().GetDataSourceName();
-    const PayrollExportOptions options{u"Staff"_s, QString(), true, false, QDate(2024, 6, 1), Session().AccessFilter()};
-    std::future<QString> writing = std::async(std::launch::async, [&]() -> QString {
-        try {
-            CDatabase db;
-            db.Open(source);
-            CPayrollExportRun run(db, options);
-            if (const CResult planned = run.Plan(); !planned)
-                return planned.Text();
-            const CResult written = run.Write(path);
-            return written ? QString() : written.Text();
-        } catch (const CDBException& e) {
-            return e.m_strError;
-        }
-    });
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!QFile::exists(path) && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(QFile::exists(path)) << "the file took its name";
+    std::future<QString> writing = ExportElsewhere(path);
+    ASSERT_TRUE(FileNamed(path)) << "the file took its name";
     const bool pendingWhileCommitting = QFile::exists(CPayrollExportRun::PendingPath(path));
     const QStringList recordedWhileCommitting = Stored(u"SELECT COUNT(*) FROM [PIEmployee]"_s);
     const QString failure = writing.get();
@@ -271,6 +337,33 @@ TEST_P(PayrollExportRunTest, ARunIsMarkedPendingFromTheFilesNamingUntilItIsRecor
     EXPECT_TRUE(pendingWhileCommitting);
     EXPECT_FALSE(QFile::exists(CPayrollExportRun::PendingPath(path)));
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [PIEmployee]"_s), QStringList{u"1"_s});
+}
+
+// PostgreSQL: two clerks export at once to files of their own, the first's commit held back (a
+// deferred trigger that sleeps) while the second records the same new employee. The second
+// waits for the first to end, then is refused in the program's own words; only the first's
+// file and record stand.
+TEST_P(PayrollExportRunTest, ASecondRunWaitsForTheFirstsCommitThenIsRefusedInTheProgramsWords)
+{
+    if (GetParam() != TestBackend::Postgres)
+        GTEST_SKIP() << "a commit held back by a trigger needs the server's deferred triggers";
+    AddLine(u"N"_s, u"[Employee].[Surname]"_s);
+    AddPayrollEmployee(1, u"Ash"_s);
+    CPayrollExportRun second(Db(), ChangesOnly());
+    ASSERT_TRUE(second.Plan());
+    HoldBackTheCommit();
+    const QString firstPath = m_dir.filePath(u"first.csv"_s);
+    std::future<QString> writing = ExportElsewhere(firstPath);
+    ASSERT_TRUE(FileNamed(firstPath)) << "the first run is committing";
+    const QString secondPath = m_dir.filePath(u"second.csv"_s);
+    const CResult refused = second.Write(secondPath);
+    const QString failure = writing.get();
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_TRUE(refused.Text().startsWith(u"The payroll snapshot of employee 1 has changed since the export read it."_s))
+        << refused.Text().toStdString();
+    EXPECT_FALSE(QFile::exists(secondPath));
+    EXPECT_EQ(ReadExportFile(firstPath), "N,Ash\r\n");
+    EXPECT_EQ(Stored(u"SELECT [empid] FROM [PIEmployee]"_s), QStringList{u"1"_s});
 }
 
 // A run killed part way leaves its hidden temporary, and perhaps the second name of the file it

@@ -1,6 +1,7 @@
 #include "pay/PayrollImportRun.h"
 
 #include "pay/tests/PayTestFixture.h"
+#include "session/Session.h"
 
 using namespace Qt::StringLiterals;
 
@@ -77,6 +78,29 @@ TEST_P(PayrollImportRunTest, NewEmployeeLinesAreAppliedWholeOrNotAtAll)
     EXPECT_EQ(Stored(u"SELECT [empid], [datefrom], [pay], [period] FROM [e-payhist]"_s),
               QStringList{u"8|2020-02-01|25000.55|Monthly"_s});
     EXPECT_EQ(Stored(u"SELECT [empid], [datefrom], [position] FROM [e-jobs]"_s), QStringList{u"8|2020-02-01|Clerk"_s});
+}
+
+// A starter is stored with the level every new employee gets, so that a user whose profile
+// compares levels finds him as he finds one made in the employee window (no level: found by
+// no such user).
+TEST_P(PayrollImportRunTest, AStarterHasTheNewEmployeesSecurityLevelAndIsSeenByAProfileUser)
+{
+    AddUser(u"CLK"_s, 0, {{u"<<ALL>>"_s, u"<<ALL>>"_s}});
+    {
+        CPayrollImportRun run(Db());
+        Import(run, NewLine(u"P200"_s, u"Starter"_s));
+        ASSERT_EQ(run.Results(), std::vector<int>{kImportApplied});
+        ASSERT_TRUE(run.Commit());
+    }
+    EXPECT_EQ(Stored(u"SELECT [SecLevel] FROM [Employee] WHERE [PayrollID] = 'P200'"_s),
+              QStringList{QString::number(kNewEmployeeSecLevel)});
+
+    ASSERT_TRUE(SignOnAs(u"CLK"_s));
+    const CAccessFilter filter = Session().AccessFilter();
+    ASSERT_TRUE(filter.readable);
+    ASSERT_FALSE(filter.sql.isEmpty()) << "the profile compares levels";
+    EXPECT_EQ(Stored(u"SELECT [Surname] FROM [Employee] WHERE [PayrollID] = 'P200' AND "_s + filter.sql, filter.params),
+              QStringList{u"Starter"_s});
 }
 
 // U and L lines: the details replaced, the pay and job rows changed in place or added; a

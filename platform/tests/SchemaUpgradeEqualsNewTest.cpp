@@ -424,6 +424,8 @@ const std::map<int, const char*> kReleasedLevels = {
     {13, "906363afa74705d2"},
     {14, "be5a86dcc63f2905"},
     {15, "be5a86dcc63f2905"},
+    {16, "ec56d610a95d7a6e"},
+    {17, "ec56d610a95d7a6e"},
 };
 
 TEST(SchemaLevelLayoutTest, EachLevelKeepsTheLayoutItWasReleasedWith)

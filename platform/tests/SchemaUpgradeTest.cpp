@@ -59,6 +59,19 @@ TEST_P(SchemaUpgradeTest, ALevelOneDatabaseGetsDiaryAccess)
     EXPECT_EQ(UpgradeKestroSchema(Db()), above) << "the step may run again over what it made";
 }
 
+// The payroll import of older builds stored its starters with no security level: the upgrade
+// gives them level 0 and leaves every level that was stored.
+TEST_P(SchemaUpgradeTest, AnEmployeeStoredWithNoSecurityLevelGetsLevelZero)
+{
+    Db().ExecuteSQL(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [SecLevel]) VALUES (1, 'Imported', NULL), "
+                                   "(2, 'Kept', 5)"));
+    SetLevel(15);
+    UpgradeKestroSchema(Db());
+    EXPECT_EQ(Count(QStringLiteral("SELECT [SecLevel] FROM [Employee] WHERE [empid] = 1 AND [SecLevel] IS NOT NULL")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [Employee] WHERE [SecLevel] IS NULL")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT [SecLevel] FROM [Employee] WHERE [empid] = 2")), 5);
+}
+
 // Builds at levels 1 and 2 made their databases without the document tables, and no step
 // after them made the tables; the upgrade gives them as a new database has them.
 TEST_P(SchemaUpgradeTest, ALevelTwoDatabaseWithoutTheDocumentTablesGetsThem)

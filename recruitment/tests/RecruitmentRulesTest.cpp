@@ -387,7 +387,9 @@ TEST_P(ApplicantActionRulesTest, TheActionTypeMovesTheApplicantAndItsActions)
     };
     long applicant = 0;
     for (const Case& c : cases) {
+        // Each case as in a new database, where no action number has been given yet.
         Exec(u"DELETE FROM [Applicant_Action]"_s);
+        Exec(u"DELETE FROM [IdMark]"_s);
         ++applicant;
         AddApplicant(applicant, u"V1"_s, c.rejected, c.accepted, c.rejected ? u"Old"_s : QString());
         AddApplicantAction(1, applicant, u"Interview"_s, false, Letter::Pending);
@@ -445,7 +447,8 @@ TEST_P(ApplicantActionRulesTest, AKeyTakenByAnotherWriterIsTriedAgainInTheSameTr
     CVXDatabase data;
     const CResult made = data.CreateAction(Proposal(u"Interview"_s), 1, u"V1"_s, QString(), u"JB"_s, QString());
     ASSERT_TRUE(made) << made.Text().toStdString();
-    EXPECT_EQ(Actions(1), (QStringList{u"1|Interview|0||1|1"_s}));
+    // Under the next number: the one the other writer took is never given again.
+    EXPECT_EQ(Actions(1), (QStringList{u"2|Interview|0||1|1"_s}));
     EXPECT_EQ(State(1), u"0|0|"_s) << "the reinstatement before the clash is kept";
 }
 

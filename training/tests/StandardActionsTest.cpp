@@ -193,7 +193,9 @@ TEST_P(StandardActionsTest, PendingChangesAreWrittenInTheOrderTheyWereMade)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case as in a new database, where no action number has been given yet.
         Exec(u"DELETE FROM [StandardCourse_CourseAction]"_s);
+        Exec(u"DELETE FROM [IdMark]"_s);
         AddStandardCourseAction(5, u"FIRE"_s, u"BOOK ROOM"_s, -1);
         AddStandardCourseAction(6, u"FIRE"_s, u"BOOK ROOM"_s, 2);
         AddStandardCourseAction(7, u"OTHER"_s, u"BOOK ROOM"_s, 4);
@@ -206,8 +208,9 @@ TEST_P(StandardActionsTest, PendingChangesAreWrittenInTheOrderTheyWereMade)
         WriteStandardActionChanges(Db(), EStandardActionLevel::Course, changes.Pending());
         EXPECT_EQ(CourseActions(), c.stored);
     }
-    // An empty table gives the first action the id 1.
+    // An empty table of a new database gives the first action the id 1.
     Exec(u"DELETE FROM [StandardCourse_CourseAction]"_s);
+    Exec(u"DELETE FROM [IdMark]"_s);
     CStandardActionChanges changes;
     changes.Add(u"FIRE"_s, u"A"_s, 0);
     WriteStandardActionChanges(Db(), EStandardActionLevel::Course, changes.Pending());

@@ -149,6 +149,7 @@ bool CPayrollImport::RunImport(const QString& path)
         return false;
     }
     bool cancelled = false;
+    QString unreadable;
     {
         CWaitCursor wait;
         CStatusProgress* status = CStatusProgress::Get();
@@ -169,6 +170,11 @@ bool CPayrollImport::RunImport(const QString& path)
         int sinceShown = 0;
         // A run that another user's lock ended as a whole reads no more lines.
         while (!cancelled && !run->Ended() && file.Next(record)) {
+            // A text that the rest of the file never closes leaves no line after it to read.
+            if (record.neverClosed) {
+                unreadable = record.error;
+                break;
+            }
             run->SetLineNumber(record.line, record.lastLine);
             const PayrollImportLine head = record.error.isEmpty() ? run->ReadLine(record.text, qualifier) : PayrollImportLine{};
             if (!record.error.isEmpty())
@@ -203,6 +209,12 @@ bool CPayrollImport::RunImport(const QString& path)
         }
         if (status)
             status->EndProgress();
+    }
+    if (!unreadable.isEmpty()) {
+        run->Cancel();
+        AfxMessageBox(u"The payroll import file cannot be read, and nothing has been changed:\nthe "_s + unreadable,
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
     }
     if (cancelled) {
         run->Cancel();

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QPrinter>
@@ -546,8 +547,15 @@ TEST_P(PayrollImportWindowTest, TheImportRefusesWhatEachBackendWouldTakeItsOwnWa
     bytes += (PayrollImportFileLine('N', u"P3"_s, {{45, u"7 days"_s}}) + u"\r\n"_s).toUtf8();
     bytes += (PayrollImportFileLine('N', u"P4"_s, {{1, u"'Sm\0ith'"_s}}) + u"\r\n"_s).toUtf8();
     bytes += (PayrollImportFileLine('N', u"P5"_s, {{1, u"'"_s + longName + u"'"_s}}) + u"\r\n"_s).toUtf8();
-    bytes +=
-        (PayrollImportFileLine('N', u"P6"_s, {{1, u"'"_s + longName.left(255) + u"'"_s}, {45, u"7"_s}}) + u"\r\n"_s).toUtf8();
+    bytes += (PayrollImportFileLine(
+                  'N', u"P6"_s,
+                  {{1, u"'"_s + longName.left(255) + u"'"_s}, {45, u"7"_s}, {50, u"10000000000000000"_s}, {57, u"9999999"_s}})
+              + u"\r\n"_s)
+                 .toUtf8();
+    // Numbers larger than the windows take, up to one that would be stored as infinity.
+    bytes += (PayrollImportFileLine('N', u"P7"_s, {{57, u"1"_s + QString(309, u'0')}}) + u"\r\n"_s).toUtf8();
+    bytes += (PayrollImportFileLine('N', u"P8"_s, {{57, u"10000000"_s}}) + u"\r\n"_s).toUtf8();
+    bytes += (PayrollImportFileLine('N', u"P9"_s, {{54, u"20000000000000000"_s}}) + u"\r\n"_s).toUtf8();
     WriteFile(bytes);
     CPayrollImport view;
     view.OnInitialUpdate();
@@ -560,8 +568,60 @@ TEST_P(PayrollImportWindowTest, TheImportRefusesWhatEachBackendWouldTakeItsOwnWa
                            u"2|Invalid data format: field 57 is not a number: \"1e308\""_s,
                            u"3|Invalid data format: field 45 is not a number: \"7 days\""_s,
                            u"4|Invalid data format: field 1 holds a NUL character"_s,
-                           u"5|Invalid data format: field 1 is longer than 255 characters"_s}))
+                           u"5|Invalid data format: field 1 is longer than 255 characters"_s,
+                           u"7|Invalid data format: field 57 is larger than 9999999"_s,
+                           u"8|Invalid data format: field 57 is larger than 9999999"_s,
+                           u"9|Invalid data format: field 54 is larger than 10000000000000000"_s}))
         << view.GetReportText().toStdString();
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-payhist] WHERE [pay] = 9999999"_s), QStringList{u"1"_s});
+}
+
+// CR, LF and CR LF each end a line: every line is applied or audited with its own number.
+TEST_P(PayrollImportWindowTest, EachKindOfLineEndEndsALine)
+{
+    ScriptedMessages messages;
+    const struct {
+        const char* name;
+        const char* end;
+    } ends[] = {{"CR", "\r"}, {"LF", "\n"}, {"CR LF", "\r\n"}};
+    for (const auto& e : ends) {
+        const QString end = QString::fromLatin1(e.end);
+        const QString prefix = QString::fromLatin1(e.name).remove(u' ');
+        WriteFile((PayrollImportFileLine('N', prefix + u"1"_s) + end + PayrollImportFileLine('X', prefix + u"9"_s) + end + end
+                   + PayrollImportFileLine('N', prefix + u"2"_s, {{1, u"'Two\r\nlines'"_s}}) + end)
+                      .toUtf8());
+        CPayrollImport view;
+        view.OnInitialUpdate();
+        Import(view);
+        EXPECT_EQ(Stored(u"SELECT [Surname] FROM [Employee] WHERE [PayrollID] LIKE ? ORDER BY [PayrollID]"_s, {prefix + u"%"_s}),
+                  (QStringList{u"Smith"_s, u"Two\nlines"_s}))
+            << e.name;
+        EXPECT_EQ(Failures(view.GetReportText()),
+                  (QStringList{u"2|No line identifier"_s, u"3|Invalid data line - not enough data"_s}))
+            << e.name << view.GetReportText().toStdString();
+    }
+}
+
+// A text whose qualifier the rest of the file never closes leaves no line after it: the file
+// is refused with the line the text opens on, and nothing is applied. A large such file is
+// read in one pass.
+TEST_P(PayrollImportWindowTest, ATextNeverClosedRefusesTheFile)
+{
+    ScriptedMessages messages;
+    QByteArray bytes = (PayrollImportFileLine('N', u"P1"_s) + u"\r\n'N','P2','Smith\r\n"_s).toUtf8();
+    for (int i = 0; i < 100000; ++i)
+        bytes += "more text, with a comma,\r\n";
+    WriteFile(bytes);
+    CPayrollImport view;
+    view.OnInitialUpdate();
+    QElapsedTimer timer;
+    timer.start();
+    Import(view);
+    EXPECT_LT(timer.elapsed(), 20000) << "a file read again for every line takes minutes";
+    EXPECT_EQ(messages.Texts(),
+              QStringList{u"The payroll import file cannot be read, and nothing has been changed:\n"
+                          "the text opened on line 2 is never closed by its qualifier"_s});
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Employee]"_s), QStringList{u"0"_s});
 }
 
 // Cancel in the progress window stops the run and leaves nothing applied.

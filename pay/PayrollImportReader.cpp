@@ -1,6 +1,7 @@
 #include "PayrollImportReader.h"
 
 #include "platform/db/Database.h"
+#include "platform/ui/FileChooser.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -377,9 +378,17 @@ CPayrollImportFile::CPayrollImportFile(const QString& path, QString qualifier) :
 {
 }
 
-bool CPayrollImportFile::Open()
+ChosenFileRead CPayrollImportFile::Open()
 {
-    return m_file.open(QIODevice::ReadOnly);
+    return OpenChosenFile(m_file.fileName(), kMaxImportFileBytes, &m_file, &m_size);
+}
+
+QByteArray CPayrollImportFile::ReadBlock()
+{
+    // No more than the file held when it was opened, even of one that grows meanwhile.
+    QByteArray block = m_file.read(std::min(kReadBlock, m_size - m_taken));
+    m_taken += block.size();
+    return block;
 }
 
 bool CPayrollImportFile::ReadPhysicalLine(QString& text, QString& error)
@@ -388,7 +397,7 @@ bool CPayrollImportFile::ReadPhysicalLine(QString& text, QString& error)
     QByteArray line;
     for (;;) {
         if (m_at == m_buffer.size()) {
-            m_buffer = m_file.read(kReadBlock);
+            m_buffer = ReadBlock();
             m_at = 0;
             if (m_buffer.isEmpty())
                 break;
@@ -404,7 +413,7 @@ bool CPayrollImportFile::ReadPhysicalLine(QString& text, QString& error)
         m_read += 1;
         if (*stop == '\r') {
             if (m_at == m_buffer.size()) {
-                m_buffer = m_file.read(kReadBlock);
+                m_buffer = ReadBlock();
                 m_at = 0;
             }
             if (m_at < m_buffer.size() && m_buffer.at(m_at) == '\n') {
@@ -430,7 +439,7 @@ bool CPayrollImportFile::AtEnd()
 {
     if (m_at < m_buffer.size())
         return false;
-    m_buffer = m_file.read(kReadBlock);
+    m_buffer = ReadBlock();
     m_at = 0;
     return m_buffer.isEmpty();
 }

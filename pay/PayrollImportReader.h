@@ -7,6 +7,7 @@
 #include <functional>
 
 class CDatabase;
+enum class ChosenFileRead;
 
 // Reading the lines of a payroll import file: the line's identifier and payroll number,
 // then the 63 values of an N, U or L line, each checked by its rule. GUI-free; the
@@ -109,23 +110,31 @@ struct PayrollImportRecordText {
 // each end a line.
 class CPayrollImportFile {
 public:
+    // The largest file read: far more than the lines of a million employees.
+    static constexpr qint64 kMaxImportFileBytes = qint64(1) << 30;
+
     CPayrollImportFile(const QString& path, QString qualifier);
-    bool Open();
+    // Opens the file through the gate: only a regular file of at most kMaxImportFileBytes,
+    // never a file of the open database, and a pipe or device never holds the window up.
+    ChosenFileRead Open();
     // The next record; false at the end of the file.
     bool Next(PayrollImportRecordText& record);
     qint64 BytesRead() const { return m_read; }
-    qint64 Size() const { return m_file.size(); }
+    qint64 Size() const { return m_size; }
 
 private:
     static constexpr qint64 kReadBlock = 64 * 1024;
     bool ReadPhysicalLine(QString& text, QString& error);
     bool AtEnd();
+    QByteArray ReadBlock();
 
     QFile m_file;
     QByteArray m_buffer; // read from the file, from m_at on not yet taken
     qsizetype m_at = 0;
     QString m_qualifier;
     qint64 m_read = 0;
+    qint64 m_size = 0;  // as the file was opened
+    qint64 m_taken = 0; // read from the file into the buffer
     int m_lineNumber = 0;
 };
 

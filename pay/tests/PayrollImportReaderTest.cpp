@@ -2,6 +2,7 @@
 #include "pay/PayrollExportFormat.h"
 
 #include "pay/tests/PayTestFixture.h"
+#include "platform/ui/FileChooser.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -132,7 +133,7 @@ TEST(PayrollImportReaderTest, TheFileIsReadARecordAtATime)
             out.write(c.bytes);
         }
         CPayrollImportFile file(path, c.qualifier);
-        ASSERT_TRUE(file.Open());
+        ASSERT_EQ(file.Open(), ChosenFileRead::Read);
         QStringList records;
         PayrollImportRecordText record;
         while (file.Next(record))

@@ -624,6 +624,24 @@ TEST_P(PayrollImportWindowTest, ATextNeverClosedRefusesTheFile)
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Employee]"_s), QStringList{u"0"_s});
 }
 
+// The import reads only a regular file of at most its stated size: a larger one is refused
+// before anything is read or changed.
+TEST_P(PayrollImportWindowTest, TheImportRefusesAFileLargerThanItReads)
+{
+    ScriptedMessages messages;
+    WriteFile((PayrollImportFileLine('N', u"P1"_s) + u"\r\n"_s).toUtf8());
+    {
+        QFile file(m_path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(CPayrollImportFile::kMaxImportFileBytes + 1));
+    }
+    CPayrollImport view;
+    view.OnInitialUpdate();
+    Import(view);
+    EXPECT_EQ(messages.Texts(), QStringList{u"Cannot open import source file."_s});
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Employee]"_s), QStringList{u"0"_s});
+}
+
 // Cancel in the progress window stops the run and leaves nothing applied.
 TEST_P(PayrollImportWindowTest, CancellingTheImportLeavesNothingApplied)
 {

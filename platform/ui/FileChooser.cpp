@@ -87,31 +87,54 @@ bool MayUseChosenFile(const QString& path)
     return false;
 }
 
-ChosenFileRead ReadChosenFile(const QString& path, qint64 maxBytes, QByteArray* bytes)
+namespace {
+
+// Opens a chosen file to read, once it has passed MayUseChosenFile: only a regular file of at
+// most maxBytes. Not blocking: opening a named pipe would wait for a writer that never comes.
+// What is open is then judged by itself, so that nothing put in the name's place meanwhile is
+// read. On Read, *fd is open and *size is the file's size.
+ChosenFileRead OpenChosen(const QString& path, qint64 maxBytes, int* fd, qint64* size)
 {
-    bytes->clear();
+    *fd = -1;
     if (path.isEmpty())
         return ChosenFileRead::Unreadable;
     if (!MayUseChosenFile(path))
         return ChosenFileRead::DatabaseFile;
-    // Not blocking: opening a named pipe would wait for a writer that never comes. What is
-    // open is then judged by itself, so that nothing put in the name's place meanwhile is read.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    const int opened = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (opened < 0)
         return ChosenFileRead::Unreadable;
+    struct stat st { };
+    ChosenFileRead result = ChosenFileRead::Read;
+    if (::fstat(opened, &st) != 0)
+        result = ChosenFileRead::Unreadable;
+    else if (!S_ISREG(st.st_mode))
+        result = ChosenFileRead::NotAFile;
+    else if (st.st_size > maxBytes)
+        result = ChosenFileRead::TooLarge;
+    if (result != ChosenFileRead::Read) {
+        ::close(opened);
+        return result;
+    }
+    *fd = opened;
+    *size = qint64(st.st_size);
+    return result;
+}
+
+} // namespace
+
+ChosenFileRead ReadChosenFile(const QString& path, qint64 maxBytes, QByteArray* bytes)
+{
+    bytes->clear();
+    int fd = -1;
+    qint64 size = 0;
+    if (const ChosenFileRead opened = OpenChosen(path, maxBytes, &fd, &size); opened != ChosenFileRead::Read)
+        return opened;
     const auto done = [fd](ChosenFileRead result) {
         ::close(fd);
         return result;
     };
-    struct stat st { };
-    if (::fstat(fd, &st) != 0)
-        return done(ChosenFileRead::Unreadable);
-    if (!S_ISREG(st.st_mode))
-        return done(ChosenFileRead::NotAFile);
-    if (st.st_size > maxBytes)
-        return done(ChosenFileRead::TooLarge);
     QByteArray read;
-    read.resize(qsizetype(st.st_size));
+    read.resize(qsizetype(size));
     qsizetype have = 0;
     // Never more than the size allows, even of a file that grows while it is read.
     while (have < read.size()) {
@@ -127,6 +150,34 @@ ChosenFileRead ReadChosenFile(const QString& path, qint64 maxBytes, QByteArray* 
     read.truncate(have);
     *bytes = std::move(read);
     return done(ChosenFileRead::Read);
+}
+
+QString ChosenFileReadText(ChosenFileRead result, qint64 maxBytes)
+{
+    switch (result) {
+    case ChosenFileRead::Read:
+    case ChosenFileRead::DatabaseFile:
+        break;
+    case ChosenFileRead::NotAFile:
+        return QStringLiteral("It is not a file.");
+    case ChosenFileRead::TooLarge:
+        return QStringLiteral("It is larger than %1 MB.").arg(maxBytes / (1024 * 1024));
+    case ChosenFileRead::Unreadable:
+        return QStringLiteral("It could not be read.");
+    }
+    return QString();
+}
+
+ChosenFileRead OpenChosenFile(const QString& path, qint64 maxBytes, QFile* file, qint64* size)
+{
+    int fd = -1;
+    if (const ChosenFileRead opened = OpenChosen(path, maxBytes, &fd, size); opened != ChosenFileRead::Read)
+        return opened;
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return ChosenFileRead::Unreadable;
+    }
+    return ChosenFileRead::Read;
 }
 
 CFileChooserDlg::CFileChooserDlg(bool openDialog, const QString& title, const QString& fileName, const QStringList& filters,

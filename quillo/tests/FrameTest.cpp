@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace quillo;
@@ -509,6 +510,29 @@ TEST_F(QuilloFrameTest, ATemplateComesBackAsSavedAndNamesOnlyDictionaryFields)
     EXPECT_FALSE(OpenQueryTemplate(*m_frame, m_dir.filePath(QStringLiteral("missing.tpl"))));
     EXPECT_FALSE(SaveQueryTemplate(*Grid(), m_dir.filePath(QStringLiteral("missing/q.tpl"))));
     EXPECT_EQ(messages.Texts().size(), 3);
+}
+
+// A template is read only from a regular file of a template's size: a named pipe never holds
+// the window up, and neither it nor a huge file is read; each is refused with why.
+TEST_F(QuilloFrameTest, OpenTemplateReadsOnlyARegularFileOfATemplatesSize)
+{
+    const QString pipe = m_dir.filePath(QStringLiteral("pipe.tpl"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString huge = m_dir.filePath(QStringLiteral("huge.tpl"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(1) << 30));
+    }
+    const struct {
+        QString path;
+        QString why;
+    } cases[] = {{pipe, QStringLiteral("It is not a file.")}, {huge, QStringLiteral("It is larger than 16 MB.")}};
+    for (const auto& c : cases) {
+        ScriptedMessages messages;
+        EXPECT_FALSE(OpenQueryTemplate(*m_frame, c.path));
+        EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("The template %1 could not be opened.\n\n%2").arg(c.path, c.why)});
+    }
 }
 
 // The Graph button over a column of many values: the graph holds its 400 categories and says

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMimeDatabase>
+#include <QRegularExpression>
 #include <QTreeView>
 
 #include <cerrno>
@@ -44,6 +45,20 @@ QFileIconProvider* NameOnlyIconProvider()
     // Never destroyed: choosers' background readers may use it until the process ends.
     static QFileIconProvider* provider = new CNameOnlyIconProvider;
     return provider;
+}
+
+// The extension of a filter's first pattern that names one: "tpl" of "Templates (*.tpl)";
+// empty for "All files (*)" or "(*.*)".
+QString FilterSuffix(const QString& filter)
+{
+    static const QRegularExpression extension(QStringLiteral("^\\*\\.([A-Za-z0-9_]+)$"));
+    const qsizetype open = filter.lastIndexOf(u'(');
+    const qsizetype close = filter.lastIndexOf(u')');
+    const QString patterns = open >= 0 && close > open ? filter.mid(open + 1, close - open - 1) : filter;
+    for (const QString& pattern : patterns.split(u' ', Qt::SkipEmptyParts))
+        if (const QRegularExpressionMatch m = extension.match(pattern); m.hasMatch())
+            return m.captured(1);
+    return QString();
 }
 
 QStringList FilterList(const QString& filter)
@@ -224,8 +239,11 @@ QString CFileChooserDlg::GetPathName() const
     const QString path = m_chooser->selectedFiles().value(0);
     if (path.isEmpty() || QFileInfo(path).isDir())
         return QString();
-    if (!m_defaultSuffix.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        return path + u'.' + m_defaultSuffix;
+    // A file saved under a name typed without an extension takes the chosen filter's, so that
+    // the program's own Open, which lists that filter, finds it again.
+    const QString suffix = !m_defaultSuffix.isEmpty() ? m_defaultSuffix : m_open ? QString() : FilterSuffix(SelectedFilter());
+    if (!suffix.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        return path + u'.' + suffix;
     return path;
 }
 

@@ -58,7 +58,8 @@ public:
     CFileChooserDlg(bool openDialog, const QString& title, const QString& fileName, const QStringList& filters,
                     QWidget* parent = nullptr, const CFileChooserOptions& options = {});
 
-    // The chosen file, its default suffix added when it has none; empty when none.
+    // The chosen file, its default suffix added when it has none (in a chooser to save without
+    // one, the chosen filter's extension); empty when none.
     virtual QString GetPathName() const;
     QString SelectedFilter() const;
     QFileDialog* Chooser() const { return m_chooser; }

@@ -512,6 +512,33 @@ TEST_F(QuilloFrameTest, ATemplateComesBackAsSavedAndNamesOnlyDictionaryFields)
     EXPECT_EQ(messages.Texts().size(), 3);
 }
 
+// Save Template under a name typed without an extension saves it as a template, which Open
+// Template then opens as it was saved.
+TEST_F(QuilloFrameTest, ATemplateSavedUnderABareNameOpensAgain)
+{
+    AddTables({QStringLiteral("Key Fields")});
+    ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Surname"));
+    Grid()->SetCriteriaText(1, QStringLiteral("Adams"));
+    const QString saved = QueryTemplateText(*Grid());
+    const QString typed = m_dir.filePath(QStringLiteral("my query"));
+    {
+        CFileChooserAnswer answer(typed, 0);
+        m_frame->Action(ID_SAVE_TEMPLATE)->trigger();
+    }
+    CModalDriver::Clear();
+    EXPECT_FALSE(QFileInfo::exists(typed));
+    ASSERT_TRUE(QFileInfo(typed + QStringLiteral(".tpl")).isFile());
+
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_NEW_QUERY));
+    ASSERT_NE(QueryTemplateText(*Grid()), saved);
+    {
+        CFileChooserAnswer answer(typed + QStringLiteral(".tpl"), 0);
+        m_frame->Action(ID_OPEN_TEMPLATE)->trigger();
+    }
+    CModalDriver::Clear();
+    EXPECT_EQ(QueryTemplateText(*Grid()), saved);
+}
+
 // A template is read only from a regular file of a template's size: a named pipe never holds
 // the window up, and neither it nor a huge file is read; each is refused with why.
 TEST_F(QuilloFrameTest, OpenTemplateReadsOnlyARegularFileOfATemplatesSize)
@@ -653,21 +680,25 @@ TEST_F(QuilloFrameTest, ExportDataWritesEveryFieldWithItsSeparator)
             Grid()->SetCellText(r + 1, c, rows[r][c]);
     Grid()->clearSelection();
 
+    // A name typed without an extension takes the chosen type's.
     struct Case {
         int filter;
+        const char* extension;
         QByteArray text;
     };
     const Case cases[] = {
-        {0, "1,\"Adams\",\n-2,\"'=HYPERLINK(\"\"http://x\"\")\",\n,\"'@A1\",\n"},
-        {1, "1\t\"Adams\"\t\n-2\t\"'=HYPERLINK(\"\"http://x\"\")\"\t\n\t\"'@A1\"\t\n"},
+        {0, ".csv", "1,\"Adams\",\n-2,\"'=HYPERLINK(\"\"http://x\"\")\",\n,\"'@A1\",\n"},
+        {1, ".txt", "1\t\"Adams\"\t\n-2\t\"'=HYPERLINK(\"\"http://x\"\")\"\t\n\t\"'@A1\"\t\n"},
     };
     for (const Case& c : cases) {
-        const QString path = m_dir.filePath(QStringLiteral("export%1").arg(c.filter));
+        const QString typed = m_dir.filePath(QStringLiteral("export%1").arg(c.filter));
+        const QString path = typed + QLatin1String(c.extension);
         {
-            CFileChooserAnswer answer(path, c.filter);
+            CFileChooserAnswer answer(typed, c.filter);
             m_frame->Action(ID_EXPORT_DATA)->trigger();
         }
         CModalDriver::Clear();
+        EXPECT_FALSE(QFileInfo::exists(typed)) << c.filter;
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.filter;
         EXPECT_EQ(file.readAll(), c.text) << c.filter;
@@ -686,13 +717,14 @@ TEST_F(QuilloFrameTest, ExportAndTemplateFilesAreTheUsersAloneAndReplaceALink)
     const struct {
         const char* name;
         int command;
+        const char* extension;
         QByteArray written;
-    } cases[] = {{"Export Data", ID_EXPORT_DATA, "\"Adams\""},
-                 {"Save Template", ID_SAVE_TEMPLATE, "###KESTRO-QUERY TEMPLATE FILE###"}};
+    } cases[] = {{"Export Data", ID_EXPORT_DATA, ".csv", "\"Adams\""},
+                 {"Save Template", ID_SAVE_TEMPLATE, ".tpl", "###KESTRO-QUERY TEMPLATE FILE###"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString target = m_dir.filePath(QStringLiteral("%1-target").arg(c.command));
-        const QString path = m_dir.filePath(QStringLiteral("%1-chosen").arg(c.command));
+        const QString path = m_dir.filePath(QStringLiteral("%1-chosen").arg(c.command) + QLatin1String(c.extension));
         {
             QFile file(target);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));

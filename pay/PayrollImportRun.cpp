@@ -203,7 +203,7 @@ void CPayrollImportRun::Cancel()
 bool CPayrollImportRun::EnsureBegun()
 {
     if (const CResult begun = Begin(); !begun) {
-        WriteFailed(begun.Text());
+        WriteFailed(begun);
         return false;
     }
     return true;
@@ -230,9 +230,10 @@ void CPayrollImportRun::EndRun(const QString& reason)
     Cancel();
 }
 
-void CPayrollImportRun::WriteFailed(const QString& error)
+void CPayrollImportRun::WriteFailed(const CResult& failure)
 {
-    if (IsLockRefusal(error))
+    const QString& error = failure.Text();
+    if (failure.IsLocked())
         return EndRun(error);
     m_lastError = error;
     qCWarning(lcPay).noquote() << "A payroll import line was not applied:" << error;
@@ -309,7 +310,7 @@ bool CPayrollImportRun::LockForNewIds()
         lock.Release().ThrowIfFailed();
     } catch (const CDBException& e) {
         lock.Rollback();
-        WriteFailed(e.m_strError);
+        WriteFailed(CResult::From(e));
         return false;
     }
     m_newIdsLocked = true;
@@ -390,7 +391,7 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
         line.Release().ThrowIfFailed();
     } catch (const CDBException& e) {
         line.Rollback();
-        return WriteFailed(e.m_strError);
+        return WriteFailed(CResult::From(e));
     }
     Record(kImportApplied);
     ++m_new;
@@ -531,7 +532,7 @@ void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString
         line.Release().ThrowIfFailed();
     } catch (const CDBException& e) {
         line.Rollback();
-        return WriteFailed(e.m_strError);
+        return WriteFailed(CResult::From(e));
     }
     Record(kImportApplied);
     if (leaver) {
@@ -591,7 +592,7 @@ void CPayrollImportRun::ImportDeletedEmployee(const QString& payrollNumber)
         reports.finish();
     } catch (const CDBException& e) {
         line.Rollback();
-        if (IsLockRefusal(e.m_strError))
+        if (e.IsLocked())
             return EndRun(e.m_strError);
         m_lastError = e.m_strError;
         qCWarning(lcPay).noquote() << "A payroll import line was not applied:" << e.m_strError;
@@ -603,8 +604,8 @@ void CPayrollImportRun::ImportDeletedEmployee(const QString& payrollNumber)
     const CResult kept = deletion.deleted ? line.Release() : CResult();
     if (!deletion.deleted || !kept) {
         line.Rollback();
-        if (const QString why = deletion.deleted ? kept.Text() : deletion.error; IsLockRefusal(why))
-            return EndRun(why);
+        if (deletion.deleted ? kept.IsLocked() : deletion.locked)
+            return EndRun(deletion.deleted ? kept.Text() : deletion.error);
         m_lastError = deletion.deleted ? kept.Text() : deletion.error;
         qCWarning(lcPay).noquote() << "A payroll import line did not delete its employee:" << m_lastError;
         return Record(kImportNotDeleted, m_lastError);

@@ -28,6 +28,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -770,32 +771,56 @@ TEST_P(PayrollImportWindowTest, AnEmployeeSavedWhileAnImportRunsIsNotHeldBack)
 
 // PostgreSQL: a line meets an employee another user holds past the wait. The run does not go
 // on without that line: it ends as a whole, nothing of it written, and says why in the
-// server's words.
+// server's words, in the language the server speaks.
 TEST_P(PayrollImportWindowTest, ALineHeldPastTheWaitByAnotherUserEndsTheImportAsAWhole)
 {
     if (GetParam() != TestBackend::Postgres)
         GTEST_SKIP() << "a SQLite import holds the whole file's write lock from its start";
-    ScriptedMessages messages;
     AddPayrollEmployee(1, u"P1"_s, u"Ash"_s, QString());
     WriteFile((PayrollImportFileLine('N', u"P9"_s) + u"\r\n"_s + PayrollImportFileLine('U', u"P1"_s, {{1, u"'Changed'"_s}})
                + u"\r\n"_s + PayrollImportFileLine('N', u"P8"_s) + u"\r\n"_s)
                   .toUtf8());
-    CDatabase other;
-    other.Open(Db().GetDataSourceName());
-    CTransaction holding(other);
-    ASSERT_TRUE(holding.IsActive());
-    other.ExecuteSQL(u"UPDATE [Employee] SET [Surname] = 'Birch' WHERE [empid] = 1"_s);
-    Db().ExecuteSQL(u"SET lock_timeout = 200"_s);
-    CPayrollImport view;
-    view.OnInitialUpdate();
-    Import(view);
-    Db().ExecuteSQL(u"SET lock_timeout = 10000"_s);
-    holding.Rollback();
+    const auto importHeld = [&] {
+        ScriptedMessages messages;
+        CDatabase other;
+        other.Open(Db().GetDataSourceName());
+        CTransaction holding(other);
+        EXPECT_TRUE(holding.IsActive());
+        other.ExecuteSQL(u"UPDATE [Employee] SET [Surname] = 'Birch' WHERE [empid] = 1"_s);
+        Db().ExecuteSQL(u"SET lock_timeout = 200"_s);
+        CPayrollImport view;
+        view.OnInitialUpdate();
+        Import(view);
+        Db().ExecuteSQL(u"SET lock_timeout = 10000"_s);
+        holding.Rollback();
+        EXPECT_EQ(Stored(u"SELECT [empid], [Surname], [PayrollID] FROM [Employee] ORDER BY [empid]"_s),
+                  QStringList{u"1|Ash|P1"_s});
+        return messages.Texts();
+    };
+    const QString prefix = u"The payroll import could not be saved, and nothing has been changed:\n"_s;
+    EXPECT_EQ(importHeld(), QStringList{prefix + u"canceling statement due to lock timeout"_s});
 
-    EXPECT_EQ(messages.Texts(),
-              QStringList{u"The payroll import could not be saved, and nothing has been changed:\n"
-                          "canceling statement due to lock timeout"_s});
-    EXPECT_EQ(Stored(u"SELECT [empid], [Surname], [PayrollID] FROM [Employee] ORDER BY [empid]"_s), QStringList{u"1|Ash|P1"_s});
+    // The same server speaking German: the lock is told by its code, not by its words.
+    try {
+        Db().ExecuteSQL(u"SET lc_messages = 'de_DE.UTF-8'"_s);
+    } catch (const CDBException& e) {
+        GTEST_SKIP() << "no German locale on this machine (localedef -i de_DE -f UTF-8 de_DE.UTF-8): "
+                     << e.m_strError.toStdString();
+    }
+    const auto restore = qScopeGuard([this] { Db().ExecuteSQL(u"RESET lc_messages"_s); });
+    try {
+        Db().ExecuteSQL(u"SELECT * FROM [NoSuchTable]"_s);
+    } catch (const CDBException& e) {
+        if (e.m_strError.contains(u"does not exist"_s))
+            GTEST_SKIP() << "the server has no German messages: " << e.m_strError.toStdString();
+    }
+    const QStringList german = importHeld();
+    ASSERT_EQ(german.size(), 1) << german.join(u'|').toStdString();
+    EXPECT_TRUE(german[0].startsWith(prefix)) << german[0].toStdString();
+    const QString sentence = german[0].mid(prefix.size());
+    EXPECT_FALSE(sentence.isEmpty());
+    EXPECT_NE(sentence, u"canceling statement due to lock timeout"_s);
+    EXPECT_FALSE(sentence.contains(u':')) << "no severity word: " << sentence.toStdString();
 }
 
 // The export shows "Payroll Export" on the status bar's progress while it reads the employees.

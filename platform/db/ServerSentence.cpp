@@ -59,8 +59,9 @@ CDBException::Kind RefusalKindOf(SqlBackend engine, const QString& nativeCode, c
         return CDBException::Kind::Locked;
     if (code == kConstraintPrimaryKey || code == kConstraintUnique)
         return CDBException::Kind::DuplicateKey;
-    if (code == kConstraint) {
-        // A primary code alone (as an ODBC driver gives it): the engine's sentence tells which.
+    if ((code & 0xFF) == kConstraint) {
+        // A primary code alone (as an ODBC driver gives it), or a trigger's refusal: the
+        // engine's sentence tells which.
         for (const char* unique : {"UNIQUE constraint failed", "PRIMARY KEY must be unique", "is not unique", "are not unique"})
             if (sentence.contains(QLatin1StringView(unique), Qt::CaseInsensitive))
                 return CDBException::Kind::DuplicateKey;

@@ -74,6 +74,7 @@ TEST(ServerSentence, TellsAnotherConnectionsLockAndADuplicateKeyByTheirCodes)
         {lite, u"1299"_s, {}, u"NOT NULL constraint failed: Employee.empid"_s, other},
         {lite, u"19"_s, u"S1000"_s, u"UNIQUE constraint failed: Employee.empid"_s, duplicate},
         {lite, u"19"_s, u"S1000"_s, u"NOT NULL constraint failed: Employee.empid"_s, other},
+        {lite, u"1811"_s, {}, u"UNIQUE constraint failed: DelegatePlace.EmployeeID"_s, duplicate},
         {lite, u"5"_s, u"S1000"_s, u"database is locked"_s, locked},
         {lite, u"1"_s, {}, u"no such column: x"_s, other},
         {lite, QString(), {}, u"database is locked"_s, other},

@@ -30,7 +30,7 @@ set(print_output_regex "[.>]setOutputFileName[ \t]*\\(|setOutputDevice|QPdfWrite
 set(write_open_what "a write-open of a file")
 set(write_open_regex "QIODevice::(WriteOnly|ReadWrite|Append|NewOnly|Truncate)|O_WRONLY|O_RDWR|O_CREAT|fopen|ofstream|fstream|QSaveFile|QTemporaryFile|QFile::copy|QLockFile")
 set(read_open_what "a read-open of a file")
-set(read_open_regex "QIODevice::ReadOnly|QFile::ReadOnly|O_RDONLY|ifstream|::open[ \t]*\\(|::openat[ \t]*\\(")
+set(read_open_regex "QIODevice(Base)?::ReadOnly|QFile::ReadOnly|O_RDONLY|ifstream|::open[ \t]*\\(|::openat[ \t]*\\(")
 
 # The gate's own files, each with the kinds it may use and why.
 set(gate_files

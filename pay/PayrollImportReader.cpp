@@ -319,8 +319,12 @@ bool ScanPayrollImportRecord(const QString& record, const QString& qualifier, Pa
         // qualifier is one character, and a lone one is kept.
         for (;;) {
             const qsizetype next = record.indexOf(qualifier, scan.at);
-            if (next < 0)
-                return true; // still open: the next line goes on from here
+            if (next < 0) {
+                // Still open: the next line goes on after this one's end, where no qualifier
+                // can begin that this scan has not seen (a line break stands between).
+                scan.at = n;
+                return true;
+            }
             if (QStringView(record).mid(next + q, q) == qualifier) {
                 scan.at = next + 2 * q;
                 continue;

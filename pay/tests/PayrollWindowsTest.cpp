@@ -618,7 +618,7 @@ TEST_P(PayrollImportWindowTest, ATextNeverClosedRefusesTheFile)
     QElapsedTimer timer;
     timer.start();
     Import(view);
-    EXPECT_LT(timer.elapsed(), 20000) << "a file read again for every line takes minutes";
+    EXPECT_LT(timer.elapsed(), 5000) << "a record scanned again for every line it takes in reads for long";
     EXPECT_EQ(messages.Texts(),
               QStringList{u"The payroll import file cannot be read, and nothing has been changed:\n"
                           "the text opened on line 2 is never closed by its qualifier"_s});

@@ -19,6 +19,7 @@
 #include "pay/PayrollImportRun.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/ui/FileChooser.h"
 
 #include <QByteArrayView>
 #include <QCommandLineParser>
@@ -945,7 +946,7 @@ int main(int argc, char** argv)
                         if (!import.Begin())
                             throw CDBException(QStringLiteral("The import could not begin."));
                         CPayrollImportFile file(importFile, QStringLiteral("'"));
-                        if (!file.Open())
+                        if (file.Open() != ChosenFileRead::Read)
                             throw CDBException(QStringLiteral("The import file cannot be read."));
                         PayrollImportRecordText record;
                         while (file.Next(record)) {

@@ -1,10 +1,10 @@
 #include "MergeEngine.h"
 
 #include "employee/EmpWindowRules.h"
+#include "platform/ui/FileChooser.h"
 #include "platform/ui/ProgramModule.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -332,10 +332,12 @@ MergeData ParseMergeData(const QString& text)
 
 std::optional<MergeData> ReadMergeDataFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A data file may be named by a person or stored: it passes the gate.
+    constexpr qint64 kMaxMergeDataBytes = 256 * 1024 * 1024;
+    QByteArray bytes;
+    if (ReadChosenFile(path, kMaxMergeDataBytes, &bytes) != ChosenFileRead::Read)
         return std::nullopt;
-    return ParseMergeData(QString::fromUtf8(file.readAll()));
+    return ParseMergeData(QString::fromUtf8(bytes));
 }
 
 // ---- Merging one part ----

@@ -147,6 +147,7 @@ EmployeeRowsDeleter DeleterFor(const CascadeEntry& entry)
 struct CascadeFailure {
     QString table;
     QString error;
+    bool locked = false; // refused for another connection's lock
 };
 
 } // namespace
@@ -376,7 +377,7 @@ EmployeeDeleteResult DeleteEmployeeRecord(long empId, const EmployeeDeleteReques
             const CResult deleted = DeleteEmployeeRows(
                 transaction, QStringLiteral("DELETE FROM [Action_Diary_Personnel] WHERE [Action_Diary_Personnel].[EmpID] = ?"), empId);
             if (!deleted)
-                throw CascadeFailure{diary, deleted.Text()};
+                throw CascadeFailure{diary, deleted.Text(), deleted.IsLocked()};
         }
 
         for (const CascadeEntry& entry : CascadeEntries()) {
@@ -385,7 +386,8 @@ EmployeeDeleteResult DeleteEmployeeRecord(long empId, const EmployeeDeleteReques
             const CResult deleted = DeleterFor(entry)(transaction, empId);
             if (!deleted)
                 throw CascadeFailure{entry.table.table,
-                                     deleted.Text().isEmpty() ? QStringLiteral("The rows could not be deleted.") : deleted.Text()};
+                                     deleted.Text().isEmpty() ? QStringLiteral("The rows could not be deleted.") : deleted.Text(),
+                                     deleted.IsLocked()};
         }
 
         // The employee's own rows, second row first, each exactly the row read for the id.
@@ -397,28 +399,30 @@ EmployeeDeleteResult DeleteEmployeeRecord(long empId, const EmployeeDeleteReques
         try {
             emp2.Delete();
         } catch (const CDBException& e) {
-            throw CascadeFailure{QStringLiteral("[Employee2]"), e.m_strError};
+            throw CascadeFailure{QStringLiteral("[Employee2]"), e.m_strError, e.IsLocked()};
         }
         if (!OpenQuietly(emp, QStringLiteral("[Employee] WHERE [Employee].[empid] = ?"), {qlonglong(empId)}, &error))
             throw CascadeFailure{QStringLiteral("[Employee]"), error};
         try {
             emp.Delete();
         } catch (const CDBException& e) {
-            throw CascadeFailure{QStringLiteral("[Employee]"), e.m_strError};
+            throw CascadeFailure{QStringLiteral("[Employee]"), e.m_strError, e.IsLocked()};
         }
         try {
             UnlinkApplicant(transaction, empId);
         } catch (const CDBException& e) {
-            throw CascadeFailure{QStringLiteral("[Applicant]"), e.m_strError};
+            throw CascadeFailure{QStringLiteral("[Applicant]"), e.m_strError, e.IsLocked()};
         }
         if (const CResult committed = transaction.Commit(); !committed)
-            throw CascadeFailure{QString(), committed.Text()};
+            throw CascadeFailure{QString(), committed.Text(), committed.IsLocked()};
     } catch (const CascadeFailure& failure) {
         result.failedTable = failure.table;
         result.error = failure.error;
+        result.locked = failure.locked;
         return result;
     } catch (const CDBException& e) {
         result.error = e.m_strError;
+        result.locked = e.IsLocked();
         return result;
     }
     result.status = EmployeeDeleteResult::Status::Deleted;
@@ -431,6 +435,6 @@ void RegisterPayrollImportDelete()
         const EmployeeDeleteResult result = DeleteEmployeeRecord(empId);
         if (result.status == EmployeeDeleteResult::Status::DiaryActionsPending)
             return PayrollEmployeeDeletion{false, QStringLiteral("The employee has actions in the personnel action diary.")};
-        return PayrollEmployeeDeletion{result.Deleted(), result.error};
+        return PayrollEmployeeDeletion{result.Deleted(), result.error, result.locked};
     });
 }

@@ -135,6 +135,7 @@ struct EmployeeDeleteResult {
     Status status = Status::Failed;
     QString failedTable; // the table whose delete failed
     QString error;       // the driver's text
+    bool locked = false; // refused for another connection's lock
 
     bool Deleted() const { return status == Status::Deleted; }
 };

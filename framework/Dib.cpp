@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QtEndian>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr quint32 kInfoHeaderSize = 40;
@@ -39,7 +42,7 @@ void Put32(QByteArray& b, quint32 v)
     b.append(bytes, 4);
 }
 
-// What the 40-byte information header says about the layout that follows it.
+// What the information header says about the layout that follows it.
 struct Layout {
     qint32 width = 0;
     qint32 height = 0;
@@ -48,17 +51,30 @@ struct Layout {
     qint64 imageSize = 0;
 };
 
-// False when the header is not a 40-byte information header.
+// The information headers a bitmap may begin with, by their length: the old 12-byte core
+// header, the 40-byte one, and the longer ones that extend it (the 108- and 124-byte headers
+// most tools write today among them). Whether the bits they describe can be drawn is for the
+// decoder to say.
+constexpr quint32 kCoreHeaderSize = 12;
+constexpr quint32 kHeaderSizes[] = {kCoreHeaderSize, kInfoHeaderSize, 52, 56, 64, 108, 124};
+constexpr quint32 kAlphaBitFields = 6;
+
+// False when the header is none of those, or describes no picture.
 bool ReadLayout(const QByteArray& header, Layout* layout)
 {
-    if (header.size() < qsizetype(kInfoHeaderSize) || U32(header, 0) != kInfoHeaderSize)
+    if (header.size() < 4)
         return false;
-    layout->width = S32(header, 4);
-    layout->height = S32(header, 8);
-    const quint16 bitCount = U16(header, 14);
-    const quint32 compression = U32(header, 16);
-    const quint32 sizeImage = U32(header, 20);
-    const quint32 used = U32(header, 32);
+    const quint32 size = U32(header, 0);
+    if (std::find(std::begin(kHeaderSizes), std::end(kHeaderSizes), size) == std::end(kHeaderSizes)
+        || header.size() < qsizetype(size))
+        return false;
+    const bool core = size == kCoreHeaderSize;
+    layout->width = core ? U16(header, 4) : S32(header, 4);
+    layout->height = core ? qint16(U16(header, 6)) : S32(header, 8);
+    const quint16 bitCount = core ? U16(header, 10) : U16(header, 14);
+    const quint32 compression = core ? 0 : U32(header, 16);
+    const quint32 sizeImage = core ? 0 : U32(header, 20);
+    const quint32 used = core ? 0 : U32(header, 32);
     if (layout->width <= 0 || layout->height == 0 || bitCount == 0)
         return false;
     layout->imageSize = sizeImage != 0 ? qint64(sizeImage)
@@ -69,8 +85,12 @@ bool ReadLayout(const QByteArray& header, Layout* layout)
         layout->colours = bitCount == 1 ? 2 : bitCount == 4 ? 16 : bitCount == 8 ? 256 : 0;
     if (layout->colours < 0)
         return false;
-    // Bit-field masks sit between the header and the colour table; the bits follow both.
-    layout->bitsOffset = kInfoHeaderSize + (compression == kBitFields ? 12 : 0) + 4 * qint64(layout->colours);
+    // Bit-field masks follow a 40-byte header, between it and the colour table; a longer
+    // header holds them. The bits follow both. A core header's colours take 3 bytes each.
+    qint64 masks = 0;
+    if (size == kInfoHeaderSize)
+        masks = compression == kBitFields ? 12 : compression == kAlphaBitFields ? 16 : 0;
+    layout->bitsOffset = size + masks + (core ? 3 : 4) * qint64(layout->colours);
     return true;
 }
 

@@ -11,8 +11,8 @@ class QIODevice;
 class QPaintDevice;
 class QPainter;
 
-// A Windows bitmap (.bmp) held as its packed form (the 40-byte information header, the
-// colour table and the pixel bits) together with the decoded image that is drawn.
+// A Windows bitmap (.bmp) held as its packed form (the information header, the colour table
+// and the pixel bits) together with the decoded image that is drawn.
 // Colour tables and palettes are Qt's business: the image carries its own colours, so
 // there is no palette to build or realise.
 class CDib {
@@ -33,8 +33,9 @@ public:
     // or device is never waited on); one that does not begin with "BM" shows "Invalid bitmap
     // file". shareRead is kept for the callers; files are read whole, so sharing never matters.
     bool ImportFile(const QString& fileName, bool shareRead = true);
-    // Takes a packed bitmap (header, colour table, bits). A header that is not 40 bytes
-    // long, or bits that are missing or cannot be decoded, show "AttachMemory error".
+    // Takes a packed bitmap (header, colour table, bits). A header of none of the bitmap
+    // header lengths (12, 40 and the longer ones up to 124 bytes), or bits that are missing or
+    // cannot be decoded, show "AttachMemory error".
     bool Attach(const QByteArray& packed);
 
     // Reads a whole bitmap file from the device ("Read error" on a short or foreign file)

@@ -1,10 +1,14 @@
 #include "PayrollImportReader.h"
 
 #include "platform/db/Database.h"
+#include "platform/ui/FileChooser.h"
 
 #include <QDate>
 #include <QRegularExpression>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -186,6 +190,14 @@ bool NumberPasses(const QString& value)
     return value == QLatin1String("0") || (IsPayrollImportNumber(value) && PayrollLeadingNumber(value) > 0);
 }
 
+// The largest number a field may hold: the pay as the pay history's window takes it, a
+// user-defined number as the employee's pages take it. A larger one would be stored as
+// infinity or as a number no window or report shows whole.
+double LargestPayrollImportNumber(int field)
+{
+    return field == 57 ? 9999999.0 : 1e16;
+}
+
 } // namespace
 
 bool ReadPayrollImportFields(QString rest, const QString& qualifier, CDatabase& db, PayrollImportRecord& record, QString* why)
@@ -251,6 +263,9 @@ bool ReadPayrollImportFields(QString rest, const QString& qualifier, const Payro
                     return refuse(u"field %1 is not a number: \"%2\""_s.arg(field).arg(value));
                 return false;
             }
+            if (const double number = PayrollLeadingNumber(value), largest = LargestPayrollImportNumber(field);
+                !std::isfinite(number) || number > largest)
+                return refuse(u"field %1 is larger than %2"_s.arg(field).arg(largest, 0, 'f', 0));
             break;
         }
         record.values[field - 1] = value;
@@ -260,26 +275,69 @@ bool ReadPayrollImportFields(QString rest, const QString& qualifier, const Payro
 
 bool PayrollImportRecordOpen(const QString& record, const QString& qualifier)
 {
-    if (qualifier.isEmpty())
+    PayrollRecordScan scan;
+    return ScanPayrollImportRecord(record, qualifier, scan);
+}
+
+bool ScanPayrollImportRecord(const QString& record, const QString& qualifier, PayrollRecordScan& scan)
+{
+    if (qualifier.isEmpty() || scan.closed)
         return false;
-    QString rest = record + u',';
-    const QString head = qualifier + u'N' + qualifier + u',';
-    const qsizetype headSize = head.size();
-    if (rest.size() < headSize || !rest.startsWith(qualifier) || !QStringLiteral("NULD").contains(rest.at(qualifier.size()))
-        || QStringView(rest).mid(qualifier.size() + 1, qualifier.size() + 1) != QString(qualifier + u','))
+    const auto close = [&scan] {
+        scan.closed = true;
         return false;
-    const QChar id = rest.at(qualifier.size());
-    rest.remove(0, headSize);
-    QString value;
-    PayrollFieldRead read = ReadPayrollImportFieldPart(value, rest, qualifier);
-    if (read != PayrollFieldRead::Read || id == u'D')
-        return read == PayrollFieldRead::Open;
-    for (int field = 1; field <= kPayrollImportFieldCount; ++field) {
-        read = ReadPayrollImportFieldPart(value, rest, IsTextField(field) ? qualifier : QString());
-        if (read != PayrollFieldRead::Read)
-            return read == PayrollFieldRead::Open;
+    };
+    // The record ends with a comma, as a line does.
+    const qsizetype n = record.size();
+    const qsizetype q = qualifier.size();
+    const auto commaAt = [&](qsizetype i) { return i == n || (i < n && record.at(i) == u','); };
+    if (scan.field < 0) {
+        const qsizetype headSize = 2 * q + 2;
+        if (n + 1 < headSize || !record.startsWith(qualifier) || !QStringLiteral("NULD").contains(record.at(q))
+            || QStringView(record).mid(q + 1, q) != qualifier || !commaAt(2 * q + 1))
+            return close();
+        scan.lastField = record.at(q) == u'D' ? 0 : kPayrollImportFieldCount;
+        scan.field = 0;
+        scan.at = headSize;
+        scan.inside = false;
     }
-    return false;
+    for (; scan.field <= scan.lastField; ++scan.field) {
+        if (!scan.inside) {
+            // The field begins here; a rest without a comma ends the record.
+            if (scan.at > n)
+                return close();
+            const bool qualified = scan.field == 0 || IsTextField(scan.field);
+            if (!qualified || !QStringView(record).mid(scan.at).startsWith(qualifier)) {
+                const qsizetype comma = record.indexOf(u',', scan.at);
+                scan.at = (comma < 0 ? n : comma) + 1;
+                continue;
+            }
+            scan.inside = true;
+            scan.at += q;
+        }
+        // Inside a qualified field: it closes at a qualifier followed by a comma, a doubled
+        // qualifier is one character, and a lone one is kept.
+        for (;;) {
+            const qsizetype next = record.indexOf(qualifier, scan.at);
+            if (next < 0) {
+                // Still open: the next line goes on after this one's end, where no qualifier
+                // can begin that this scan has not seen (a line break stands between).
+                scan.at = n;
+                return true;
+            }
+            if (QStringView(record).mid(next + q, q) == qualifier) {
+                scan.at = next + 2 * q;
+                continue;
+            }
+            scan.at = next + q;
+            if (commaAt(next + q)) {
+                ++scan.at;
+                scan.inside = false;
+                break;
+            }
+        }
+    }
+    return close();
 }
 
 namespace {
@@ -324,20 +382,53 @@ CPayrollImportFile::CPayrollImportFile(const QString& path, QString qualifier) :
 {
 }
 
-bool CPayrollImportFile::Open()
+ChosenFileRead CPayrollImportFile::Open()
 {
-    return m_file.open(QIODevice::ReadOnly);
+    return OpenChosenFile(m_file.fileName(), kMaxImportFileBytes, &m_file, &m_size);
+}
+
+QByteArray CPayrollImportFile::ReadBlock()
+{
+    // No more than the file held when it was opened, even of one that grows meanwhile.
+    QByteArray block = m_file.read(std::min(kReadBlock, m_size - m_taken));
+    m_taken += block.size();
+    return block;
 }
 
 bool CPayrollImportFile::ReadPhysicalLine(QString& text, QString& error)
 {
-    QByteArray line = m_file.readLine();
+    // CR, LF and CR LF each end a line.
+    QByteArray line;
+    for (;;) {
+        if (m_at == m_buffer.size()) {
+            m_buffer = ReadBlock();
+            m_at = 0;
+            if (m_buffer.isEmpty())
+                break;
+        }
+        const char* begin = m_buffer.constData() + m_at;
+        const char* end = m_buffer.constData() + m_buffer.size();
+        const char* stop = std::find_if(begin, end, [](char c) { return c == '\n' || c == '\r'; });
+        line.append(begin, stop - begin);
+        m_at += stop - begin;
+        if (stop == end)
+            continue;
+        ++m_at;
+        m_read += 1;
+        if (*stop == '\r') {
+            if (m_at == m_buffer.size()) {
+                m_buffer = ReadBlock();
+                m_at = 0;
+            }
+            if (m_at < m_buffer.size() && m_buffer.at(m_at) == '\n') {
+                ++m_at;
+                m_read += 1;
+            }
+        }
+        break;
+    }
     m_read += line.size();
     ++m_lineNumber;
-    if (line.endsWith('\n'))
-        line.chop(1);
-    if (line.endsWith('\r'))
-        line.chop(1);
     if (const qsizetype bad = FirstBadUtf8Byte(line); bad >= 0) {
         const QString hex = QString::number(uint(static_cast<unsigned char>(line.at(bad))), 16).rightJustified(2, u'0').toUpper();
         error = u"line %1 is not UTF-8 text (byte %2 is 0x%3)"_s.arg(m_lineNumber).arg(bad + 1).arg(hex);
@@ -348,9 +439,18 @@ bool CPayrollImportFile::ReadPhysicalLine(QString& text, QString& error)
     return true;
 }
 
+bool CPayrollImportFile::AtEnd()
+{
+    if (m_at < m_buffer.size())
+        return false;
+    m_buffer = ReadBlock();
+    m_at = 0;
+    return m_buffer.isEmpty();
+}
+
 bool CPayrollImportFile::Next(PayrollImportRecordText& record)
 {
-    if (m_file.atEnd())
+    if (AtEnd())
         return false;
     record = PayrollImportRecordText();
     QString error;
@@ -358,8 +458,11 @@ bool CPayrollImportFile::Next(PayrollImportRecordText& record)
     record.line = m_lineNumber;
     if (!valid)
         record.error = error;
-    // A qualified field that is still open at the line end goes on over the next line.
-    while (!m_file.atEnd() && (valid ? PayrollImportRecordOpen(record.text, m_qualifier) : false)) {
+    // A qualified field that is still open at the line end goes on over the next line; the
+    // scan goes on where it stood, so a record of many lines is read in one pass.
+    PayrollRecordScan scan;
+    bool open = valid && ScanPayrollImportRecord(record.text, m_qualifier, scan);
+    while (open && !AtEnd()) {
         QString more;
         if (!ReadPhysicalLine(more, error)) {
             record.error = error;
@@ -367,7 +470,12 @@ bool CPayrollImportFile::Next(PayrollImportRecordText& record)
             break;
         }
         record.text += u'\n' + more;
+        open = ScanPayrollImportRecord(record.text, m_qualifier, scan);
     }
     record.lastLine = m_lineNumber;
+    if (open && valid) {
+        record.error = u"text opened on line %1 is never closed by its qualifier"_s.arg(record.line);
+        record.neverClosed = true;
+    }
     return true;
 }

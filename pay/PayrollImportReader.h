@@ -7,6 +7,7 @@
 #include <functional>
 
 class CDatabase;
+enum class ChosenFileRead;
 
 // Reading the lines of a payroll import file: the line's identifier and payroll number,
 // then the 63 values of an N, U or L line, each checked by its rule. GUI-free; the
@@ -56,6 +57,17 @@ PayrollFieldRead ReadPayrollImportFieldPart(QString& value, QString& rest, const
 // Whether a qualified field of the line (its line end removed) is still open at its end, so
 // that the field goes on over the next line of the file.
 bool PayrollImportRecordOpen(const QString& record, const QString& qualifier);
+// The same for a record that grows a line at a time: `scan` keeps where the scan stands, so
+// each character is looked at once however many lines the record takes in. Start with a new
+// scan for each record.
+struct PayrollRecordScan {
+    int field = -1;      // -1 before the head; 0 the payroll number; then the field's number
+    int lastField = 0;   // the last field a record of its identifier reads
+    qsizetype at = 0;    // where the scan goes on
+    bool inside = false; // within a qualified field
+    bool closed = false; // the record ends with its line
+};
+bool ScanPayrollImportRecord(const QString& record, const QString& qualifier, PayrollRecordScan& scan);
 
 // The values of one N, U or L line, field 1 at index 0: texts as read, dates rewritten
 // "yyyy-mm-dd" (empty when empty), field 14 "Y" or "N".
@@ -90,24 +102,39 @@ struct PayrollImportRecordText {
     int line = 0;
     int lastLine = 0; // the number of its last line
     QString error;
+    // A qualified field that the rest of the file never closes: the file cannot be read.
+    bool neverClosed = false;
 };
 
-// Reads the import file one record at a time, never the whole file at once.
+// Reads the import file one record at a time, never the whole file at once. CR, LF and CR LF
+// each end a line.
 class CPayrollImportFile {
 public:
+    // The largest file read: far more than the lines of a million employees.
+    static constexpr qint64 kMaxImportFileBytes = qint64(1) << 30;
+
     CPayrollImportFile(const QString& path, QString qualifier);
-    bool Open();
+    // Opens the file through the gate: only a regular file of at most kMaxImportFileBytes,
+    // never a file of the open database, and a pipe or device never holds the window up.
+    ChosenFileRead Open();
     // The next record; false at the end of the file.
     bool Next(PayrollImportRecordText& record);
     qint64 BytesRead() const { return m_read; }
-    qint64 Size() const { return m_file.size(); }
+    qint64 Size() const { return m_size; }
 
 private:
+    static constexpr qint64 kReadBlock = 64 * 1024;
     bool ReadPhysicalLine(QString& text, QString& error);
+    bool AtEnd();
+    QByteArray ReadBlock();
 
     QFile m_file;
+    QByteArray m_buffer; // read from the file, from m_at on not yet taken
+    qsizetype m_at = 0;
     QString m_qualifier;
     qint64 m_read = 0;
+    qint64 m_size = 0;  // as the file was opened
+    qint64 m_taken = 0; // read from the file into the buffer
     int m_lineNumber = 0;
 };
 

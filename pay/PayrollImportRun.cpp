@@ -202,7 +202,7 @@ void CPayrollImportRun::Cancel()
 bool CPayrollImportRun::EnsureBegun()
 {
     if (const CResult begun = Begin(); !begun) {
-        WriteFailed(begun.Text());
+        WriteFailed(begun);
         return false;
     }
     return true;
@@ -229,9 +229,10 @@ void CPayrollImportRun::EndRun(const QString& reason)
     Cancel();
 }
 
-void CPayrollImportRun::WriteFailed(const QString& error)
+void CPayrollImportRun::WriteFailed(const CResult& failure)
 {
-    if (IsLockRefusal(error))
+    const QString& error = failure.Text();
+    if (failure.IsLocked())
         return EndRun(error);
     m_lastError = error;
     qCWarning(lcPay).noquote() << "A payroll import line was not applied:" << error;
@@ -389,7 +390,7 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
         line.Release().ThrowIfFailed();
     } catch (const CDBException& e) {
         line.Rollback();
-        return WriteFailed(e.m_strError);
+        return WriteFailed(CResult::From(e));
     }
     Record(kImportApplied);
     ++m_new;
@@ -530,7 +531,7 @@ void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString
         line.Release().ThrowIfFailed();
     } catch (const CDBException& e) {
         line.Rollback();
-        return WriteFailed(e.m_strError);
+        return WriteFailed(CResult::From(e));
     }
     Record(kImportApplied);
     if (leaver) {
@@ -590,7 +591,7 @@ void CPayrollImportRun::ImportDeletedEmployee(const QString& payrollNumber)
         reports.finish();
     } catch (const CDBException& e) {
         line.Rollback();
-        if (IsLockRefusal(e.m_strError))
+        if (e.IsLocked())
             return EndRun(e.m_strError);
         m_lastError = e.m_strError;
         qCWarning(lcPay).noquote() << "A payroll import line was not applied:" << e.m_strError;
@@ -602,8 +603,8 @@ void CPayrollImportRun::ImportDeletedEmployee(const QString& payrollNumber)
     const CResult kept = deletion.deleted ? line.Release() : CResult();
     if (!deletion.deleted || !kept) {
         line.Rollback();
-        if (const QString why = deletion.deleted ? kept.Text() : deletion.error; IsLockRefusal(why))
-            return EndRun(why);
+        if (deletion.deleted ? kept.IsLocked() : deletion.locked)
+            return EndRun(deletion.deleted ? kept.Text() : deletion.error);
         m_lastError = deletion.deleted ? kept.Text() : deletion.error;
         qCWarning(lcPay).noquote() << "A payroll import line did not delete its employee:" << m_lastError;
         return Record(kImportNotDeleted, m_lastError);

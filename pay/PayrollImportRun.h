@@ -21,6 +21,7 @@ class CTransaction;
 struct PayrollEmployeeDeletion {
     bool deleted = false;
     QString error;
+    bool locked = false; // refused for another connection's lock
 };
 using PayrollEmployeeDeleter = std::function<PayrollEmployeeDeletion(long empId)>;
 void SetPayrollEmployeeDeleter(PayrollEmployeeDeleter deleter);
@@ -121,7 +122,7 @@ private:
     bool EnsureBegun();
     // A starter's new id, given for good (see the definition).
     long TakeNewEmployeeId();
-    void WriteFailed(const QString& error);
+    void WriteFailed(const CResult& failure);
     // Undoes the whole run for another user's lock (`reason`, the database's text).
     void EndRun(const QString& reason);
 

@@ -5,6 +5,7 @@
 #include "lookups/SystemParameters.h"
 #include "pay/PayLogging.h"
 #include "pay/PayrollExportView.h"
+#include "platform/ui/FileChooser.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ExportFileDialog.h"
 #include "reportengine/ReportCriteria.h"
@@ -101,6 +102,27 @@ void CPayrollImport::OnImport()
         OnFilePrintPreview();
 }
 
+namespace {
+
+// Opens the import file through the gate; false, with the reason shown, when it cannot be read.
+bool OpenImportFile(CPayrollImportFile& file)
+{
+    switch (file.Open()) {
+    case ChosenFileRead::Read:
+        return true;
+    case ChosenFileRead::DatabaseFile:
+        return false; // the gate has said why
+    case ChosenFileRead::NotAFile:
+    case ChosenFileRead::TooLarge:
+    case ChosenFileRead::Unreadable:
+        break;
+    }
+    AfxMessageBox(kCannotOpenImport, MB_OK);
+    return false;
+}
+
+} // namespace
+
 bool CPayrollImport::RunImport(const QString& path)
 {
     CDatabase* db = CAppDatabase::Get(false);
@@ -121,10 +143,8 @@ bool CPayrollImport::RunImport(const QString& path)
     if (!Session().May("Salary")) {
         bool carriesPay = false;
         CPayrollImportFile file(path, qualifier);
-        if (!file.Open()) {
-            AfxMessageBox(kCannotOpenImport, MB_OK);
+        if (!OpenImportFile(file))
             return false;
-        }
         PayrollImportRecordText record;
         while (!carriesPay && file.Next(record)) {
             if (!record.error.isEmpty())
@@ -139,16 +159,15 @@ bool CPayrollImport::RunImport(const QString& path)
     }
 
     CPayrollImportFile file(path, qualifier);
-    if (!file.Open()) {
-        AfxMessageBox(kCannotOpenImport, MB_OK);
+    if (!OpenImportFile(file))
         return false;
-    }
     auto run = std::make_unique<CPayrollImportRun>(*db);
     if (const CResult begun = run->Begin(); !begun) {
         AfxMessageBox(begun.Text(), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     bool cancelled = false;
+    QString unreadable;
     {
         CWaitCursor wait;
         CStatusProgress* status = CStatusProgress::Get();
@@ -169,6 +188,11 @@ bool CPayrollImport::RunImport(const QString& path)
         int sinceShown = 0;
         // A run that another user's lock ended as a whole reads no more lines.
         while (!cancelled && !run->Ended() && file.Next(record)) {
+            // A text that the rest of the file never closes leaves no line after it to read.
+            if (record.neverClosed) {
+                unreadable = record.error;
+                break;
+            }
             run->SetLineNumber(record.line, record.lastLine);
             const PayrollImportLine head = record.error.isEmpty() ? run->ReadLine(record.text, qualifier) : PayrollImportLine{};
             if (!record.error.isEmpty())
@@ -203,6 +227,12 @@ bool CPayrollImport::RunImport(const QString& path)
         }
         if (status)
             status->EndProgress();
+    }
+    if (!unreadable.isEmpty()) {
+        run->Cancel();
+        AfxMessageBox(u"The payroll import file cannot be read, and nothing has been changed:\nthe "_s + unreadable,
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
     }
     if (cancelled) {
         run->Cancel();

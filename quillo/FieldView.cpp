@@ -1,5 +1,6 @@
 #include "FieldView.h"
 
+#include "platform/ui/FileChooser.h"
 #include "platform/ui/MessageBox.h"
 #include "quillo/GridView.h"
 #include "quillo/MainFrame.h"
@@ -329,10 +330,16 @@ void CFieldView::ReadDictionary(QIODevice& file)
 
 void CFieldView::ReadDictionaryFile(const QString& path)
 {
+    // The dictionary's path is stored in the settings: it passes the gate as a chosen one does.
+    constexpr qint64 kMaxDictionaryBytes = 64 * 1024 * 1024;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcQuillo).noquote() << "The field dictionary could not be opened:" << path << file.errorString();
-        AfxMessageBox(QStringLiteral("%1 could not be opened: %2.").arg(path, file.errorString()), MB_OK | MB_ICONSTOP);
+    qint64 size = 0;
+    if (const ChosenFileRead read = OpenChosenFile(path, kMaxDictionaryBytes, &file, &size); read != ChosenFileRead::Read) {
+        if (read == ChosenFileRead::DatabaseFile)
+            return;
+        const QString why = ChosenFileReadText(read, kMaxDictionaryBytes);
+        qCWarning(lcQuillo).noquote() << "The field dictionary could not be opened:" << path << why;
+        AfxMessageBox(QStringLiteral("%1 could not be opened: %2").arg(path, why), MB_OK | MB_ICONSTOP);
         return;
     }
     ReadDictionary(file);

@@ -1,5 +1,6 @@
 #include "QueryTemplate.h"
 
+#include "platform/ui/FileChooser.h"
 #include "platform/ui/MessageBox.h"
 #include "quillo/FieldView.h"
 #include "quillo/GridView.h"
@@ -7,14 +8,13 @@
 #include "quillo/QuilloLogging.h"
 #include "reportengine/PrivateFile.h"
 
-#include <QFile>
-#include <QTextStream>
-
 namespace quillo {
 
 namespace {
 const QString kTemplateEnd = QStringLiteral("###");
 const QString kTemplateNoCriteria = QStringLiteral("!!NONE!!");
+// A template holds some lines for each column of a query: far less than this.
+constexpr qint64 kMaxTemplateBytes = 16 * 1024 * 1024;
 } // namespace
 
 QString QueryTemplateText(const CQueryGrid& grid)
@@ -47,13 +47,15 @@ bool SaveQueryTemplate(const CQueryGrid& grid, const QString& path)
 
 bool OpenQueryTemplate(CMainFrame& frame, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        AfxMessageBox(QStringLiteral("The template %1 could not be opened.\n\n%2").arg(path, file.errorString()),
-                      MB_OK | MB_ICONEXCLAMATION);
+    QByteArray bytes;
+    if (const ChosenFileRead read = ReadChosenFile(path, kMaxTemplateBytes, &bytes); read != ChosenFileRead::Read) {
+        if (read != ChosenFileRead::DatabaseFile)
+            AfxMessageBox(QStringLiteral("The template %1 could not be opened.\n\n%2")
+                              .arg(path, ChosenFileReadText(read, kMaxTemplateBytes)),
+                          MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    QStringList lines = QString::fromUtf8(bytes).split(u'\n');
     for (QString& line : lines)
         if (line.endsWith(u'\r'))
             line.chop(1);

@@ -25,6 +25,8 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqliteodbc odbcinst
   postgresql postgresql-contrib
+  # The German locale, made below, for a test that has the server speak German.
+  locales
   # An X server without a screen, for the start-up benchmark's run on a real display
   # (xvfb-run needs xauth).
   xvfb xauth
@@ -44,11 +46,17 @@ for p in "${packages[@]}"; do
   fi
 done
 
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -qq
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# A server whose messages are German: the test that needs it is skipped without the locale.
+if [ -z "${1:-}" ] && ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 \
+    || echo "The German locale could not be made: the test of a server speaking German will be skipped" >&2
 fi

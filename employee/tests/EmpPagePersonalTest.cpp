@@ -13,7 +13,9 @@
 #include "employee/PicturePage.h"
 #include "framework/DateText.h"
 #include "platform/ui/FileChooser.h"
+#include "testsupport/Bitmaps.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -480,6 +482,46 @@ TEST_P(EmpPagePersonalTest, PictureImportKeepsThePreviousPictureOnABadFile)
     EXPECT_TRUE(doc->m_bChanged);
     ASSERT_TRUE(Save(*doc, {&page}).Saved());
     EXPECT_EQ(Scalar(u"SELECT [picFileName] FROM [Employee] WHERE [empid] = 7"_s).toString(), QString());
+}
+
+// The Picture page loads a bitmap with the headers tools write today; a JPEG picture is still
+// no bitmap.
+TEST_P(EmpPagePersonalTest, ThePicturePageLoadsAModernBitmapAndRefusesAJpeg)
+{
+    PictureFiles files;
+    const QString jpeg = files.dir.filePath(u"face.jpg"_s);
+    {
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(jpeg, "JPEG"));
+    }
+    AddEmployee(7, u"Smith"_s, u"John"_s);
+    auto doc = OpenDocument(7);
+    CPicturePage page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    page.OnSetActive();
+    for (const quint32 headerSize : {108u, 124u}) {
+        const QString path = files.dir.filePath(u"modern%1.bmp"_s.arg(headerSize));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(test_bitmaps::BitmapFile(headerSize, test_bitmaps::BitmapBits::Rgb24));
+        }
+        ScriptedMessages messages;
+        ChooseFile(path);
+        page.Click(CPicturePage::IDC_IMPORT);
+        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+        EXPECT_EQ(page.PictureFile(), path);
+        EXPECT_EQ(page.m_dib.GetDimensions(), QSize(4, 2)) << headerSize;
+    }
+    ScriptedMessages messages;
+    ChooseFile(jpeg);
+    page.Click(CPicturePage::IDC_IMPORT);
+    EXPECT_EQ(messages.Texts().value(0), u"Invalid bitmap file"_s);
+    ASSERT_TRUE(Save(*doc, {&page}).Saved());
+    EXPECT_EQ(Scalar(u"SELECT [picFileName] FROM [Employee] WHERE [empid] = 7"_s).toString(),
+              files.dir.filePath(u"modern124.bmp"_s));
 }
 
 // A stored picture name is read every time the page shows: a named pipe or a link to a device

@@ -8,6 +8,7 @@
 #include "framework/tests/SampleSet.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/StringTable.h"
+#include "testsupport/Bitmaps.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QApplication>
@@ -673,6 +674,54 @@ TEST(CommonDialogsDib, RefusesWhatIsNoBitmap)
     EXPECT_EQ(messages.Texts(),
               QStringList({CDib::kImportMessage, u"Invalid bitmap file"_s, u"AttachMemory error"_s,
                            u"AttachMemory error"_s, u"Read error"_s}));
+}
+
+// Every bitmap header and compression the decoder reads loads, the 108- and 124-byte headers
+// most tools write today among them, each picture as it was made; a header or compression it
+// cannot read is refused with "AttachMemory error".
+TEST(CommonDialogsDib, LoadsEveryHeaderAndCompressionTheDecoderReads)
+{
+    using namespace test_bitmaps;
+    QTemporaryDir dir;
+    for (const quint32 headerSize : {12u, 20u, 40u, 52u, 56u, 64u, 108u, 124u}) {
+        for (const BitmapBits kind : kAllBitmapBits) {
+            const bool bitFields = kind == BitmapBits::BitFields16 || kind == BitmapBits::BitFields32;
+            if ((headerSize == 12 && kind != BitmapBits::Rgb24 && kind != BitmapBits::Palette8)
+                || (headerSize == 64 && bitFields))
+                continue; // no such bitmap
+            const QString name = u"header %1, kind %2"_s.arg(headerSize).arg(int(kind));
+            const QByteArray bytes = BitmapFile(headerSize, kind);
+            const QImage decoded = QImage::fromData(bytes, "BMP");
+            if (headerSize == 40 || headerSize == 108 || headerSize == 124)
+                ASSERT_FALSE(decoded.isNull()) << name.toStdString() << ": the file is made wrong";
+            const QString path = dir.filePath(u"picture.bmp"_s);
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(bytes);
+            out.close();
+            ScriptedMessages messages;
+            CDib dib;
+            EXPECT_EQ(dib.ImportFile(path), !decoded.isNull()) << name.toStdString();
+            if (decoded.isNull()) {
+                EXPECT_EQ(messages.Texts(), QStringList{u"AttachMemory error"_s}) << name.toStdString();
+                continue;
+            }
+            EXPECT_TRUE(messages.Texts().isEmpty()) << name.toStdString();
+            ASSERT_EQ(dib.GetDimensions(), QSize(4, 2)) << name.toStdString();
+            const QImage image = dib.GetImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(image, decoded.convertToFormat(QImage::Format_RGB32)) << name.toStdString();
+            const QColor bottomLeft = image.pixelColor(0, 1);
+            EXPECT_TRUE(bottomLeft.red() > 200 && bottomLeft.green() < 50 && bottomLeft.blue() < 50) << name.toStdString();
+            // Written and read back, it is the same picture.
+            QBuffer file;
+            file.open(QIODevice::ReadWrite);
+            ASSERT_TRUE(dib.Write(file)) << name.toStdString();
+            file.seek(0);
+            CDib copy;
+            ASSERT_TRUE(copy.Read(file)) << name.toStdString();
+            EXPECT_EQ(copy.GetImage().convertToFormat(QImage::Format_RGB32), image) << name.toStdString();
+        }
+    }
 }
 
 // A picture's name may be any file: only a regular file of a picture's size is read, through

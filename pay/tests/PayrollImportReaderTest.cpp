@@ -2,6 +2,7 @@
 #include "pay/PayrollExportFormat.h"
 
 #include "pay/tests/PayTestFixture.h"
+#include "platform/ui/FileChooser.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -110,7 +111,20 @@ TEST(PayrollImportReaderTest, TheFileIsReadARecordAtATime)
          {u"1-2|'N','P1','Smith','Ann\nBell',x"_s, u"3|next"_s}},
         {"no qualifier never joins", "N,P1,'Smith\nx", QString(), {u"1|N,P1,'Smith"_s, u"2|x"_s}},
         {"the rest of a D line is not read", "'D','P1','x\ny", u"'"_s, {u"1|'D','P1','x"_s, u"2|y"_s}},
-        {"open at the end of the file", "'U','P1','Smith\nJones", u"'"_s, {u"1-2|'U','P1','Smith\nJones"_s}},
+        {"open at the end of the file",
+         "'U','P1','Smith\nJones",
+         u"'"_s,
+         {u"1!text opened on line 1 is never closed by its qualifier"_s}},
+        {"CR alone", "a\rb\r\rc\r", u"'"_s, {u"1|a"_s, u"2|b"_s, u"3|"_s, u"4|c"_s}},
+        {"CR, then CR LF", "a\r\r\nb", u"'"_s, {u"1|a"_s, u"2|"_s, u"3|b"_s}},
+        {"a field over three lines, a doubled qualifier at each end",
+         (starter.chopped(1) + u"''\nn''\nx',y\nnext"_s).toUtf8(),
+         u"'"_s,
+         {u"1-3|'N','P1','Smith','Ann''\nn''\nx',y"_s, u"4|next"_s}},
+        {"a field over CR lines",
+         (starter.chopped(1) + u"\rBell',x\rnext"_s).toUtf8(),
+         u"'"_s,
+         {u"1-2|'N','P1','Smith','Ann\nBell',x"_s, u"3|next"_s}},
         {"not UTF-8", "ok\nZo\xEB\nok", u"'"_s, {u"1|ok"_s, u"2!line 2 is not UTF-8 text (byte 3 is 0xEB)"_s, u"3|ok"_s}},
         {"an overlong form", "\xC0\xAF", u"'"_s, {u"1!line 1 is not UTF-8 text (byte 1 is 0xC0)"_s}},
     };
@@ -123,7 +137,7 @@ TEST(PayrollImportReaderTest, TheFileIsReadARecordAtATime)
             out.write(c.bytes);
         }
         CPayrollImportFile file(path, c.qualifier);
-        ASSERT_TRUE(file.Open());
+        ASSERT_EQ(file.Open(), ChosenFileRead::Read);
         QStringList records;
         PayrollImportRecordText record;
         while (file.Next(record))

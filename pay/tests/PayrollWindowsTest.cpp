@@ -22,11 +22,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -546,8 +548,15 @@ TEST_P(PayrollImportWindowTest, TheImportRefusesWhatEachBackendWouldTakeItsOwnWa
     bytes += (PayrollImportFileLine('N', u"P3"_s, {{45, u"7 days"_s}}) + u"\r\n"_s).toUtf8();
     bytes += (PayrollImportFileLine('N', u"P4"_s, {{1, u"'Sm\0ith'"_s}}) + u"\r\n"_s).toUtf8();
     bytes += (PayrollImportFileLine('N', u"P5"_s, {{1, u"'"_s + longName + u"'"_s}}) + u"\r\n"_s).toUtf8();
-    bytes +=
-        (PayrollImportFileLine('N', u"P6"_s, {{1, u"'"_s + longName.left(255) + u"'"_s}, {45, u"7"_s}}) + u"\r\n"_s).toUtf8();
+    bytes += (PayrollImportFileLine(
+                  'N', u"P6"_s,
+                  {{1, u"'"_s + longName.left(255) + u"'"_s}, {45, u"7"_s}, {50, u"10000000000000000"_s}, {57, u"9999999"_s}})
+              + u"\r\n"_s)
+                 .toUtf8();
+    // Numbers larger than the windows take, up to one that would be stored as infinity.
+    bytes += (PayrollImportFileLine('N', u"P7"_s, {{57, u"1"_s + QString(309, u'0')}}) + u"\r\n"_s).toUtf8();
+    bytes += (PayrollImportFileLine('N', u"P8"_s, {{57, u"10000000"_s}}) + u"\r\n"_s).toUtf8();
+    bytes += (PayrollImportFileLine('N', u"P9"_s, {{54, u"20000000000000000"_s}}) + u"\r\n"_s).toUtf8();
     WriteFile(bytes);
     CPayrollImport view;
     view.OnInitialUpdate();
@@ -560,8 +569,78 @@ TEST_P(PayrollImportWindowTest, TheImportRefusesWhatEachBackendWouldTakeItsOwnWa
                            u"2|Invalid data format: field 57 is not a number: \"1e308\""_s,
                            u"3|Invalid data format: field 45 is not a number: \"7 days\""_s,
                            u"4|Invalid data format: field 1 holds a NUL character"_s,
-                           u"5|Invalid data format: field 1 is longer than 255 characters"_s}))
+                           u"5|Invalid data format: field 1 is longer than 255 characters"_s,
+                           u"7|Invalid data format: field 57 is larger than 9999999"_s,
+                           u"8|Invalid data format: field 57 is larger than 9999999"_s,
+                           u"9|Invalid data format: field 54 is larger than 10000000000000000"_s}))
         << view.GetReportText().toStdString();
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-payhist] WHERE [pay] = 9999999"_s), QStringList{u"1"_s});
+}
+
+// CR, LF and CR LF each end a line: every line is applied or audited with its own number.
+TEST_P(PayrollImportWindowTest, EachKindOfLineEndEndsALine)
+{
+    ScriptedMessages messages;
+    const struct {
+        const char* name;
+        const char* end;
+    } ends[] = {{"CR", "\r"}, {"LF", "\n"}, {"CR LF", "\r\n"}};
+    for (const auto& e : ends) {
+        const QString end = QString::fromLatin1(e.end);
+        const QString prefix = QString::fromLatin1(e.name).remove(u' ');
+        WriteFile((PayrollImportFileLine('N', prefix + u"1"_s) + end + PayrollImportFileLine('X', prefix + u"9"_s) + end + end
+                   + PayrollImportFileLine('N', prefix + u"2"_s, {{1, u"'Two\r\nlines'"_s}}) + end)
+                      .toUtf8());
+        CPayrollImport view;
+        view.OnInitialUpdate();
+        Import(view);
+        EXPECT_EQ(Stored(u"SELECT [Surname] FROM [Employee] WHERE [PayrollID] LIKE ? ORDER BY [PayrollID]"_s, {prefix + u"%"_s}),
+                  (QStringList{u"Smith"_s, u"Two\nlines"_s}))
+            << e.name;
+        EXPECT_EQ(Failures(view.GetReportText()),
+                  (QStringList{u"2|No line identifier"_s, u"3|Invalid data line - not enough data"_s}))
+            << e.name << view.GetReportText().toStdString();
+    }
+}
+
+// A text whose qualifier the rest of the file never closes leaves no line after it: the file
+// is refused with the line the text opens on, and nothing is applied. A large such file is
+// read in one pass.
+TEST_P(PayrollImportWindowTest, ATextNeverClosedRefusesTheFile)
+{
+    ScriptedMessages messages;
+    QByteArray bytes = (PayrollImportFileLine('N', u"P1"_s) + u"\r\n'N','P2','Smith\r\n"_s).toUtf8();
+    for (int i = 0; i < 100000; ++i)
+        bytes += "more text, with a comma,\r\n";
+    WriteFile(bytes);
+    CPayrollImport view;
+    view.OnInitialUpdate();
+    QElapsedTimer timer;
+    timer.start();
+    Import(view);
+    EXPECT_LT(timer.elapsed(), 5000) << "a record scanned again for every line it takes in reads for long";
+    EXPECT_EQ(messages.Texts(),
+              QStringList{u"The payroll import file cannot be read, and nothing has been changed:\n"
+                          "the text opened on line 2 is never closed by its qualifier"_s});
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Employee]"_s), QStringList{u"0"_s});
+}
+
+// The import reads only a regular file of at most its stated size: a larger one is refused
+// before anything is read or changed.
+TEST_P(PayrollImportWindowTest, TheImportRefusesAFileLargerThanItReads)
+{
+    ScriptedMessages messages;
+    WriteFile((PayrollImportFileLine('N', u"P1"_s) + u"\r\n"_s).toUtf8());
+    {
+        QFile file(m_path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(CPayrollImportFile::kMaxImportFileBytes + 1));
+    }
+    CPayrollImport view;
+    view.OnInitialUpdate();
+    Import(view);
+    EXPECT_EQ(messages.Texts(), QStringList{u"Cannot open import source file."_s});
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Employee]"_s), QStringList{u"0"_s});
 }
 
 // Cancel in the progress window stops the run and leaves nothing applied.
@@ -692,32 +771,56 @@ TEST_P(PayrollImportWindowTest, AnEmployeeSavedWhileAnImportRunsIsNotHeldBack)
 
 // PostgreSQL: a line meets an employee another user holds past the wait. The run does not go
 // on without that line: it ends as a whole, nothing of it written, and says why in the
-// server's words.
+// server's words, in the language the server speaks.
 TEST_P(PayrollImportWindowTest, ALineHeldPastTheWaitByAnotherUserEndsTheImportAsAWhole)
 {
     if (GetParam() != TestBackend::Postgres)
         GTEST_SKIP() << "a SQLite import holds the whole file's write lock from its start";
-    ScriptedMessages messages;
     AddPayrollEmployee(1, u"P1"_s, u"Ash"_s, QString());
     WriteFile((PayrollImportFileLine('N', u"P9"_s) + u"\r\n"_s + PayrollImportFileLine('U', u"P1"_s, {{1, u"'Changed'"_s}})
                + u"\r\n"_s + PayrollImportFileLine('N', u"P8"_s) + u"\r\n"_s)
                   .toUtf8());
-    CDatabase other;
-    other.Open(Db().GetDataSourceName());
-    CTransaction holding(other);
-    ASSERT_TRUE(holding.IsActive());
-    other.ExecuteSQL(u"UPDATE [Employee] SET [Surname] = 'Birch' WHERE [empid] = 1"_s);
-    Db().ExecuteSQL(u"SET lock_timeout = 200"_s);
-    CPayrollImport view;
-    view.OnInitialUpdate();
-    Import(view);
-    Db().ExecuteSQL(u"SET lock_timeout = 10000"_s);
-    holding.Rollback();
+    const auto importHeld = [&] {
+        ScriptedMessages messages;
+        CDatabase other;
+        other.Open(Db().GetDataSourceName());
+        CTransaction holding(other);
+        EXPECT_TRUE(holding.IsActive());
+        other.ExecuteSQL(u"UPDATE [Employee] SET [Surname] = 'Birch' WHERE [empid] = 1"_s);
+        Db().ExecuteSQL(u"SET lock_timeout = 200"_s);
+        CPayrollImport view;
+        view.OnInitialUpdate();
+        Import(view);
+        Db().ExecuteSQL(u"SET lock_timeout = 10000"_s);
+        holding.Rollback();
+        EXPECT_EQ(Stored(u"SELECT [empid], [Surname], [PayrollID] FROM [Employee] ORDER BY [empid]"_s),
+                  QStringList{u"1|Ash|P1"_s});
+        return messages.Texts();
+    };
+    const QString prefix = u"The payroll import could not be saved, and nothing has been changed:\n"_s;
+    EXPECT_EQ(importHeld(), QStringList{prefix + u"canceling statement due to lock timeout"_s});
 
-    EXPECT_EQ(messages.Texts(),
-              QStringList{u"The payroll import could not be saved, and nothing has been changed:\n"
-                          "canceling statement due to lock timeout"_s});
-    EXPECT_EQ(Stored(u"SELECT [empid], [Surname], [PayrollID] FROM [Employee] ORDER BY [empid]"_s), QStringList{u"1|Ash|P1"_s});
+    // The same server speaking German: the lock is told by its code, not by its words.
+    try {
+        Db().ExecuteSQL(u"SET lc_messages = 'de_DE.UTF-8'"_s);
+    } catch (const CDBException& e) {
+        GTEST_SKIP() << "no German locale on this machine (localedef -i de_DE -f UTF-8 de_DE.UTF-8): "
+                     << e.m_strError.toStdString();
+    }
+    const auto restore = qScopeGuard([this] { Db().ExecuteSQL(u"RESET lc_messages"_s); });
+    try {
+        Db().ExecuteSQL(u"SELECT * FROM [NoSuchTable]"_s);
+    } catch (const CDBException& e) {
+        if (e.m_strError.contains(u"does not exist"_s))
+            GTEST_SKIP() << "the server has no German messages: " << e.m_strError.toStdString();
+    }
+    const QStringList german = importHeld();
+    ASSERT_EQ(german.size(), 1) << german.join(u'|').toStdString();
+    EXPECT_TRUE(german[0].startsWith(prefix)) << german[0].toStdString();
+    const QString sentence = german[0].mid(prefix.size());
+    EXPECT_FALSE(sentence.isEmpty());
+    EXPECT_NE(sentence, u"canceling statement due to lock timeout"_s);
+    EXPECT_FALSE(sentence.contains(u':')) << "no severity word: " << sentence.toStdString();
 }
 
 // The export shows "Payroll Export" on the status bar's progress while it reads the employees.

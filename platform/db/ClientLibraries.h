@@ -26,10 +26,11 @@ class QString;
     X(SQLNumParams) X(SQLNumResultCols) X(SQLPrepare) X(SQLSetEnvAttr) X(SQLSetPos) X(SQLSetStmtAttr)
 
 // Every libpq function the program calls.
-#define KESTRO_PQ_FUNCTIONS(X)                                                                                           \
-    X(PQclear) X(PQerrorMessage) X(PQfname) X(PQfreemem) X(PQftype) X(PQgetResult) X(PQgetisnull) X(PQgetlength)         \
-    X(PQgetvalue) X(PQnfields) X(PQntuples) X(PQprepare) X(PQresultErrorMessage) X(PQresultStatus)                       \
-    X(PQsendQueryParams) X(PQsendQueryPrepared) X(PQsetSingleRowMode) X(PQtransactionStatus) X(PQunescapeBytea)
+#define KESTRO_PQ_FUNCTIONS(X)                                                                                                   \
+    X(PQclear)                                                                                                                   \
+    X(PQerrorMessage) X(PQfname) X(PQfreemem) X(PQftype) X(PQgetResult) X(PQgetisnull) X(PQgetlength) X(PQgetvalue) X(PQnfields) \
+        X(PQntuples) X(PQprepare) X(PQresultErrorField) X(PQresultErrorMessage) X(PQresultStatus) X(PQsendQueryParams)           \
+            X(PQsendQueryPrepared) X(PQsetSingleRowMode) X(PQtransactionStatus) X(PQunescapeBytea)
 
 #define KESTRO_CLIENT_FUNCTION(name) decltype(&::name) name = nullptr;
 

@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlResult>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -40,17 +41,25 @@ std::map<QString, QString>& OpenFileOfConnection()
     return files;
 }
 
-bool LooksLikeDuplicateKey(const QSqlError& error)
+// The ODBC SQLSTATE of a statement that failed through the ODBC driver; empty through another
+// driver or when there is none. The driver has read the statement's diagnostics for its own
+// text; they stay on the statement until its next call.
+QString OdbcStateOf(const QSqlQuery* failed)
 {
-    const QString code = error.nativeErrorCode();
-    // SQLSTATE 23505 (PostgreSQL), SQLite's constraint codes, ODBC's integrity violation.
-    if (code == QLatin1StringView("23505") || code == QLatin1StringView("1555") || code == QLatin1StringView("2067"))
-        return true;
-    const QString text = error.text();
-    return text.contains(QLatin1StringView("UNIQUE constraint failed"), Qt::CaseInsensitive)
-        || text.contains(QLatin1StringView("duplicate key"), Qt::CaseInsensitive)
-        || text.contains(QLatin1StringView("PRIMARY KEY must be unique"), Qt::CaseInsensitive)
-        || text.contains(QLatin1StringView("not unique"), Qt::CaseInsensitive);
+    if (!failed || !failed->result())
+        return QString();
+    const QVariant handle = failed->result()->handle();
+    if (!handle.isValid() || handle.metaType().sizeOf() != sizeof(SQLHSTMT))
+        return QString();
+    const SQLHSTMT statement = *static_cast<const SQLHSTMT*>(handle.constData());
+    if (!statement)
+        return QString();
+    SQLCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLCHAR message[8];
+    SQLSMALLINT length = 0;
+    const SQLRETURN read = Odbc().SQLGetDiagRec(SQL_HANDLE_STMT, statement, 1, state, &native, message, sizeof message, &length);
+    return SQL_SUCCEEDED(read) ? QString::fromLatin1(reinterpret_cast<const char*>(state), 5) : QString();
 }
 
 // Connection secrets live in a settings file readable by its owner only, never in code.
@@ -452,6 +461,7 @@ void CDatabase::TakeOver(CDatabase& other)
     m_transDepth = std::exchange(other.m_transDepth, 0);
     m_rollbackOnly = std::exchange(other.m_rollbackOnly, false);
     m_transactionError.clear();
+    m_transactionErrorKind = CDBException::Kind::General;
     m_clients.reset();
     other.m_clients.reset();
     m_translations = std::exchange(other.m_translations, {});
@@ -503,6 +513,7 @@ QSqlDatabase CDatabase::Handle() const
 bool CDatabase::BeginTrans()
 {
     m_transactionError.clear();
+    m_transactionErrorKind = CDBException::Kind::General;
     if (!IsOpen()) {
         m_transactionError = QStringLiteral("The database is not open.");
         return false;
@@ -517,10 +528,12 @@ bool CDatabase::BeginTrans()
         QSqlQuery q(Handle());
         if (!q.exec(begin)) {
             m_transactionError = ErrorText(q.lastError());
+            m_transactionErrorKind = RefusalOf(q.lastError(), &q);
             return false;
         }
     } else if (!Handle().transaction()) {
         m_transactionError = ErrorText(Handle().lastError());
+        m_transactionErrorKind = RefusalOf(Handle().lastError());
         return false;
     }
     m_transDepth = 1;
@@ -531,6 +544,7 @@ bool CDatabase::BeginTrans()
 bool CDatabase::CommitTrans()
 {
     m_transactionError.clear();
+    m_transactionErrorKind = CDBException::Kind::General;
     if (m_transDepth == 0) {
         m_transactionError = QStringLiteral("No transaction is open.");
         return false;
@@ -548,6 +562,7 @@ bool CDatabase::CommitTrans()
     }
     if (!Handle().commit()) {
         m_transactionError = ErrorText(Handle().lastError());
+        m_transactionErrorKind = RefusalOf(Handle().lastError());
         Handle().rollback();
         return false;
     }
@@ -583,13 +598,18 @@ QString CDatabase::ErrorText(const QSqlError& error)
     return text;
 }
 
-void CDatabase::Throw(const QSqlError& error, const QString& context)
+CDBException::Kind CDatabase::RefusalOf(const QSqlError& error, const QSqlQuery* failed) const
+{
+    const QString state = Handle().driverName() == QLatin1StringView("QODBC") ? OdbcStateOf(failed) : QString();
+    return RefusalKindOf(m_dialect.Backend(), error.nativeErrorCode(), state, ErrorText(error));
+}
+
+void CDatabase::Throw(const QSqlError& error, const QSqlQuery* failed) const
 {
     QString text = ErrorText(error);
     if (text.isEmpty())
         text = QStringLiteral("The database reported an error.");
-    Q_UNUSED(context);
-    throw CDBException(text, LooksLikeDuplicateKey(error) ? CDBException::Kind::DuplicateKey : CDBException::Kind::General);
+    throw CDBException(text, RefusalOf(error, failed));
 }
 
 QSqlQuery CDatabase::Prepare(const QString& sql, bool forwardOnly)
@@ -599,7 +619,7 @@ QSqlQuery CDatabase::Prepare(const QString& sql, bool forwardOnly)
     QSqlQuery q(Handle());
     q.setForwardOnly(forwardOnly);
     if (!q.prepare(Translate(sql)))
-        Throw(q.lastError(), sql);
+        Throw(q.lastError(), &q);
     return q;
 }
 
@@ -609,7 +629,7 @@ void CDatabase::Exec(QSqlQuery& query, const QVariantList& values)
         query.bindValue(i, values[i]);
     StatementCount::Add(query.lastQuery(), values);
     if (!query.exec())
-        Throw(query.lastError(), query.lastQuery());
+        Throw(query.lastError(), &query);
 }
 
 QString CDatabase::Translate(const QString& sql) const
@@ -647,11 +667,11 @@ int CDatabase::ExecuteSQL(const QString& sql, const QVariantList& values)
         const QString text = Translate(sql);
         StatementCount::Add(text);
         if (!q.exec(text))
-            Throw(q.lastError(), sql);
+            Throw(q.lastError(), &q);
         return q.numRowsAffected();
     }
     if (!q.prepare(Translate(sql)))
-        Throw(q.lastError(), sql);
+        Throw(q.lastError(), &q);
     Exec(q, values);
     return q.numRowsAffected();
 }

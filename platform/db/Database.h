@@ -142,8 +142,13 @@ public:
 
     // The text a driver error is shown with: the database's own message (empty when there is none).
     static QString ErrorText(const QSqlError& error);
-    // Turns a driver error into the exception type, recognising duplicate keys.
-    [[noreturn]] static void Throw(const QSqlError& error, const QString& context = {});
+    // Turns a driver error into the exception type, recognising by the error's codes a
+    // duplicate key and another connection's lock; `failed` is the statement that failed.
+    [[noreturn]] void Throw(const QSqlError& error, const QSqlQuery* failed = nullptr) const;
+    // What a driver error tells, by its codes: a duplicate key, another connection's lock, else General.
+    CDBException::Kind RefusalOf(const QSqlError& error, const QSqlQuery* failed = nullptr) const;
+    // The kind of the last BeginTrans or CommitTrans failure.
+    CDBException::Kind TransactionErrorKind() const { return m_transactionErrorKind; }
 
 private:
     friend class CSavepoint;
@@ -160,6 +165,7 @@ private:
     int m_transDepth = 0;
     bool m_rollbackOnly = false;
     QString m_transactionError;
+    CDBException::Kind m_transactionErrorKind = CDBException::Kind::General;
     mutable CRowReader* m_streamingReader = nullptr;
     std::shared_ptr<CStatementCache> m_statements;
     mutable std::optional<ClientHandles> m_clients;

@@ -237,6 +237,9 @@ void CPgReader::Detach()
 void CPgReader::FailWith(PGresult* result)
 {
     QString text = result ? ServerSentence(QString::fromUtf8(m_pq.PQresultErrorMessage(result))) : QString();
+    const char* state = result ? m_pq.PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const CDBException::Kind kind =
+        RefusalKindOf(SqlBackend::PostgreSQL, state ? QString::fromLatin1(state) : QString(), {}, text);
     if (text.isEmpty() && m_conn)
         text = ServerSentence(QString::fromUtf8(m_pq.PQerrorMessage(m_conn)));
     if (text.isEmpty())
@@ -246,7 +249,7 @@ void CPgReader::FailWith(PGresult* result)
         m_current = nullptr;
     Drain();
     m_done = true;
-    throw CDBException(text);
+    throw CDBException(text, kind);
 }
 
 bool CPgReader::Next()

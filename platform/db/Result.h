@@ -22,6 +22,7 @@ public:
     const QString& Text() const { return m_text; }
     Kind GetKind() const { return m_kind; }
     bool IsDuplicateKey() const { return m_kind == Kind::DuplicateKey; }
+    bool IsLocked() const { return m_kind == Kind::Locked; }
 
     // Leaves a block whose transaction is then rolled back: throws the failure as CDBException.
     void ThrowIfFailed() const

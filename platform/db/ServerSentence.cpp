@@ -1,8 +1,7 @@
 #include "ServerSentence.h"
 
+#include <QRegularExpression>
 #include <QStringList>
-
-#include <algorithm>
 
 QString ServerSentence(const QString& raw, const QString& code)
 {
@@ -19,6 +18,11 @@ QString ServerSentence(const QString& raw, const QString& code)
             break;
         text = text.mid(end + 1).trimmed();
     }
+    // PostgreSQL's severity, in the server's language ("ERROR:  ", "FEHLER:  ", "ОШИБКА:  "):
+    // one word, its colon and two blanks.
+    static const QRegularExpression translatedSeverity(QStringLiteral("^\\p{L}+:  "));
+    if (const QRegularExpressionMatch m = translatedSeverity.match(text); m.hasMatch())
+        text = text.mid(m.capturedLength()).trimmed();
     for (const char* severity : {"ERROR:", "FATAL:", "PANIC:"}) {
         if (text.startsWith(QLatin1StringView(severity))) {
             text = text.mid(qsizetype(qstrlen(severity))).trimmed();
@@ -31,16 +35,36 @@ QString ServerSentence(const QString& raw, const QString& code)
     return text;
 }
 
-bool IsLockRefusal(const QString& sentence)
+CDBException::Kind RefusalKindOf(SqlBackend engine, const QString& nativeCode, const QString& sqlState, const QString& sentence)
 {
-    static const QStringList refusals{
-        QStringLiteral("canceling statement due to lock timeout"),
-        QStringLiteral("deadlock detected"),
-        QStringLiteral("could not serialize access"),
-        QStringLiteral("could not obtain lock"),
-        QStringLiteral("database is locked"),
-        QStringLiteral("database table is locked"),
-    };
-    return std::any_of(refusals.begin(), refusals.end(),
-                       [&](const QString& refusal) { return sentence.contains(refusal, Qt::CaseInsensitive); });
+    // SQLSTATEs: PostgreSQL's lock not available, deadlock and unique violation, the standard's
+    // serialisation failure, and ODBC's time-out; PostgreSQL's own pass through its ODBC driver.
+    static const QStringList lockStates{QStringLiteral("55P03"), QStringLiteral("40P01"), QStringLiteral("40001"),
+                                        QStringLiteral("HYT00")};
+    static const QString uniqueState = QStringLiteral("23505");
+    const QString state = !sqlState.isEmpty() ? sqlState : engine == SqlBackend::PostgreSQL ? nativeCode : QString();
+    if (lockStates.contains(state))
+        return CDBException::Kind::Locked;
+    if (state == uniqueState)
+        return CDBException::Kind::DuplicateKey;
+    if (engine != SqlBackend::SQLite)
+        return CDBException::Kind::General;
+    // SQLite's result codes, extended or primary (the primary code is the low byte).
+    bool number = false;
+    const int code = nativeCode.toInt(&number);
+    if (!number)
+        return CDBException::Kind::General;
+    constexpr int kBusy = 5, kLocked = 6, kConstraint = 19, kConstraintPrimaryKey = 1555, kConstraintUnique = 2067;
+    if ((code & 0xFF) == kBusy || (code & 0xFF) == kLocked)
+        return CDBException::Kind::Locked;
+    if (code == kConstraintPrimaryKey || code == kConstraintUnique)
+        return CDBException::Kind::DuplicateKey;
+    if ((code & 0xFF) == kConstraint) {
+        // A primary code alone (as an ODBC driver gives it), or a trigger's refusal: the
+        // engine's sentence tells which.
+        for (const char* unique : {"UNIQUE constraint failed", "PRIMARY KEY must be unique", "is not unique", "are not unique"})
+            if (sentence.contains(QLatin1StringView(unique), Qt::CaseInsensitive))
+                return CDBException::Kind::DuplicateKey;
+    }
+    return CDBException::Kind::General;
 }

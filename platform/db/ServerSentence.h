@@ -1,13 +1,24 @@
 #pragma once
 
+#include "DbException.h"
+#include "SqlDialect.h"
+
 #include <QString>
 
 // The one form a database's refusal is shown in: the server's or engine's own sentence,
-// without what the client library wraps around it (a severity word, the statement's line with
-// its caret, the context and the SQL, a driver manager's bracketed names, a trailing state code).
+// without what the client library wraps around it (a severity word in the server's language,
+// the statement's line with its caret, the context and the SQL, a driver manager's bracketed
+// names, a trailing state code).
 QString ServerSentence(const QString& raw, const QString& code = {});
 
-// Whether a sentence ServerSentence gave says that another connection held what the statement
-// needed (a lock timeout, a deadlock, a busy or locked SQLite file): the statement would have
-// gone through once the other connection had ended.
-bool IsLockRefusal(const QString& sentence);
+// What a refusal tells about the statement, decided on the error's codes, never on its words:
+// a server speaks the language it is set to. Locked: another connection held what the statement
+// needed (a lock timeout, a deadlock, a serialisation failure, a busy or locked SQLite file),
+// and the statement would have gone through once the other had ended. DuplicateKey: a row with
+// the same key is stored already. Else General.
+// engine: the database behind the driver. nativeCode: the driver's native error code
+// (QSqlError::nativeErrorCode): PostgreSQL's SQLSTATE through its own driver, SQLite's result
+// code through its own driver or through ODBC. sqlState: the statement's ODBC SQLSTATE, empty
+// through another driver. sentence: the engine's sentence, which tells an SQLite constraint's
+// kind where its code does not (SQLite's sentences are never translated).
+CDBException::Kind RefusalKindOf(SqlBackend engine, const QString& nativeCode, const QString& sqlState, const QString& sentence);

@@ -1,5 +1,6 @@
 #include "SqliteReader.h"
 
+#include "ServerSentence.h"
 #include "SqlDialect.h"
 #include "StatementCount.h"
 #include "StatementReader.h"
@@ -15,7 +16,8 @@ namespace {
 
 [[noreturn]] void Fail(sqlite3* db)
 {
-    throw CDBException(QString::fromUtf8(sqlite3_errmsg(db)));
+    const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+    throw CDBException(text, RefusalKindOf(SqlBackend::SQLite, QString::number(sqlite3_extended_errcode(db)), {}, text));
 }
 
 } // namespace

@@ -7,7 +7,8 @@ CTransaction::CTransaction(CDatabase& db) : m_db(db)
     if (m_db.BeginTrans())
         m_active = true;
     else
-        m_started = CResult::Failure(m_db.TransactionErrorText(QStringLiteral("A transaction could not be started.")));
+        m_started = CResult::Failure(m_db.TransactionErrorText(QStringLiteral("A transaction could not be started.")),
+                                     m_db.TransactionErrorKind());
 }
 
 CTransaction::~CTransaction()
@@ -21,7 +22,8 @@ CResult CTransaction::Commit()
         return m_started.IsOk() ? CResult::Failure(QStringLiteral("The transaction has already ended.")) : m_started;
     m_active = false;
     if (!m_db.CommitTrans())
-        return CResult::Failure(m_db.TransactionErrorText(QStringLiteral("The changes could not be committed.")));
+        return CResult::Failure(m_db.TransactionErrorText(QStringLiteral("The changes could not be committed.")),
+                                m_db.TransactionErrorKind());
     return {};
 }
 

@@ -28,6 +28,12 @@ TEST(ServerSentence, KeepsTheServersSentenceAndNothingThatQuotesTheStatement)
         {u"[unixODBC][SQLite]UNIQUE constraint failed: Employee.empid (19)"_s, u"19"_s,
          u"UNIQUE constraint failed: Employee.empid"_s},
         {u"database is locked"_s, u"5"_s, u"database is locked"_s},
+        // The severity in the server's language.
+        {u"FEHLER:  Abbruch des Befehls wegen Zeit\u00FCberschreitung einer Sperre\nZEILE 1: UPDATE x\n(55P03)"_s, u"55P03"_s,
+         u"Abbruch des Befehls wegen Zeit\u00FCberschreitung einer Sperre"_s},
+        {u"\u041E\u0428\u0418\u0411\u041A\u0410:  \u0442\u0435\u043A\u0441\u0442"_s, QString(),
+         u"\u0442\u0435\u043A\u0441\u0442"_s},
+        {u"no such column: x"_s, u"1"_s, u"no such column: x"_s},
         {u"  A plain sentence.  "_s, QString(), u"A plain sentence."_s},
         {QString(), QString(), QString()},
     };
@@ -35,25 +41,47 @@ TEST(ServerSentence, KeepsTheServersSentenceAndNothingThatQuotesTheStatement)
         EXPECT_EQ(ServerSentence(c.raw, c.code), c.shown) << c.raw.toStdString();
 }
 
-TEST(ServerSentence, TellsAnotherConnectionsLockFromOtherRefusals)
+// A refusal is told by its codes, whatever language the sentence is in.
+TEST(ServerSentence, TellsAnotherConnectionsLockAndADuplicateKeyByTheirCodes)
 {
+    const SqlBackend pg = SqlBackend::PostgreSQL, lite = SqlBackend::SQLite;
+    const auto locked = CDBException::Kind::Locked, duplicate = CDBException::Kind::DuplicateKey,
+               other = CDBException::Kind::General;
     const struct {
+        SqlBackend engine;
+        QString native;
+        QString state; // ODBC's
         QString sentence;
-        bool locked;
+        CDBException::Kind kind;
     } cases[] = {
-        {u"canceling statement due to lock timeout"_s, true},
-        {u"deadlock detected"_s, true},
-        {u"could not serialize access due to concurrent update"_s, true},
-        {u"could not obtain lock on row in relation \"employee\""_s, true},
-        {u"database is locked"_s, true},
-        {u"database table is locked: Employee"_s, true},
-        {u"duplicate key value violates unique constraint \"employee_pkey\""_s, false},
-        {u"UNIQUE constraint failed: Employee.empid"_s, false},
-        {u"terminating connection due to administrator command"_s, false},
-        {QString(), false},
+        {pg, u"55P03"_s, {}, u"Abbruch des Befehls wegen Zeit\u00FCberschreitung einer Sperre"_s, locked},
+        {pg, u"40P01"_s, {}, u"Verklemmung (Deadlock) entdeckt"_s, locked},
+        {pg, u"40001"_s, {}, u"could not serialize access due to concurrent update"_s, locked},
+        {pg, u"23505"_s, {}, u"doppelter Schl\u00FCsselwert verletzt Unique-Constraint"_s, duplicate},
+        {pg, u"23502"_s, {}, u"null value in column \"empid\" violates not-null constraint"_s, other},
+        {pg, u"5"_s, {}, u"database is locked"_s, other},
+        {pg, u"1"_s, u"40001"_s, u"serialization failure"_s, locked},
+        {pg, u"1"_s, u"HYT00"_s, u"timeout expired"_s, locked},
+        {pg, u"7"_s, u"55P03"_s, u"Sperre nicht verf\u00FCgbar"_s, locked},
+        {pg, u"7"_s, u"23505"_s, u"doppelter Schl\u00FCsselwert"_s, duplicate},
+        {pg, u"7"_s, u"23000"_s, u"integrity constraint violation"_s, other},
+        {lite, u"5"_s, {}, u"database is locked"_s, locked},
+        {lite, u"517"_s, {}, u"database is locked"_s, locked},
+        {lite, u"6"_s, {}, u"database table is locked: Employee"_s, locked},
+        {lite, u"262"_s, {}, u"database table is locked"_s, locked},
+        {lite, u"2067"_s, {}, u"UNIQUE constraint failed: Employee.empid"_s, duplicate},
+        {lite, u"1555"_s, {}, u"UNIQUE constraint failed: Employee.empid"_s, duplicate},
+        {lite, u"1299"_s, {}, u"NOT NULL constraint failed: Employee.empid"_s, other},
+        {lite, u"19"_s, u"S1000"_s, u"UNIQUE constraint failed: Employee.empid"_s, duplicate},
+        {lite, u"19"_s, u"S1000"_s, u"NOT NULL constraint failed: Employee.empid"_s, other},
+        {lite, u"1811"_s, {}, u"UNIQUE constraint failed: DelegatePlace.EmployeeID"_s, duplicate},
+        {lite, u"5"_s, u"S1000"_s, u"database is locked"_s, locked},
+        {lite, u"1"_s, {}, u"no such column: x"_s, other},
+        {lite, QString(), {}, u"database is locked"_s, other},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsLockRefusal(c.sentence), c.locked) << c.sentence.toStdString();
+        EXPECT_EQ(RefusalKindOf(c.engine, c.native, c.state, c.sentence), c.kind)
+            << c.native.toStdString() << " " << c.state.toStdString() << " " << c.sentence.toStdString();
 }
 
 class ServerSentenceTest : public DatabaseTest { };
@@ -90,9 +118,44 @@ TEST_P(ServerSentenceTest, ALockTimeoutIsReportedByTheServersSentence)
         FAIL() << "waited past the lock timeout";
     } catch (const CDBException& e) {
         EXPECT_EQ(e.m_strError, u"canceling statement due to lock timeout"_s);
-        EXPECT_TRUE(IsLockRefusal(e.m_strError));
+        EXPECT_TRUE(e.IsLocked());
     }
     Db().ExecuteSQL(u"SET lock_timeout = 10000"_s);
+}
+
+// On every backend a write that meets another connection's lock, and an insert of a key that
+// is stored already, are told by their codes from any other refusal.
+TEST_P(ServerSentenceTest, ALockAndADuplicateKeyAreToldOnEveryBackend)
+{
+    Db().ExecuteSQL(u"INSERT INTO [Employee] ([empid], [Surname]) VALUES (1, 'Ash')"_s);
+    const auto kindOf = [this](const QString& sql) {
+        try {
+            Db().ExecuteSQL(sql);
+        } catch (const CDBException& e) {
+            return e.GetKind();
+        }
+        return CDBException::Kind::General;
+    };
+    EXPECT_EQ(kindOf(u"INSERT INTO [Employee] ([empid], [Surname]) VALUES (1, 'Birch')"_s), CDBException::Kind::DuplicateKey);
+    EXPECT_EQ(kindOf(u"UPDATE [Employee] SET [NoSuchColumn] = 1"_s), CDBException::Kind::General);
+
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    CTransaction holding(other);
+    ASSERT_TRUE(holding.IsActive());
+    other.ExecuteSQL(u"UPDATE [Employee] SET [Surname] = 'Birch' WHERE [empid] = 1"_s);
+    // A short wait where the backend lets the connection set one.
+    if (GetParam() == TestBackend::Postgres)
+        Db().ExecuteSQL(u"SET lock_timeout = 100"_s);
+    else if (GetParam() == TestBackend::Sqlite)
+        Db().ExecuteSQL(u"PRAGMA busy_timeout = 100"_s);
+    const CDBException::Kind held = kindOf(u"UPDATE [Employee] SET [Surname] = 'Cole' WHERE [empid] = 1"_s);
+    holding.Rollback();
+    if (GetParam() == TestBackend::Postgres)
+        Db().ExecuteSQL(u"SET lock_timeout = %1"_s.arg(kLockTimeoutMs));
+    else if (GetParam() == TestBackend::Sqlite)
+        Db().ExecuteSQL(u"PRAGMA busy_timeout = %1"_s.arg(kLockTimeoutMs));
+    EXPECT_EQ(held, CDBException::Kind::Locked);
 }
 
 } // namespace

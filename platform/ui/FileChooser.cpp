@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMimeDatabase>
+#include <QRegularExpression>
 #include <QTreeView>
 
 #include <cerrno>
@@ -44,6 +45,20 @@ QFileIconProvider* NameOnlyIconProvider()
     // Never destroyed: choosers' background readers may use it until the process ends.
     static QFileIconProvider* provider = new CNameOnlyIconProvider;
     return provider;
+}
+
+// The extension of a filter's first pattern that names one: "tpl" of "Templates (*.tpl)";
+// empty for "All files (*)" or "(*.*)".
+QString FilterSuffix(const QString& filter)
+{
+    static const QRegularExpression extension(QStringLiteral("^\\*\\.([A-Za-z0-9_]+)$"));
+    const qsizetype open = filter.lastIndexOf(u'(');
+    const qsizetype close = filter.lastIndexOf(u')');
+    const QString patterns = open >= 0 && close > open ? filter.mid(open + 1, close - open - 1) : filter;
+    for (const QString& pattern : patterns.split(u' ', Qt::SkipEmptyParts))
+        if (const QRegularExpressionMatch m = extension.match(pattern); m.hasMatch())
+            return m.captured(1);
+    return QString();
 }
 
 QStringList FilterList(const QString& filter)
@@ -87,31 +102,54 @@ bool MayUseChosenFile(const QString& path)
     return false;
 }
 
-ChosenFileRead ReadChosenFile(const QString& path, qint64 maxBytes, QByteArray* bytes)
+namespace {
+
+// Opens a chosen file to read, once it has passed MayUseChosenFile: only a regular file of at
+// most maxBytes. Not blocking: opening a named pipe would wait for a writer that never comes.
+// What is open is then judged by itself, so that nothing put in the name's place meanwhile is
+// read. On Read, *fd is open and *size is the file's size.
+ChosenFileRead OpenChosen(const QString& path, qint64 maxBytes, int* fd, qint64* size)
 {
-    bytes->clear();
+    *fd = -1;
     if (path.isEmpty())
         return ChosenFileRead::Unreadable;
     if (!MayUseChosenFile(path))
         return ChosenFileRead::DatabaseFile;
-    // Not blocking: opening a named pipe would wait for a writer that never comes. What is
-    // open is then judged by itself, so that nothing put in the name's place meanwhile is read.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    const int opened = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (opened < 0)
         return ChosenFileRead::Unreadable;
+    struct stat st { };
+    ChosenFileRead result = ChosenFileRead::Read;
+    if (::fstat(opened, &st) != 0)
+        result = ChosenFileRead::Unreadable;
+    else if (!S_ISREG(st.st_mode))
+        result = ChosenFileRead::NotAFile;
+    else if (st.st_size > maxBytes)
+        result = ChosenFileRead::TooLarge;
+    if (result != ChosenFileRead::Read) {
+        ::close(opened);
+        return result;
+    }
+    *fd = opened;
+    *size = qint64(st.st_size);
+    return result;
+}
+
+} // namespace
+
+ChosenFileRead ReadChosenFile(const QString& path, qint64 maxBytes, QByteArray* bytes)
+{
+    bytes->clear();
+    int fd = -1;
+    qint64 size = 0;
+    if (const ChosenFileRead opened = OpenChosen(path, maxBytes, &fd, &size); opened != ChosenFileRead::Read)
+        return opened;
     const auto done = [fd](ChosenFileRead result) {
         ::close(fd);
         return result;
     };
-    struct stat st { };
-    if (::fstat(fd, &st) != 0)
-        return done(ChosenFileRead::Unreadable);
-    if (!S_ISREG(st.st_mode))
-        return done(ChosenFileRead::NotAFile);
-    if (st.st_size > maxBytes)
-        return done(ChosenFileRead::TooLarge);
     QByteArray read;
-    read.resize(qsizetype(st.st_size));
+    read.resize(qsizetype(size));
     qsizetype have = 0;
     // Never more than the size allows, even of a file that grows while it is read.
     while (have < read.size()) {
@@ -127,6 +165,34 @@ ChosenFileRead ReadChosenFile(const QString& path, qint64 maxBytes, QByteArray* 
     read.truncate(have);
     *bytes = std::move(read);
     return done(ChosenFileRead::Read);
+}
+
+QString ChosenFileReadText(ChosenFileRead result, qint64 maxBytes)
+{
+    switch (result) {
+    case ChosenFileRead::Read:
+    case ChosenFileRead::DatabaseFile:
+        break;
+    case ChosenFileRead::NotAFile:
+        return QStringLiteral("It is not a file.");
+    case ChosenFileRead::TooLarge:
+        return QStringLiteral("It is larger than %1 MB.").arg(maxBytes / (1024 * 1024));
+    case ChosenFileRead::Unreadable:
+        return QStringLiteral("It could not be read.");
+    }
+    return QString();
+}
+
+ChosenFileRead OpenChosenFile(const QString& path, qint64 maxBytes, QFile* file, qint64* size)
+{
+    int fd = -1;
+    if (const ChosenFileRead opened = OpenChosen(path, maxBytes, &fd, size); opened != ChosenFileRead::Read)
+        return opened;
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return ChosenFileRead::Unreadable;
+    }
+    return ChosenFileRead::Read;
 }
 
 CFileChooserDlg::CFileChooserDlg(bool openDialog, const QString& title, const QString& fileName, const QStringList& filters,
@@ -173,8 +239,11 @@ QString CFileChooserDlg::GetPathName() const
     const QString path = m_chooser->selectedFiles().value(0);
     if (path.isEmpty() || QFileInfo(path).isDir())
         return QString();
-    if (!m_defaultSuffix.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        return path + u'.' + m_defaultSuffix;
+    // A file saved under a name typed without an extension takes the chosen filter's, so that
+    // the program's own Open, which lists that filter, finds it again.
+    const QString suffix = !m_defaultSuffix.isEmpty() ? m_defaultSuffix : m_open ? QString() : FilterSuffix(SelectedFilter());
+    if (!suffix.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        return path + u'.' + suffix;
     return path;
 }
 

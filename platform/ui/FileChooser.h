@@ -2,6 +2,7 @@
 
 #include "platform/ui/Dialog.h"
 
+class QFile;
 class QFileDialog;
 
 // Every file chooser of both programs is made here. A chooser that learned a file's type by
@@ -28,6 +29,14 @@ enum class ChosenFileRead { Read, DatabaseFile, NotAFile, TooLarge, Unreadable }
 // is never read and its opening never waits. Anything but Read leaves `bytes` empty; the
 // caller says why.
 ChosenFileRead ReadChosenFile(const QString& path, qint64 maxBytes, QByteArray* bytes);
+// The same file opened to be read a part at a time, for a file too large to hold whole: on
+// Read, `file` (not open before) is open for reading and `*size` is the file's size as it was
+// opened, at most `maxBytes`: a reader that must not take in what is added meanwhile reads no
+// more than that, as ReadChosenFile does.
+ChosenFileRead OpenChosenFile(const QString& path, qint64 maxBytes, QFile* file, qint64* size);
+// Why a file could not be read, as a sentence for a message: "It is not a file." Empty for
+// Read and DatabaseFile, whose message the gate has shown.
+QString ChosenFileReadText(ChosenFileRead result, qint64 maxBytes);
 
 // What a chooser may add to the plain one.
 struct CFileChooserOptions {
@@ -49,7 +58,8 @@ public:
     CFileChooserDlg(bool openDialog, const QString& title, const QString& fileName, const QStringList& filters,
                     QWidget* parent = nullptr, const CFileChooserOptions& options = {});
 
-    // The chosen file, its default suffix added when it has none; empty when none.
+    // The chosen file, its default suffix added when it has none (in a chooser to save without
+    // one, the chosen filter's extension); empty when none.
     virtual QString GetPathName() const;
     QString SelectedFilter() const;
     QFileDialog* Chooser() const { return m_chooser; }

@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace quillo;
@@ -508,6 +509,56 @@ TEST_F(QuilloFrameTest, ATemplateComesBackAsSavedAndNamesOnlyDictionaryFields)
     EXPECT_EQ(messages.Texts().size(), 3);
 }
 
+// Save Template under a name typed without an extension saves it as a template, which Open
+// Template then opens as it was saved.
+TEST_F(QuilloFrameTest, ATemplateSavedUnderABareNameOpensAgain)
+{
+    AddTables({QStringLiteral("Key Fields")});
+    ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Surname"));
+    Grid()->SetCriteriaText(1, QStringLiteral("Adams"));
+    const QString saved = QueryTemplateText(*Grid());
+    const QString typed = m_dir.filePath(QStringLiteral("my query"));
+    {
+        CFileChooserAnswer answer(typed, 0);
+        m_frame->Action(ID_SAVE_TEMPLATE)->trigger();
+    }
+    CModalDriver::Clear();
+    EXPECT_FALSE(QFileInfo::exists(typed));
+    ASSERT_TRUE(QFileInfo(typed + QStringLiteral(".tpl")).isFile());
+
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_NEW_QUERY));
+    ASSERT_NE(QueryTemplateText(*Grid()), saved);
+    {
+        CFileChooserAnswer answer(typed + QStringLiteral(".tpl"), 0);
+        m_frame->Action(ID_OPEN_TEMPLATE)->trigger();
+    }
+    CModalDriver::Clear();
+    EXPECT_EQ(QueryTemplateText(*Grid()), saved);
+}
+
+// A template is read only from a regular file of a template's size: a named pipe never holds
+// the window up, and neither it nor a huge file is read; each is refused with why.
+TEST_F(QuilloFrameTest, OpenTemplateReadsOnlyARegularFileOfATemplatesSize)
+{
+    const QString pipe = m_dir.filePath(QStringLiteral("pipe.tpl"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString huge = m_dir.filePath(QStringLiteral("huge.tpl"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(1) << 30));
+    }
+    const struct {
+        QString path;
+        QString why;
+    } cases[] = {{pipe, QStringLiteral("It is not a file.")}, {huge, QStringLiteral("It is larger than 16 MB.")}};
+    for (const auto& c : cases) {
+        ScriptedMessages messages;
+        EXPECT_FALSE(OpenQueryTemplate(*m_frame, c.path));
+        EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("The template %1 could not be opened.\n\n%2").arg(c.path, c.why)});
+    }
+}
+
 // The Graph button over a column of many values: the graph holds its 400 categories and says
 // that the rest were left out; a double-click on the chart opens its parameter pages, whose
 // change the chart keeps.
@@ -626,21 +677,25 @@ TEST_F(QuilloFrameTest, ExportDataWritesEveryFieldWithItsSeparator)
             Grid()->SetCellText(r + 1, c, rows[r][c]);
     Grid()->clearSelection();
 
+    // A name typed without an extension takes the chosen type's.
     struct Case {
         int filter;
+        const char* extension;
         QByteArray text;
     };
     const Case cases[] = {
-        {0, "1,\"Adams\",\n-2,\"'=HYPERLINK(\"\"http://x\"\")\",\n,\"'@A1\",\n"},
-        {1, "1\t\"Adams\"\t\n-2\t\"'=HYPERLINK(\"\"http://x\"\")\"\t\n\t\"'@A1\"\t\n"},
+        {0, ".csv", "1,\"Adams\",\n-2,\"'=HYPERLINK(\"\"http://x\"\")\",\n,\"'@A1\",\n"},
+        {1, ".txt", "1\t\"Adams\"\t\n-2\t\"'=HYPERLINK(\"\"http://x\"\")\"\t\n\t\"'@A1\"\t\n"},
     };
     for (const Case& c : cases) {
-        const QString path = m_dir.filePath(QStringLiteral("export%1").arg(c.filter));
+        const QString typed = m_dir.filePath(QStringLiteral("export%1").arg(c.filter));
+        const QString path = typed + QLatin1String(c.extension);
         {
-            CFileChooserAnswer answer(path, c.filter);
+            CFileChooserAnswer answer(typed, c.filter);
             m_frame->Action(ID_EXPORT_DATA)->trigger();
         }
         CModalDriver::Clear();
+        EXPECT_FALSE(QFileInfo::exists(typed)) << c.filter;
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.filter;
         EXPECT_EQ(file.readAll(), c.text) << c.filter;
@@ -659,13 +714,14 @@ TEST_F(QuilloFrameTest, ExportAndTemplateFilesAreTheUsersAloneAndReplaceALink)
     const struct {
         const char* name;
         int command;
+        const char* extension;
         QByteArray written;
-    } cases[] = {{"Export Data", ID_EXPORT_DATA, "\"Adams\""},
-                 {"Save Template", ID_SAVE_TEMPLATE, "###KESTRO-QUERY TEMPLATE FILE###"}};
+    } cases[] = {{"Export Data", ID_EXPORT_DATA, ".csv", "\"Adams\""},
+                 {"Save Template", ID_SAVE_TEMPLATE, ".tpl", "###KESTRO-QUERY TEMPLATE FILE###"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString target = m_dir.filePath(QStringLiteral("%1-target").arg(c.command));
-        const QString path = m_dir.filePath(QStringLiteral("%1-chosen").arg(c.command));
+        const QString path = m_dir.filePath(QStringLiteral("%1-chosen").arg(c.command) + QLatin1String(c.extension));
         {
             QFile file(target);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));

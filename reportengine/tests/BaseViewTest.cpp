@@ -1092,6 +1092,35 @@ TEST_F(ReportView, ThePrintDialogsBrowseButtonOpensTheProgramsChooser)
     EXPECT_EQ(PdfPageTexts(Read(pdf)).size(), view.m_nMaxPage);
 }
 
+// A name typed in Print to File's chooser without an extension, under "PDF files", is printed
+// to that name with ".pdf".
+TEST_F(ReportView, PrintToFileGivesABareNameThePdfExtension)
+{
+    m_host.realDialogs = true;
+    const QString typed = Path(u"phone-list"_s);
+    const QString pdf = typed + u".pdf"_s;
+    CRepSample view(2);
+    ScriptedMessages messages;
+    CModalDriver::Push([&](CDialog& dialog) {
+        auto& print = dynamic_cast<CPrintDlg&>(dialog);
+        CModalDriver::Push([&](CDialog& chooser) {
+            auto& files = dynamic_cast<CFileChooserDlg&>(chooser);
+            EXPECT_EQ(files.SelectedFilter(), u"PDF files (*.pdf)"_s);
+            files.SetPathName(typed);
+            chooser.Click(IDOK);
+        });
+        auto* browse = print.PrintDialog()->findChild<QToolButton*>(u"fileBrowser"_s);
+        ASSERT_NE(browse, nullptr);
+        browse->click();
+        EXPECT_EQ(print.OutputFile()->text(), pdf);
+        print.Print();
+    });
+    view.OnFilePrint();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(typed));
+    EXPECT_EQ(PdfPageTexts(Read(pdf)).size(), view.m_nMaxPage);
+}
+
 // The preview's Print goes the way File > Print goes: the program's print dialog, whose file
 // passes the gate, then the file checked again and written by the export writer. A print that
 // could not be made leaves the preview open with its report written again.

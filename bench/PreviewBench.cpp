@@ -294,7 +294,9 @@ void AddBenefitsAndCars(const QString& path)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a display is named (QT_QPA_PLATFORM=xcb on a display of a person's size).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     EndAtAnyMessage("kestro_preview_bench");
     QCommandLineParser parser;

@@ -14,6 +14,10 @@
 // stall. The verdict takes the median of the rounds and the worst round (goal: first page
 // within 1 s, no stall over 50 ms in either), at each size and on each backend.
 //
+// With --cold each round is a session of its own (the bench run again as a new process): its
+// first report window previewed, then a later one, the first's whole report held to 1.5 times
+// the later one's and neither pausing over 50 ms.
+//
 // The run fails only when the work timed was not the same: a preview or a data phase whose
 // report differs from the others' (another round, another backend) or a preview that did
 // not show. A verdict not met is printed, not failed: the machine may be loaded.
@@ -46,6 +50,7 @@
 #include <QMdiSubWindow>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -290,6 +295,77 @@ void AddBenefitsAndCars(const QString& path)
                                  "SELECT [empid], '2000-01-01', 'Ford', 'Focus', 'AB12 CDE' FROM [Employee]"));
 }
 
+// One session of the program, the bench run again as a process of its own on `dataSource`:
+// Employee Details previewed from a new window twice, the first report window of the session
+// and a later one; for each its whole report and its longest pause, a line each.
+int RunSession(const QString& dataSource)
+{
+    CAppDatabase::SetDataSourceName(dataSource);
+    if (!CAppDatabase::Get(false))
+        return 1;
+    Session().SetUserInitials(QStringLiteral("ADMIN"));
+    Session().ReloadProfile();
+    ProgramFrame frame;
+    for (int window = 0; window < 2; ++window) {
+        CRepEmployee* view = frame.OpenEmployeeDetails();
+        if (!view)
+            return 1;
+        const PreviewTimes times = TimePreview(*view);
+        if (times.pages <= 0)
+            return 1;
+        std::printf("session window %d: %.6f %.6f %d\n", window, times.written, times.stall, times.pages);
+        std::fflush(stdout);
+        frame.CloseAll();
+    }
+    CAppDatabase::CloseAll();
+    return 0;
+}
+
+// A session's first report window against its later one, each round a new process: the first
+// window's whole report within 1.5 times the later one's, and neither pausing over 50 ms.
+// False when a session did not run or the two windows wrote different reports.
+bool TimeSessions(const QString& name, const QString& dataSource, int employees, int rounds)
+{
+    QList<double> firstWritten, laterWritten, firstStall, laterStall;
+    for (int round = 0; round < rounds; ++round) {
+        QProcess session;
+        session.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        session.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--session-of"), dataSource});
+        if (!session.waitForFinished(-1) || session.exitStatus() != QProcess::NormalExit || session.exitCode() != 0) {
+            std::printf("%s %d employees: a session did not run to its end\n", qPrintable(name), employees);
+            return false;
+        }
+        QList<int> pages;
+        for (const QByteArray& line : session.readAllStandardOutput().split('\n')) {
+            if (!line.startsWith("session window "))
+                continue;
+            const QList<QByteArray> words = line.mid(line.indexOf(':') + 1).simplified().split(' ');
+            if (words.size() != 3)
+                continue;
+            (pages.isEmpty() ? firstWritten : laterWritten) << words[0].toDouble();
+            (pages.isEmpty() ? firstStall : laterStall) << words[1].toDouble();
+            pages << words[2].toInt();
+        }
+        if (pages.size() != 2 || pages[0] != pages[1]) {
+            std::printf("%s %d employees: a session's two report windows did not write the same report\n", qPrintable(name),
+                        employees);
+            return false;
+        }
+    }
+    const double first = Median(firstWritten), later = Median(laterWritten);
+    const double worstFirst = *std::max_element(firstStall.begin(), firstStall.end());
+    const double worstLater = *std::max_element(laterStall.begin(), laterStall.end());
+    const double goal = double(kStallGoalNs) * 1e-9;
+    const bool ok = first <= 1.5 * later && worstFirst <= goal && worstLater <= goal;
+    std::printf("%-10s %7d employees, a session's first report window: whole report %.3f s against a later window's %.3f s, "
+                "ratio %.2f (goal 1.5); longest pause, the worst of %d sessions: first %.1f ms, later %.1f ms (goal 50 ms): "
+                "%s\n",
+                qPrintable(name), employees, first, later, first / std::max(later, 1e-9), rounds, worstFirst * 1e3,
+                worstLater * 1e3, ok ? "met" : "NOT met");
+    std::fflush(stdout);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -307,12 +383,25 @@ int main(int argc, char** argv)
     const QCommandLineOption stallsOption(QStringLiteral("stalls"),
                                           QStringLiteral("Print each stall over 50 ms with its times on the monotonic clock."));
     parser.addOption(stallsOption);
+    const QCommandLineOption coldOption(
+        QStringLiteral("cold"),
+        QStringLiteral("Time a session's first report window against a later one, each round a new process."));
+    parser.addOption(coldOption);
+    const QCommandLineOption sessionOption(QStringLiteral("session-of"),
+                                           QStringLiteral("Run one session on the data source (the cold rounds' own)."),
+                                           QStringLiteral("source"));
+    parser.addOption(sessionOption);
     const std::optional<BenchSizesRun> run = ParseSizesCommandLine(parser, "kestro_preview_bench", QStringLiteral("2000"), 3);
     if (!run)
         return 1;
     g_printStalls = parser.isSet(stallsOption);
     BenchHost host;
     CReportHost::Install(&host);
+    if (parser.isSet(sessionOption)) {
+        const int result = RunSession(parser.value(sessionOption));
+        CReportHost::Install(nullptr);
+        return result;
+    }
     bool sameReports = true;
     for (const int employees : run->sizes) {
         BenchSizes sizes;
@@ -356,6 +445,10 @@ int main(int argc, char** argv)
         QStringList notMet;
         for (const Source& source : sources) {
             CAppDatabase::CloseAll();
+            if (parser.isSet(coldOption)) {
+                sameReports = TimeSessions(source.name, source.dataSource, employees, run->rounds) && sameReports;
+                continue;
+            }
             CAppDatabase::SetDataSourceName(source.dataSource);
             if (!CAppDatabase::Get(false))
                 return 1;
@@ -411,8 +504,10 @@ int main(int argc, char** argv)
                             employees, Median(former));
             std::fflush(stdout);
         }
-        std::printf("%d employees, %d rounds: first page within 1 s and no pause over 50 ms, median and worst, %s\n", employees,
-                    run->rounds, notMet.isEmpty() ? "met on every backend" : qPrintable(u"NOT met on "_s + notMet.join(u", "_s)));
+        if (!parser.isSet(coldOption))
+            std::printf("%d employees, %d rounds: first page within 1 s and no pause over 50 ms, median and worst, %s\n",
+                        employees, run->rounds,
+                        notMet.isEmpty() ? "met on every backend" : qPrintable(u"NOT met on "_s + notMet.join(u", "_s)));
         std::fflush(stdout);
     }
     CReportHost::Install(nullptr);

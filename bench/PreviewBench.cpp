@@ -50,7 +50,6 @@
 #include <QMdiSubWindow>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -328,18 +327,13 @@ bool TimeSessions(const QString& name, const QString& dataSource, int employees,
 {
     QList<double> firstWritten, laterWritten, firstStall, laterStall;
     for (int round = 0; round < rounds; ++round) {
-        QProcess session;
-        session.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        session.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--session-of"), dataSource});
-        if (!session.waitForFinished(-1) || session.exitStatus() != QProcess::NormalExit || session.exitCode() != 0) {
+        const auto lines = RunBenchSession(dataSource, "session window ");
+        if (!lines) {
             std::printf("%s %d employees: a session did not run to its end\n", qPrintable(name), employees);
             return false;
         }
         QList<int> pages;
-        for (const QByteArray& line : session.readAllStandardOutput().split('\n')) {
-            if (!line.startsWith("session window "))
-                continue;
-            const QList<QByteArray> words = line.mid(line.indexOf(':') + 1).simplified().split(' ');
+        for (const QList<QByteArray>& words : *lines) {
             if (words.size() != 3)
                 continue;
             (pages.isEmpty() ? firstWritten : laterWritten) << words[0].toDouble();

@@ -17,6 +17,7 @@
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -56,8 +57,8 @@ struct KeptReportRoom {
     QString text;
     qsizetype mostBytes = -1; // -1: the default
     int keptMs = -1;          // -1: the default
-    // Counts each time the room is kept or taken; a giving back planned before is then void.
-    quint64 used = 0;
+    // Started again each time the room is kept or taken; the room goes when it runs out.
+    QPointer<QTimer> unused;
 };
 
 KeptReportRoom& Kept()
@@ -83,18 +84,23 @@ qsizetype KeptRoomMostChars()
 // The room was kept or taken: it is given back once no window has used it for the kept time.
 void KeptRoomUsed()
 {
-    const quint64 use = ++Kept().used;
-    if (!QCoreApplication::instance())
-        return;
-    QTimer::singleShot(Kept().keptMs >= 0 ? Kept().keptMs : kKeptRoomMs, QCoreApplication::instance(), [use] {
-        if (Kept().used != use || Kept().text.isNull())
+    KeptReportRoom& kept = Kept();
+    if (!kept.unused) {
+        if (!QCoreApplication::instance())
             return;
-        Kept().text = QString();
+        kept.unused = new QTimer(QCoreApplication::instance());
+        kept.unused->setSingleShot(true);
+        QObject::connect(kept.unused, &QTimer::timeout, [] {
+            if (Kept().text.isNull())
+                return;
+            Kept().text = QString();
 #ifdef __GLIBC__
-        // A room below the allocator's mapping threshold would otherwise stay with the process.
-        malloc_trim(0);
+            // A room below the allocator's mapping threshold would otherwise stay with the process.
+            malloc_trim(0);
 #endif
-    });
+        });
+    }
+    kept.unused->start(kept.keptMs >= 0 ? kept.keptMs : kKeptRoomMs);
 }
 
 } // namespace

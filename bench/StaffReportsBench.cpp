@@ -78,6 +78,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -1816,8 +1817,10 @@ int main(int argc, char** argv)
             pdfPrinter.setOutputFormat(QPrinter::PdfFormat);
             pdfPrinter.setOutputFileName(pdf);
             // In interleaved rounds, as the data phase, each from a window of its own: the
-            // preview's pass writes the report before drawing it, so each round's data pass on
-            // another new window, timed just before, is taken off.
+            // preview's pass writes the report before drawing it, so the layout is timed from
+            // the writer's last word in the same pass (as it saves the last piece of the report
+            // file) to the last page drawn: that last piece and the file's commit count as
+            // layout, never the other way round.
             QList<double> layoutTimes, bareLayoutTimes;
             int barePages = 0;
             int pages = 0;
@@ -1825,13 +1828,13 @@ int main(int argc, char** argv)
                 view = OpenReport(report);
                 if (!view)
                     return 1;
-                const double data = DataPass(*view);
-                view = OpenReport(report);
-                if (!view)
-                    return 1;
+                std::optional<Clock::time_point> written;
+                view->SetWritingProgress([&written](int) { written = Clock::now(); });
                 auto start = Clock::now();
                 view->PrintJob(pdfPrinter, CBaseView::PrintMode::Preview);
-                layoutTimes << Seconds(start) - data;
+                const auto drawn = Clock::now();
+                view->SetWritingProgress({});
+                layoutTimes << std::chrono::duration<double>(drawn - written.value_or(start)).count();
                 pages = view->m_nMaxPage;
                 start = Clock::now();
                 barePages = DrawBare(view->GetReportText(), host.dir.filePath(QStringLiteral("bare.pdf")));

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -914,4 +915,18 @@ TurnTimes TimeInTurns(int rounds, const std::function<void()>& program, const st
     if (reset)
         reset();
     return {Median(programTimes), Median(bareTimes)};
+}
+
+std::optional<QList<QList<QByteArray>>> RunBenchSession(const QString& dataSource, const QByteArray& prefix)
+{
+    QProcess session;
+    session.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    session.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--session-of"), dataSource});
+    if (!session.waitForFinished(-1) || session.exitStatus() != QProcess::NormalExit || session.exitCode() != 0)
+        return std::nullopt;
+    QList<QList<QByteArray>> lines;
+    for (const QByteArray& line : session.readAllStandardOutput().split('\n'))
+        if (line.startsWith(prefix))
+            lines << line.mid(line.indexOf(':') + 1).simplified().split(' ');
+    return lines;
 }

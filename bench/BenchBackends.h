@@ -2,7 +2,9 @@
 
 #include "GenerateDatabase.h"
 
+#include <QByteArray>
 #include <QCommandLineOption>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -217,3 +219,8 @@ double ReadGoal(const QString& backend);
 
 // "(goal 2.00: met)", or "NOT met" when `ratio` is over `goal`: what every bench prints beside a ratio.
 QByteArray GoalVerdict(double ratio, double goal);
+
+// The bench run again as a session of its own on `dataSource` (its --session-of option), for a
+// session's first use: the lines it printed that start with `prefix`, each as the words after
+// its colon; nothing when the session did not run to a clean end.
+std::optional<QList<QList<QByteArray>>> RunBenchSession(const QString& dataSource, const QByteArray& prefix);

@@ -9,8 +9,9 @@
 //     search's own statement read bare the same way;
 //   the longest the window stops answering while the tree page is first shown and fills, its
 //     "S" surname group opened as soon as it is there (a timer due every millisecond records
-//     the longest gap between its ticks), each round on a lookup window of its own, against
-//     the same loop's longest gap with nothing to do.
+//     the longest gap between its ticks), each round on a lookup window of its own, the median
+//     and the worst round each against the goal, beside the same loop's longest gap with
+//     nothing to do.
 // It fails when a pair read other rows than each other, or another count than the employees.
 
 #include "BareRows.h"
@@ -218,10 +219,10 @@ bool LookupRun(const LookupBackend& backend, int employees, int rounds)
     area.show();
 
     // The first showing of the tree page, each round on a window of its own: the longest
-    // stall of the window against the same loop's with nothing to do, the smallest of the
-    // rounds on each side (a load spike in one round says nothing of the window; a stall the
-    // window makes itself shows in every round).
-    double stall = std::numeric_limits<double>::max(), idleStall = std::numeric_limits<double>::max();
+    // stall of the window against the same loop's with nothing to do. A person meets every
+    // round, so the median and the worst round are each held to the goal; the idle loop's
+    // show what the machine itself added.
+    QList<double> stalls, idleStalls;
     for (int round = 0; round < std::max(rounds, 3); ++round) {
         CEmpSelectView* view = OpenLookup(area);
         QCoreApplication::processEvents();
@@ -238,17 +239,16 @@ bool LookupRun(const LookupBackend& backend, int employees, int rounds)
             page.Tree()->expand(group);
             groupOpen = true;
         };
-        stall = std::min(stall,
-                         LongestGapMs(
-                             [&] {
-                                 view->GetSheet()->SetActivePage(1);
-                                 started = true;
-                             },
-                             [&] {
-                                 if (started)
-                                     openGroup();
-                                 return !started || TreePage(view).IsFilling();
-                             }));
+        stalls << LongestGapMs(
+            [&] {
+                view->GetSheet()->SetActivePage(1);
+                started = true;
+            },
+            [&] {
+                if (started)
+                    openGroup();
+                return !started || TreePage(view).IsFilling();
+            });
         if (!TreePage(view).WaitForFill(kBoundMs) || TreePage(view).Model()->EmployeeCount() != employees) {
             std::fprintf(stderr, "%s: %s: the tree's first fill placed %d employees of %d\n", kLookupBenchName,
                          qPrintable(backend.name), TreePage(view).Model()->EmployeeCount(), employees);
@@ -256,7 +256,7 @@ bool LookupRun(const LookupBackend& backend, int employees, int rounds)
         }
         CloseLookup(view);
         QElapsedTimer idle;
-        idleStall = std::min(idleStall, LongestGapMs([&] { idle.start(); }, [&] { return idle.elapsed() < 100; }));
+        idleStalls << LongestGapMs([&] { idle.start(); }, [&] { return idle.elapsed() < 100; });
     }
 
     // The fill and the search against their bare reads, on one window whose tree has filled
@@ -305,8 +305,12 @@ bool LookupRun(const LookupBackend& backend, int employees, int rounds)
     PrintTurns(backend.name, "search, every employee", "bare read", searchTimes, size_t(listed), "a listed row", kLookupGoal);
     CloseLookup(view);
 
-    std::printf("  %-10s %-27s %8.1f ms, the same loop with nothing to do %.1f ms (goal %.0f ms: %s)\n", qPrintable(backend.name),
-                "tree first shown: longest stall", stall, idleStall, kStallGoalMs, stall <= kStallGoalMs ? "met" : "NOT met");
+    const double stall = Median(stalls), worst = *std::max_element(stalls.begin(), stalls.end());
+    std::printf("  %-10s %-27s median %.1f ms (goal %.0f ms: %s), worst %.1f ms (goal %.0f ms: %s); the same loop with "
+                "nothing to do: median %.1f ms, worst %.1f ms\n",
+                qPrintable(backend.name), "tree first shown: longest stall", stall, kStallGoalMs,
+                stall <= kStallGoalMs ? "met" : "NOT met", worst, kStallGoalMs, worst <= kStallGoalMs ? "met" : "NOT met",
+                Median(idleStalls), *std::max_element(idleStalls.begin(), idleStalls.end()));
     std::fflush(stdout);
     Session().SignOff();
     return ok;

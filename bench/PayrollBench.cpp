@@ -5,9 +5,9 @@
 // interleaved rounds, each side first in every other round. The bare export runs the export's
 // statements, compares the rows with the last export's snapshot, builds each line itself and
 // writes its file and the snapshot as the export does; the run fails when the two files differ.
-// The bare import reads and parses its file inside the clock, looks each code up once and keeps
-// each line in a savepoint of its own, as the import does. Prints the ratio of each on each
-// backend beside its goal.
+// The bare import reads its file inside the clock and parses it with a reading of its own, not
+// the program's parser, looks each code up once and keeps each line in a savepoint of its own,
+// as the import does. Prints the ratio of each on each backend beside its goal.
 
 #include "BareRows.h"
 #include "BenchBackends.h"
@@ -38,6 +38,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -710,10 +711,147 @@ QString ImportLine(const QString& payrollNumber, int i)
     return QStringLiteral("'N','%1',").arg(payrollNumber) + f.join(u',');
 }
 
+// An import line as the bare side reads it, with none of the program's parser: its payroll
+// number and its 63 fields, field 1 at index 0, dates as "yyyy-mm-dd".
+struct BareImportFields {
+    QString payrollNumber;
+    std::array<QString, kPayrollImportFieldCount> values;
+    const QString& Field(int number) const { return values[size_t(number - 1)]; }
+};
+
+// The fields the file gives bare, in the qualifier "'": none of dates, flags and numbers; the
+// codes found by these statements.
+bool BareIsTextField(int field)
+{
+    const int bare[] = {5, 13, 14, 15, 55, 56, 57, 60, 61};
+    return !(field >= 45 && field <= 54) && std::find(std::begin(bare), std::end(bare), field) == std::end(bare);
+}
+
+const char* BareCodeLookup(int field)
+{
+    switch (field) {
+    case 4:
+        return "SELECT [keyfield] FROM [v-title] WHERE [keyfield] = ?";
+    case 58:
+        return "SELECT [keyfield] FROM [v-period] WHERE [keyfield] = ?";
+    case 59:
+        return "SELECT [GradeCode] FROM [v-salarygrade] WHERE [GradeCode] = ?";
+    case 62:
+        return "SELECT [keyfield] FROM [v-position] WHERE [keyfield] = ?";
+    case 63:
+        return "SELECT [salaryband] FROM [v-salaryband] WHERE [salaryband] = ?";
+    default:
+        return nullptr;
+    }
+}
+
+// The next field of `line` from `at`, ended by its comma (the line's end counts as one); a
+// text field opened by the qualifier runs to the qualifier before its comma, a doubled
+// qualifier standing for one. False at the line's end.
+bool BareCutField(QStringView line, qsizetype& at, bool text, QString& value)
+{
+    if (at > line.size())
+        return false;
+    value.clear();
+    if (text && at < line.size() && line[at] == u'\'') {
+        for (qsizetype i = at + 1; i < line.size(); ++i) {
+            if (line[i] != u'\'') {
+                value += line[i];
+                continue;
+            }
+            if (i + 1 < line.size() && line[i + 1] == u'\'') {
+                value += u'\'';
+                ++i;
+                continue;
+            }
+            if (i + 1 == line.size() || line[i + 1] == u',') {
+                at = i + 2;
+                return true;
+            }
+            value += u'\'';
+        }
+        return false;
+    }
+    qsizetype comma = line.indexOf(u',', at);
+    if (comma < 0)
+        comma = line.size();
+    value = line.mid(at, comma - at).toString();
+    at = comma + 1;
+    return true;
+}
+
+// "d/m/yyyy" as "yyyy-mm-dd", or an empty text when it is no date.
+QString BareImportDate(QStringView text)
+{
+    const QList<QStringView> parts = text.split(u'/');
+    if (parts.size() != 3)
+        return QString();
+    bool okDay = false, okMonth = false, okYear = false;
+    const int day = parts[0].toInt(&okDay), month = parts[1].toInt(&okMonth), year = parts[2].toInt(&okYear);
+    if (!okDay || !okMonth || !okYear || parts[2].size() != 4 || !QDate::isValid(year, month, day) || year < 1000)
+        return QString();
+    return QStringLiteral("%1-%2-%3").arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0')).arg(day, 2, 10, QChar(u'0'));
+}
+
+// Digits with at most one point, after an optional sign.
+bool BareIsNumber(QStringView text)
+{
+    qsizetype i = !text.isEmpty() && (text[0] == u'+' || text[0] == u'-') ? 1 : 0;
+    bool digit = false, point = false;
+    for (; i < text.size(); ++i) {
+        if (text[i].isDigit())
+            digit = true;
+        else if (text[i] == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+// A line the bench wrote, read bare; nothing when it does not read. Each code is looked up
+// through `codeExists`.
+std::optional<BareImportFields> BareReadImportLine(QStringView line, const PayrollCodeLookup& codeExists)
+{
+    BareImportFields out;
+    if (!line.startsWith(u"'N',"))
+        return std::nullopt;
+    qsizetype at = 4;
+    if (!BareCutField(line, at, true, out.payrollNumber) || out.payrollNumber.isEmpty())
+        return std::nullopt;
+    for (int field = 1; field <= kPayrollImportFieldCount; ++field) {
+        QString& value = out.values[size_t(field - 1)];
+        const bool text = BareIsTextField(field);
+        if (!BareCutField(line, at, text, value) || value.contains(QChar(0)))
+            return std::nullopt;
+        if (text && PayrollImportTextWidth(field) > 0 && value.size() > PayrollImportTextWidth(field))
+            return std::nullopt;
+        if ((field == 1 || field == 2) && (value.isEmpty() || value.startsWith(u'#')))
+            return std::nullopt;
+        if (const char* sql = BareCodeLookup(field); sql && !value.isEmpty() && !codeExists(QString::fromLatin1(sql), value))
+            return std::nullopt;
+        if (field == 14) {
+            value = value.toUpper();
+            if (value != u"Y" && value != u"N")
+                return std::nullopt;
+        }
+        const bool date = field == 5 || field == 13 || field == 15 || field == 55 || field == 56 || field == 60 || field == 61;
+        const bool requiredDate = field == 13 || field == 55 || field == 60;
+        if (date && value.isEmpty() && (requiredDate || (field == 15 && out.Field(14) == u"Y")))
+            return std::nullopt;
+        if (date && !value.isEmpty() && (value = BareImportDate(value)).isEmpty())
+            return std::nullopt;
+        const bool number = (field >= 45 && field <= 54) || field == 57;
+        if (number && (value.isEmpty() ? field == 57 : !BareIsNumber(value) || (value != u"0" && value.toDouble() <= 0)))
+            return std::nullopt;
+    }
+    return out;
+}
+
 // One import line done bare: in a savepoint of its own, as the import keeps each line, its
 // payroll number looked up, the next id read (the bare side counts it on) and its four rows
 // added; all added to `statements`, which the run writes in its one transaction.
-void BareImportLine(const QString& payrollNumber, const PayrollImportRecord& record, qlonglong id,
+void BareImportLine(const QString& payrollNumber, const BareImportFields& record, qlonglong id,
                     std::vector<BareStatement>& statements)
 {
     statements.push_back({QStringLiteral("SAVEPOINT bare_line"), {}});
@@ -731,8 +869,8 @@ void BareImportLine(const QString& payrollNumber, const PayrollImportRecord& rec
                 continue;
             columns << QStringLiteral("[%1]").arg(QString::fromLatin1(c.column));
             const bool number = (c.field >= 45 && c.field <= 54) || c.field == 57;
-            values << (c.field == 14 ? QVariant(record.Left())
-                           : number  ? QVariant(record.Number(c.field))
+            values << (c.field == 14 ? QVariant(record.Field(14) == u"Y")
+                           : number  ? QVariant(record.Field(c.field).toDouble())
                                      : QVariant(record.Field(c.field)));
         }
         statements.push_back({QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
@@ -743,10 +881,10 @@ void BareImportLine(const QString& payrollNumber, const PayrollImportRecord& rec
     statements.push_back({QStringLiteral("RELEASE SAVEPOINT bare_line"), {}});
 }
 
-// The import done bare from its file: the file read and each line parsed as the import parses
-// it, each code looked up once a run (as the import does) through the client API, then the
-// lines written. The payroll numbers are the file's own with "BARE" for "BENCH", so that the
-// bare side adds employees of its own.
+// The import done bare from its file: the file read and each line parsed by the bare side's own
+// reading (BareReadImportLine) to the same values the import takes, each code looked up once a run (as the import does) through
+// the client API, then the lines written. The payroll numbers are the file's own with "BARE" for "BENCH", so that the bare side
+// adds employees of its own.
 void BareImport(CDatabase& db, const QString& importFile, qlonglong next)
 {
     QFile in(importFile);
@@ -773,17 +911,41 @@ void BareImport(CDatabase& db, const QString& importFile, qlonglong next)
                            {QStringLiteral("RELEASE SAVEPOINT bare_lock"), {}}});
     else
         statements.push_back({QStringLiteral("UPDATE [Employee] SET [empid] = [empid] WHERE 1 = 0"), {}});
-    PayrollImportRecord record;
     for (const QString& line : lines) {
-        const PayrollImportLine head = ParsePayrollImportLine(line, QStringLiteral("'"));
-        if (!ReadPayrollImportFields(head.rest, QStringLiteral("'"), lookup, record))
+        const std::optional<BareImportFields> record = BareReadImportLine(line, lookup);
+        if (!record)
             throw CDBException(QStringLiteral("A bare import line could not be read."));
-        QString number = head.payrollNumber;
+        QString number = record->payrollNumber;
         number.replace(QStringLiteral("BENCH"), QStringLiteral("BARE"));
-        BareImportLine(number, record, next++, statements);
+        BareImportLine(number, *record, next++, statements);
     }
     qint64 found = 0;
     WriteBare(db, statements, &found);
+}
+
+// Whether the bare reading of each line gives the payroll number and the values the program's
+// parser gives: a bare import that read other values would time other work.
+bool SameReading(CDatabase& db, const QStringList& lines)
+{
+    QHash<QString, bool> codes;
+    const PayrollCodeLookup lookup = [&](const QString& sql, const QString& value) {
+        const QString key = sql + QChar(0) + value;
+        if (const auto known = codes.constFind(key); known != codes.cend())
+            return *known;
+        return *codes.insert(key, ReadBare(db, sql, {value}).rows > 0);
+    };
+    for (const QString& line : lines) {
+        const PayrollImportLine head = ParsePayrollImportLine(line, QStringLiteral("'"));
+        PayrollImportRecord record;
+        const std::optional<BareImportFields> bare = BareReadImportLine(line, lookup);
+        if (!bare || !ReadPayrollImportFields(head.rest, QStringLiteral("'"), lookup, record)
+            || bare->payrollNumber != head.payrollNumber || bare->values != record.values) {
+            std::fprintf(stderr, "kestro_payroll_bench: the bare reading of an import line differs from the import's: %s\n",
+                         qPrintable(line));
+            return false;
+        }
+    }
+    return true;
 }
 
 // The employees an import made: those above the generated ones.
@@ -940,6 +1102,8 @@ int main(int argc, char** argv)
                             throw CDBException(QStringLiteral("The import file cannot be written."));
                         out.write((text.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
                     }
+                    if (round == 0)
+                        sameWork = SameReading(db, text) && sameWork;
                     const auto ourImport = [&] {
                         const auto start = Clock::now();
                         CPayrollImportRun import(db, PayrollImportRights{CAccessFilter{{}, {}, true}, true, true, false});

@@ -1,15 +1,22 @@
-// Print preview of Employee Details as a person meets it: from Print Preview to its first
-// page on the screen, to the whole report written, and the longest time the window does not
-// answer meanwhile and while the person goes to the last page, on SQLite, through ODBC and (with a server) on PostgreSQL, at
-// each size of --sizes, in interleaved rounds, each round a new report window. Beside it, the
-// report's data phase alone (the writer as an export runs it) in the same rounds.
+// Print preview of Employee Details as a person meets it: the report window opened from its
+// menu command in the program's main frame, 1280x1000 as on a 1280x1024 screen, so that the
+// preview opens at the size a person gets; from Print Preview to its first page on the
+// screen, to the whole report written, and the longest time the window does not answer
+// meanwhile and while the person goes to the last page, on SQLite, through ODBC and (with a
+// server) on PostgreSQL, at each size of --sizes, in interleaved rounds, each round a new
+// report window. Beside it, the report's data phase alone (the writer as an export runs it)
+// in the same rounds.
 //
 // A stall is the time between two turns of the event loop (two firings of a timer of no
 // interval, which runs at every turn), from the click on Print Preview, through the preview's
 // opening, the report written and its pages drawn as they come into sight, the page count
 // put in their footers, to the last page shown and drawn; the longest of a round is its
-// stall, and the verdict takes the median of the rounds (goal: first page within 1 s, no
-// stall over 50 ms), at each size and on each backend.
+// stall. The verdict takes the median of the rounds and the worst round (goal: first page
+// within 1 s, no stall over 50 ms in either), at each size and on each backend.
+//
+// With --cold each round is a session of its own (the bench run again as a new process): its
+// first report window previewed, then a later one, the first's whole report held to 1.5 times
+// the later one's and neither pausing over 50 ms.
 //
 // The run fails only when the work timed was not the same: a preview or a data phase whose
 // report differs from the others' (another round, another backend) or a preview that did
@@ -19,8 +26,18 @@
 #include "GenerateDatabase.h"
 
 #include "reports/EmployeeReports.h"
+#include "reports/ReportsRegistration.h"
 
+#include "app/AppAreaContext.h"
+#include "app/AppShellContext.h"
+#include "app/MainFrame.h"
+#include "app/OrvaneApp.h"
+#include "app/ProgramDeclarations.h"
 #include "framework/AppDatabase.h"
+#include "framework/ChildFrame.h"
+#include "framework/CommandTable.h"
+#include "framework/OrvaneDoc.h"
+#include "framework/WindowRegistry.h"
 #include "platform/db/Database.h"
 #include "reportengine/PrintPreviewDlg.h"
 #include "reportengine/ReportHost.h"
@@ -29,6 +46,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -50,6 +69,8 @@ namespace {
 // system's monotonic clock (the clock `perf record -k CLOCK_MONOTONIC` stamps its samples
 // with) and what the window was doing, so that a profile can be cut to the stalls alone.
 bool g_printStalls = false;
+// The size the preview window opened at, as the person sees it.
+QSize g_previewSize;
 constexpr qint64 kStallGoalNs = 50'000'000;
 
 qint64 MonotonicNs()
@@ -66,7 +87,63 @@ public:
     QTemporaryDir dir;
 };
 
-// The report's criteria form as a person leaves it: every employee.
+// The program's main frame as a person has it: a 1280x1024 screen, the frame 1280x1000 on it,
+// so that a report window and its preview open at the size a person gets (the preview fills
+// the frame's workspace) rather than at the offscreen screen's small default.
+class ProgramFrame {
+public:
+    ProgramFrame() : m_context(SignedOn(m_app)), m_frame(m_context, m_registry), m_area(m_app, m_registry, m_frame)
+    {
+        m_frame.setGeometry(0, 0, 1280, 1000);
+        m_frame.show();
+        QCoreApplication::sendPostedEvents();
+        RegisterReportsArea(m_area);
+    }
+    ~ProgramFrame() { CloseAll(); }
+
+    // Employee Details opened from its menu command, its form as a person leaves it: every
+    // employee. Null when it did not open.
+    CRepEmployee* OpenEmployeeDetails()
+    {
+        if (!m_frame.ExecuteCommand(ID_EMPLOYEE_DETAILS_REPORT))
+            return nullptr;
+        QCoreApplication::processEvents();
+        QMdiSubWindow* window = m_frame.MdiArea()->currentSubWindow();
+        auto* view = window ? window->findChild<CRepEmployee*>() : nullptr;
+        if (!view || !view->UpdateData(true))
+            return nullptr;
+        return view;
+    }
+    void CloseAll()
+    {
+        for (QMdiSubWindow* w : m_frame.MdiArea()->subWindowList())
+            if (auto* child = qobject_cast<CMDIChildWnd*>(w))
+                child->DestroyWindow();
+        for (int step = 0; step < 3; ++step) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+private:
+    // The administrator signed on, and the program's commands declared, before the frame
+    // builds its menus from them.
+    static COrvaneApp& SignedOn(COrvaneApp& app)
+    {
+        app.SetUserInitials(QStringLiteral("ADMIN"));
+        app.GetProfileSet().LoadForUser(QStringLiteral("ADMIN"));
+        InstallProgramDeclarations();
+        return app;
+    }
+
+    COrvaneApp m_app;
+    CAppShellContext m_context;
+    CWindowRegistry m_registry;
+    CMainFrame m_frame;
+    CAppAreaContext m_area;
+};
+
+// The report's criteria form as a person leaves it, on its own: the data phase's writer.
 std::unique_ptr<CRepEmployee> OpenEmployeeDetails()
 {
     auto view = std::make_unique<CRepEmployee>();
@@ -145,6 +222,7 @@ PreviewTimes TimePreview(CBaseView& view)
                 std::fprintf(stderr, "the preview did not show\n");
                 return;
             }
+            g_previewSize = dialog->size();
             while (dialog->IsWriting())
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             QApplication::processEvents(); // the pages in sight painted with the page count
@@ -216,11 +294,79 @@ void AddBenefitsAndCars(const QString& path)
                                  "SELECT [empid], '2000-01-01', 'Ford', 'Focus', 'AB12 CDE' FROM [Employee]"));
 }
 
+// One session of the program, the bench run again as a process of its own on `dataSource`:
+// Employee Details previewed from a new window twice, the first report window of the session
+// and a later one; for each its whole report and its longest pause, a line each.
+int RunSession(const QString& dataSource)
+{
+    CAppDatabase::SetDataSourceName(dataSource);
+    if (!CAppDatabase::Get(false))
+        return 1;
+    Session().SetUserInitials(QStringLiteral("ADMIN"));
+    Session().ReloadProfile();
+    ProgramFrame frame;
+    for (int window = 0; window < 2; ++window) {
+        CRepEmployee* view = frame.OpenEmployeeDetails();
+        if (!view)
+            return 1;
+        const PreviewTimes times = TimePreview(*view);
+        if (times.pages <= 0)
+            return 1;
+        std::printf("session window %d: %.6f %.6f %d\n", window, times.written, times.stall, times.pages);
+        std::fflush(stdout);
+        frame.CloseAll();
+    }
+    CAppDatabase::CloseAll();
+    return 0;
+}
+
+// A session's first report window against its later one, each round a new process: the first
+// window's whole report within 1.5 times the later one's, and neither pausing over 50 ms.
+// False when a session did not run or the two windows wrote different reports.
+bool TimeSessions(const QString& name, const QString& dataSource, int employees, int rounds)
+{
+    QList<double> firstWritten, laterWritten, firstStall, laterStall;
+    for (int round = 0; round < rounds; ++round) {
+        const auto lines = RunBenchSession(dataSource, "session window ");
+        if (!lines) {
+            std::printf("%s %d employees: a session did not run to its end\n", qPrintable(name), employees);
+            return false;
+        }
+        QList<int> pages;
+        for (const QList<QByteArray>& words : *lines) {
+            if (words.size() != 3)
+                continue;
+            (pages.isEmpty() ? firstWritten : laterWritten) << words[0].toDouble();
+            (pages.isEmpty() ? firstStall : laterStall) << words[1].toDouble();
+            pages << words[2].toInt();
+        }
+        if (pages.size() != 2 || pages[0] != pages[1]) {
+            std::printf("%s %d employees: a session's two report windows did not write the same report\n", qPrintable(name),
+                        employees);
+            return false;
+        }
+    }
+    const double first = Median(firstWritten), later = Median(laterWritten);
+    const double worstFirst = *std::max_element(firstStall.begin(), firstStall.end());
+    const double worstLater = *std::max_element(laterStall.begin(), laterStall.end());
+    const double goal = double(kStallGoalNs) * 1e-9;
+    const bool ok = first <= 1.5 * later && worstFirst <= goal && worstLater <= goal;
+    std::printf("%-10s %7d employees, a session's first report window: whole report %.3f s against a later window's %.3f s, "
+                "ratio %.2f (goal 1.5); longest pause, the worst of %d sessions: first %.1f ms, later %.1f ms (goal 50 ms): "
+                "%s\n",
+                qPrintable(name), employees, first, later, first / std::max(later, 1e-9), rounds, worstFirst * 1e3,
+                worstLater * 1e3, ok ? "met" : "NOT met");
+    std::fflush(stdout);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a display is named (QT_QPA_PLATFORM=xcb on a display of a person's size).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     EndAtAnyMessage("kestro_preview_bench");
     QCommandLineParser parser;
@@ -231,12 +377,25 @@ int main(int argc, char** argv)
     const QCommandLineOption stallsOption(QStringLiteral("stalls"),
                                           QStringLiteral("Print each stall over 50 ms with its times on the monotonic clock."));
     parser.addOption(stallsOption);
+    const QCommandLineOption coldOption(
+        QStringLiteral("cold"),
+        QStringLiteral("Time a session's first report window against a later one, each round a new process."));
+    parser.addOption(coldOption);
+    const QCommandLineOption sessionOption(QStringLiteral("session-of"),
+                                           QStringLiteral("Run one session on the data source (the cold rounds' own)."),
+                                           QStringLiteral("source"));
+    parser.addOption(sessionOption);
     const std::optional<BenchSizesRun> run = ParseSizesCommandLine(parser, "kestro_preview_bench", QStringLiteral("2000"), 3);
     if (!run)
         return 1;
     g_printStalls = parser.isSet(stallsOption);
     BenchHost host;
     CReportHost::Install(&host);
+    if (parser.isSet(sessionOption)) {
+        const int result = RunSession(parser.value(sessionOption));
+        CReportHost::Install(nullptr);
+        return result;
+    }
     bool sameReports = true;
     for (const int employees : run->sizes) {
         BenchSizes sizes;
@@ -280,6 +439,10 @@ int main(int argc, char** argv)
         QStringList notMet;
         for (const Source& source : sources) {
             CAppDatabase::CloseAll();
+            if (parser.isSet(coldOption)) {
+                sameReports = TimeSessions(source.name, source.dataSource, employees, run->rounds) && sameReports;
+                continue;
+            }
             CAppDatabase::SetDataSourceName(source.dataSource);
             if (!CAppDatabase::Get(false))
                 return 1;
@@ -287,11 +450,14 @@ int main(int argc, char** argv)
             Session().ReloadProfile();
             QList<double> first, stalls, lasts, data, former, shown, written;
             int pages = 0;
+            ProgramFrame frame;
             for (int round = 0; round < run->rounds; ++round) {
                 {
-                    const std::unique_ptr<CRepEmployee> view = OpenEmployeeDetails();
-                    if (!view)
+                    CRepEmployee* view = frame.OpenEmployeeDetails();
+                    if (!view) {
+                        std::printf("%s: Employee Details did not open from the main frame\n", qPrintable(source.name));
                         return 1;
+                    }
                     const PreviewTimes times = TimePreview(*view);
                     if (times.pages <= 0) {
                         std::printf("%s %d employees: the preview showed no report\n", qPrintable(source.name), employees);
@@ -304,6 +470,7 @@ int main(int argc, char** argv)
                     lasts << times.lastPage;
                     shown << times.shown;
                     pages = times.pages;
+                    frame.CloseAll();
                 }
                 const std::unique_ptr<CRepEmployee> view = OpenEmployeeDetails();
                 data << DataPass(*view);
@@ -314,22 +481,27 @@ int main(int argc, char** argv)
                 }
             }
             const double firstPage = Median(first), stall = Median(stalls), lastPage = Median(lasts), dataPhase = Median(data);
-            const bool ok = firstPage <= 1.0 && stall <= double(kStallGoalNs) * 1e-9;
+            const double worst = *std::max_element(stalls.begin(), stalls.end());
+            // A person meets every round: the worst round's pause counts as much as the median.
+            const double goal = double(kStallGoalNs) * 1e-9;
+            const bool ok = firstPage <= 1.0 && stall <= goal && worst <= goal;
             if (!ok)
                 notMet << source.name;
-            std::printf("%-10s %7d employees, %6d pages: first page %.3f s (goal 1 s), longest stall %.1f ms (goal 50 ms; "
-                        "the worst round's %.1f ms), whole report %.3f s, last page %.1f ms, window answering after %.1f ms; "
-                        "data phase alone %.3f s: %s\n",
-                        qPrintable(source.name), employees, pages, firstPage, stall * 1e3,
-                        *std::max_element(stalls.begin(), stalls.end()) * 1e3, Median(written), lastPage * 1e3,
-                        Median(shown) * 1e3, dataPhase, ok ? "met" : "NOT met");
+            std::printf("%-10s %7d employees, %6d pages, preview %dx%d: first page %.3f s (goal 1 s), longest pause: median "
+                        "%.1f ms, worst %.1f ms (goal 50 ms each), whole report %.3f s, last page %.1f ms, window answering "
+                        "after %.1f ms; data phase alone %.3f s: %s\n",
+                        qPrintable(source.name), employees, pages, g_previewSize.width(), g_previewSize.height(), firstPage,
+                        stall * 1e3, worst * 1e3, Median(written), lastPage * 1e3, Median(shown) * 1e3, dataPhase,
+                        ok ? "met" : "NOT met");
             if (!former.isEmpty())
                 std::printf("%-10s %7d employees: the former preview, every page drawn first: %.3f s\n", qPrintable(source.name),
                             employees, Median(former));
             std::fflush(stdout);
         }
-        std::printf("%d employees, median of %d rounds: first page within 1 s and no stall over 50 ms %s\n", employees,
-                    run->rounds, notMet.isEmpty() ? "met on every backend" : qPrintable(u"NOT met on "_s + notMet.join(u", "_s)));
+        if (!parser.isSet(coldOption))
+            std::printf("%d employees, %d rounds: first page within 1 s and no pause over 50 ms, median and worst, %s\n",
+                        employees, run->rounds,
+                        notMet.isEmpty() ? "met on every backend" : qPrintable(u"NOT met on "_s + notMet.join(u", "_s)));
         std::fflush(stdout);
     }
     CReportHost::Install(nullptr);

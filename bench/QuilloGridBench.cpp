@@ -7,6 +7,9 @@
 // as the grid is painted. Interleaved rounds on the grid's own connection, opened and
 // warm before the clock, at each size of --sizes (default 20000,200000); prints the medians,
 // the ratio and the cost of each row, and fails when the two sides disagree on a cell.
+// With --cold each round is a session of its own (the bench run again as a new process): its
+// first query, which opens the grid's connection as the program's first query does, against a
+// later one, the first held to 1.5 times the later.
 
 #include "BareRows.h"
 #include "BenchBackends.h"
@@ -15,6 +18,7 @@
 
 #include "framework/AppDatabase.h"
 #include "framework/DateText.h"
+#include "framework/ProgressStatusBar.h"
 #include "platform/db/Database.h"
 #include "platform/db/OdbcReader.h"
 #include "platform/db/PgReader.h"
@@ -27,7 +31,9 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QTableView>
 
 #include <libpq-fe.h>
@@ -267,6 +273,75 @@ bool QuilloBenchRun(const QuilloBenchBackend& backend, int employees, int rounds
     return ok;
 }
 
+// One session of Kestro Answers, the bench run again as a process of its own on `dataSource`:
+// the grid's query run as its first of the session (its connection opened by it, as the first
+// query opens it) and then again, each with the status bar's progress as Run Query shows it, a
+// line each with its time.
+int RunSession(const QString& dataSource)
+{
+    CAppDatabase::SetDataSourceName(dataSource);
+    Session().SetUserInitials(QStringLiteral("ADMIN"));
+    if (!Session().Profile().LoadForUser(QStringLiteral("ADMIN")))
+        return 1;
+    QMainWindow window;
+    auto* grid = new quillo::CQueryGrid;
+    window.setCentralWidget(grid);
+    auto* progress = new CProgressStatusBar(&window);
+    window.setStatusBar(progress);
+    window.resize(1000, 760);
+    window.show();
+    for (const QuilloBenchColumn& c : kQuilloBenchColumns)
+        grid->AddColumn(QuilloBenchEntry(c));
+    QApplication::processEvents();
+    for (int query = 0; query < 2; ++query) {
+        QElapsedTimer clock;
+        clock.start();
+        if (!grid->RunQuery(progress))
+            return 1;
+        QApplication::processEvents();
+        std::printf("session query %d: %.6f %d\n", query, double(clock.nsecsElapsed()) * 1e-9, grid->ResultRowCount());
+        std::fflush(stdout);
+    }
+    Session().SignOff();
+    CAppDatabase::CloseAll();
+    return 0;
+}
+
+// A session's first query against its later one, each round a new process: the first within
+// 1.5 times the later. The grid reads its rows on the window's thread, so the window does not
+// answer for as long as a query takes. False when a session did not run or its two queries
+// gave different row counts.
+bool TimeSessions(const QuilloBenchBackend& backend, int employees, int rounds)
+{
+    QList<double> first, later;
+    for (int round = 0; round < rounds; ++round) {
+        const auto lines = RunBenchSession(backend.dataSource, "session query ");
+        if (!lines) {
+            std::fprintf(stderr, "kestro_quillo_bench: %s: a session did not run to its end\n", qPrintable(backend.name));
+            return false;
+        }
+        QList<int> rows;
+        for (const QList<QByteArray>& words : *lines) {
+            if (words.size() != 2)
+                continue;
+            (rows.isEmpty() ? first : later) << words[0].toDouble();
+            rows << words[1].toInt();
+        }
+        if (rows.size() != 2 || rows[0] != employees || rows[1] != employees) {
+            std::fprintf(stderr, "kestro_quillo_bench: %s: a session's queries did not both list the %d employees\n",
+                         qPrintable(backend.name), employees);
+            return false;
+        }
+    }
+    const double a = Median(first), b = Median(later);
+    std::printf("%-10s %7d rows: a session's first query %.1f ms against a later one's %.1f ms (medians of %d sessions), "
+                "ratio %.2f %s; the window does not answer while a query reads\n",
+                qPrintable(backend.name), employees, a * 1e3, b * 1e3, rounds, a / std::max(b, 1e-9),
+                GoalVerdict(a / std::max(b, 1e-9), 1.5).constData());
+    std::fflush(stdout);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -277,9 +352,18 @@ int main(int argc, char** argv)
     EndAtAnyMessage("kestro_quillo_bench");
     QCommandLineParser parser;
     parser.addHelpOption();
+    const QCommandLineOption coldOption(
+        QStringLiteral("cold"), QStringLiteral("Time a session's first query against a later one, each round a new process."));
+    parser.addOption(coldOption);
+    const QCommandLineOption sessionOption(QStringLiteral("session-of"),
+                                           QStringLiteral("Run one session on the data source (the cold rounds' own)."),
+                                           QStringLiteral("source"));
+    parser.addOption(sessionOption);
     const std::optional<BenchSizesRun> run = ParseSizesCommandLine(parser, "kestro_quillo_bench", QStringLiteral("20000,200000"), 5);
     if (!run)
         return 1;
+    if (parser.isSet(sessionOption))
+        return RunSession(parser.value(sessionOption));
     const int rounds = run->rounds;
     const QString server = qEnvironmentVariable("KESTRO_TEST_PG");
     bool ok = true;
@@ -296,7 +380,7 @@ int main(int argc, char** argv)
             backends.push_back({QStringLiteral("PostgreSQL"),
                                 PreparePostgres(server, path, sizes, {QStringLiteral("[Employee]")}, QStringLiteral("quillo"))});
         for (const QuilloBenchBackend& b : backends)
-            ok = QuilloBenchRun(b, count, rounds) && ok;
+            ok = (parser.isSet(coldOption) ? TimeSessions(b, count, rounds) : QuilloBenchRun(b, count, rounds)) && ok;
     }
     CAppDatabase::CloseAll();
     return ok ? 0 : 1;

@@ -16,7 +16,8 @@
 //     same file. A report added without one is timed against its rows' cells (texts decoded
 //     from the library's UTF-8, whole numbers in decimal, fractions with two decimals, stored
 //     dates as day/month/year, each cell ended by "|", each row a "#L#" line), which is not
-//     the same work, and fails the run too. The two run interleaved, the medians of --runs;
+//     the same work, and fails the run too. The two run interleaved, the medians of --runs (more for
+//     a report of a few milliseconds);
 //     the time of reading the rows alone, writing nothing, is shown beside them;
 //   layout: every page drawn to a PDF file from the written report, against a bare
 //     QPainter drawing the same lines to a PDF;
@@ -77,6 +78,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -1278,6 +1280,11 @@ double ThreadCpuSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
+// A report whose data phase takes less than this on both sides runs more than --runs times,
+// up to kMostShortReportRuns.
+constexpr double kShortReportSeconds = 0.02;
+constexpr int kMostShortReportRuns = 15;
+
 // The writer's pass as an export runs it; its time (and, when asked, its CPU time).
 double DataPass(CBaseView& view, double* cpuSeconds = nullptr)
 {
@@ -1752,7 +1759,12 @@ int main(int argc, char** argv)
             // The bare side's own untimed first pass, as the program's window had one above:
             // its statements prepared and its buffer grown before either side is timed.
             qsizetype bareLength = backend.bare(own, shape, bareFile);
-            for (int run = 0; run < runs; ++run) {
+            // A report of a few milliseconds is at the mercy of a single scheduling hiccup in
+            // three runs: once its first runs show both sides that short, it runs until about a
+            // fifth of a second of each side is timed (at most 15 runs). A quick run of one is
+            // left at one.
+            int reportRuns = runs;
+            for (int run = 0; run < reportRuns; ++run) {
                 view = OpenReport(report);
                 if (!view)
                     return 1;
@@ -1774,6 +1786,8 @@ int main(int argc, char** argv)
                 const auto start = Clock::now();
                 backend.read(own, shape, bareFile);
                 readTimes << Seconds(start);
+                if (run + 1 == runs && runs > 1 && std::max(Median(dataTimes), Median(bareTimes)) < kShortReportSeconds)
+                    reportRuns = std::max(runs, std::min(kMostShortReportRuns, int(0.2 / std::max(Median(dataTimes), 1e-4))));
             }
             const double dataSeconds = Median(dataTimes), bareSeconds = Median(bareTimes), readSeconds = Median(readTimes);
             // The report must have saved the very file its bare writer saved; a report without
@@ -1786,13 +1800,13 @@ int main(int argc, char** argv)
             worstData = std::max(worstData, dataRatio);
             const int lines = int(last.GetReportText().count(u'\n'));
             std::printf("  %-24s %zu statements, %7d lines, %8lld chars (bare %8lld, %s); data %.3f s (%.2f us a line) vs bare "
-                        "%.3f s (%.2f us): ratio %.2f (reading alone %.3f s)\n",
+                        "%.3f s (%.2f us): ratio %.2f (reading alone %.3f s; %d runs)\n",
                         report.name, statements.size(), lines, qlonglong(last.GetReportText().size()), qlonglong(bareLength),
                         !exact     ? "the rows' cells"
                             : same ? "the same file"
                                    : "A DIFFERENT FILE",
                         dataSeconds, dataSeconds * 1e6 / std::max(1, lines), bareSeconds, bareSeconds * 1e6 / std::max(1, lines),
-                        dataRatio, readSeconds);
+                        dataRatio, readSeconds, int(dataTimes.size()));
             std::printf("  %-24s data %s\n", "", GoalVerdict(dataRatio, 1.5).constData());
 
             if (!layout || !lite)
@@ -1803,8 +1817,10 @@ int main(int argc, char** argv)
             pdfPrinter.setOutputFormat(QPrinter::PdfFormat);
             pdfPrinter.setOutputFileName(pdf);
             // In interleaved rounds, as the data phase, each from a window of its own: the
-            // preview's pass writes the report before drawing it, so each round's data pass on
-            // another new window, timed just before, is taken off.
+            // preview's pass writes the report before drawing it, so the layout is timed from
+            // the writer's last word in the same pass (as it saves the last piece of the report
+            // file) to the last page drawn: that last piece and the file's commit count as
+            // layout, never the other way round.
             QList<double> layoutTimes, bareLayoutTimes;
             int barePages = 0;
             int pages = 0;
@@ -1812,13 +1828,13 @@ int main(int argc, char** argv)
                 view = OpenReport(report);
                 if (!view)
                     return 1;
-                const double data = DataPass(*view);
-                view = OpenReport(report);
-                if (!view)
-                    return 1;
+                std::optional<Clock::time_point> written;
+                view->SetWritingProgress([&written](int) { written = Clock::now(); });
                 auto start = Clock::now();
                 view->PrintJob(pdfPrinter, CBaseView::PrintMode::Preview);
-                layoutTimes << Seconds(start) - data;
+                const auto drawn = Clock::now();
+                view->SetWritingProgress({});
+                layoutTimes << std::chrono::duration<double>(drawn - written.value_or(start)).count();
                 pages = view->m_nMaxPage;
                 start = Clock::now();
                 barePages = DrawBare(view->GetReportText(), host.dir.filePath(QStringLiteral("bare.pdf")));

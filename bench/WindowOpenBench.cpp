@@ -1155,13 +1155,21 @@ struct Step {
 // dialog after the same statements.
 constexpr double kWindowOpenGoal = 2.0;
 
-// Whether the bare side of a step ran every statement the program did: a pair that did
-// different work measures nothing. The bare side runs what the backend received, which may
-// hold more than the program counted: the driver's own questions on the program's behalf
-// (QPSQL asks the catalogue for a column's table), work the program's step causes all the same.
+// The questions the database driver puts to the server itself on the program's behalf (QPSQL
+// asks the catalogue for the table of a result's columns): work the program's step causes,
+// sent on its connection but outside the program's own count, so they count on its side.
+quint64 DriverQuestions(const std::vector<Statement>& statements)
+{
+    return quint64(std::count_if(statements.begin(), statements.end(), [](const Statement& s) {
+        return s.sql.startsWith("SELECT relname FROM pg_class WHERE pg_class.oid = ");
+    }));
+}
+
+// Whether the bare side of a step ran the statements the program did, no fewer and no more:
+// a pair that did different work measures nothing, whichever side did more.
 bool SameStatements(const Step& s)
 {
-    if (s.bareStatements >= s.statements)
+    if (s.bareStatements == s.statements)
         return true;
     std::fprintf(stderr, "kestro_window_bench: %s: the program ran %llu statements, the bare side %zu\n", qPrintable(s.name),
                  static_cast<unsigned long long>(s.statements), s.bareStatements);
@@ -1431,6 +1439,7 @@ int Main(int argc, char** argv)
         step.statements = StatementCount::Total() - before;
         g_capture.on = false;
         shape.statements = std::move(g_capture.statements);
+        step.statements += DriverQuestions(shape.statements);
         step.bareStatements = shape.statements.size();
         PrintStatements(step.name, shape.statements);
         step.widgets = CountWidgets(shape.root);
@@ -1515,6 +1524,7 @@ int Main(int argc, char** argv)
                 updateOpen.first = Ms(start);
                 updateOpen.statements = StatementCount::Total() - before;
                 updateShape.statements = std::move(g_capture.statements);
+                updateOpen.statements += DriverQuestions(updateShape.statements);
                 updateOpen.bareStatements = updateShape.statements.size();
                 PrintStatements(updateOpen.name, updateShape.statements);
                 updateShape.root = Take(&dialog);
@@ -1537,6 +1547,7 @@ int Main(int argc, char** argv)
         if (take) {
             updateSave.statements = StatementCount::Total() - before;
             updateWrites = std::move(g_capture.statements);
+            updateSave.statements += DriverQuestions(updateWrites);
             updateSave.bareStatements = updateWrites.size();
             PrintStatements(updateSave.name, updateWrites);
             rowsAfterUpdate = listRows();
@@ -1559,6 +1570,7 @@ int Main(int argc, char** argv)
                 addOpen.first = Ms(start);
                 addOpen.statements = StatementCount::Total() - before;
                 addShape.statements = std::move(g_capture.statements);
+                addOpen.statements += DriverQuestions(addShape.statements);
                 addOpen.bareStatements = addShape.statements.size();
                 PrintStatements(addOpen.name, addShape.statements);
                 addShape.root = Take(&dialog);
@@ -1581,6 +1593,7 @@ int Main(int argc, char** argv)
         if (take) {
             addSave.statements = StatementCount::Total() - before;
             addWrites = std::move(g_capture.statements);
+            addSave.statements += DriverQuestions(addWrites);
             addSave.bareStatements = addWrites.size();
             PrintStatements(addSave.name, addWrites);
             rowsAfterAdd = listRows();
@@ -1615,6 +1628,7 @@ int Main(int argc, char** argv)
         if (take) {
             remove.statements = StatementCount::Total() - before;
             deleteWrites = std::move(g_capture.statements);
+            remove.statements += DriverQuestions(deleteWrites);
             static const QRegularExpression byRowId(QStringLiteral("kestro_rowid\"?\\s*=\\s*\\$(\\d+)"));
             for (Statement& s : deleteWrites)
                 if (s.sql.startsWith("DELETE"))

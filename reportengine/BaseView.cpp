@@ -11,16 +11,23 @@
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportsLogging.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 const QString kReportFileName = QStringLiteral("qx.rpt");
@@ -39,35 +46,79 @@ namespace {
 
 // The room of the longest report text a closed view let go, taken by the next view that writes
 // a report: a long report written again in a new window then neither grows its text step by
-// step nor has the system hand out and fill fresh pages once more (140 MB of text for Employee Details
-// of 20,000 employees), which took longer than writing the report itself. It is kept up to a
-// quarter of the machine's memory, so that the longest reports a person runs keep theirs.
-qsizetype SpareReportRoom()
+// step nor has the system hand out and fill fresh pages once more (140 MB of text for Employee
+// Details of 20,000 employees), which took longer than writing the report itself. What is kept
+// is bounded, and given back to the system once no window has written into it for a while:
+// memory held for a report nobody writes again pays for nothing.
+constexpr qint64 kKeptRoomMostBytes = qint64(512) * 1024 * 1024;
+constexpr int kKeptRoomMs = 2 * 60 * 1000;
+
+struct KeptReportRoom {
+    QString text;
+    qsizetype mostBytes = -1; // -1: the default
+    int keptMs = -1;          // -1: the default
+    // Started again each time the room is kept or taken; the room goes when it runs out.
+    QPointer<QTimer> unused;
+};
+
+KeptReportRoom& Kept()
 {
-    static const qsizetype room = [] {
-        const long pages = sysconf(_SC_PHYS_PAGES);
-        const long pageSize = sysconf(_SC_PAGESIZE);
-        if (pages <= 0 || pageSize <= 0)
-            return qsizetype(32 * 1024 * 1024);
-        return qsizetype(qint64(pages) * pageSize / 4 / qint64(sizeof(QChar)));
-    }();
-    return room;
+    static KeptReportRoom kept;
+    return kept;
 }
 
-QString& SpareReportText()
+// At most kKeptRoomMostBytes, and never more than a quarter of the machine's memory.
+qsizetype KeptRoomMostChars()
 {
-    static QString spare;
-    return spare;
+    if (Kept().mostBytes >= 0)
+        return Kept().mostBytes / qsizetype(sizeof(QChar));
+    static const qsizetype most = [] {
+        const long pages = sysconf(_SC_PHYS_PAGES);
+        const long pageSize = sysconf(_SC_PAGESIZE);
+        const qint64 quarter = pages > 0 && pageSize > 0 ? qint64(pages) * pageSize / 4 : kKeptRoomMostBytes;
+        return qsizetype(std::min(quarter, kKeptRoomMostBytes) / qint64(sizeof(QChar)));
+    }();
+    return most;
+}
+
+// The room was kept or taken: it is given back once no window has used it for the kept time.
+void KeptRoomUsed()
+{
+    KeptReportRoom& kept = Kept();
+    if (!kept.unused) {
+        if (!QCoreApplication::instance())
+            return;
+        kept.unused = new QTimer(QCoreApplication::instance());
+        kept.unused->setSingleShot(true);
+        QObject::connect(kept.unused, &QTimer::timeout, [] {
+            if (Kept().text.isNull())
+                return;
+            Kept().text = QString();
+#ifdef __GLIBC__
+            // A room below the allocator's mapping threshold would otherwise stay with the process.
+            malloc_trim(0);
+#endif
+        });
+    }
+    kept.unused->start(kept.keptMs >= 0 ? kept.keptMs : kKeptRoomMs);
 }
 
 } // namespace
 
+void CBaseView::SetKeptReportRoom(qsizetype mostBytes, int keptMs)
+{
+    Kept().mostBytes = mostBytes;
+    Kept().keptMs = keptMs;
+}
+
 CBaseView::~CBaseView()
 {
-    QString& spare = SpareReportText();
-    if (m_reportText.isDetached() && m_reportText.capacity() > spare.capacity() && m_reportText.capacity() <= SpareReportRoom()) {
+    QString& spare = Kept().text;
+    if (m_reportText.isDetached() && m_reportText.capacity() > spare.capacity()
+        && m_reportText.capacity() <= KeptRoomMostChars()) {
         m_reportText.resize(0);
         spare.swap(m_reportText);
+        KeptRoomUsed();
     }
 }
 
@@ -622,8 +673,10 @@ CReportWriter* CBaseView::BeginReport(CDC* pDC, CPrintInfo* pInfo, const QString
         AfxMessageBox(failMessage);
         return nullptr;
     }
-    if (SpareReportText().capacity() > m_reportText.capacity())
-        SpareReportText().swap(m_reportText);
+    if (Kept().text.capacity() > m_reportText.capacity()) {
+        Kept().text.swap(m_reportText);
+        KeptRoomUsed();
+    }
     m_writer.Reset();
     m_writer.SetPageHeight(-pInfo->m_rectDraw.bottom);
     m_writer.SetExporting(m_bExporting);

@@ -184,6 +184,11 @@ public:
     // Writes the text literally ("%" included) and gives the number of characters written
     // (-1 without a report being written).
     static int WriteText(CReportWriter* file, const QString& text);
+    // The room a closed window's report text leaves for the next window that writes one: kept
+    // when it is at most `mostBytes`, and given back to the system once no window has taken or
+    // left it for `keptMs`. -1 for either: the program's own (512 MB, and no more than a
+    // quarter of the machine's memory; two minutes).
+    static void SetKeptReportRoom(qsizetype mostBytes = -1, int keptMs = -1);
     // Money in the user's regional format: thousands and decimal separators, two decimals,
     // the negative form below 0; noSymbol leaves out the currency symbol.
     static QString FormatNumber(double value, bool noSymbol);

@@ -26,6 +26,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -854,30 +855,31 @@ TEST_F(ReportView, AReportAfterALongerOnesWindowClosedHoldsOnlyItsOwnLines)
     EXPECT_EQ(view.GetReportText(), alone);
 }
 
+// Forty lines of a million characters: above 32 million in all.
+class CRepLong : public CBaseView {
+public:
+    CRepLong() : CBaseView(1) { }
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        if (m_bRegenerate) {
+            CReportWriter* file = BeginReport(pDC, pInfo);
+            if (!file)
+                return;
+            const QString line = u"#L#"_s + QString(1 << 20, u'x') + u"|\n"_s;
+            for (int i = 0; i < 40; ++i)
+                WriteText(file, line);
+            if (!EndReport(pInfo))
+                return;
+        }
+        ContinuePrinting(pDC, pInfo);
+    }
+};
+
 // A long report written again from a new window, after the last one closed, writes into the
 // room that window let go, however long the report: its text neither grows step by step nor
 // takes fresh memory, which cost more than writing it.
 TEST_F(ReportView, ALongReportFromANewWindowWritesIntoTheRoomTheLastWindowLetGo)
 {
-    // Forty lines of a million characters: above 32 million in all.
-    class CRepLong : public CBaseView {
-    public:
-        CRepLong() : CBaseView(1) { }
-        void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
-        {
-            if (m_bRegenerate) {
-                CReportWriter* file = BeginReport(pDC, pInfo);
-                if (!file)
-                    return;
-                const QString line = u"#L#"_s + QString(1 << 20, u'x') + u"|\n"_s;
-                for (int i = 0; i < 40; ++i)
-                    WriteText(file, line);
-                if (!EndReport(pInfo))
-                    return;
-            }
-            ContinuePrinting(pDC, pInfo);
-        }
-    };
     const QChar* room = nullptr;
     qsizetype capacity = 0;
     {
@@ -894,6 +896,52 @@ TEST_F(ReportView, ALongReportFromANewWindowWritesIntoTheRoomTheLastWindowLetGo)
     ASSERT_TRUE(view.ExportTo(Path(u"again.txt"_s), CExportOptions()));
     EXPECT_EQ(view.GetReportText().constData(), room);
     EXPECT_EQ(Read(Path(u"again.txt"_s)), Read(Path(u"first.txt"_s)));
+}
+
+// The room a closed window leaves is kept only up to its bound, and given back once no window
+// has used it for the time it is kept; a window that uses it puts that time off.
+TEST_F(ReportView, TheRoomKeptBetweenWindowsIsBoundedAndGivenBackOnceUnused)
+{
+    const auto restore = qScopeGuard([] { CBaseView::SetKeptReportRoom(); });
+    constexpr qsizetype kLong = 40 << 20;
+    // The room a short report's new window writes into: the room kept, when there is one.
+    const auto shortReportRoom = [this] {
+        CRepSample view(2);
+        EXPECT_TRUE(view.ExportTo(Path(u"short.txt"_s), CExportOptions()));
+        return view.GetReportText().capacity();
+    };
+    const auto closeLongReport = [this] {
+        CRepLong view;
+        EXPECT_TRUE(view.ExportTo(Path(u"long.txt"_s), CExportOptions()));
+    };
+    struct Case {
+        const char* name;
+        qsizetype mostBytes;
+        int keptMs;
+        int waitMs;
+        bool kept;
+    } cases[] = {
+        {"the program's own bound and time", -1, -1, 0, true},
+        {"within its bound", qsizetype(256) << 20, 60000, 0, true},
+        {"larger than its bound", qsizetype(1) << 20, 60000, 0, false},
+        {"unused for longer than it is kept", -1, 50, 400, false},
+    };
+    for (const Case& c : cases) {
+        CBaseView::SetKeptReportRoom(c.mostBytes, c.keptMs);
+        closeLongReport();
+        QTest::qWait(c.waitMs);
+        EXPECT_EQ(shortReportRoom() > kLong, c.kept) << c.name;
+    }
+
+    // Used again before its time is out, the room is kept for the whole time from then.
+    CBaseView::SetKeptReportRoom(-1, 400);
+    closeLongReport();
+    QTest::qWait(250);
+    EXPECT_GT(shortReportRoom(), kLong);
+    QTest::qWait(250);
+    EXPECT_GT(shortReportRoom(), kLong);
+    QTest::qWait(800);
+    EXPECT_LT(shortReportRoom(), kLong);
 }
 
 TEST_F(ReportView, ExportToAPlaceThatCannotBeWrittenSaysSo)

@@ -748,6 +748,27 @@ protected:
         Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [Left]) VALUES (1, 'Smith', 'Jo', FALSE)"));
         Exec(QStringLiteral("INSERT INTO [Employee2] ([empid]) VALUES (1)"));
     }
+    // Opens, once each, every list window a menu command opens alone, and hands it to `visit`
+    // with its command; each is closed again after. A dialog nobody scripted is cancelled.
+    void ForEachListWindow(CMainFrame* frame, const std::function<void(const CCommandSpec&, CRecordListWindow&)>& visit)
+    {
+        CModalDriver::SetUnexpected([](CDialog& dialog) { dialog.Click(IDCANCEL); });
+        std::set<std::string> opened;
+        for (const CCommandSpec& spec : MainFrameCommands()) {
+            if (spec.nID == 0 || !spec.pszView || opened.contains(spec.pszView) || (spec.nRules & CR_ACTIVE_VIEW)
+                || spec.nID == ID_OPEN_ABSENCE_CONFLICTS)
+                continue;
+            opened.insert(spec.pszView);
+            SCOPED_TRACE(testing::Message() << "command " << spec.nID << " " << spec.pszView);
+            ScriptedMessages opening;
+            frame->ExecuteCommand(spec.nID);
+            Flush();
+            QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
+            if (auto* list = window ? dynamic_cast<CRecordListWindow*>(window->widget()) : nullptr)
+                visit(spec, *list);
+            CloseAll(frame);
+        }
+    }
     // The real start-up as ADMIN, its first windows opened and closed again.
     CMainFrame* Start(COrvaneStartup& startup)
     {
@@ -1121,25 +1142,10 @@ TEST_P(StartupChecks, EveryCodeDialogRefusesAQuoteOrABarInItsCode)
     COrvaneStartup startup(app, instance);
     CMainFrame* frame = Start(startup);
     ASSERT_NE(frame, nullptr);
-    CModalDriver::SetUnexpected([](CDialog& dialog) { dialog.Click(IDCANCEL); });
-    std::set<std::string> opened;
     QStringList refusing;
     std::set<std::string> sheets;
-    for (const CCommandSpec& spec : MainFrameCommands()) {
-        if (spec.nID == 0 || !spec.pszView || opened.contains(spec.pszView) || (spec.nRules & CR_ACTIVE_VIEW)
-            || spec.nID == ID_OPEN_ABSENCE_CONFLICTS)
-            continue;
-        opened.insert(spec.pszView);
-        SCOPED_TRACE(testing::Message() << "command " << spec.nID << " " << spec.pszView);
-        ScriptedMessages opening;
-        frame->ExecuteCommand(spec.nID);
-        Flush();
-        QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
-        auto* list = window ? dynamic_cast<CRecordListWindow*>(window->widget()) : nullptr;
-        if (!list) {
-            CloseAll(frame);
-            continue;
-        }
+    ForEachListWindow(frame, [&](const CCommandSpec& spec, CRecordListWindow& window) {
+        CRecordListWindow* list = &window;
         const int rows = list->GetList()->GetItemCount();
         for (const QString& code : {QStringLiteral("Q'Q"), QStringLiteral("Q|Q")}) {
             ScriptedMessages messages;
@@ -1148,7 +1154,7 @@ TEST_P(StartupChecks, EveryCodeDialogRefusesAQuoteOrABarInItsCode)
                 if (auto* codeDlg = dynamic_cast<CCodeDescDlg*>(&dialog)) {
                     codeDialog = true;
                     dialog.SetDlgItemText(codeDlg->CodeId(), code);
-                    dialog.SetDlgItemText(CCodeDescDlg::IDC_DESCRIPTION, QStringLiteral("Quoted"));
+                    dialog.SetDlgItemText(codeDlg->DescId(), QStringLiteral("Quoted"));
                     dialog.Click(IDOK);
                     EXPECT_FALSE(dialog.HasEnded()) << code.toStdString();
                 } else if (auto* sheet = dynamic_cast<CCodeMaintSheet*>(&dialog)) {
@@ -1177,8 +1183,7 @@ TEST_P(StartupChecks, EveryCodeDialogRefusesAQuoteOrABarInItsCode)
             if (code.contains(u'|'))
                 refusing << QString::fromLatin1(spec.pszView);
         }
-        CloseAll(frame);
-    }
+    });
     // The code lists of departments, locations, qualifications, subjects and courses, and the
     // training and recruitment code tables.
     EXPECT_GE(refusing.size(), 5) << refusing.join(u", ").toStdString();
@@ -1193,24 +1198,8 @@ TEST_P(StartupChecks, EveryCodeDialogTakesItsColumnsLength)
     COrvaneStartup startup(app, instance);
     CMainFrame* frame = Start(startup);
     ASSERT_NE(frame, nullptr);
-    CModalDriver::SetUnexpected([](CDialog& dialog) { dialog.Click(IDCANCEL); });
-    std::set<std::string> opened;
     QStringList reached;
-    for (const CCommandSpec& spec : MainFrameCommands()) {
-        if (spec.nID == 0 || !spec.pszView || opened.contains(spec.pszView) || (spec.nRules & CR_ACTIVE_VIEW)
-            || spec.nID == ID_OPEN_ABSENCE_CONFLICTS)
-            continue;
-        opened.insert(spec.pszView);
-        SCOPED_TRACE(testing::Message() << "command " << spec.nID << " " << spec.pszView);
-        ScriptedMessages opening;
-        frame->ExecuteCommand(spec.nID);
-        Flush();
-        QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
-        auto* list = window ? dynamic_cast<CRecordListWindow*>(window->widget()) : nullptr;
-        if (!list) {
-            CloseAll(frame);
-            continue;
-        }
+    ForEachListWindow(frame, [&](const CCommandSpec& spec, CRecordListWindow& list) {
         ScriptedMessages messages;
         QString table;
         QStringList conditions; // "[column] = ?", one for each field, its value in `values`
@@ -1249,7 +1238,7 @@ TEST_P(StartupChecks, EveryCodeDialogTakesItsColumnsLength)
             if (!dialog.HasEnded())
                 dialog.Click(IDCANCEL);
         });
-        list->Click(IDC_ADD);
+        list.Click(IDC_ADD);
         Flush();
         if (CModalDriver::HasScript())
             CModalDriver::Pop();
@@ -1259,8 +1248,7 @@ TEST_P(StartupChecks, EveryCodeDialogTakesItsColumnsLength)
                 QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, conditions.join(QStringLiteral(" AND ")));
             EXPECT_EQ(Db().ScalarQuery(sql, values).toInt(), 1) << sql.toStdString();
         }
-        CloseAll(frame);
-    }
+    });
     EXPECT_FALSE(reached.isEmpty()) << "no code dialog was reached";
 }
 

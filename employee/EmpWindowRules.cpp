@@ -206,10 +206,18 @@ const QSet<QString>& RestrictedEmployeeColumns()
                 out.insert(plain(column));
         for (const EmployeeField& f : EmployeeFields())
             out.insert(plain(f.column));
-        // What the Main page shows every user who may open the employee: the id and names.
+        return out.subtract(EmployeeIdentityColumns());
+    }();
+    return columns;
+}
+
+const QSet<QString>& EmployeeIdentityColumns()
+{
+    static const QSet<QString> columns = [] {
+        QSet<QString> out;
         for (const EmployeeField& f : EmployeeFields())
             if (f.page == EEmpPage::Main && !f.personal)
-                out.remove(plain(f.column));
+                out.insert(f.column.sliced(1).chopped(1).toLower());
         return out;
     }();
     return columns;

@@ -68,6 +68,9 @@ QSet<QString> HiddenEmployeeColumns(const std::function<int(const QString& colum
 // may not see in full: every one but the id and the names, whichever control (a user-defined
 // one too) is bound to it.
 const QSet<QString>& RestrictedEmployeeColumns();
+// The columns of [Employee] (lower case) the Main page shows every user who may open the
+// employee, however restricted: the id and the names, its fields declared not `.personal`.
+const QSet<QString>& EmployeeIdentityColumns();
 // The history tab that lists an employee's rows of `table` (brackets and case ignored), or
 // none: whoever may not see the tab may see none of those rows' values elsewhere either.
 std::optional<EEmpPage> EmpPageListing(QStringView table);

@@ -27,6 +27,9 @@ namespace {
 std::vector<EmployeeField> DeclareEmployeeFields()
 {
     using S = CEmpSet;
+    // One field a row, as it is read: formatting a changed row would lay out the whole
+    // declaration anew, every field's row with it.
+    // clang-format off
     std::vector<EmployeeField> fields{
         {.column = u"[empid]"_s, .member = &S::m_empid, .page = EEmpPage::Main, .personal = false,
          .id = CMainPage::IDC_EMPID, .caption = u"&Employee ID:"_s, .captionId = CMainPage::IDC_LABEL_EMPID, .ownExchange = true, .factory = NumericEditFactory(), .place = {12, 16, 58, 50}},
@@ -257,6 +260,7 @@ std::vector<EmployeeField> DeclareEmployeeFields()
         fields.push_back({.column = u"[UserDefChar%1]"_s.arg(i + 11), .member = &S2::m_UserDefChar, .index = i});
     for (int i = 0; i < 5; ++i)
         fields.push_back({.column = u"[UserDefNumber%1]"_s.arg(i + 6), .member = &S2::m_UserDefNumber, .index = i});
+    // clang-format on
     return fields;
 }
 

@@ -73,16 +73,6 @@ void CHistoryRecordDlg::DoDataExchange(CDataExchange* pDX)
     ExchangeRowUserFields(pDX);
 }
 
-void CHistoryRecordDlg::LockKeyFields()
-{
-    const CRecordFields* fields = DeclaredFields();
-    if (!fields)
-        return;
-    fields->LockKeys(*this);
-    if (QWidget* next = GetDlgItem(fields->FirstAfterKeys()))
-        next->setFocus();
-}
-
 void CHistoryRecordDlg::RefreshEmployeeDates()
 {
     if (const CEmpDoc* doc = GetActiveEmpDoc()) {

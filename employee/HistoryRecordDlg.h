@@ -64,7 +64,6 @@ protected:
     // user-defined fields, and the key fields are locked with the focus on the next field.
     bool TransferRecord(bool bSave) override;
     void DoDataExchange(CDataExchange* pDX) override;
-    void LockKeyFields() override;
     // The dialog's own checks, after its declared fields.
     virtual void CheckFields(CDataExchange*) { }
     // Presets the declared values of a new row (the dialog opens with them).

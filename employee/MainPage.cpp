@@ -43,6 +43,18 @@ CDlgTemplate MainTemplate()
 constexpr int kOwnDetailControls[] = {CMainPage::IDC_DETAILS_GROUP,   CMainPage::IDC_AGE,  CMainPage::IDC_DOB_BUTTON,
                                       CMainPage::IDC_DEPENDANTS_SPIN, CMainPage::IDC_MALE, CMainPage::IDC_FEMALE};
 
+// What a restricted display keeps: the group of the fields not declared `.personal` (the id
+// and the names), each with its caption.
+bool KeptWhenRestricted(int id)
+{
+    if (id == CMainPage::IDC_ID_GROUP)
+        return true;
+    for (const EmployeeField* f : EmployeePageFields(EEmpPage::Main))
+        if (!f->personal && (id == f->id || id == f->captionId))
+            return true;
+    return false;
+}
+
 } // namespace
 
 CMainPage::CMainPage(QWidget* parent) : CEmpPageBase(MainTemplate(), parent)
@@ -245,10 +257,15 @@ void CMainPage::ShowPageControls()
             w->setEnabled(true);
     }
     if (restricted) {
-        for (int id : {IDC_ID_GROUP, IDC_LABEL_EMPID, IDC_LABEL_SURNAME, IDC_LABEL_FORENAME, IDC_EMPID, IDC_SURNAME, IDC_FORENAME})
-            ShowItem(id, true);
-        for (int id : {IDC_EMPID, IDC_SURNAME, IDC_FORENAME})
-            SetEditReadOnly(id, true);
+        ShowItem(IDC_ID_GROUP, true);
+        for (const EmployeeField* f : EmployeePageFields(EEmpPage::Main)) {
+            if (f->personal)
+                continue;
+            ShowItem(f->id, true);
+            if (f->captionId)
+                ShowItem(f->captionId, true);
+            SetEditReadOnly(f->id, true);
+        }
     } else {
         // The window may have shown a restricted employee on this page before: the names are
         // editable again (unless the profile makes the page read-only); an id once saved never is.
@@ -261,12 +278,8 @@ void CMainPage::ShowPageControls()
 
 bool CMainPage::IsWithheldFromDesign(int id) const
 {
-    // Laying out the page must not show what the restricted display hides: only the id, the
-    // names and their labels stay.
-    constexpr int kept[] = {IDC_ID_GROUP, IDC_LABEL_EMPID, IDC_LABEL_SURNAME, IDC_LABEL_FORENAME,
-                            IDC_EMPID,    IDC_SURNAME,     IDC_FORENAME};
-    return CEmpPageBase::IsWithheldFromDesign(id)
-        || (IsRestricted() && std::find(std::begin(kept), std::end(kept), id) == std::end(kept));
+    // Laying out the page must not show what the restricted display hides.
+    return CEmpPageBase::IsWithheldFromDesign(id) || (IsRestricted() && !KeptWhenRestricted(id));
 }
 
 void CMainPage::ShowAge()

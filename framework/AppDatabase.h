@@ -30,3 +30,7 @@ public:
     // Closes both connections (at exit, and between tests), and one handed over and not taken.
     static void CloseAll();
 };
+
+// Whether either of the program's two shared connections has a transaction open (neither is
+// opened to tell).
+bool AppConnectionsInTransaction();

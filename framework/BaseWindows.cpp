@@ -5,12 +5,9 @@
 #include "framework/AppHooks.h"
 #include "framework/DateText.h"
 #include "framework/DesignerEvents.h"
-#include "framework/FrameworkLogging.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/RecordFields.h"
 #include "framework/RecordWrite.h"
-#include "platform/db/DbException.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageWatch.h"
 #include "platform/ui/SaveExchange.h"
@@ -62,67 +59,6 @@ bool WriteRecord(CBaseSet* set, ERecordMode mode, const std::function<bool()>& f
     CRecordWrite write;
     write.fill = fill;
     return WriteRecord(set, mode, write);
-}
-
-bool CRecordSaveParts::WriteAlso(CDatabase&)
-{
-    return true;
-}
-
-bool WriteRecord(CBaseSet* set, ERecordMode mode, const CRecordWrite& write)
-{
-    if (write.check && !write.check())
-        return false;
-    if (!set->m_pDatabase)
-        set->m_pDatabase = CAppDatabase::Get(false);
-    CDatabase& db = *set->m_pDatabase;
-    // What fill and also say goes out after the transaction, which ends before `held` does.
-    CHeldMessages held;
-    QString failure;
-    bool refused = false;
-    {
-        CTransaction transaction(db);
-        if (!transaction.IsActive()) {
-            failure = transaction.Started().Text();
-        } else {
-            try {
-                if (write.guard)
-                    failure = write.guard().Apply(db);
-                if (failure.isEmpty()) {
-                    set->AddNewOrEdit(mode);
-                    if (!write.fill || !write.fill()) {
-                        refused = true;
-                    } else if (mode == ERecordMode::Update && write.also && !write.also(db)) {
-                        refused = true;
-                    } else {
-                        set->Update();
-                        if (mode == ERecordMode::Add) {
-                            set->MoveLast();
-                            refused = write.also && !write.also(db);
-                        }
-                    }
-                }
-            } catch (const CDBException& e) {
-                qCWarning(lcFramework).noquote() << "Writing a record failed:" << e.m_strError;
-                failure = e.IsDuplicateKey() ? kRecordExistsMessage : e.m_strError;
-            }
-            if (failure.isEmpty() && !refused && !transaction.Commit()) {
-                // A commit the database refused is no save: say so and keep the window open.
-                failure = kChangesNotSavedMessage;
-            }
-            if (!failure.isEmpty() || refused) {
-                if (set->IsEditing())
-                    set->CancelUpdate();
-                transaction.Rollback();
-            }
-        }
-    }
-    held.Release();
-    if (!failure.isEmpty()) {
-        AfxMessageBox(failure, MB_ICONEXCLAMATION);
-        return false;
-    }
-    return !refused;
 }
 
 // ---- CRecordListOps ------------------------------------------------------------
@@ -291,6 +227,15 @@ CBaseDialog::CBaseDialog(QWidget* parent) : CDialog(parent) {}
 bool CBaseDialog::TransferRecord(bool bSave)
 {
     return m_pFields && TransferFields(*this, *m_pFields, m_pSet, m_mode, bSave);
+}
+
+void CBaseDialog::LockKeyFields()
+{
+    if (!m_pFields)
+        return;
+    m_pFields->LockKeys(*this);
+    if (QWidget* next = GetDlgItem(m_pFields->FirstAfterKeys()))
+        next->setFocus();
 }
 
 void CBaseDialog::DoDataExchange(CDataExchange* pDX)
@@ -607,6 +552,12 @@ bool CMaintPage::TransferRecord(bool bSave, CRecordset* set)
 {
     const auto* sheet = qobject_cast<const CMaintSheet*>(GetSheet());
     return m_pFields && TransferFields(*this, *m_pFields, set, sheet ? sheet->m_mode : ERecordMode::Add, bSave);
+}
+
+void CMaintPage::LockKeyFields()
+{
+    if (m_pFields)
+        m_pFields->LockKeys(*this);
 }
 
 void CMaintPage::DoDataExchange(CDataExchange* pDX)

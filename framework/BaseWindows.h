@@ -104,7 +104,9 @@ public:
     void SetReadOnly();
 
     virtual bool TransferRecord(bool bSave);
-    virtual void LockKeyFields() {}
+    // A stored row's key never changes: a dialog of declared fields locks its key fields and
+    // puts the focus on the field after them; another dialog locks its own.
+    virtual void LockKeyFields();
     virtual void InitControls() {}
     // The date proposed for a diary action raised from the dialog, as shown.
     virtual QString GetDiaryActionDate() { return QString(); }
@@ -207,7 +209,8 @@ public:
     // Copies the page's part of the row (bSave: controls to row). A page that neither
     // declares its fields nor overrides it refuses every save.
     virtual bool TransferRecord(bool bSave, CRecordset* set);
-    virtual void LockKeyFields() {}
+    // A page of declared fields locks its key fields; another page locks its own.
+    virtual void LockKeyFields();
     virtual void InitPage() {}
 
 protected:

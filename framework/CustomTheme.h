@@ -33,9 +33,6 @@ public:
     // Toolbars have 5 pixels above and below their buttons.
     static constexpr int kToolBarBorder = 5;
 
-    QColor GradientTop() const { return m_gradientTop; }
-    QColor GradientBottom() const { return m_gradientBottom; }
-
     // One fine line over the toolbar's gradient.
     struct Line {
         int y;

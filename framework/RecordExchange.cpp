@@ -293,23 +293,28 @@ QString OwnKindOverlapRefusal(int kind, long empId, const QString& start, const 
     return JudgeOverlap(own, own == BookingKind::Training, own == BookingKind::Holiday, own == BookingKind::Absence).message;
 }
 
-void DDV_CommencementDate(CDataExchange* pDX, QString& date, int id, long empId)
+std::span<const DatedRecordTable> CommencementDatedRecords()
 {
-    // The employee's dated records, each with the column that dates it.
-    static const char* const kDatedRecords[][2] = {
-        {"[e-absence]", "DateFrom"},      {"[e-appraisal]", "RDate"}, {"[e-benefit]", "StartDate"},
+    static const DatedRecordTable kDatedRecords[] = {
+        {"[e-absence]", "DateFrom"},      {"[e-appraisal]", "RDate"},    {"[e-benefit]", "StartDate"},
         {"[e-carhistory]", "DateIssued"}, {"[e-discipline]", "ActDate"}, {"[e-griev]", "GrDate"},
-        {"[e-hols]", "StartDate"},        {"[e-jobs]", "DateFrom"},   {"[e-notes]", "NDate"},
+        {"[e-hols]", "StartDate"},        {"[e-jobs]", "DateFrom"},      {"[e-notes]", "NDate"},
         {"[e-training]", "CourseDate"},
     };
+    return kDatedRecords;
+}
+
+void DDV_CommencementDate(CDataExchange* pDX, QString& date, int id, long empId)
+{
     CDatabase* db = CAppDatabase::Get(false);
     bool earlier = false;
-    for (const auto& record : kDatedRecords) {
-        const QString table = QString::fromLatin1(record[0]);
+    for (const DatedRecordTable& record : CommencementDatedRecords()) {
+        const QString table = QString::fromLatin1(record.table);
         // A table this database does not have holds no records.
         if (!db->TableExists(table))
             continue;
-        const QString sql = QStringLiteral("SELECT COUNT(*) AS [Total] FROM %1 WHERE %2 < ? AND empid = ?").arg(table, QString::fromLatin1(record[1]));
+        const QString sql = QStringLiteral("SELECT COUNT(*) AS [Total] FROM %1 WHERE %2 < ? AND empid = ?")
+                                .arg(table, QString::fromLatin1(record.dateColumn));
         if (QueryLongTotal(sql, {DbDate::ToStored(date), static_cast<qlonglong>(empId)}, 0) > 0) {
             earlier = true;
             break;

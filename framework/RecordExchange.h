@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <functional>
+#include <span>
 
 // The data exchange and validation of the record dialogs and pages: dates typed as
 // dd/mm/yyyy and held as "yyyy-mm-dd 00:00:00", masked and currency edits, code combos,
@@ -36,8 +37,18 @@ void DDV_DateRange(CDataExchange* pDX, int startId, int endId, const QString& me
 // Refuses a booking that overlaps another of its own kind; asks about other kinds.
 void DDV_NoDateOverlap(CDataExchange* pDX, int id, const QString& start, const QString& end, long empId, int kind,
                        const QString& ownKey);
+// The refusal the overlap check of a record dialog shows for a booking of `kind` (BookingKind)
+// that overlaps another of its own kind, on the stored bookings; empty when there is none.
+QString OwnKindOverlapRefusal(int kind, long empId, const QString& start, const QString& end, const QString& ownKey);
 // Asks before a commencement date that leaves earlier records of the employee before it.
 void DDV_CommencementDate(CDataExchange* pDX, QString& date, int id, long empId);
+// The employee's dated records that check reads, in its order: each table with the column that
+// dates its rows.
+struct DatedRecordTable {
+    const char* table;
+    const char* dateColumn;
+};
+std::span<const DatedRecordTable> CommencementDatedRecords();
 
 // The finders of overlapping bookings, one for each kind, registered by the areas that own
 // the bookings: (employee, start, end, own key) -> whether another booking overlaps.

@@ -53,7 +53,3 @@ private:
 
 // The guard of every record that belongs to an employee: his row must still be there.
 CRecordGuard EmployeeGuard(long empId);
-
-// The refusal the overlap check of a record dialog shows for a booking of `kind` (BookingKind)
-// that overlaps another of its own kind, on the stored bookings; empty when there is none.
-QString OwnKindOverlapRefusal(int kind, long empId, const QString& start, const QString& end, const QString& ownKey);

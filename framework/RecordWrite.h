@@ -36,7 +36,3 @@ public:
     // A database error is thrown.
     virtual bool WriteAlso(CDatabase& db);
 };
-
-// Whether either of the program's two shared connections has a transaction open (neither is
-// opened to tell).
-bool AppConnectionsInTransaction();

@@ -134,11 +134,6 @@ bool CBudgetYearMainMaintPage::TransferRecord(bool bSave, CRecordset* set)
     return CMaintPage::TransferRecord(true, set);
 }
 
-void CBudgetYearMainMaintPage::LockKeyFields()
-{
-    m_fields.LockKeys(*this);
-}
-
 bool CBudgetYearMainMaintPage::OnCommand(int id, int code)
 {
     if (id == IDC_START_DATE_PICK && code == BN_CLICKED) {

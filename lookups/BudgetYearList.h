@@ -18,7 +18,6 @@ public:
     explicit CBudgetYearMainMaintPage(QWidget* parent = nullptr);
 
     bool TransferRecord(bool bSave, CRecordset* set) override;
-    void LockKeyFields() override;
 
     // The values the page shows (the start date "yyyy-mm-dd", or as stored).
     const CBudgetYearSet& Values() const { return m_fields.Values(); }

@@ -236,6 +236,22 @@ bool HasEmployeeLookup()
     return static_cast<bool>(InstalledEmployeeLookup());
 }
 
+void CheckCode(CDataExchange* pDX, int id, const QString& code, const QString& required)
+{
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    if (!required.isEmpty())
+        DDV_Required(pDX, id, required);
+    DDV_NoCharacters(pDX, id, code, IDS_INVALID_CHARACTERS_SET);
+}
+
+void LockCode(CControlHost& window, int codeId, int focusId)
+{
+    if (auto* edit = window.Item<QLineEdit>(codeId))
+        edit->setReadOnly(true);
+    if (QWidget* next = focusId ? window.GetDlgItem(focusId) : nullptr)
+        next->setFocus();
+}
 
 // ---- the page ------------------------------------------------------------------
 
@@ -256,11 +272,11 @@ void CCodeMaintPage::DoDataExchange(CDataExchange* pDX)
     DDX_CheckBox(pDX, m_spec.inUseId, 0, m_bInUse);
     if (!pDX->m_bSaveAndValidate)
         return;
-    if (!m_spec.requiredMessage.isEmpty())
-        DDV_Required(pDX, m_spec.codeId, m_spec.requiredMessage);
-    // A code never holds a quote or a bar; a budget holder is a person's name, which may.
+    // A budget holder is a person's name, which may hold a quote.
     if (!m_spec.employeeName)
-        DDV_NoCharacters(pDX, m_spec.codeId, m_strCode, IDS_INVALID_CHARACTERS_SET);
+        CheckCode(pDX, m_spec.codeId, m_strCode, m_spec.requiredMessage);
+    else if (!m_spec.requiredMessage.isEmpty())
+        DDV_Required(pDX, m_spec.codeId, m_spec.requiredMessage);
     if (m_spec.refuseSystemActions && IsSystemDiaryAction(m_strCode)) {
         pDX->PrepareEditCtrl(m_spec.codeId);
         AfxMessageBox(QStringLiteral("This action is a system action and cannot be added."), MB_ICONEXCLAMATION);
@@ -290,8 +306,8 @@ void CCodeMaintPage::LockKeyFields()
 {
     if (m_spec.employeeName)
         EnableItem(IDC_CODE_LOOKUP, false);
-    else if (auto* edit = Item<QLineEdit>(m_spec.codeId))
-        edit->setReadOnly(true);
+    else
+        LockCode(*this, m_spec.codeId);
 }
 
 bool CCodeMaintPage::OnCommand(int id, int code)

@@ -14,6 +14,14 @@
 // Control ids of the lookup-list form and of the code page.
 enum : int { IDC_LOOKUP_LIST = CRecordListWindow::IDC_RECORD_LIST, IDC_CODE_EDIT = 1004, IDC_CODE_LOOKUP = 1005, IDC_IN_USE = 1202 };
 
+// The code rule of every code dialog and page: on save a code is required (when `required`
+// is given) and holds no single quote or vertical bar, since codes are put into saved
+// filters and export lines. Its exchange and length stay the window's own.
+void CheckCode(CDataExchange* pDX, int id, const QString& code, const QString& required);
+// A stored code is its row's key, which other tables name: its edit becomes read-only, and
+// the focus goes to `focusId` (0: it stays).
+void LockCode(CControlHost& window, int codeId, int focusId = 0);
+
 // What the one page of a member's maintenance sheet asks for.
 struct CodePageSpec {
     QString sheetCaption;      // the sheet's caption

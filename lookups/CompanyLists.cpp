@@ -15,8 +15,9 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
+#include "schema/Schema.h"
 
-#include <QLineEdit>
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +35,8 @@ CodeDialogSpec CodeDescSpec(const char* caption, const char* codeLabel, int code
     spec.descLabel = QString::fromLatin1(descLabel);
     spec.descId = CCodeDescDlg::IDC_DESCRIPTION;
     spec.descRequired = QString::fromLatin1(descRequired);
+    // The department and location choices offer "<<ALL>>" and "<<BLANK>>".
+    spec.refuseReserved = true;
     return spec;
 }
 
@@ -153,15 +156,14 @@ CCodeDescDlg::CCodeDescDlg(const CodeDialogSpec& spec, bool hasInUse, QWidget* p
 void CCodeDescDlg::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Text(pDX, m_spec.codeId, m_strCode);
-    DDV_MaxChars(pDX, m_strCode, 50);
+    DDV_MaxChars(pDX, m_strCode, ColumnLength(CodeMember()));
     DDX_Text(pDX, m_spec.descId, m_strDesc);
-    DDV_MaxChars(pDX, m_strDesc, 50);
+    DDV_MaxChars(pDX, m_strDesc, ColumnLength(DescMember()));
     if (m_bHasInUse)
         DDX_CheckBox(pDX, IDC_IN_USE_BOX, 0, m_bInUse);
     if (!pDX->m_bSaveAndValidate)
         return;
-    DDV_Required(pDX, m_spec.codeId, m_spec.codeRequired);
-    DDV_NoCharacters(pDX, m_spec.codeId, m_strCode, IDS_INVALID_CHARACTERS_SET);
+    CheckCode(pDX, m_spec.codeId, m_strCode, m_spec.codeRequired);
     if (!m_spec.descRequired.isEmpty())
         DDV_Required(pDX, m_spec.descId, m_spec.descRequired);
     if (m_spec.refuseReserved && IsReservedDeptLocCode(m_strCode)) {
@@ -188,9 +190,19 @@ bool CCodeDescDlg::TransferRecord(bool bSave)
 
 void CCodeDescDlg::LockKeyFields()
 {
-    // A stored code never changes.
-    Item<QLineEdit>(m_spec.codeId)->setReadOnly(true);
-    GetDlgItem(m_spec.descId)->setFocus();
+    LockCode(*this, m_spec.codeId, m_spec.descId);
+}
+
+int CCodeDescDlg::ColumnLength(const QString* member) const
+{
+    constexpr int kMostChars = 50;
+    if (!m_pSet || !member)
+        return kMostChars;
+    const SchemaTableDefinition* table = KestroSchemaDefinition().Table(CSchemaDefinition::PlainName(m_pSet->GetTableName()));
+    const SchemaColumnDefinition* column =
+        table ? table->Column(CSchemaDefinition::PlainName(m_pSet->GetBoundColumn(member))) : nullptr;
+    const int declared = column ? column->TextLength() : 0;
+    return declared > 0 ? std::min(declared, kMostChars) : kMostChars;
 }
 
 CDeptDlg::CDeptDlg(QWidget* parent)
@@ -249,8 +261,7 @@ void CPostDlg::DoDataExchange(CDataExchange* pDX)
     DDX_CheckBox(pDX, IDC_POST_IN_USE, 0, m_bInUse);
     if (!pDX->m_bSaveAndValidate)
         return;
-    DDV_Required(pDX, IDC_POST, QStringLiteral("Post name must be entered."));
-    DDV_NoCharacters(pDX, IDC_POST, m_strPost, IDS_INVALID_CHARACTERS_SET);
+    CheckCode(pDX, IDC_POST, m_strPost, QStringLiteral("Post name must be entered."));
     if (m_nPositions < 0) {
         pDX->PrepareEditCtrl(IDC_POSITIONS);
         AfxMessageBox(QStringLiteral("Number of posts must be equal to or greater than zero."), MB_OK);
@@ -289,6 +300,5 @@ bool CPostDlg::TransferRecord(bool bSave)
 
 void CPostDlg::LockKeyFields()
 {
-    Item<QLineEdit>(IDC_POST)->setReadOnly(true);
-    m_pReportsTo->setFocus();
+    LockCode(*this, IDC_POST, IDC_REPORTS_TO);
 }

@@ -29,11 +29,14 @@ struct CodeDialogSpec {
     QString descLabel;
     int descId = 0;
     QString descRequired;  // empty: the description may be empty
-    bool refuseReserved = true;
+    // "<<ALL>>" and "<<BLANK>>" (any case) are refused: where the choices of a code offer them
+    // as "every code" and "no code", a code of either name could not be told from them.
+    bool refuseReserved = false;
 };
 
-// A record dialog of a code, its description and (for some) its In Use flag. A code with a
-// single quote or a bar is refused, and a stored code is read-only. A dialog is declared as
+// A record dialog of a code, its description and (for some) its In Use flag. The code
+// follows the code rule (CheckCode, LockCode). The code and the description each take at
+// most their column's TEXT(n), and never more than 50 characters. A dialog is declared as
 // a TCodeDescDlg on its set's members.
 class CCodeDescDlg : public CBaseDialog {
 public:
@@ -41,8 +44,12 @@ public:
 
     bool TransferRecord(bool bSave) override;
     void LockKeyFields() override;
-    // The code's edit.
+    // The code's and the description's edits.
     int CodeId() const { return m_spec.codeId; }
+    int DescId() const { return m_spec.descId; }
+    // The set's members that hold the code and the description (null: no set).
+    virtual const QString* CodeMember() const = 0;
+    virtual const QString* DescMember() const = 0;
 
     QString m_strCode;
     QString m_strDesc;
@@ -53,6 +60,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     virtual void LoadFromSet() = 0;
     virtual void StoreToSet() = 0;
+    // The most characters `member`'s column takes, as its schema declares it.
+    int ColumnLength(const QString* member) const;
 
     const CodeDialogSpec& m_spec;
     const bool m_bHasInUse;
@@ -69,6 +78,10 @@ struct TCodeDescMembers {
 
 template <class Set>
 class TCodeDescDlg : public CCodeDescDlg {
+public:
+    const QString* CodeMember() const override { return m_pSet ? &(static_cast<const Set*>(m_pSet)->*m_members.code) : nullptr; }
+    const QString* DescMember() const override { return m_pSet ? &(static_cast<const Set*>(m_pSet)->*m_members.desc) : nullptr; }
+
 protected:
     TCodeDescDlg(const CodeDialogSpec& spec, TCodeDescMembers<Set> members, QWidget* parent)
         : CCodeDescDlg(spec, members.inUse != nullptr, parent), m_members(members)

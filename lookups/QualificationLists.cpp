@@ -16,6 +16,8 @@ CodeDialogSpec QualDialogSpec(const char* codeLabel, int codeId, const char* req
     spec.codeRequired = QString::fromLatin1(required);
     spec.descLabel = QStringLiteral("&Description:");
     spec.descId = CQualLevelDlg::IDC_QUAL_DESCRIPTION;
+    // The qualification report's choices offer "<<ALL>>" and "<<BLANK>>".
+    spec.refuseReserved = true;
     return spec;
 }
 

@@ -14,8 +14,6 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QLineEdit>
-
 #include <cmath>
 
 namespace {
@@ -40,24 +38,6 @@ bool RunRecordDialog(CRecordset* set, ERecordMode mode, QWidget* parent)
     if (mode == ERecordMode::Add)
         dialog.m_bInUse = true;
     return dialog.DoModal() == IDOK;
-}
-
-// A code: at most 50 characters, required, and never a quote or a bar (codes are put
-// into saved filters and export lines).
-void CodeRules(CDataExchange* pDX, int id, QString& code, const QString& required)
-{
-    DDX_Text(pDX, id, code);
-    DDV_MaxChars(pDX, code, 50);
-    if (!pDX->m_bSaveAndValidate)
-        return;
-    DDV_Required(pDX, id, required);
-    DDV_NoCharacters(pDX, id, code, IDS_INVALID_CHARACTERS_SET);
-}
-
-void LockCode(CControlHost* dialog, int codeId, int focusId)
-{
-    dialog->Item<QLineEdit>(codeId)->setReadOnly(true);
-    dialog->GetDlgItem(focusId)->setFocus();
 }
 
 } // namespace
@@ -170,7 +150,9 @@ CSalaryBandMaintPage::CSalaryBandMaintPage(QWidget* parent) : CBaseDialog(parent
 
 void CSalaryBandMaintPage::DoDataExchange(CDataExchange* pDX)
 {
-    CodeRules(pDX, IDC_BAND, m_strBand, QStringLiteral("Salary Band must be entered."));
+    DDX_Text(pDX, IDC_BAND, m_strBand);
+    DDV_MaxChars(pDX, m_strBand, 50);
+    CheckCode(pDX, IDC_BAND, m_strBand, QStringLiteral("Salary Band must be entered."));
     DDX_Text(pDX, IDC_DESCRIPTION, m_strDesc);
     DDV_MaxChars(pDX, m_strDesc, 50);
     DDX_CurrencyEdit(pDX, IDC_LOWER, m_dLower);
@@ -212,7 +194,7 @@ bool CSalaryBandMaintPage::TransferRecord(bool bSave)
 
 void CSalaryBandMaintPage::LockKeyFields()
 {
-    LockCode(this, IDC_BAND, IDC_DESCRIPTION);
+    LockCode(*this, IDC_BAND, IDC_DESCRIPTION);
 }
 
 bool CSalaryBandMaintPage::AddBand(CRecordset* set, QWidget* parent)
@@ -259,7 +241,9 @@ void CSalaryGradeMaintPage::LoadData()
 
 void CSalaryGradeMaintPage::DoDataExchange(CDataExchange* pDX)
 {
-    CodeRules(pDX, IDC_GRADE, m_strGrade, QStringLiteral("Salary Grade must be entered."));
+    DDX_Text(pDX, IDC_GRADE, m_strGrade);
+    DDV_MaxChars(pDX, m_strGrade, 50);
+    CheckCode(pDX, IDC_GRADE, m_strGrade, QStringLiteral("Salary Grade must be entered."));
     DDX_Text(pDX, IDC_DESCRIPTION, m_strDesc);
     DDV_MaxChars(pDX, m_strDesc, 50);
     DDX_CurrencyEdit(pDX, IDC_SALARY, m_dSalary);
@@ -297,7 +281,7 @@ bool CSalaryGradeMaintPage::TransferRecord(bool bSave)
 
 void CSalaryGradeMaintPage::LockKeyFields()
 {
-    LockCode(this, IDC_GRADE, IDC_DESCRIPTION);
+    LockCode(*this, IDC_GRADE, IDC_DESCRIPTION);
 }
 
 bool CSalaryGradeMaintPage::AddGrade(CRecordset* set, QWidget* parent)
@@ -325,7 +309,9 @@ CShiftMaintPage::CShiftMaintPage(QWidget* parent) : CBaseDialog(parent)
 
 void CShiftMaintPage::DoDataExchange(CDataExchange* pDX)
 {
-    CodeRules(pDX, IDC_DESCRIPTION, m_strShift, QStringLiteral("Shift description must be entered."));
+    DDX_Text(pDX, IDC_DESCRIPTION, m_strShift);
+    DDV_MaxChars(pDX, m_strShift, 50);
+    CheckCode(pDX, IDC_DESCRIPTION, m_strShift, QStringLiteral("Shift description must be entered."));
     DDX_CheckBox(pDX, IDC_IN_USE_BOX, 0, m_bInUse);
 }
 
@@ -351,7 +337,7 @@ void CShiftMaintPage::LockKeyFields()
 {
     // The shift's text is its key, which the jobs name: renaming it would leave them
     // naming a shift that no longer exists.
-    LockCode(this, IDC_DESCRIPTION, IDC_IN_USE_BOX);
+    LockCode(*this, IDC_DESCRIPTION, IDC_IN_USE_BOX);
 }
 
 bool CShiftMaintPage::AddShift(CRecordset* set, QWidget* parent)

@@ -13,7 +13,6 @@
 #include "session/SalaryColumns.h"
 #include "session/Session.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -58,14 +57,11 @@ int PayrollImportTextWidth(int field)
 {
     static const std::vector<int> widths = [] {
         std::vector<int> w(kPayrollImportFieldCount + 1, 0);
-        static const QRegularExpression declared(u"^\\s*(?:N?VAR)?(?:CHAR|TEXT)\\s*\\(\\s*(\\d+)\\s*\\)"_s,
-                                                 QRegularExpression::CaseInsensitiveOption);
         for (const PayrollImportColumn& c : PayrollImportColumns()) {
             const SchemaTableDefinition* table = KestroSchemaDefinition().Table(PayrollImportTableName(c.table));
             const SchemaColumnDefinition* column = table ? table->Column(QString::fromLatin1(c.column)) : nullptr;
-            const QRegularExpressionMatch m = column ? declared.match(column->definition) : QRegularExpressionMatch();
-            if (m.hasMatch() && c.field > 0 && c.field <= kPayrollImportFieldCount)
-                w[size_t(c.field)] = m.captured(1).toInt();
+            if (column && c.field > 0 && c.field <= kPayrollImportFieldCount)
+                w[size_t(c.field)] = column->TextLength();
         }
         return w;
     }();

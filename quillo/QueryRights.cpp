@@ -83,7 +83,7 @@ bool CQueryRights::Hides(const QString& tableName, const QString& columnName) co
     const QString column = QueryRightsName(columnName);
     if (QueryRightsIsEmployeeTable(table)) {
         // The Main page always shows who the employee is.
-        if (column == QLatin1String("empid") || column == QLatin1String("surname") || column == QLatin1String("firstname"))
+        if (EmployeeIdentityColumns().contains(column))
             return false;
         if (m_hiddenEmployee.contains(column))
             return true;

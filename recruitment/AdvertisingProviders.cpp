@@ -182,11 +182,6 @@ CVXProviderMainMaintPage::CVXProviderMainMaintPage(QWidget* parent)
     SetRecordFields(&m_fields);
 }
 
-void CVXProviderMainMaintPage::LockKeyFields()
-{
-    m_fields.LockKeys(*this);
-}
-
 void CVXProviderMainMaintPage::DoDataExchange(CDataExchange* pDX)
 {
     CMaintPage::DoDataExchange(pDX);

@@ -66,7 +66,6 @@ public:
         IDC_IN_USE = 1202
     };
     explicit CVXProviderMainMaintPage(QWidget* parent = nullptr);
-    void LockKeyFields() override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -294,7 +294,9 @@ const CSchemaDefinition& KestroSchemaDefinition()
 const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
 {
     // New steps go at the end with the next level; a step never changes once released. A step
-    // names what it adds; the definitions are those of the schema files.
+    // names what it adds; the definitions are those of the schema files. Formatting a new step
+    // would lay out the whole table anew, released steps with it.
+    // clang-format off
     static const std::vector<SchemaUpgradeStep> steps = {
         {1, QStringLiteral("the tables and columns added before schema levels were recorded"), SchemaAdditions::Everything()},
         {2,
@@ -341,6 +343,7 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
         {16, QStringLiteral("numbers given once"), {.tables = {QStringLiteral("IdMark")}}, MarkIdsGiven},
         {17, QStringLiteral("a security level for every employee"), GiveEveryEmployeeALevel},
     };
+    // clang-format on
     return steps;
 }
 

@@ -65,6 +65,14 @@ SchemaTableDefinition ParseTable(const QString& area, const QString& statement, 
 
 } // namespace
 
+int SchemaColumnDefinition::TextLength() const
+{
+    static const QRegularExpression declared(QStringLiteral("^\\s*(?:N?VAR)?(?:CHAR|TEXT)\\s*\\(\\s*(\\d+)\\s*\\)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = declared.match(definition);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
 const SchemaColumnDefinition* SchemaTableDefinition::Column(const QString& name) const
 {
     for (const SchemaColumnDefinition& column : columns) {

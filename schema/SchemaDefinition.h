@@ -14,6 +14,10 @@
 struct SchemaColumnDefinition {
     QString name;
     QString definition; // its type and constraints as written, e.g. "TEXT(255) NOT NULL"
+
+    // The n of a TEXT(n) (or CHAR(n), VARCHAR(n)) column: the most characters the program
+    // keeps in it; 0 for a column of any other type.
+    int TextLength() const;
 };
 
 struct SchemaTableDefinition {

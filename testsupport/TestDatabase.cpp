@@ -1,7 +1,6 @@
 #include "testsupport/TestDatabase.h"
 
 #include "framework/AppDatabase.h"
-#include "framework/RecordWrite.h"
 #include "platform/ui/MessageWatch.h"
 #include "schema/Schema.h"
 #include "session/PasswordHash.h"

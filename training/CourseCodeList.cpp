@@ -16,6 +16,8 @@ const CodeDialogSpec& CourseCodeDialogSpec()
         s.codeRequired = u"Course code must be entered."_s;
         s.descLabel = u"&Description:"_s;
         s.descId = CCourseCodeDlg::IDC_COURSE_DESCRIPTION;
+        // The training reports' course choice offers "<<ALL>>".
+        s.refuseReserved = true;
         return s;
     }();
     return spec;

@@ -93,8 +93,6 @@ bool CStandardCourseMaintPage::OnInitDialog()
     return result;
 }
 
-void CStandardCourseMaintPage::LockKeyFields() { m_fields.LockKeys(*this); }
-
 void CStandardCourseMaintPage::SelectProvider(const QString& provider)
 {
     // A provider no longer in use is still shown as the course's own.

@@ -38,7 +38,6 @@ public:
     };
     explicit CStandardCourseMaintPage(QWidget* parent = nullptr);
     bool TransferRecord(bool bSave, CRecordset* set) override;
-    void LockKeyFields() override;
 
 protected:
     bool OnInitDialog() override;

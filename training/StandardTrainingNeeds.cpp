@@ -129,8 +129,6 @@ void CStandardTrainingNeedPage::SelectCode(const QString& code)
     m_pair->SyncSecondFromFirst();
 }
 
-void CStandardTrainingNeedPage::LockKeyFields() { m_fields.LockKeys(*this); }
-
 void CStandardTrainingNeedPage::DoDataExchange(CDataExchange* pDX)
 {
     CMaintPage::DoDataExchange(pDX);

@@ -36,7 +36,6 @@ public:
     };
     explicit CStandardTrainingNeedPage(QWidget* parent = nullptr);
     bool TransferRecord(bool bSave, CRecordset* set) override;
-    void LockKeyFields() override;
 
 protected:
     bool OnInitDialog() override;

@@ -94,11 +94,6 @@ CTNAProfilePage::CTNAProfilePage(QWidget* parent) : CMaintPage(QStringLiteral("M
     SetRecordFields(&m_fields);
 }
 
-void CTNAProfilePage::LockKeyFields()
-{
-    m_fields.LockKeys(*this);
-}
-
 bool CTNAProfilePage::TransferRecord(bool bSave, CRecordset* set)
 {
     if (!bSave) {

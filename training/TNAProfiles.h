@@ -44,7 +44,6 @@ public:
     enum : int { IDD = 339, IDC_PROFILE = 1205, IDC_IN_USE = 1202, IDC_NEED_LIST = 1472, IDC_REMOVE = 4, IDC_ADD_NEW = 1471 };
     explicit CTNAProfilePage(QWidget* parent = nullptr);
     bool TransferRecord(bool bSave, CRecordset* set) override;
-    void LockKeyFields() override;
 
     void OnAddNew();
     void OnRemove();

@@ -48,8 +48,6 @@ CTrainingProviderMainPage::CTrainingProviderMainPage(QWidget* parent)
     SetRecordFields(&m_fields);
 }
 
-void CTrainingProviderMainPage::LockKeyFields() { m_fields.LockKeys(*this); }
-
 CTrainingProviderAddressPage::CTrainingProviderAddressPage(QWidget* parent)
     : CMaintPage(QStringLiteral("Address"), parent), m_fields(TrainingProviderAddressFields())
 {

@@ -38,7 +38,6 @@ public:
         IDC_IN_USE = 1202
     };
     explicit CTrainingProviderMainPage(QWidget* parent = nullptr);
-    void LockKeyFields() override;
 
 private:
     TRecordFields<CTrainingProviderSet> m_fields;

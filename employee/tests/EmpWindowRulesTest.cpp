@@ -1,6 +1,8 @@
 #include "employee/EmpItemStorage.h"
 #include "employee/EmpWindowRules.h"
 #include "framework/CommandTable.h"
+#include "framework/RecordExchange.h"
+#include "schema/Schema.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -400,3 +403,39 @@ TEST(StoredDocuments, ALongNonLatinNameStillGetsItsWorkingCopy)
         EXPECT_EQ(copy.ReadBack(), std::optional<QByteArray>(bytes));
     }
 }
+
+namespace {
+
+// Every table an employee tab lists whose rows carry a date is read by the commencement date's
+// check of earlier records, but those whose dates may rightly fall before the employee's start.
+TEST(CommencementDate, ChecksEveryDatedTableATabLists)
+{
+    const std::set<QString> leftOut = {
+        u"e-payhist"_s,        // a pay row follows its job, whose date is checked
+        u"e-qualifications"_s, // a qualification is often gained before joining
+        u"e-holyear"_s,        // a holiday year is the profile's period, not a record of the employee
+    };
+    std::set<QString> checked;
+    for (const DatedRecordTable& record : CommencementDatedRecords()) {
+        const QString table = CSchemaDefinition::PlainName(QString::fromLatin1(record.table)).toLower();
+        checked.insert(table);
+        const SchemaTableDefinition* definition = KestroSchemaDefinition().Table(table);
+        ASSERT_NE(definition, nullptr) << record.table;
+        const SchemaColumnDefinition* column = definition->Column(QString::fromLatin1(record.dateColumn));
+        ASSERT_NE(column, nullptr) << record.table << " " << record.dateColumn;
+        EXPECT_TRUE(column->definition.startsWith(u"DATE"_s, Qt::CaseInsensitive)) << record.table << " " << record.dateColumn;
+    }
+    for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables()) {
+        if (!EmpPageListing(table.name))
+            continue;
+        const bool dated = std::any_of(table.columns.begin(), table.columns.end(), [](const SchemaColumnDefinition& c) {
+            return c.definition.startsWith(u"DATE"_s, Qt::CaseInsensitive);
+        });
+        const QString name = table.name.toLower();
+        if (dated && !leftOut.contains(name))
+            EXPECT_TRUE(checked.contains(name))
+                << "the dated table " << table.name.toStdString() << " is missing from CommencementDatedRecords()";
+    }
+}
+
+} // namespace

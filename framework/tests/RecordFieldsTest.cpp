@@ -76,7 +76,7 @@ void CJobRow::DoFieldExchange(CFieldExchange* pFX)
     BindFields(pFX, JobFields(), *this);
 }
 
-// A record dialog that is nothing but its declaration.
+// A record dialog that is nothing but its declaration: the frame locks its key fields.
 class CJobRowDlg : public CBaseDialog {
 public:
     CJobRowDlg() : m_fields(JobFields())
@@ -88,7 +88,6 @@ public:
         SetRecordFields(&m_fields);
         m_fields.SetEmployee(7);
     }
-    void LockKeyFields() override { m_fields.LockKeys(*this); }
     TRecordFields<CJobRow> m_fields;
 };
 

@@ -1708,6 +1708,14 @@ bool CRecordset::IsFieldNull(const void* member) const
     return false;
 }
 
+QString CRecordset::GetBoundColumn(const void* member) const
+{
+    for (std::size_t i = 0; m_plan && i < m_fields.size() && i < m_plan->names.size(); ++i)
+        if (Member(m_fields[i]) == member)
+            return m_plan->names[i].writeName;
+    return QString();
+}
+
 void CRecordset::SetFieldNull(void* member, bool isNull)
 {
     for (std::size_t i = 0; i < m_fields.size(); ++i) {

@@ -113,6 +113,9 @@ public:
     // The statement as sent to the database.
     QString GetSQL() const { return m_sql; }
     QString GetTableName() const { return m_table; }
+    // The column an open set binds `member` to, as INSERT and UPDATE write it ("[DeptCode]");
+    // empty when the set binds no such member.
+    QString GetBoundColumn(const void* member) const;
 
     CDatabase* m_pDatabase;
     QString m_strFilter;

@@ -519,6 +519,29 @@ KESTRO_ALL_BACKENDS(SchemaStepNamesTest);
 // A table declared as a copy of another is written out as that table's own CREATE TABLE under
 // the copy's name, so that the backends, the definitions and the designer all read the same;
 // a copy of a table not made before it is refused.
+// The length the program keeps in a column is the n of its TEXT(n), whatever follows it;
+// other types keep no length.
+TEST(SchemaColumnLengthTest, TheLengthIsTheTextsN)
+{
+    const struct {
+        const char* definition;
+        int length;
+    } cases[] = {
+        {"TEXT(20)", 20},
+        {"TEXT(255) NOT NULL", 255},
+        {" text ( 50 )", 50},
+        {"VARCHAR(30)", 30},
+        {"CHAR(2) DEFAULT 'x'", 2},
+        {"MEMO", 0},
+        {"LONG", 0},
+        {"TEXT", 0},
+        {"DATE", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ((SchemaColumnDefinition{QStringLiteral("c"), QString::fromLatin1(c.definition)}.TextLength()), c.length)
+            << c.definition;
+}
+
 TEST(SchemaCopiesTest, ACopyIsWrittenOutAsItsTable)
 {
     const QString staff = QStringLiteral("CREATE TABLE [Staff] (\n    [id] LONG NOT NULL,\n    -- a comment\n"

@@ -70,6 +70,7 @@
 #include "reports/Charts.h"
 #include "reports/EmployeeReports.h"
 #include "reports/OrgChartExports.h"
+#include "schema/Schema.h"
 #include "session/ProfileSet.h"
 #include "session/SalaryColumns.h"
 #include "session/Session.h"
@@ -751,6 +752,27 @@ protected:
         Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [Left]) VALUES (1, 'Smith', 'Jo', FALSE)"));
         Exec(QStringLiteral("INSERT INTO [Employee2] ([empid]) VALUES (1)"));
     }
+    // Opens, once each, every list window a menu command opens alone, and hands it to `visit`
+    // with its command; each is closed again after. A dialog nobody scripted is cancelled.
+    void ForEachListWindow(CMainFrame* frame, const std::function<void(const CCommandSpec&, CRecordListWindow&)>& visit)
+    {
+        CModalDriver::SetUnexpected([](CDialog& dialog) { dialog.Click(IDCANCEL); });
+        std::set<std::string> opened;
+        for (const CCommandSpec& spec : MainFrameCommands()) {
+            if (spec.nID == 0 || !spec.pszView || opened.contains(spec.pszView) || (spec.nRules & CR_ACTIVE_VIEW)
+                || spec.nID == ID_OPEN_ABSENCE_CONFLICTS)
+                continue;
+            opened.insert(spec.pszView);
+            SCOPED_TRACE(testing::Message() << "command " << spec.nID << " " << spec.pszView);
+            ScriptedMessages opening;
+            frame->ExecuteCommand(spec.nID);
+            Flush();
+            QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
+            if (auto* list = window ? dynamic_cast<CRecordListWindow*>(window->widget()) : nullptr)
+                visit(spec, *list);
+            CloseAll(frame);
+        }
+    }
     // The real start-up as ADMIN, its first windows opened and closed again.
     CMainFrame* Start(COrvaneStartup& startup)
     {
@@ -1236,25 +1258,10 @@ TEST_P(StartupChecks, EveryCodeDialogRefusesAQuoteOrABarInItsCode)
     COrvaneStartup startup(app, instance);
     CMainFrame* frame = Start(startup);
     ASSERT_NE(frame, nullptr);
-    CModalDriver::SetUnexpected([](CDialog& dialog) { dialog.Click(IDCANCEL); });
-    std::set<std::string> opened;
     QStringList refusing;
     std::set<std::string> sheets;
-    for (const CCommandSpec& spec : MainFrameCommands()) {
-        if (spec.nID == 0 || !spec.pszView || opened.contains(spec.pszView) || (spec.nRules & CR_ACTIVE_VIEW)
-            || spec.nID == ID_OPEN_ABSENCE_CONFLICTS)
-            continue;
-        opened.insert(spec.pszView);
-        SCOPED_TRACE(testing::Message() << "command " << spec.nID << " " << spec.pszView);
-        ScriptedMessages opening;
-        frame->ExecuteCommand(spec.nID);
-        Flush();
-        QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
-        auto* list = window ? dynamic_cast<CRecordListWindow*>(window->widget()) : nullptr;
-        if (!list) {
-            CloseAll(frame);
-            continue;
-        }
+    ForEachListWindow(frame, [&](const CCommandSpec& spec, CRecordListWindow& window) {
+        CRecordListWindow* list = &window;
         const int rows = list->GetList()->GetItemCount();
         for (const QString& code : {QStringLiteral("Q'Q"), QStringLiteral("Q|Q")}) {
             ScriptedMessages messages;
@@ -1263,7 +1270,7 @@ TEST_P(StartupChecks, EveryCodeDialogRefusesAQuoteOrABarInItsCode)
                 if (auto* codeDlg = dynamic_cast<CCodeDescDlg*>(&dialog)) {
                     codeDialog = true;
                     dialog.SetDlgItemText(codeDlg->CodeId(), code);
-                    dialog.SetDlgItemText(CCodeDescDlg::IDC_DESCRIPTION, QStringLiteral("Quoted"));
+                    dialog.SetDlgItemText(codeDlg->DescId(), QStringLiteral("Quoted"));
                     dialog.Click(IDOK);
                     EXPECT_FALSE(dialog.HasEnded()) << code.toStdString();
                 } else if (auto* sheet = dynamic_cast<CCodeMaintSheet*>(&dialog)) {
@@ -1292,12 +1299,73 @@ TEST_P(StartupChecks, EveryCodeDialogRefusesAQuoteOrABarInItsCode)
             if (code.contains(u'|'))
                 refusing << QString::fromLatin1(spec.pszView);
         }
-        CloseAll(frame);
-    }
+    });
     // The code lists of departments, locations, qualifications, subjects and courses, and the
     // training and recruitment code tables.
     EXPECT_GE(refusing.size(), 5) << refusing.join(u", ").toStdString();
     EXPECT_FALSE(sheets.empty()) << "no code list's sheet was reached";
+}
+
+// Every code dialog a command's list opens keeps its code and its description to their
+// columns: typed one character longer than its column's TEXT(n) (and never longer than 50),
+// each is stored at that length.
+TEST_P(StartupChecks, EveryCodeDialogTakesItsColumnsLength)
+{
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    QStringList reached;
+    ForEachListWindow(frame, [&](const CCommandSpec& spec, CRecordListWindow& list) {
+        ScriptedMessages messages;
+        QString table;
+        QStringList conditions; // "[column] = ?", one for each field, its value in `values`
+        QVariantList values;
+        CModalDriver::Push([&](CDialog& dialog) {
+            auto* codeDlg = dynamic_cast<CCodeDescDlg*>(&dialog);
+            if (!codeDlg || !codeDlg->m_pSet) {
+                dialog.Click(IDCANCEL);
+                return;
+            }
+            CBaseSet& set = *codeDlg->m_pSet;
+            const SchemaTableDefinition* declared =
+                KestroSchemaDefinition().Table(CSchemaDefinition::PlainName(set.GetTableName()));
+            ASSERT_NE(declared, nullptr) << set.GetTableName().toStdString();
+            table = set.GetTableName();
+            const struct {
+                int id;
+                const QString* member;
+                QChar fill;
+            } fields[] = {{codeDlg->CodeId(), codeDlg->CodeMember(), QLatin1Char('K')},
+                          {codeDlg->DescId(), codeDlg->DescMember(), QLatin1Char('D')}};
+            for (const auto& f : fields) {
+                const QString column = set.GetBoundColumn(f.member);
+                const SchemaColumnDefinition* definition = declared->Column(CSchemaDefinition::PlainName(column));
+                ASSERT_NE(definition, nullptr) << column.toStdString();
+                ASSERT_GT(definition->TextLength(), 0) << column.toStdString();
+                const int length = std::min(definition->TextLength(), 50);
+                QWidget* edit = dialog.GetDlgItem(f.id);
+                ASSERT_NE(edit, nullptr) << f.id;
+                QTest::keyClicks(edit, QString(length + 1, f.fill));
+                conditions << column + QStringLiteral(" = ?");
+                values << QString(length, f.fill);
+            }
+            dialog.Click(IDOK);
+            EXPECT_TRUE(dialog.HasEnded()) << messages.Texts().join(QStringLiteral("; ")).toStdString();
+            if (!dialog.HasEnded())
+                dialog.Click(IDCANCEL);
+        });
+        list.Click(IDC_ADD);
+        Flush();
+        if (CModalDriver::HasScript())
+            CModalDriver::Pop();
+        if (!table.isEmpty()) {
+            reached << QString::fromLatin1(spec.pszView);
+            const QString sql =
+                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, conditions.join(QStringLiteral(" AND ")));
+            EXPECT_EQ(Db().ScalarQuery(sql, values).toInt(), 1) << sql.toStdString();
+        }
+    });
+    EXPECT_FALSE(reached.isEmpty()) << "no code dialog was reached";
 }
 
 // Every report window opened from the menus answers the frame's Print Preview and Print: the

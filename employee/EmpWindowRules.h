@@ -81,6 +81,12 @@ bool ProfileHidesEmpPage(EEmpPage page, const std::function<int(const QString& c
 // read from a table a page it hides lists, and the salary amounts when `salaryHidden`.
 std::vector<const EmpShownField*> HiddenShownFields(unsigned window, const std::function<int(const QString& column)>& profileFlag,
                                                     bool salaryHidden);
+// Whether a profile hides a column of a table (brackets and case ignored): one of [Employee]
+// or [Employee2] that HiddenEmployeeColumns holds, or any column of a table whose listing tab
+// it hides (EmpPageListing). What no file the program writes or reads for that user may carry.
+bool ProfileHidesColumn(QStringView table, const QString& column, const std::function<int(const QString& column)>& profileFlag);
+// Installs the rule the payroll export and import ask of the signed-on user's columns.
+void RegisterPayrollColumnRule();
 // A profile column's value for the signed-on user (Session().ProfileFlag).
 int SignedOnProfileFlag(const QString& column);
 

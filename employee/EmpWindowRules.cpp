@@ -135,6 +135,9 @@ std::vector<EmpPageDecision> DecideEmpPages(bool existing, bool restricted, bool
             else
                 d.show = spec.forExisting && flag != 1;
             d.readOnly = d.show && spec.readOnlyByView && flag == 2;
+            // Hiding salary amounts prevents amendments to the salary history too.
+            if (d.show && spec.page == P::SalaryHistory && profileFlag && profileFlag(QStringLiteral("Salary")) != 0)
+                d.readOnly = true;
         } else {
             d.show = spec.forNew && (spec.page != P::Blank || blankHasControls);
         }

@@ -54,8 +54,9 @@ struct EmpPageDecision {
 
 // The page set: for a new employee the wizard's pages (the user tab only when the Screen
 // Designer has put controls on it); for an existing one the tabbed pages less those whose
-// profile column is 1, the list pages at 2 read-only; a restricted employee gets the Main
-// page alone. `profileFlag` gives a profile column's value (0, 1 or 2).
+// profile column is 1, the list pages at 2 read-only, and the Salary History page read-only
+// too when [Salary] hides salary amounts; a restricted employee gets the Main page alone.
+// `profileFlag` gives a profile column's value (0, 1 or 2).
 std::vector<EmpPageDecision> DecideEmpPages(bool existing, bool restricted, bool blankHasControls,
                                             const std::function<int(const QString& column)>& profileFlag);
 

@@ -293,6 +293,12 @@ int SignedOnProfileFlag(const QString& column)
     return Session().ProfileFlag(column);
 }
 
+bool SignedOnProfileHidesRowsOf(QStringView table)
+{
+    const std::optional<EEmpPage> listing = EmpPageListing(table);
+    return listing && ProfileHidesEmpPage(*listing, SignedOnProfileFlag);
+}
+
 bool ProfileHidesColumn(QStringView table, const QString& column, const std::function<int(const QString& column)>& profileFlag)
 {
     table = table.trimmed();

@@ -74,6 +74,9 @@ const QSet<QString>& RestrictedEmployeeColumns();
 std::optional<EEmpPage> EmpPageListing(QStringView table);
 // The history tabs that list one of the employee's tables (EmpPageListing), each once.
 std::vector<EEmpPage> EmpListingPages();
+// Whether the signed-on user's profile hides the history tab that lists the rows of `table`
+// (EmpPageListing): no report, chart or export shows that user a value of those rows.
+bool SignedOnProfileHidesRowsOf(QStringView table);
 // Whether a profile hides a page of the employee window: its profile column at 1, or [Total]
 // at 1 (the Main page, always shown, reduces itself instead).
 bool ProfileHidesEmpPage(EEmpPage page, const std::function<int(const QString& column)>& profileFlag);

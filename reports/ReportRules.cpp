@@ -16,8 +16,7 @@ int Number(const QString& text, int from, int length)
 
 bool ProfileHidesRowsOf(QStringView table)
 {
-    const std::optional<EEmpPage> page = EmpPageListing(table);
-    return page && ProfileHidesEmpPage(*page, SignedOnProfileFlag);
+    return SignedOnProfileHidesRowsOf(table);
 }
 
 void AndRowsShown(CReportSql& sql, QStringView table)

@@ -3,6 +3,7 @@
 #include "employee/EmpSet.h"
 #include "employee/EmployeeFields.h"
 #include "framework/CommandTable.h"
+#include "pay/PayrollHiddenColumns.h"
 #include "session/ProfileSet.h"
 #include "session/SalaryColumns.h"
 #include "session/Session.h"
@@ -134,6 +135,9 @@ std::vector<EmpPageDecision> DecideEmpPages(bool existing, bool restricted, bool
             else
                 d.show = spec.forExisting && flag != 1;
             d.readOnly = d.show && spec.readOnlyByView && flag == 2;
+            // Hiding salary amounts prevents amendments to the salary history too.
+            if (d.show && spec.page == P::SalaryHistory && profileFlag && profileFlag(QStringLiteral("Salary")) != 0)
+                d.readOnly = true;
         } else {
             d.show = spec.forNew && (spec.page != P::Blank || blankHasControls);
         }
@@ -295,6 +299,29 @@ std::vector<const EmpShownField*> HiddenShownFields(unsigned window, const std::
 int SignedOnProfileFlag(const QString& column)
 {
     return Session().ProfileFlag(column);
+}
+
+bool SignedOnProfileHidesRowsOf(QStringView table)
+{
+    const std::optional<EEmpPage> listing = EmpPageListing(table);
+    return listing && ProfileHidesEmpPage(*listing, SignedOnProfileFlag);
+}
+
+bool ProfileHidesColumn(QStringView table, const QString& column, const std::function<int(const QString& column)>& profileFlag)
+{
+    table = table.trimmed();
+    if (table.startsWith(u'[') && table.endsWith(u']'))
+        table = table.sliced(1).chopped(1);
+    if (table.compare(u"Employee", Qt::CaseInsensitive) == 0 || table.compare(u"Employee2", Qt::CaseInsensitive) == 0)
+        return HiddenEmployeeColumns(profileFlag).contains(column.toLower());
+    const std::optional<EEmpPage> listing = EmpPageListing(table);
+    return listing && ProfileHidesEmpPage(*listing, profileFlag);
+}
+
+void RegisterPayrollColumnRule()
+{
+    SetPayrollHiddenColumnRule(
+        [](const QString& table, const QString& column) { return ProfileHidesColumn(table, column, SignedOnProfileFlag); });
 }
 
 bool IsNotPersonalEmployeeColumn(const QString& column)

@@ -54,8 +54,9 @@ struct EmpPageDecision {
 
 // The page set: for a new employee the wizard's pages (the user tab only when the Screen
 // Designer has put controls on it); for an existing one the tabbed pages less those whose
-// profile column is 1, the list pages at 2 read-only; a restricted employee gets the Main
-// page alone. `profileFlag` gives a profile column's value (0, 1 or 2).
+// profile column is 1, the list pages at 2 read-only, and the Salary History page read-only
+// too when [Salary] hides salary amounts; a restricted employee gets the Main page alone.
+// `profileFlag` gives a profile column's value (0, 1 or 2).
 std::vector<EmpPageDecision> DecideEmpPages(bool existing, bool restricted, bool blankHasControls,
                                             const std::function<int(const QString& column)>& profileFlag);
 
@@ -76,6 +77,9 @@ const QSet<QString>& EmployeeIdentityColumns();
 std::optional<EEmpPage> EmpPageListing(QStringView table);
 // The history tabs that list one of the employee's tables (EmpPageListing), each once.
 std::vector<EEmpPage> EmpListingPages();
+// Whether the signed-on user's profile hides the history tab that lists the rows of `table`
+// (EmpPageListing): no report, chart or export shows that user a value of those rows.
+bool SignedOnProfileHidesRowsOf(QStringView table);
 // Whether a profile hides a page of the employee window: its profile column at 1, or [Total]
 // at 1 (the Main page, always shown, reduces itself instead).
 bool ProfileHidesEmpPage(EEmpPage page, const std::function<int(const QString& column)>& profileFlag);
@@ -84,6 +88,12 @@ bool ProfileHidesEmpPage(EEmpPage page, const std::function<int(const QString& c
 // read from a table a page it hides lists, and the salary amounts when `salaryHidden`.
 std::vector<const EmpShownField*> HiddenShownFields(unsigned window, const std::function<int(const QString& column)>& profileFlag,
                                                     bool salaryHidden);
+// Whether a profile hides a column of a table (brackets and case ignored): one of [Employee]
+// or [Employee2] that HiddenEmployeeColumns holds, or any column of a table whose listing tab
+// it hides (EmpPageListing). What no file the program writes or reads for that user may carry.
+bool ProfileHidesColumn(QStringView table, const QString& column, const std::function<int(const QString& column)>& profileFlag);
+// Installs the rule the payroll export and import ask of the signed-on user's columns.
+void RegisterPayrollColumnRule();
 // A profile column's value for the signed-on user (Session().ProfileFlag).
 int SignedOnProfileFlag(const QString& column);
 

@@ -10,6 +10,7 @@
 #include "employee/EmpPages.h"
 #include "employee/EmpSelectView.h"
 #include "employee/EmpView.h"
+#include "employee/EmpWindowRules.h"
 #include "employee/EmployeeLookupRules.h"
 #include "employee/EmployeeStore.h"
 #include "employee/EmployeeWindowKinds.h"
@@ -80,6 +81,7 @@ void RegisterEmployeeWindows(CAreaContext& context)
     RegisterAbsenceRules();
     RegisterCaseworkDeletes();
     RegisterPayrollImportDelete();
+    RegisterPayrollColumnRule();
 
     context.AddWindowKind(
         WindowKind::EmpView,

@@ -35,8 +35,10 @@ protected:
     void FillLists() override;
 
 private:
-    // The band is neither offered nor saved nor checked: amounts hidden, an existing job.
-    bool BandLocked() const { return SalaryHidden() && !IsAddMode(); }
+    // The band is neither offered nor saved nor checked when the profile hides salary
+    // amounts, for a new job too: a check against the hidden pay would tell which band holds
+    // it, and the band is a salary column such a user may not change.
+    bool BandLocked() const { return SalaryHidden(); }
     void CheckPost(CDataExchange* pDX);
     bool CheckBand();
 

@@ -68,7 +68,16 @@ bool CPayHistDlg::OnInitDialog()
     UpdateData(false);
     if (auto* grade = Item<QComboBox>(IDC_GRADE))
         connect(grade, &QComboBox::currentIndexChanged, this, [this] { OnSelchangeGrade(); });
+    if (AmountHidden() && !IsDesignerCopy())
+        SetReadOnly();
     return result;
+}
+
+void CPayHistDlg::OnOK()
+{
+    if (AmountHidden())
+        return;
+    CPeriodRecordDlg::OnOK();
 }
 
 void CPayHistDlg::FillLists()

@@ -7,7 +7,9 @@ class CSalarySet;
 // "Enter Details" for one pay row of the employee of the active employee window: the
 // period, the amount and its pay period (dictated by a salary grade when one is chosen),
 // within the salary band of the job in force for that period. A user whose profile hides
-// salaries adds pay rows in full but never sees or changes a stored amount or grade.
+// salary amounts may only look: the option promises its administrator that such a user
+// makes no amendment to the salary history, so the dialog is read-only, saves nothing and
+// shows no amount or grade.
 class CPayHistDlg : public CPeriodRecordDlg, public TRecordEntry<CPayHistDlg, CSalarySet> {
 public:
     enum : int {
@@ -31,12 +33,14 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // Saves nothing for a user whose profile hides salary amounts.
+    void OnOK() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void FillLists() override;
 
 private:
-    // The stored amount and grade are hidden: the profile hides salaries and the row exists.
-    bool AmountHidden() const { return SalaryHidden() && !IsAddMode(); }
+    // The amount and grade are hidden: the profile hides salaries.
+    bool AmountHidden() const { return SalaryHidden(); }
     void LockToGrade(bool locked);
     bool CheckBand();
 };

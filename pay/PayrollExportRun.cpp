@@ -37,6 +37,12 @@ QString CPayrollExportRun::SalaryHiddenText(const QString& profile, const QStrin
            "Nothing has been written."_s.arg(profile, field);
 }
 
+QString CPayrollExportRun::HiddenColumnText(const QString& profile, const QString& field)
+{
+    return u"Your access profile hides %2, and the profile \"%1\" exports it, so it cannot be run. "
+           "Nothing has been written."_s.arg(profile, field);
+}
+
 QString CPayrollExportRun::BusyText(const QString& path)
 {
     return u"Another payroll export is writing \"%1\" now. Nothing has been written or recorded; export again when it "
@@ -293,6 +299,7 @@ CResult CPayrollExportRun::Plan()
         PayrollExportColumns read;
         std::map<char, std::vector<Field>> fields;
         QString salaryField; // the first field the profile exports that a hidden salary covers
+        QString hiddenField; // the first field the profile exports of a page the user's profile hides
         {
             QSqlQuery q = m_db.Prepare(u"SELECT [Category], [Field] FROM [v-ProfileLines] WHERE [v-ProfileLines].[Name] = ? "
                                        "ORDER BY [v-ProfileLines].[Category], [v-ProfileLines].[Order]"_s);
@@ -324,6 +331,9 @@ CResult CPayrollExportRun::Plan()
                             field.kind = read.kinds[size_t(source)][size_t(field.index)];
                             if (salaryField.isEmpty() && IsSalaryColumn(QString::fromLatin1(kLiveTables[source]), offered))
                                 salaryField = text;
+                            if (hiddenField.isEmpty() && m_options.columnHidden
+                                && m_options.columnHidden(QString::fromLatin1(kLiveTables[source]), offered))
+                                hiddenField = text;
                             break;
                         }
                 }
@@ -334,6 +344,8 @@ CResult CPayrollExportRun::Plan()
             return CResult::Failure(kNoProfileLines);
         if (!salaryField.isEmpty() && m_options.salaryHidden)
             return CResult::Failure(SalaryHiddenText(m_options.profile, salaryField));
+        if (!hiddenField.isEmpty())
+            return CResult::Failure(HiddenColumnText(m_options.profile, hiddenField));
         // The snapshot keeps the employee's level, department and location current whether or
         // not a profile exports them: once he is deleted, they say who may see his D line.
         m_accessColumns.clear();

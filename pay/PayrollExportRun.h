@@ -28,6 +28,9 @@ struct PayrollExportOptions {
     QDate today;
     CAccessFilter access;      // the employees the user may see; the run never names others
     bool salaryHidden = false; // the user may not see salaries: a profile that exports a salary column is refused
+    // Whether the user's profile hides a column of a table ("Employee", "Employee2", "e-payhist",
+    // "e-jobs"): a profile that exports one is refused. None is hidden when not given.
+    std::function<bool(const QString& table, const QString& column)> columnHidden;
     // Told of the employees looked at so far, out of how many, as the run reads them.
     std::function<void(int done, int total)> progress;
 };
@@ -55,7 +58,8 @@ public:
 
     // Reads the profile, the employees and their snapshots. Fails with kNoProfileLines when
     // the profile has no line of any category, with SalaryHiddenText when the user may not see
-    // salaries and the profile exports a column of SalaryColumns(), or with the database's text.
+    // salaries and the profile exports a column of SalaryColumns(), with HiddenColumnText when
+    // it exports a column the user's profile hides, or with the database's text.
     CResult Plan();
     // Holds `path` for this run until it ends: another run writing the same file at the same
     // time is refused, before it touches the file or the snapshot. Finds too whether the last
@@ -87,6 +91,7 @@ public:
 
     static const QString kNoProfileLines;
     static QString SalaryHiddenText(const QString& profile, const QString& field);
+    static QString HiddenColumnText(const QString& profile, const QString& field);
     static QString BusyText(const QString& path);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "framework/IdKeys.h"
 #include "pay/PayLogging.h"
+#include "pay/PayrollHiddenColumns.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/ServerSentence.h"
@@ -133,14 +134,35 @@ bool LinesWriteSalary()
     return writes;
 }
 
+// The first column a new, updated or leaving employee's line writes that the user's profile
+// hides, as "[table].[column]", or nothing: each such line writes every one of its columns.
+QString HiddenLineColumn(const PayrollImportRights& rights)
+{
+    if (rights.columnHidden)
+        for (const PayrollImportColumn& c : PayrollImportColumns()) {
+            const QString table = PayrollImportTableName(c.table);
+            const QString column = QString::fromLatin1(c.column);
+            if (rights.columnHidden(table, column))
+                return u"[%1].[%2]"_s.arg(table, column);
+        }
+    return QString();
+}
+
+QString HiddenColumnDetail(const QString& column)
+{
+    return u"Your access profile hides %1, which this line carries."_s.arg(column);
+}
+
 } // namespace
 
 PayrollImportRights PayrollImportRights::OfSignedOnUser()
 {
-    return {Session().AccessFilter(), Session().May("NewEmployee"), Session().May("DeleteEmployee"), SalaryHidden()};
+    return {Session().AccessFilter(), Session().May("NewEmployee"), Session().May("DeleteEmployee"), SalaryHidden(),
+            PayrollColumnHidden};
 }
 
-CPayrollImportRun::CPayrollImportRun(CDatabase& db, const PayrollImportRights& rights) : m_db(db), m_rights(rights)
+CPayrollImportRun::CPayrollImportRun(CDatabase& db, const PayrollImportRights& rights)
+    : m_db(db), m_rights(rights), m_hiddenColumn(HiddenLineColumn(rights))
 {
 }
 
@@ -336,6 +358,8 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
         return Record(kImportNotAllowed, u"Your access profile does not allow creating employees."_s);
     if (m_rights.salaryHidden && LinesWriteSalary())
         return Record(kImportNotAllowed, kSalaryHiddenDetail);
+    if (!m_hiddenColumn.isEmpty())
+        return Record(kImportNotAllowed, HiddenColumnDetail(m_hiddenColumn));
     if (!EnsureBegun())
         return;
     CSavepoint line(m_db);
@@ -455,6 +479,8 @@ void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString
         return;
     if (m_rights.salaryHidden && LinesWriteSalary())
         return Record(kImportNotAllowed, kSalaryHiddenDetail);
+    if (!m_hiddenColumn.isEmpty())
+        return Record(kImportNotAllowed, HiddenColumnDetail(m_hiddenColumn));
     if (!EnsureBegun())
         return;
     QString reportedTo;

@@ -34,14 +34,18 @@ void SetPayrollEmployeeDeleter(PayrollEmployeeDeleter deleter);
 // waits for it, and when the wait runs out the run ends as a whole, nothing of it written
 // (Ended, and Commit fails with the database's reason). The rights are the signed-on user's when the run is
 // made: U, L and D lines find only employees the user may see, N and D lines need the
-// profile's create and delete rights, and a user who may not see salaries applies no line
-// that carries one.
+// profile's create and delete rights, and a user who may not see salaries, or a page whose
+// columns the lines write, applies no line that carries one.
 // What the user of a run may do.
 struct PayrollImportRights {
     CAccessFilter access;
     bool mayCreate = false;
     bool mayDelete = false;
     bool salaryHidden = true;
+    // Whether the user's profile hides a column of a table the lines write ("Employee",
+    // "Employee2", "e-payhist", "e-jobs"): no N, U or L line is applied then. None is hidden
+    // when not given.
+    std::function<bool(const QString& table, const QString& column)> columnHidden;
     static PayrollImportRights OfSignedOnUser();
 };
 
@@ -145,6 +149,7 @@ private:
     QStringList m_deletedReportedTo;
     QString m_lastError;
     QString m_ended; // why the run ended as a whole; empty while it goes on
+    QString m_hiddenColumn; // the first column the lines write that the user's profile hides
 };
 
 // Where each of the 63 fields of an import line is stored.

@@ -61,6 +61,7 @@ void CRepAbs::WriteReport(CReportTable& table)
 
     // An absence belongs to the range by its start date alone.
     CReportSql sql;
+    AndRowsShown(sql, u"[e-absence]");
     sql.And(QStringLiteral("[e-absence].[datefrom] >= ?"), {ReportStartBound(m_strStartDate)});
     sql.And(QStringLiteral("[e-absence].[datefrom] <= ?"), {ReportEndBound(m_strEndDate)});
     if (reason != kAllChoice)
@@ -150,6 +151,7 @@ void CRepAbsenceSummary::WriteReport(CReportTable& table)
 
     // Every sum counts only the absences of employees the user may see.
     CReportSql sql;
+    AndRowsShown(sql, u"[e-absence]");
     sql.And(QStringLiteral("[e-absence].[datefrom] >= ?"), {ReportStartBound(m_strStartDate)});
     sql.And(QStringLiteral("[e-absence].[datefrom] <= ?"), {ReportEndBound(m_strEndDate)});
     if (!leavers)
@@ -306,6 +308,7 @@ void CRepAbsenceSummaryReason::WriteReport(CReportTable& table)
 
     // Every sum counts only the absences of employees the user may see.
     CReportSql sql;
+    AndRowsShown(sql, u"[e-absence]");
     sql.And(QStringLiteral("[e-absence].[datefrom] >= ?"), {ReportStartBound(m_strStartDate)});
     sql.And(QStringLiteral("[e-absence].[datefrom] <= ?"), {ReportEndBound(m_strEndDate)});
     if (!leavers)
@@ -420,6 +423,7 @@ void CRepOpenEndedAbsences::WriteReport(CReportTable& table)
     // One query: the employee's access, department, location and leaving are tested in SQL
     // with the absence, never employee by employee.
     CReportSql sql;
+    AndRowsShown(sql, u"[e-absence]");
     sql.And(QStringLiteral("[e-absence].[OpenEnded] = TRUE"));
     if (reason != kAllChoice)
         sql.And(QStringLiteral("[e-absence].[absreason] = ?"), {reason});

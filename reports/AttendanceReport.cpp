@@ -1,6 +1,7 @@
 #include "AttendanceReport.h"
 
 #include "reports/CurrentEmployee.h"
+#include "reports/ReportRules.h"
 
 #include "framework/ShellContext.h"
 #include "reportengine/ReportFormat.h"
@@ -364,22 +365,26 @@ void CRepAttendance::WriteReport(CReportTable& table)
     // The holidays, bookings and absences that begin in the range, of every employee
     // chosen, in one query ordered by employee, so that one employee's rows are held at a
     // time; an employee without any has one row with no item.
+    // A profile that hides the holidays or the absences leaves their rows out.
     const QVariant from = ReportStartBound(m_strStartDate);
     const QVariant to = ReportEndBound(m_strEndDate);
+    const auto shown = [](QStringView table) { return ProfileHidesRowsOf(table) ? u" AND 1 = 0"_s : QString(); };
     const QString items =
         u"SELECT [e-hols].[empid] AS [emp], 0 AS [kind], [e-hols].[StartDate] AS [d1], [e-hols].[EndDate] AS [d2], "
         "[e-hols].[Taken] AS [days], [e-hols].[Nar] AS [t1], NULL AS [t2], 0 AS [k2] FROM [e-hols] "
-        "WHERE [e-hols].[StartDate] >= ? AND [e-hols].[StartDate] <= ? "
+        "WHERE [e-hols].[StartDate] >= ? AND [e-hols].[StartDate] <= ?"_s
+        + shown(u"[e-hols]")
         // Every booking counts, whatever its status.
-        "UNION ALL SELECT [DelegatePlace].[EmployeeID], 1, [DiariedCourse].[StartDate], [DiariedCourse].[EndDate], "
-        "[DiariedCourse].[Duration], [DiariedCourse].[CourseCode], [DiariedCourse].[Description], "
-        "[DiariedCourse].[DiariedCourseID] "
-        "FROM [DelegatePlace] INNER JOIN [DiariedCourse] ON [DiariedCourse].[DiariedCourseID] = "
-        "[DelegatePlace].[DiariedCourseID] "
-        "WHERE [DiariedCourse].[StartDate] >= ? AND [DiariedCourse].[StartDate] <= ? "
-        "UNION ALL SELECT [e-absence].[empid], 2, [e-absence].[datefrom], [e-absence].[dateto], [e-absence].[noofdays], "
-        "[e-absence].[absreason], [e-absence].[comments], CASE WHEN [e-absence].[OpenEnded] = TRUE THEN 1 ELSE 0 END "
-        "FROM [e-absence] WHERE [e-absence].[datefrom] >= ? AND [e-absence].[datefrom] <= ?"_s;
+        + u" UNION ALL SELECT [DelegatePlace].[EmployeeID], 1, [DiariedCourse].[StartDate], [DiariedCourse].[EndDate], "
+          "[DiariedCourse].[Duration], [DiariedCourse].[CourseCode], [DiariedCourse].[Description], "
+          "[DiariedCourse].[DiariedCourseID] "
+          "FROM [DelegatePlace] INNER JOIN [DiariedCourse] ON [DiariedCourse].[DiariedCourseID] = "
+          "[DelegatePlace].[DiariedCourseID] "
+          "WHERE [DiariedCourse].[StartDate] >= ? AND [DiariedCourse].[StartDate] <= ? "
+          "UNION ALL SELECT [e-absence].[empid], 2, [e-absence].[datefrom], [e-absence].[dateto], [e-absence].[noofdays], "
+          "[e-absence].[absreason], [e-absence].[comments], CASE WHEN [e-absence].[OpenEnded] = TRUE THEN 1 ELSE 0 END "
+          "FROM [e-absence] WHERE [e-absence].[datefrom] >= ? AND [e-absence].[datefrom] <= ?"_s
+        + shown(u"[e-absence]");
 
     CAttendanceWriter writer(table);
     CAttendanceData data;

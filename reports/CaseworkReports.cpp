@@ -23,20 +23,13 @@ struct CaseworkSpec {
     std::vector<std::pair<QString, QString>> texts; // column, label
 };
 
-// The profile's page of a casework table.
-QString CaseworkPage(const QString& caseTable)
-{
-    return caseTable == QStringLiteral("[e-griev]") ? QStringLiteral("Grievance") : QStringLiteral("Disciplinary");
-}
-
 // The cases of the range the user may see: the table's date column within the range and,
 // without leavers, employees who had not left by its end; none when the profile hides the
 // table's page.
 CReportSql CaseworkCases(const CReportView& view, const QString& caseTable, const QString& dateColumn, bool leavers)
 {
     CReportSql sql;
-    if (ProfileHidesPage(CaseworkPage(caseTable)))
-        sql.And(QStringLiteral("1 = 0"));
+    AndRowsShown(sql, caseTable);
     sql.And(dateColumn + QStringLiteral(" >= ?"), {ReportStartBound(view.m_strStartDate)});
     sql.And(dateColumn + QStringLiteral(" <= ?"), {ReportEndBound(view.m_strEndDate)});
     if (!leavers)
@@ -118,11 +111,6 @@ void WriteCasework(CReportView& view, CReportTable& table, const CaseworkSpec& s
 }
 
 } // namespace
-
-bool ProfileHidesPage(const QString& column)
-{
-    return Session().ProfileFlag(QStringLiteral("Total")) == 1 || Session().ProfileFlag(column) == 1;
-}
 
 CRepDisciplinary::CRepDisciplinary(QWidget* parent)
     : CReportView({IDD, QStringLiteral("Disciplinary Report"), EReportDates::Required}, parent)

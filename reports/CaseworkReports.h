@@ -11,11 +11,6 @@
 //   32868    CRepDisciplinary   297   "Disciplinary Report"
 //   32864    CRepGrievance      296   "Grievance Report"
 
-// Whether the signed-on user's profile hides the employee window's page `column` (a page
-// column of the profile: "Disciplinary", "Grievance", ...), or every page. What a hidden
-// page holds stays out of the reports and counts as well.
-bool ProfileHidesPage(const QString& column);
-
 class CRepDisciplinary : public CReportView {
     KESTRO_REPORT_VIEW(CRepDisciplinary, 297)
 

@@ -360,7 +360,8 @@ public:
           F4(4 * table.FooterHeight()),
           m_exporting(table.Exporting()),
           m_hideSalary(SalaryHidden()),
-          m_hideJob(Session().PageAccess("Job") == 1)
+          m_hideJob(ProfileHidesRowsOf(u"[e-jobs]")),
+          m_hidePay(ProfileHidesRowsOf(u"[e-payhist]"))
     {
     }
 
@@ -522,7 +523,9 @@ private:
                      m_managers.insert(q.Int(0), name);
                  });
         }
-        if (Chosen(S::Work) || Chosen(S::JobHistory) || Chosen(S::PayHistory)) {
+        // A profile that hides the job or the pay history leaves its rows unread: the other
+        // sections show none of their values either.
+        if ((Chosen(S::Work) || Chosen(S::JobHistory) || Chosen(S::PayHistory)) && !m_hideJob)
             Read(
                 u"SELECT [e-jobs].[empid], [e-jobs].[datefrom], [e-jobs].[dateto], [position], [period], [Shift], "
                 "[HoursPerWeek], [SalaryBand], [changereason], [notes] FROM [e-jobs] INNER JOIN [Employee] ON "
@@ -532,13 +535,13 @@ private:
                     m_jobs[q.Int(0)].append(
                         {{q.Text(1), q.Text(2)}, q.Text(3), q.Text(4), q.Text(5), q.Text(7), q.Text(8), q.Text(9), q.Double(6)});
                 });
+        if ((Chosen(S::Work) || Chosen(S::JobHistory) || Chosen(S::PayHistory)) && !m_hidePay)
             Read(u"SELECT [e-payhist].[empid], [e-payhist].[datefrom], [e-payhist].[dateto], [pay], [period], [GradeCode], "
                  "[changereason], [notes] FROM [e-payhist] INNER JOIN [Employee] ON [Employee].[empid] = [e-payhist].[empid]"_s
                      + Block(u"[e-payhist].[empid]"_s).Where() + u" ORDER BY [e-payhist].[empid], [e-payhist].[datefrom]"_s,
                  Block(u"[e-payhist].[empid]"_s).Values(), [this](const CReportRow& q) {
                      m_pays[q.Int(0)].append({{q.Text(1), q.Text(2)}, q.Text(4), q.Text(5), q.Text(6), q.Text(7), q.Double(3)});
                  });
-        }
         if (Chosen(S::Benefits2))
             LoadRows(S::Benefits2, u"[BenCode], [StartDate], [EndDate], [Number], [AnnualValue], [notes]"_s, u"[e-benefit]"_s,
                      u"[e-benefit].[empid]"_s, u"[StartDate], [BenCode]"_s,
@@ -1027,12 +1030,12 @@ private:
         }
         Pairs({u"Employment Type", Col(dcEmploytype)}, {u"Reports To", m_scratch});
         Pairs({u"No of Days Holiday", Fixed2(q.Double(dcHoldays))}, {});
-        // A profile that hides the Job page hides the post and the pay with it, as the
-        // employee window's Work page does; the shift and hours stay, as they do there.
+        // A profile that hides the job history hides the post, shift, hours and pay with it, as
+        // the employee window's Work page does; one that hides the pay history, the pay.
         const CDetailJob* shownJob = m_hideJob ? nullptr : job;
         Pairs({}, {u"Post", shownJob ? CValue(shownJob->position) : CValue()});
         m_scratch.truncate(0);
-        if (shownJob) {
+        if (shownJob && !m_hidePay) {
             m_scratch += m_hideSalary ? kHiddenSalaryText : Money(pay ? pay->pay : 0.0, EMoneySign::With);
             if (shownJob->periodText.isEmpty()) {
                 m_scratch += u"/---";
@@ -1159,8 +1162,8 @@ private:
         QList<CDetailEntry> out;
         const QList<CDetailPay>& pays = RowsOf(m_pays, id);
         for (const CDetailJob& job : RowsOf(m_jobs, id)) {
-            QString pay = kHiddenSalaryText;
-            if (!m_hideSalary) {
+            QString pay = m_hidePay ? QString() : kHiddenSalaryText;
+            if (!m_hideSalary && !m_hidePay) {
                 pay = u"0.0"_s;
                 for (qsizetype k = pays.size() - 1; k >= 0; --k)
                     if (AppliesTo(pays[k].period, job.period)) {
@@ -1192,7 +1195,7 @@ private:
         const QList<CDetailPay>& pays = RowsOf(m_pays, id);
         for (qsizetype p = pays.size() - 1; p >= 0; --p) {
             const CDetailPay& pay = pays[p];
-            QStringView post = u"No Job Record";
+            QStringView post = m_hideJob ? QStringView() : u"No Job Record";
             for (qsizetype k = jobs.size() - 1; k >= 0; --k)
                 if (AppliesTo(jobs[k].period, pay.period)) {
                     post = jobs[k].position;
@@ -1294,7 +1297,8 @@ private:
     const int N, Z, T, S, C, F4;
     const bool m_exporting;
     const bool m_hideSalary;
-    const bool m_hideJob; // the Job page is hidden: so are the post and pay the Work page shows
+    const bool m_hideJob; // the job history is hidden: so are the post, shift, hours and pay the Work page shows
+    const bool m_hidePay; // the pay history is hidden: so is the pay the other sections show
     std::array<bool, CRepEmployee::kSectionCount> m_chosen{};
     // The employees chosen in the block being written, from its first number to its last.
     CReportSql m_sql;

@@ -77,6 +77,7 @@ void CRepHolidayListDate::WriteReport(CReportTable& table)
     std::vector<CDayHoliday> holidays;
     const qint64 days = first.daysTo(last);
     CReportSql sql;
+    AndRowsShown(sql, u"[e-hols]");
     sql.And(QStringLiteral("[e-hols].[StartDate] <= ?"), {ReportEndBound(m_strEndDate)});
     sql.And(QStringLiteral("[e-hols].[EndDate] >= ?"), {ReportStartBound(m_strStartDate)});
     SelectEmployees(sql, leavers);
@@ -181,7 +182,9 @@ void CRepHolidayListEmployee::WriteReport(CReportTable& table)
     // an employee without one is listed with an empty post.
     QHash<qint64, QString> posts;
     {
+        // A profile that hides the job history leaves the post empty.
         CReportSql jobs;
+        AndRowsShown(jobs, u"[e-jobs]");
         jobs.And(QStringLiteral("[Employee].[empid] = [e-jobs].[empid]"));
         AndCurrentJob(jobs, QStringLiteral("[e-jobs]"), Today());
         SelectEmployees(jobs, leavers);
@@ -190,6 +193,7 @@ void CRepHolidayListEmployee::WriteReport(CReportTable& table)
                  jobs.Values(), [&posts](const CReportRow& q) { posts.insert(q.Int(0), q.Text(1)); });
     }
     CReportSql sql;
+    AndRowsShown(sql, u"[e-hols]");
     sql.And(QStringLiteral("[e-hols].[StartDate] >= ?"), {ReportStartBound(m_strStartDate)});
     sql.And(QStringLiteral("[e-hols].[StartDate] <= ?"), {ReportEndBound(m_strEndDate)});
     SelectEmployees(sql, leavers);

@@ -69,6 +69,7 @@ void CRepEmployment::WriteReport(CReportTable& table)
     };
     QHash<qint64, CCurrentPay> pay;
     CReportSql paySql = sql;
+    AndRowsShown(paySql, u"[e-payhist]");
     paySql.And(u"[e-payhist].[datefrom] <= ?"_s, {TodayText()});
     RunQuery(u"SELECT [e-payhist].[empid], [e-payhist].[pay], [e-payhist].[GradeCode] FROM [e-payhist] INNER JOIN [Employee] "
              "ON [Employee].[empid] = [e-payhist].[empid]"_s
@@ -100,6 +101,7 @@ void CRepEmployment::WriteReport(CReportTable& table)
             .Cell(hide ? kHiddenSalaryText : current.grade)
             .Cell(pending.fixedEnd);
     };
+    AndRowsShown(sql, u"[e-jobs]");
     RunQuery(u"SELECT [e-jobs].[empid], [e-jobs].[datefrom], [e-jobs].[position], [Employee].[dob], [Employee].[employtype], "
              "[Employee].[Surname], [Employee].[Firstname], [Employee].[dateemploy], [Employee].[FixedTermEndDate] FROM [e-jobs] "
              "INNER JOIN [Employee] ON [Employee].[empid] = [e-jobs].[empid]"_s
@@ -236,18 +238,23 @@ void CRepJobs::WriteReport(CReportTable& table)
     CReportSql employees;
     SelectEmployees(employees, leavers);
 
-    // Every partner row of the employees listed, newest first: one query, not one a row.
+    // Every partner row of the employees listed, newest first: one query, not one a row. A
+    // profile that hides the partners' tab leaves their cells empty.
+    const bool partnersHidden = ProfileHidesRowsOf(partners);
+    CReportSql partnerSql = employees;
+    AndRowsShown(partnerSql, partners);
     CJobPayPartners partner;
     RunQuery(u"SELECT "_s + partners + u".[empid], "_s + partners + u".[datefrom], "_s + partners + u".[dateto], "_s
                  + (jobs ? u"[e-payhist].[pay], [e-payhist].[GradeCode], [e-payhist].[period]"_s
                          : u"0, [e-jobs].[position], [e-jobs].[SalaryBand]"_s)
-                 + u" FROM "_s + partners + EmployeeJoin(partners + u".[empid]"_s)
-                 + employees.Where() + u" ORDER BY "_s + partners + u".[empid], "_s + partners + u".[datefrom] DESC"_s,
-             employees.Values(), [&partner](const CReportRow& q) {
+                 + u" FROM "_s + partners + EmployeeJoin(partners + u".[empid]"_s) + partnerSql.Where() + u" ORDER BY "_s
+                 + partners + u".[empid], "_s + partners + u".[datefrom] DESC"_s,
+             partnerSql.Values(), [&partner](const CReportRow& q) {
                  partner[q.Int(0)].append({{q.Text(1), q.Text(2)}, q.Text(4), q.Text(5), QString(), q.Double(3)});
              });
 
     CReportSql sql = employees;
+    AndRowsShown(sql, rows);
     AndJobPayDates(sql, rows, history, m_strStartDate);
     CRepeatKey employee;
     RunQuery(u"SELECT "_s + rows + u".[empid], [Employee].[Surname], [Employee].[Firstname], "_s + rows + u".[datefrom], "_s
@@ -272,7 +279,7 @@ void CRepJobs::WriteReport(CReportTable& table)
                          line.Right().Cell(kHiddenSalaryText);
                      else
                          line.Money(q.Double(6));
-                     line.Text(q, 7).Date(q, 3).Date(q, 4).Cell(p ? p->first : u"No Job Record"_s);
+                     line.Text(q, 7).Date(q, 3).Date(q, 4).Cell(p ? p->first : partnersHidden ? QString() : u"No Job Record"_s);
                      line.Cell(hide ? kHiddenSalaryText : p ? p->second : QString());
                  }
                  if (leavers)

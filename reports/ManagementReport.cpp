@@ -1,7 +1,7 @@
 #include "ManagementReports.h"
 
-#include "reports/CaseworkReports.h"
 #include "reports/ChartRules.h"
+#include "reports/ReportRules.h"
 
 #include "session/Session.h"
 
@@ -233,36 +233,36 @@ void CRepManagement::WriteReport(CReportTable& table)
     RunQuery(QStringLiteral("SELECT COUNT(*) AS [Count] FROM [Employee]") + inPost.Where(), inPost.Values(),
              [this](const CReportRow& q) { m_run.headCount = q.Int(0); });
 
-    // A section whose data an employee page holds is left out when the profile hides that
-    // page; the post section when the profile denies the post summary.
+    // A section made of the rows of an employee's table is left out when the profile hides the
+    // tab that lists them; the post section when the profile denies the post summary.
     using Writer = void (CRepManagement::*)(CReportTable&);
     struct Section {
         int box;
         Writer writer;
-        const char* page;
+        const char* table;
     };
     const Section all[] = {
         {IDC_STARTERS, &CRepManagement::WriteStartersAndLeavers, nullptr},
-        {IDC_MOVEMENTS, &CRepManagement::WriteInternalMovements, "Job"},
-        {IDC_TRAINING, &CRepManagement::WriteTrainingCourses, "Training"},
+        {IDC_MOVEMENTS, &CRepManagement::WriteInternalMovements, "[e-jobs]"},
+        {IDC_TRAINING, &CRepManagement::WriteTrainingCourses, "[e-training]"},
         {IDC_EMPLOYMENT_TYPE, &CRepManagement::WriteEmploymentTypeSummary, nullptr},
         {IDC_GENDER, &CRepManagement::WriteGenderMix, nullptr},
         {IDC_ETHNIC, &CRepManagement::WriteEthnicRepresentation, nullptr},
         {IDC_DISABLED, &CRepManagement::WriteDisabledRepresentation, nullptr},
         {IDC_TURNOVER, &CRepManagement::WriteStaffTurnover, nullptr},
-        {IDC_ABSENCE, &CRepManagement::WriteAbsenteeismSummary, "Absence"},
-        {IDC_SALARY, &CRepManagement::WriteAverageSalary, nullptr},
+        {IDC_ABSENCE, &CRepManagement::WriteAbsenteeismSummary, "[e-absence]"},
+        {IDC_SALARY, &CRepManagement::WriteAverageSalary, "[e-payhist]"},
         {IDC_AGE, &CRepManagement::WriteAgeProfile, nullptr},
         {IDC_SERVICE, &CRepManagement::WriteAverageLengthOfService, nullptr},
-        {IDC_GRIEVANCES, &CRepManagement::WriteGrievances, "Grievance"},
-        {IDC_DISCIPLINARY, &CRepManagement::WriteDisciplinaryIncidents, "Disciplinary"},
+        {IDC_GRIEVANCES, &CRepManagement::WriteGrievances, "[e-griev]"},
+        {IDC_DISCIPLINARY, &CRepManagement::WriteDisciplinaryIncidents, "[e-discipline]"},
         {IDC_POST, &CRepManagement::WritePostSummary, nullptr},
     };
     const bool showAll = IsChecked(IDC_SHOW_ALL);
     const auto write = [&](const Section& section) {
         if (!showAll && !IsChecked(section.box))
             return;
-        if (section.page && ProfileHidesPage(QString::fromLatin1(section.page)))
+        if (section.table && ProfileHidesRowsOf(QString::fromLatin1(section.table)))
             return;
         if (section.box == IDC_POST && !PostSectionAllowed())
             return;

@@ -1,6 +1,5 @@
 #include "ManagementReports.h"
 
-#include "reports/CaseworkReports.h"
 #include "reports/ChartRules.h"
 
 #include "reportengine/ReportPieces.h"
@@ -362,7 +361,9 @@ void CRepManagement::WriteAverageSalary(CReportTable& table)
     sql.And(QStringLiteral("[e-payhist].[pay] > 0"));
     sql.And(QStringLiteral("([e-payhist].[dateto] IS NULL OR [e-payhist].[dateto] = ?)"), {kManagementNoDate});
     AddSelection(sql);
-    const bool hidden = SalaryHidden() || ProfileHidesPage(QStringLiteral("SalaryHistory"));
+    // A profile that hides the pay history leaves the section out; one that hides the amounts
+    // alone shows the periods.
+    const bool hidden = SalaryHidden();
     const QString period = QStringLiteral("COALESCE([e-payhist].[period], '')");
     RunQuery(QStringLiteral("SELECT ") + period
                  + QStringLiteral(" AS [Period], AVG([e-payhist].[pay]) FROM [e-payhist], [Employee]") + sql.Where()

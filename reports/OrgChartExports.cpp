@@ -1,5 +1,7 @@
 #include "OrgChartExports.h"
 
+#include "reports/ReportRules.h"
+
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ExportFileDialog.h"
 #include "reportengine/PrivateFile.h"
@@ -64,10 +66,10 @@ QString OrgChartAskFile(QWidget* parent, const QString& title)
 }
 
 // Whether the signed-on user's profile shows employees' jobs: a profile that hides the
-// Job page, or shows names only, hides which post anyone holds.
+// job history, or shows names only, hides which post anyone holds.
 bool OrgChartJobsShown()
 {
-    return Session().PageAccess("Total") != 1 && Session().PageAccess("Job") != 1;
+    return !ProfileHidesRowsOf(u"[e-jobs]");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ManagementReports.h"
 
+#include "reports/ReportRules.h"
+
 #include "framework/RecordExchange.h"
 #include "platform/ui/DataExchange.h"
 #include "reportengine/ReportPieces.h"
@@ -81,6 +83,7 @@ void CRepPost::WriteReport(CReportTable& table)
     // Posts joined to their holders in one query: a post without a holder writes nothing.
     // Holders are the employees who have not left and whom the user may see.
     CReportSql sql;
+    AndRowsShown(sql, u"[e-jobs]");
     sql.And(u"[e-jobs].[position] = [v-position].[keyfield] AND [Employee].[EmpID] = [e-jobs].[EmpID]"_s);
     sql.And(kNotLeftCondition);
     if (!inactive)

@@ -189,6 +189,7 @@ void CRepQualifications::WriteReport(CReportTable& table)
     // Later pages: the titles, three blank lines and the heading, counted as they stand.
     writer.SetRepeatHeader(TitleLines() + u"\n\n\n"_s + QualCaptions() + u'\n', 2 * T + 3 * N + C);
 
+    AndRowsShown(sql, u"[e-qualifications]");
     AndDateRange(sql, u"[x].[DatePassed]"_s, m_strStartDate, m_strEndDate);
     sql.Choice(u"[x].[QualCode]"_s, qual);
     sql.Choice(u"[x].[SubjectCode]"_s, subject);
@@ -356,6 +357,7 @@ void CRepSkillsMatching::WriteReport(CReportTable& table)
         // Every qualification of each current employee who meets the requirements (all, or
         // at least one) and whom the user may see.
         CReportSql sql;
+        AndRowsShown(sql, u"[e-qualifications]");
         sql.And(u'(' + conditions.join(any ? u" OR "_s : u" AND "_s) + u')', values);
         SelectEmployees(sql, false);
         CRepeatKey repeat;

@@ -1,5 +1,6 @@
 #include "ReportRules.h"
 
+#include "employee/EmpWindowRules.h"
 #include "reportengine/ReportCriteria.h"
 
 namespace {
@@ -12,6 +13,17 @@ int Number(const QString& text, int from, int length)
 }
 
 } // namespace
+
+bool ProfileHidesRowsOf(QStringView table)
+{
+    return SignedOnProfileHidesRowsOf(table);
+}
+
+void AndRowsShown(CReportSql& sql, QStringView table)
+{
+    if (ProfileHidesRowsOf(table))
+        sql.And(QStringLiteral("1 = 0"));
+}
 
 CServiceLength LengthOfService(const QString& startDate, int currentYear, int currentMonth)
 {

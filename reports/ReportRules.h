@@ -6,8 +6,19 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+class CReportSql;
 
 // The rules of the staff reports apart from their windows, tested with tables of cases.
+
+// Whether the signed-on user's profile hides the employee window's tab that lists the rows
+// of `table` (brackets and case ignored; a table no tab lists is never hidden): whoever may
+// not see the tab sees none of those rows' values, nor counts or sums of them, in any
+// report, chart or export either.
+bool ProfileHidesRowsOf(QStringView table);
+// Lets no row through `sql` when the profile hides the rows of `table`.
+void AndRowsShown(CReportSql& sql, QStringView table);
 
 // Whole years and months of service from a start date text ("yyyy-mm-dd", read by
 // position) to the current year and month; the day plays no part. A start in a later month

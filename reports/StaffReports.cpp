@@ -35,6 +35,7 @@ void CRepBen::WriteReport(CReportTable& table)
                   leavers);
 
     CReportSql sql;
+    AndRowsShown(sql, u"[e-benefit]");
     AndDateRange(sql, QStringLiteral("[e-benefit].[StartDate]"), m_strStartDate, m_strEndDate);
     SelectEmployees(sql, leavers);
     CRepeatKey employee;
@@ -107,6 +108,7 @@ void CRepCar::WriteReport(CReportTable& table)
                   leavers);
 
     CReportSql sql;
+    AndRowsShown(sql, u"[e-carhistory]");
     sql.And(QStringLiteral("[e-carhistory].[DateIssued] >= ?"), {history ? ReportStartBound(m_strStartDate) : ReportStartBound({})});
     sql.And(QStringLiteral("[e-carhistory].[DateIssued] <= ?"), {history ? ReportEndBound(m_strEndDate) : ReportEndBound({})});
     // Without history: the cars held now, not returned by today.
@@ -286,6 +288,7 @@ void CRepNotes::WriteReport(CReportTable& table)
     LeaverHeading(table, {{u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Notes Date"_s, 11}, {u"Notes Category"_s, 34}}, leavers);
 
     CReportSql sql;
+    AndRowsShown(sql, u"[e-Notes]");
     sql.And(QStringLiteral("[e-Notes].[ndate] >= ?"), {ReportStartBound(m_strStartDate)});
     sql.And(QStringLiteral("[e-Notes].[ndate] <= ?"), {ReportEndBound(m_strEndDate)});
     if (category != kAllChoice)

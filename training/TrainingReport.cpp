@@ -1,5 +1,7 @@
 #include "TrainingReport.h"
 
+#include "employee/EmpWindowRules.h"
+
 #include "reportengine/BaseView.h"
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportPieces.h"
@@ -59,8 +61,11 @@ void CRepTrain::WriteReport(CReportTable& table)
                                         {u"Total Cost"_s, 16}}));
     table.Begin();
 
-    // The records of current employees the user may see; leavers never appear.
+    // The records of current employees the user may see; leavers never appear, and none at
+    // all when the user's profile hides the employee's training tab.
     CReportSql sql;
+    if (SignedOnProfileHidesRowsOf(u"[e-training]"))
+        sql.And(u"1 = 0"_s);
     AndDateRange(sql, u"[t].[CourseDate]"_s, m_strStartDate, m_strEndDate);
     if (course != kAllChoice)
         sql.And(u"[t].[CourseCode] = ?"_s, {course});

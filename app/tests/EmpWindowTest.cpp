@@ -6,6 +6,7 @@
 #include "designer/DesignerState.h"
 #include "designer/DynCtrlData.h"
 #include "designer/DynUserDef.h"
+#include "employee/CareerPages.h"
 #include "employee/EmpBlankPage.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageInitialJob.h"
@@ -18,6 +19,7 @@
 #include "employee/EmployeeRegistration.h"
 #include "employee/EmployeeWindows.h"
 #include "employee/MainPage.h"
+#include "employee/PeriodRecordDlg.h"
 #include "framework/AppHooks.h"
 #include "framework/BaseWindows.h"
 #include "framework/CommandTable.h"
@@ -391,6 +393,50 @@ TEST_P(EmpWindowTest, OpenShowsThePagesTheProfileAllowsAndRestrictsByAccessAndLe
     EXPECT_EQ(ActiveTitle(), u"1 - Seller,Jo"_s);
     SendUserMessage(view, WM_SYSCOMMAND, SC_RESTORE);
     EXPECT_EQ(ActiveTitle(), u"Employee Maintenance - 1 - Seller,Jo"_s);
+}
+
+// A user whose profile hides salary amounts finds the Salary History tab look-only: Add and
+// Delete do nothing however they are reached, View shows the row without its amount and its
+// Save writes nothing; the stored rows stay as they were.
+TEST_P(EmpWindowTest, HiddenSalaryAmountsLeaveTheSalaryHistoryLookOnly)
+{
+    SetEmpPageFactory(P::SalaryHistory, [](CEmpView&) -> CBasePage* { return new CSalaryHistoryPage; });
+    AddProfile(u"NOSAL"_s, u"No salaries"_s, [](CProfileSet& p) { p.SetFlag("Salary", true); });
+    AddUser(u"NS"_s, u"No Salaries"_s, QString(), u"NOSAL"_s, 0);
+    ASSERT_TRUE(SignOnAs(u"NS"_s));
+    AddEmployee(1, u"Seller"_s, u"SALES"_s);
+    Exec(u"INSERT INTO [e-payhist] ([empid], [datefrom], [dateto], [pay]) VALUES (1, '2023-01-01', NULL, 30000)"_s);
+    const QString rows = u"SELECT [empid], [datefrom], [dateto], [pay], [notes] FROM [e-payhist]"_s;
+    const QStringList before = Stored(rows);
+
+    OpenEmployee(1);
+    CEmpView* view = ViewOf(1);
+    ASSERT_NE(view, nullptr);
+    auto* page = view->Page<CSalaryHistoryPage>(P::SalaryHistory);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->IsReadOnly());
+    view->m_pSheet->SetActivePage(IndexOf(view, P::SalaryHistory));
+    ASSERT_EQ(page->List()->GetItemCount(), 1);
+    EXPECT_FALSE(page->GetDlgItem(IDC_ADD)->isEnabled());
+    EXPECT_FALSE(page->GetDlgItem(IDC_DELETE)->isEnabled());
+    EXPECT_EQ(page->GetDlgItemText(IDC_UPDATE), u"V&iew..."_s);
+
+    ScriptedMessages messages;
+    page->List()->SelectItem(0);
+    // What the list passes on of the keys and clicks that reach it.
+    emit page->List()->commandRequested(IDC_ADD); // no dialog may open: none is scripted
+    emit page->List()->commandRequested(IDC_DELETE);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u" / "_s).toStdString();
+    CModalDriver::Push([](CDialog& dlg) {
+        EXPECT_EQ(dlg.GetDlgItemText(CPeriodRecordDlg::IDC_PAY), kHiddenSalaryText);
+        EXPECT_FALSE(dlg.GetDlgItem(IDOK)->isEnabled());
+        dlg.SetDlgItemText(CPeriodRecordDlg::IDC_NOTES, u"changed"_s);
+        dlg.Click(IDOK);
+        EXPECT_FALSE(dlg.HasEnded());
+        dlg.Click(IDCANCEL);
+    });
+    emit page->List()->commandRequested(IDC_UPDATE); // the row double-clicked
+    EXPECT_EQ(Stored(rows), before);
 }
 
 TEST_P(EmpWindowTest, SaveWritesTheRowsThenTheUserFieldsAndCloses)

@@ -300,50 +300,47 @@ TEST_P(CareerDialogsTest, AnEmployeesFirstRowsStartOnTheDateCommencedAndAFixedTe
     }
 }
 
-TEST_P(CareerDialogsTest, AHiddenAmountIsNeitherShownNorChangedButANewRowIsEnteredInFull)
+// "Hide Salary Amount" prevents amendments to the salary history: the pay dialog shows a row
+// without its amount or grade, every control read-only, and Save writes nothing, for a stored
+// row and a new one alike. The job dialog offers no band, checks none against the hidden pay
+// and writes none, for a new job too; the rest of the job is saved.
+TEST_P(CareerDialogsTest, AHiddenAmountIsNeitherShownNorAmendedNorCheckedAgainst)
 {
     Exec(u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) VALUES ('G1', TRUE, 12000, 'YEAR')"_s);
     Exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('YEAR'), ('MONTH')"_s);
     AddPayRow(u"2023-01-01"_s, QVariant(), 30000, u"G1"_s);
     SignOnAs(u"JS"_s, [](CProfileSet& p) { p.SetFlag("Salary", true); });
+    const QString payRows = u"SELECT [datefrom], [dateto], [pay], [GradeCode], [notes] FROM [e-payhist] ORDER BY [datefrom]"_s;
+    const QStringList before = DatabaseTest::Stored(payRows);
 
-    CModalDriver::Push([](CDialog& dlg) {
-        EXPECT_EQ(dlg.GetDlgItemText(CPayHistDlg::IDC_PAY), kHiddenAmount);
-        EXPECT_TRUE(dlg.Item<QLineEdit>(CPayHistDlg::IDC_PAY)->isReadOnly());
-        EXPECT_FALSE(dlg.GetDlgItem(CPayHistDlg::IDC_GRADE)->isEnabled());
-        EXPECT_EQ(dlg.Item<QComboBox>(CPayHistDlg::IDC_GRADE)->count(), 0);
-        dlg.SetDlgItemText(CPayHistDlg::IDC_NOTES, u"seen blind"_s);
-        dlg.Click(IDOK);
-    });
-    CSalarySet set;
-    set.m_params = {7};
-    ASSERT_TRUE(CBaseSet::OpenSet(u"[e-payhist] WHERE [empid] = ?"_s, &set, CRecordset::dynaset, CRecordset::none));
-    EXPECT_TRUE(CPayHistDlg::UpdateEntry(&set));
-    set.Close();
-    set.m_params.clear();
-    EXPECT_DOUBLE_EQ(Scalar(u"SELECT [pay] FROM [e-payhist] WHERE [empid] = 7"_s).toDouble(), 30000);
-    EXPECT_EQ(Scalar(u"SELECT [GradeCode] FROM [e-payhist] WHERE [empid] = 7"_s).toString(), u"G1"_s);
-    EXPECT_EQ(Scalar(u"SELECT [notes] FROM [e-payhist] WHERE [empid] = 7"_s).toString(), u"seen blind"_s);
+    for (const bool add : {false, true}) {
+        SCOPED_TRACE(add ? "a new row" : "a stored row");
+        CModalDriver::Push([](CDialog& dlg) {
+            EXPECT_EQ(dlg.GetDlgItemText(CPayHistDlg::IDC_PAY), kHiddenAmount);
+            EXPECT_TRUE(dlg.Item<QLineEdit>(CPayHistDlg::IDC_PAY)->isReadOnly());
+            EXPECT_FALSE(dlg.GetDlgItem(CPayHistDlg::IDC_GRADE)->isEnabled());
+            EXPECT_EQ(dlg.Item<QComboBox>(CPayHistDlg::IDC_GRADE)->count(), 0);
+            for (const int id : {int(CPayHistDlg::IDC_FROM), int(CPayHistDlg::IDC_TO), int(CPayHistDlg::IDC_NOTES)})
+                if (auto* edit = dlg.Item<QLineEdit>(id))
+                    EXPECT_TRUE(edit->isReadOnly()) << id;
+            EXPECT_FALSE(dlg.GetDlgItem(IDOK)->isEnabled());
+            dlg.SetDlgItemText(CPayHistDlg::IDC_FROM, u"01/01/2024"_s);
+            dlg.SetDlgItemText(CPayHistDlg::IDC_PAY, u"99999"_s);
+            dlg.SetDlgItemText(CPayHistDlg::IDC_NOTES, u"seen blind"_s);
+            dlg.Click(IDOK);
+            EXPECT_FALSE(dlg.HasEnded()) << "Save writes nothing";
+            dlg.Click(IDCANCEL);
+        });
+        CSalarySet set;
+        set.m_params = {7};
+        ASSERT_TRUE(CBaseSet::OpenSet(u"[e-payhist] WHERE [empid] = ?"_s, &set, CRecordset::dynaset, CRecordset::none));
+        EXPECT_FALSE(add ? CPayHistDlg::AddEntry(&set) : CPayHistDlg::UpdateEntry(&set));
+        EXPECT_EQ(DatabaseTest::Stored(payRows), before);
+    }
 
-    // A new row: the amount is typed and seen, and a grade sets amount and period.
-    CModalDriver::Push([](CDialog& dialog) {
-        auto& dlg = static_cast<CPayHistDlg&>(dialog);
-        EXPECT_NE(dlg.GetDlgItemText(CPayHistDlg::IDC_PAY), kHiddenAmount);
-        dlg.SetDlgItemText(CPayHistDlg::IDC_FROM, u"01/01/2024"_s);
-        Pick(dlg, CPayHistDlg::IDC_GRADE, u"G1"_s);
-        EXPECT_EQ(dlg.GetDlgItemText(CPayHistDlg::IDC_PAY), u"12000.00"_s);
-        EXPECT_TRUE(dlg.Item<QLineEdit>(CPayHistDlg::IDC_PAY)->isReadOnly());
-        EXPECT_EQ(dlg.GetDlgItemText(CPayHistDlg::IDC_PERIOD), u"YEAR"_s);
-        EXPECT_FALSE(dlg.GetDlgItem(CPayHistDlg::IDC_PERIOD)->isEnabled());
-        dlg.Click(IDOK);
-    });
-    ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
-    EXPECT_TRUE(CPayHistDlg::AddEntry(&set));
-    EXPECT_DOUBLE_EQ(Scalar(u"SELECT [pay] FROM [e-payhist] WHERE [datefrom] = '2024-01-01'"_s).toDouble(), 12000);
-    EXPECT_EQ(Scalar(u"SELECT [period] FROM [e-payhist] WHERE [datefrom] = '2024-01-01'"_s).toString(), u"YEAR"_s);
-
-    // The job dialog shows the pay in force hidden too.
-    AddJobRow(7, u"2023-01-01"_s, QVariant());
+    // The job dialog: the pay in force hidden, no band offered for a stored job or a new one.
+    // LOW would refuse the stored pay of 30000 and MID would take it: neither is asked.
+    AddJobRow(7, u"2023-01-01"_s, QVariant(), QString(), u"MID"_s);
     CModalDriver::Push([](CDialog& dlg) {
         EXPECT_EQ(dlg.GetDlgItemText(CJobDlg::IDC_PAY), kHiddenAmount);
         EXPECT_FALSE(dlg.GetDlgItem(CJobDlg::IDC_BAND)->isEnabled());
@@ -353,6 +350,23 @@ TEST_P(CareerDialogsTest, AHiddenAmountIsNeitherShownNorChangedButANewRowIsEnter
     job.m_params = {7};
     ASSERT_TRUE(CBaseSet::OpenSet(u"[e-jobs] WHERE [empid] = ?"_s, &job, CRecordset::dynaset, CRecordset::none));
     EXPECT_FALSE(CJobDlg::UpdateEntry(&job));
+    ScriptedMessages messages;
+    CModalDriver::Push([](CDialog& dlg) {
+        EXPECT_EQ(dlg.GetDlgItemText(CJobDlg::IDC_PAY), kHiddenAmount);
+        EXPECT_FALSE(dlg.GetDlgItem(CJobDlg::IDC_BAND)->isEnabled());
+        EXPECT_EQ(dlg.Item<QComboBox>(CJobDlg::IDC_BAND)->count(), 0);
+        dlg.SetDlgItemText(CJobDlg::IDC_FROM, u"01/02/2024"_s);
+        dlg.Click(IDOK);
+        if (!dlg.HasEnded())
+            dlg.Click(IDCANCEL);
+    });
+    CJobSet added;
+    ASSERT_TRUE(CBaseSet::OpenSet(QString(), &added, CRecordset::dynaset, CRecordset::none));
+    EXPECT_TRUE(CJobDlg::AddEntry(&added));
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u" / "_s).toStdString();
+    EXPECT_EQ(DatabaseTest::Stored(
+                  u"SELECT [datefrom], COALESCE([SalaryBand], '') FROM [e-jobs] WHERE [empid] = 7 ORDER BY [datefrom]"_s),
+              (QStringList{u"2023-01-01|MID"_s, u"2024-02-01|"_s}));
 }
 
 // A user field the Screen Designer bound to a salary column (the pay, the grade, the band)
@@ -449,12 +463,16 @@ TEST_P(CareerDialogsTest, AHiddenSalaryStaysHiddenInUserDefinedFields)
             }
             dlg.SetDlgItemText(CPeriodRecordDlg::IDC_NOTES, u"seen blind"_s);
             dlg.Click(IDOK);
-            EXPECT_TRUE(dlg.HasEnded());
+            // The pay dialog saves nothing for such a user; the job dialog saves the rest.
+            EXPECT_EQ(dlg.HasEnded(), t.job);
+            if (!dlg.HasEnded())
+                dlg.Click(IDCANCEL);
         });
         const QStringList after = stored(t);
         for (int i = 0; i < t.columns.size(); ++i)
             EXPECT_TRUE(after[i].startsWith(t.values[i])) << t.columns[i].toStdString() << ": " << after[i].toStdString();
-        EXPECT_EQ(Scalar(u"SELECT [notes] FROM [%1] WHERE [empid] = 7"_s.arg(t.name)).toString(), u"seen blind"_s);
+        EXPECT_EQ(Scalar(u"SELECT [notes] FROM [%1] WHERE [empid] = 7"_s.arg(t.name)).toString(),
+                  t.job ? u"seen blind"_s : QString());
     }
 
     // The Screen Designer's Control Properties offer every column but the hidden one.

@@ -102,7 +102,13 @@ TEST(EmpPageTable, PageSetFollowsKindRestrictionAndProfile)
     const Case cases[] = {
         {"new employee: the wizard's pages, no user tab without controls", false, false, false, {}, kWizardPages, {}},
         {"new employee: the user tab once it has controls", false, false, true, {}, Plus(kWizardPages, P::Blank), {}},
-        {"new employee: the profile does not hide wizard pages", false, false, false, {{u"Address"_s, 1}, {u"Work"_s, 1}}, kWizardPages, {}},
+        {"new employee: the profile does not hide wizard pages",
+         false,
+         false,
+         false,
+         {{u"Address"_s, 1}, {u"Work"_s, 1}},
+         kWizardPages,
+         {}},
         {"existing, full access", true, false, false, {}, kExistingPages, {}},
         {"existing, restricted: the Main page alone", true, true, false, {}, {P::Main}, {}},
         {"existing, hidden and read-only pages",
@@ -120,6 +126,16 @@ TEST(EmpPageTable, PageSetFollowsKindRestrictionAndProfile)
          {{u"TrainingNeeds"_s, 1}, {u"TrainingProfiles"_s, 2}, {u"TrainingTABS"_s, 2}},
          AllBut(kExistingPages, {P::TrainingNeeds}),
          {P::TrainingProfiles, P::Training}},
+        // Hiding salary amounts prevents amendments to the salary history as well.
+        {"existing, salary amounts hidden", true, false, false, {{u"Salary"_s, 1}}, kExistingPages, {P::SalaryHistory}},
+        {"existing, salary amounts hidden and the page hidden",
+         true,
+         false,
+         false,
+         {{u"Salary"_s, 1}, {u"SalaryHistory"_s, 1}},
+         AllBut(kExistingPages, {P::SalaryHistory}),
+         {}},
+        {"new employee: no salary history page to make read-only", false, false, false, {{u"Salary"_s, 1}}, kWizardPages, {}},
     };
     for (const Case& c : cases) {
         const auto flag = [&c](const QString& column) { return c.flags.value(column, 0); };

@@ -20,6 +20,7 @@
 #include "session/DeptLoc.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
+#include "testsupport/RecordingAreaContext.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -225,26 +226,6 @@ public:
     }
     QTemporaryDir dir;
     int previews = 0;
-};
-
-// What start-up gives the holiday area, keeping the window kinds it installs.
-class RecordingAreaContext : public CAreaContext {
-public:
-    bool SetViewFactory(QAnyStringView viewClass, ViewFactory factory) override
-    {
-        views[viewClass.toString()] = std::move(factory);
-        return true;
-    }
-    bool SetDocumentFactory(QAnyStringView, DocumentFactory) override { return true; }
-    bool SetCommandHandler(int, std::function<void()>) override { return true; }
-    CDocument* OpenCommandWindow(int) override { return nullptr; }
-    QString GetViewTitle() const override { return title; }
-    QString GetViewParam() const override { return QString(); }
-    void SetViewParam(const QString&) override { }
-    QString GetLookupTable() const override { return QString(); }
-    QWidget* MainWindow() const override { return nullptr; }
-    std::map<QString, ViewFactory> views;
-    QString title;
 };
 
 // The report's print preparation, as a print pass reaches it.

@@ -470,15 +470,15 @@ TEST_P(EmployeeReportsTest, WhatTheProfileHidesIsNeverPrinted)
 
 TEST_P(EmployeeReportsTest, AProfileHidingTheJobPageHidesThePostAndPayOfTheWorkSection)
 {
-    // The employee window's Work page drops the post and the pay when the Job page is hidden;
-    // read-only leaves them. The shift and hours stay on that page, so they stay here too.
+    // The employee window's Work page drops the post, the pay, the shift and the hours, read
+    // from the job history, when the Job page is hidden; read-only leaves them.
     const struct {
         int job;
-        QString post, pay;
+        QString post, pay, shift;
     } cases[] = {
-        {0, u"#Z#||Post|Manager|"_s, u"#Z#Internal Extension|123|Pay/Period|£2,500.75/Monthly|"_s},
-        {2, u"#Z#||Post|Manager|"_s, u"#Z#Internal Extension|123|Pay/Period|£2,500.75/Monthly|"_s},
-        {1, u"#Z#||Post||"_s, u"#Z#Internal Extension|123|Pay/Period||"_s},
+        {0, u"#Z#||Post|Manager|"_s, u"#Z#Internal Extension|123|Pay/Period|£2,500.75/Monthly|"_s, u"#Z#||Shift|Days|"_s},
+        {2, u"#Z#||Post|Manager|"_s, u"#Z#Internal Extension|123|Pay/Period|£2,500.75/Monthly|"_s, u"#Z#||Shift|Days|"_s},
+        {1, u"#Z#||Post||"_s, u"#Z#Internal Extension|123|Pay/Period||"_s, u"#Z#||Shift||"_s},
     };
     ViewParams().SetRecordId(1);
     SignOnRestricted(u"[Job] = 0"_s);
@@ -494,7 +494,7 @@ TEST_P(EmployeeReportsTest, AProfileHidingTheJobPageHidesThePostAndPayOfTheWorkS
         ASSERT_EQ(rows.size(), Heading("Work").size() + 17) << c.job;
         EXPECT_EQ(rows[4 + 5], c.post) << c.job;
         EXPECT_EQ(rows[4 + 6], c.pay) << c.job;
-        EXPECT_EQ(rows[4 + 8], u"#Z#||Shift|Days|"_s) << c.job;
+        EXPECT_EQ(rows[4 + 8], c.shift) << c.job;
         if (c.job == 1) {
             for (const QString& line : Exported(view))
                 EXPECT_FALSE(line.contains(u"Manager"_s) || line.contains(u"2500.75"_s)) << line.toStdString();

@@ -1,6 +1,7 @@
 #include "training/TrainingCatalogueReports.h"
 #include "training/TrainingReport.h"
 
+#include "employee/EmpWindowRules.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/ShellContext.h"
 #include "reportengine/ReportPieces.h"
@@ -219,6 +220,24 @@ TEST_P(TrainingHistoryReportsTest, ARestrictedUserSeesOnlyTheirEmployees)
         EXPECT_EQ(Lines(view), QStringList{u"~4|Dunn,Ann|FA|First Aid|01/06/2023|~1.00|~10.00|~0.00|~10.00|"_s});
         EXPECT_EQ(Lines(view, u"#O#"_s).size(), 2); // Dunn's sub-totals and the grand totals
         EXPECT_TRUE(Lines(view, u"#O#"_s).last().contains(ReportMoney(10, EMoneySign::With)));
+    }
+}
+
+// A profile that hides the employee's training tab, or shows names only, gets no training
+// record in the report, nor its costs in the totals.
+TEST_P(TrainingReportTest, AProfileHidingTheTrainingTabGetsNoRecord)
+{
+    const char* const hiding[] = {EmpPageSpecOf(EEmpPage::Training).profileColumn, "Total"};
+    for (const char* column : hiding) {
+        const QString initials = u"H"_s + QString::fromLatin1(column).left(3).toUpper();
+        AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [column](CProfileSet& p) { p.SetFlag(column, 1); });
+        SignOn(initials);
+        CRepTrain view;
+        view.OnInitialUpdate();
+        ASSERT_TRUE(Preview(view)) << column;
+        EXPECT_EQ(Lines(view), QStringList{}) << column;
+        for (const QString& totals : Lines(view, u"#O#"_s))
+            EXPECT_FALSE(totals.contains(u"100.00"_s)) << column << ": " << totals.toStdString();
     }
 }
 

@@ -321,8 +321,9 @@ TEST_P(CareerDialogsTest, AHiddenAmountIsNeitherShownNorAmendedNorCheckedAgainst
             EXPECT_FALSE(dlg.GetDlgItem(CPayHistDlg::IDC_GRADE)->isEnabled());
             EXPECT_EQ(dlg.Item<QComboBox>(CPayHistDlg::IDC_GRADE)->count(), 0);
             for (const int id : {int(CPayHistDlg::IDC_FROM), int(CPayHistDlg::IDC_TO), int(CPayHistDlg::IDC_NOTES)})
-                if (auto* edit = dlg.Item<QLineEdit>(id))
+                if (auto* edit = dlg.Item<QLineEdit>(id)) {
                     EXPECT_TRUE(edit->isReadOnly()) << id;
+                }
             EXPECT_FALSE(dlg.GetDlgItem(IDOK)->isEnabled());
             dlg.SetDlgItemText(CPayHistDlg::IDC_FROM, u"01/01/2024"_s);
             dlg.SetDlgItemText(CPayHistDlg::IDC_PAY, u"99999"_s);

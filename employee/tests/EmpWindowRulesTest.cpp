@@ -448,9 +448,10 @@ TEST(CommencementDate, ChecksEveryDatedTableATabLists)
             return c.definition.startsWith(u"DATE"_s, Qt::CaseInsensitive);
         });
         const QString name = table.name.toLower();
-        if (dated && !leftOut.contains(name))
+        if (dated && !leftOut.contains(name)) {
             EXPECT_TRUE(checked.contains(name))
                 << "the dated table " << table.name.toStdString() << " is missing from CommencementDatedRecords()";
+        }
     }
 }
 

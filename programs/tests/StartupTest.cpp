@@ -856,8 +856,9 @@ TEST_P(StartupChecks, StoredCodesNoListOffersSurviveASaveOfAnotherField)
     for (int i = 0; i < view->m_pSheet->GetPageCount(); ++i) {
         const bool hasCode = std::ranges::any_of(
             codes, [&](const EmployeeField* f) { return view->GetPage(*f->page) == view->m_pSheet->GetPage(i); });
-        if (hasCode)
+        if (hasCode) {
             ASSERT_TRUE(view->m_pSheet->SetActivePage(i)) << i;
+        }
     }
     for (const EmployeeField* f : codes) {
         CBasePage* page = view->GetPage(*f->page);

@@ -120,9 +120,10 @@ TEST_P(ReportPageRuleTest, NoReportShowsAValueOfAHiddenTab)
         SignOn(initials);
         for (const auto& [title, output] : RunEveryReport())
             for (const ListedRow& row : m_rows)
-                if (ProfileHidesEmpPage(row.page, [&](const QString& c) { return c == column ? 1 : 0; }))
+                if (ProfileHidesEmpPage(row.page, [&](const QString& c) { return c == column ? 1 : 0; })) {
                     EXPECT_FALSE(output.contains(row.marker)) << title.toStdString() << " shows " << row.table.toStdString()
                                                               << " with " << column.toStdString() << " hidden";
+                }
         SignOn(u"ADMIN"_s);
     }
 }

@@ -1,3 +1,4 @@
+#include "ExportProgress.h"
 #include "PdfText.h"
 #include "RecordingDC.h"
 
@@ -8,7 +9,6 @@
 #include "reportengine/PrivateFile.h"
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportHost.h"
-#include "reportengine/ReportProgress.h"
 
 #include "platform/files/OpenDatabaseFiles.h"
 #include "platform/ui/DataExchange.h"
@@ -833,31 +833,6 @@ TEST_F(ReportView, ExportAsksBeforeReplacingAFileAndCanBeCancelled)
     view.Click(CBaseView::IDC_EXPORT);
     EXPECT_EQ(messages.Texts().size(), 2);
     EXPECT_EQ(Read(path), ExpectedSampleExport(false, true, '\t'));
-}
-
-// The export's progress window while it shows (null otherwise).
-CReportProgressDlg* ShownExportProgress()
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* progress = dynamic_cast<CReportProgressDlg*>(window); progress && progress->isVisible())
-            return progress;
-    return nullptr;
-}
-
-// Exports the view as the Export button does, to `path` with the dialog's own choices; `look`
-// runs at each turn the window takes while the export runs.
-void ExportFromTheButton(CBaseView& view, const QString& path, const std::function<void()>& look)
-{
-    CModalDriver::Push([&](CDialog& d) {
-        auto& dialog = static_cast<CExportFileDialog&>(d);
-        dialog.SetPathName(path);
-        dialog.Click(IDOK);
-    });
-    QTimer turn;
-    turn.setInterval(0);
-    QObject::connect(&turn, &QTimer::timeout, look);
-    turn.start();
-    view.Click(CBaseView::IDC_EXPORT);
 }
 
 // A long export shows its progress while the window answers, and its Cancel stops it where it

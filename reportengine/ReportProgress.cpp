@@ -14,8 +14,6 @@ namespace {
 // milliseconds: well within the 50 ms a person notices, for a busy machine may take the
 // processor away meanwhile.
 constexpr int kWritingSlice = 20;
-// An export shorter than this is over before its window would be read: it shows none.
-constexpr int kExportShownAfter = 250;
 } // namespace
 
 CReportProgress::CReportProgress(QWidget* parent) : QWidget(parent)
@@ -67,23 +65,16 @@ CReportProgressDlg::CReportProgressDlg(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_progress);
     setMinimumWidth(420);
-    m_sinceStart.start();
 }
 
 void CReportProgressDlg::Turn(const QString& text)
 {
     if (!m_progress->SliceOver())
         return;
-    if (!isVisible()) {
-        if (m_sinceStart.elapsed() < kExportShownAfter) {
-            // Until the window shows, the program draws itself but takes no input: nothing the
-            // person does can reach the report while its writer is paused.
-            m_progress->Restart();
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            return;
-        }
+    // Shown before the program first answers: modal from then on, nothing but its Cancel
+    // reaches the program (a window closed under the writer would take its report with it).
+    if (!isVisible())
         show();
-    }
     m_progress->Answer(text);
 }
 

@@ -48,9 +48,8 @@ public:
     explicit CReportProgressDlg(QWidget* parent = nullptr);
 
     CReportProgress& Progress() const { return *m_progress; }
-    // The writer's turn: once its slice has passed, `text` is said and the program answers,
-    // the window shown first once the export has taken longer than a person waits unshown.
-    // Throws CReportCancelled when Cancel was pressed.
+    // The writer's turn: once its slice has passed, the window shows, says `text`, and the
+    // program answers. Throws CReportCancelled when Cancel was pressed.
     void Turn(const QString& text);
 
 protected:
@@ -58,5 +57,4 @@ protected:
 
 private:
     CReportProgress* m_progress;
-    QElapsedTimer m_sinceStart;
 };

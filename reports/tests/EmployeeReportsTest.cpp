@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <set>
 
@@ -449,7 +448,7 @@ TEST_P(EmployeeReportsTest, ALongExportShowsItsProgressAndCancelWritesNoFile)
 {
     // The staff doubled until it is some thousands strong.
     qlonglong staff = 4;
-    while (staff < 2048) {
+    while (staff < 8192) {
         Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [LocCode], [left], [SecLevel]) "
              "SELECT [empid] + ?, [Surname], [Firstname], [DeptCode], [LocCode], [left], [SecLevel] FROM [Employee]"_s,
              {staff});
@@ -459,24 +458,15 @@ TEST_P(EmployeeReportsTest, ALongExportShowsItsProgressAndCancelWritesNoFile)
     view.OnInitialUpdate();
     const QString path = m_host.dir.filePath(u"details.txt"_s);
     ScriptedMessages messages;
-    int turns = 0;
     QString said;
     ExportFromTheButton(view, path, [&] {
-        ++turns;
         CReportProgressDlg* progress = ShownExportProgress();
-        if (!said.isEmpty())
+        if (!progress || !said.isEmpty())
             return;
-        if (!progress) {
-            // The window's turns take their time, as on a busy machine: the export runs long
-            // enough to show its window however fast this one is.
-            QThread::msleep(30);
-            return;
-        }
         said = progress->Progress().Text();
         progress->findChild<QPushButton*>()->click();
     });
     EXPECT_TRUE(said.startsWith(u"Preparing page "_s)) << said.toStdString();
-    EXPECT_GT(turns, 3);
     EXPECT_EQ(ShownExportProgress(), nullptr);
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u" / "_s).toStdString();
     EXPECT_FALSE(view.HasReport());

@@ -32,14 +32,12 @@
 
 namespace {
 const QString kReportFileName = QStringLiteral("qx.rpt");
-} // namespace
 
-namespace {
 // The preview's pages are drawn with one logical unit (a thousandth of an inch) to the
 // painter's unit.
 constexpr int kPreviewUnitsPerInch = 1000;
-// While a preview's writer runs: what it says as its queries read rows, and the rows read
-// since it last said so.
+// While a preview's or an export's writer runs: what it says as its queries read rows, and the
+// rows read since it last said so.
 std::function<void()> g_rowsRead;
 int g_rowsUnsaid = 0;
 

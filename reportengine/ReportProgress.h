@@ -30,7 +30,6 @@ public:
     QPushButton* CancelButton() const { return m_cancel; }
     void RequestCancel() { m_cancelRequested = true; }
     bool CancelRequested() const { return m_cancelRequested; }
-    void ClearCancel() { m_cancelRequested = false; }
 
 private:
     QLabel* m_text;

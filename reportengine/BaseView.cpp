@@ -5,6 +5,7 @@
 #include "ReportFormat.h"
 #include "ReportHost.h"
 #include "ReportPieces.h"
+#include "ReportProgress.h"
 #include "ReportReading.h"
 
 #include "platform/ui/Commands.h"
@@ -31,7 +32,40 @@
 
 namespace {
 const QString kReportFileName = QStringLiteral("qx.rpt");
+
+// The preview's pages are drawn with one logical unit (a thousandth of an inch) to the
+// painter's unit.
+constexpr int kPreviewUnitsPerInch = 1000;
+// While a preview's or an export's writer runs: what it says as its queries read rows, and the
+// rows read since it last said so.
+std::function<void()> g_rowsRead;
+int g_rowsUnsaid = 0;
+
+// What the rows a writer reads say while it runs, for as long as it runs.
+struct RowsReadSaid {
+    explicit RowsReadSaid(std::function<void()> said) { g_rowsRead = std::move(said); }
+    ~RowsReadSaid() { g_rowsRead = nullptr; }
+    RowsReadSaid(const RowsReadSaid&) = delete;
+    RowsReadSaid& operator=(const RowsReadSaid&) = delete;
+};
 } // namespace
+
+void ReportRowRead()
+{
+    // A row costs microseconds: the window is given its turn every few hundred.
+    if (g_rowsRead && ++g_rowsUnsaid >= 256) {
+        g_rowsUnsaid = 0;
+        g_rowsRead();
+    }
+}
+
+void ReportQueryRead()
+{
+    if (g_rowsRead) {
+        g_rowsUnsaid = 0;
+        g_rowsRead();
+    }
+}
 
 CBaseView::CBaseView(unsigned templateId, QWidget* parent)
     : CFormView(parent), m_templateId(templateId), m_writer(&m_reportText, &m_nMaxPage, &m_pageOffsets)
@@ -261,17 +295,28 @@ void CBaseView::ExportReport()
 
 bool CBaseView::ExportTo(const QString& path, const CExportOptions& options)
 {
+    // A long export shows its progress, as the preview does, and can be stopped: the window
+    // answers between the writer's pages and rows and between the blocks of the file. Once the
+    // window shows it is modal, so that nothing but its Cancel reaches the program meanwhile.
+    CReportProgressDlg progress(this);
+    progress.setWindowTitle(GetDocumentTitle());
+    const std::function<void(int)> previousProgress = std::exchange(m_writingProgress, [this, &progress](int pages) {
+        progress.Turn(QStringLiteral("Preparing page %1 of the report...").arg(pages + 1));
+    });
+
     // The export pass ends the same way whichever way it leaves.
     struct ExportPass {
         CBaseView* view;
+        std::function<void(int)> previousProgress;
         ~ExportPass()
         {
             view->m_bExporting = false;
             view->m_reportFile.Discard();
             view->m_bWriting = false;
+            view->m_writingProgress = std::move(previousProgress);
             view->EndWaitCursor();
         }
-    } pass{this};
+    } pass{this, previousProgress};
 
     m_bExporting = true;
     m_bRegenerate = true;
@@ -284,7 +329,17 @@ bool CBaseView::ExportTo(const QString& path, const CExportOptions& options)
     CPainterDC dc(nullptr, printer->logicalDpiX(), printer->logicalDpiX(), true);
     CPrintInfo info;
     info.m_rectDraw = PrintArea(*printer);
-    OnPrint(&dc, &info);
+    try {
+        const RowsReadSaid rowsRead([this] {
+            if (m_writingProgress && !m_bWriterChangesData)
+                m_writingProgress(m_nMaxPage);
+        });
+        OnPrint(&dc, &info);
+    } catch (const CReportCancelled&) {
+        // Stopped by the person: no report is left, and nothing is said.
+        m_bReportComplete = false;
+        return false;
+    }
     m_bExporting = false;
 
     if (m_bWriterFailed)
@@ -295,11 +350,19 @@ bool CBaseView::ExportTo(const QString& path, const CExportOptions& options)
     }
     QString error;
     const auto produce = [&](const std::function<bool(QByteArrayView)>& sink) {
-        return CReportExporter::Export(m_reportText, options, sink);
+        return CReportExporter::Export(m_reportText, options, [&](QByteArrayView bytes) {
+            progress.Turn(QStringLiteral("Writing the export file..."));
+            return sink(bytes);
+        });
     };
-    if (!WriteExportFile(path, produce, &error)) {
-        qCWarning(lcReports).noquote() << "An export file could not be written:" << error;
-        AfxMessageBox(kCannotOpenExportFile);
+    try {
+        if (!WriteExportFile(path, produce, &error)) {
+            qCWarning(lcReports).noquote() << "An export file could not be written:" << error;
+            AfxMessageBox(kCannotOpenExportFile);
+            return false;
+        }
+    } catch (const CReportCancelled&) {
+        // The export writer's temporary goes with it: the file chosen is left as it was.
         return false;
     }
     return true;
@@ -392,33 +455,6 @@ int CBaseView::RunPrintLoop(CDC& dc, CPrintInfo& info, const std::function<void(
     return drawn;
 }
 
-namespace {
-// The preview's pages are drawn with one logical unit (a thousandth of an inch) to the
-// painter's unit.
-constexpr int kPreviewUnitsPerInch = 1000;
-// While a preview's writer runs: what it says as its queries read rows, and the rows read
-// since it last said so.
-std::function<void()> g_rowsRead;
-int g_rowsUnsaid = 0;
-} // namespace
-
-void ReportRowRead()
-{
-    // A row costs microseconds: the window is given its turn every few hundred.
-    if (g_rowsRead && ++g_rowsUnsaid >= 256) {
-        g_rowsUnsaid = 0;
-        g_rowsRead();
-    }
-}
-
-void ReportQueryRead()
-{
-    if (g_rowsRead) {
-        g_rowsUnsaid = 0;
-        g_rowsRead();
-    }
-}
-
 bool CBaseView::BeginPreviewPass(QPagedPaintDevice& printer, CPrintInfo& info)
 {
     info = CPrintInfo();
@@ -456,10 +492,7 @@ CBaseView::PreviewPage CBaseView::DrawPreviewPage(QPainter* painter, CPrintInfo&
         return PreviewPage::Missing;
     // The rows a writer reads before its first page (a report's lookups and sections) keep
     // the window answering too.
-    struct RowsRead {
-        explicit RowsRead(std::function<void()> said) { g_rowsRead = std::move(said); }
-        ~RowsRead() { g_rowsRead = nullptr; }
-    } rowsRead([this] {
+    const RowsReadSaid rowsRead([this] {
         if (m_writingProgress && !m_bWriterChangesData)
             m_writingProgress(m_nMaxPage);
     });

@@ -111,7 +111,8 @@ public:
     void OnFilePrintPreview();
     // "&Export": asks for the file, writes the report afresh and converts it.
     void ExportReport();
-    // The export once the file is chosen; false when nothing was written.
+    // The export once the file is chosen; false when nothing was written. A long one shows its
+    // progress with a Cancel (CReportProgressDlg), which stops it leaving the file as it was.
     bool ExportTo(const QString& path, const CExportOptions& options);
     int OnHelpHitTest() const { return kHelpContextBase + m_nIDHelp; }
 
@@ -157,8 +158,8 @@ public:
     // to its end yet.
     bool DrawPageWrittenSoFar(QPainter* painter, CPrintInfo& info, int page);
     void EndPreviewPass(CPrintInfo& info);
-    // Called as each page of the preview's report is written (see CReportWriter::SetPageEnded);
-    // never while a writer changes data.
+    // Called as each page of the preview's report is written (see CReportWriter::SetPageEnded),
+    // and as its rows are read; never while a writer changes data. An export sets its own.
     void SetWritingProgress(std::function<void(int pages)> progress) { m_writingProgress = std::move(progress); }
 
     virtual bool OnPreparePrinting(CPrintInfo* pInfo);

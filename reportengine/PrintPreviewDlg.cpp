@@ -3,16 +3,15 @@
 #include "BaseView.h"
 #include "PrintDialogs.h"
 #include "ReportHost.h"
+#include "ReportProgress.h"
 #include "ReportWriter.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -33,10 +32,6 @@ namespace {
 constexpr int kPageGap = 12;
 // The page drawings kept at hand: those in sight and a few about them.
 constexpr int kImagesKept = 12;
-// How long the writer and the window's turn before it run before the window answers again, in
-// milliseconds: well within the 50 ms a person notices, for a busy machine may take the
-// processor away meanwhile.
-constexpr int kWritingSlice = 20;
 // The zoom's bounds, in screen pixels to the inch, and its step.
 constexpr double kLeastScale = 12;
 constexpr double kMostScale = 600;
@@ -276,30 +271,17 @@ CPrintPreviewDlg::CPrintPreviewDlg(CBaseView& view, QPagedPaintDevice& printer, 
 
     m_pages = new CPreviewPages(*this);
 
-    m_progressRow = new QWidget(this);
-    m_progressText = new QLabel(m_progressRow);
-    m_progress = new QProgressBar(m_progressRow);
-    m_progress->setRange(0, 0); // how many pages the report will have is known once it is written
-    m_progress->setTextVisible(false);
-    m_progress->setAccessibleName(QStringLiteral("Progress"));
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), m_progressRow);
-    m_cancel->setAutoDefault(false);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { Cancel(); });
-    auto* progressLayout = new QHBoxLayout(m_progressRow);
-    progressLayout->setContentsMargins(8, 4, 8, 4);
-    progressLayout->addWidget(m_progressText, 1);
-    progressLayout->addWidget(m_progress, 1);
-    progressLayout->addWidget(m_cancel);
+    m_progress = new CReportProgress(this);
+    connect(m_progress->CancelButton(), &QPushButton::clicked, this, [this] { Cancel(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_toolBar);
     layout->addWidget(m_pages, 1);
-    layout->addWidget(m_progressRow);
+    layout->addWidget(m_progress);
 
     SizePreviewToWorkspace(*this, parent);
-    m_sinceEvents.start();
     UpdateControls();
 }
 
@@ -336,15 +318,15 @@ void CPrintPreviewDlg::WriteReport()
     m_paper = page.fullRect(QPageLayout::Inch);
     m_printable = page.paintRect(QPageLayout::Inch);
     ApplyScale(m_zoomMode == Zoom::WholePage ? 0 : FitWidthScale(), m_zoomMode);
-    m_progressText->setText(QStringLiteral("Preparing the report..."));
+    m_progress->SetText(QStringLiteral("Preparing the report..."));
     m_view.SetWritingProgress([this](int pages) { WritingProgress(pages); });
     // Memory for the pages to show, made meanwhile.
     CBlankPages::Get().Prepare(PrintableSize(), kBlanksKept);
     // The window's first paint (a new window's memory filled, its fonts loaded) is part of the
     // writer's first slice rather than added to it.
-    m_sinceEvents.restart();
+    m_progress->Restart();
     QApplication::processEvents();
-    if (m_cancelRequested) {
+    if (m_progress->CancelRequested()) {
         m_state = State::Closed;
         EndPass();
         QDialog::done(Rejected);
@@ -366,7 +348,7 @@ void CPrintPreviewDlg::WriteReport()
         drawn = m_view.DrawPreviewPage(&painter, m_info, 1);
     }
     m_view.SetWritingProgress({});
-    if (m_cancelRequested || drawn == CBaseView::PreviewPage::Cancelled) {
+    if (m_progress->CancelRequested() || drawn == CBaseView::PreviewPage::Cancelled) {
         m_state = State::Closed;
         EndPass();
         QDialog::done(Rejected);
@@ -410,16 +392,14 @@ void CPrintPreviewDlg::ShowPagesWritten()
 
 void CPrintPreviewDlg::WritingProgress(int pages)
 {
-    if (m_sinceEvents.elapsed() < kWritingSlice)
+    if (!m_progress->SliceOver())
         return;
-    m_progressText->setText(QStringLiteral("Preparing page %1 of the report...").arg(pages + 1));
+    const QString text = QStringLiteral("Preparing page %1 of the report...").arg(pages + 1);
+    m_progress->SetText(text);
     ShowPagesWritten();
     // The writer's slice is counted from here: the window's own turn (a page drawn as it comes
     // into sight) is part of it, so that a turn and the writing after it together stay short.
-    m_sinceEvents.restart();
-    QApplication::processEvents();
-    if (m_cancelRequested)
-        throw CReportCancelled();
+    m_progress->Answer(text);
 }
 
 const QImage* CPrintPreviewDlg::PageImageAtHand(int page)
@@ -626,7 +606,7 @@ void CPrintPreviewDlg::UpdateControls()
         m_pageBox->setValue(page);
     }
     m_pageTotal->setText(ready ? QStringLiteral("of %1").arg(m_pageCount) : QString());
-    m_progressRow->setVisible(m_state == State::Writing || m_state == State::Opening);
+    m_progress->setVisible(m_state == State::Writing || m_state == State::Opening);
 }
 
 void CPrintPreviewDlg::Print()
@@ -658,7 +638,7 @@ void CPrintPreviewDlg::Print()
 void CPrintPreviewDlg::Cancel()
 {
     if (m_state == State::Writing)
-        m_cancelRequested = true;
+        m_progress->RequestCancel();
     else
         reject();
 }
@@ -668,7 +648,7 @@ void CPrintPreviewDlg::done(int result)
     // Closed while the report is being written: the writer stops first, at its next page,
     // and the preview then closes.
     if (m_state == State::Writing) {
-        m_cancelRequested = true;
+        m_progress->RequestCancel();
         return;
     }
     EndPass();

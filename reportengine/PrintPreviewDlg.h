@@ -11,12 +11,11 @@
 
 class CBaseView;
 class CPreviewPages;
+class CReportProgress;
 class QAction;
 class QLabel;
 class QPagedPaintDevice;
 class QPainter;
-class QProgressBar;
-class QPushButton;
 class QSpinBox;
 class QToolBar;
 
@@ -105,7 +104,6 @@ private:
     CPrintInfo m_info;
     State m_state = State::Opening;
     bool m_passOpen = false;
-    bool m_cancelRequested = false;
     int m_pageCount = 0;
     int m_pagesShown = 0;
     int m_pagesDrawn = 0;
@@ -120,7 +118,6 @@ private:
     // The memory taken for the next page drawn, and how long a page has waited for memory.
     QImage m_blank;
     QElapsedTimer m_waitingForMemory;
-    QElapsedTimer m_sinceEvents;
 
     CPreviewPages* m_pages;
     QToolBar* m_toolBar;
@@ -135,8 +132,5 @@ private:
     QAction* m_print;
     QSpinBox* m_pageBox;
     QLabel* m_pageTotal;
-    QWidget* m_progressRow;
-    QLabel* m_progressText;
-    QProgressBar* m_progress;
-    QPushButton* m_cancel;
+    CReportProgress* m_progress;
 };

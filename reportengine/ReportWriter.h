@@ -57,8 +57,8 @@ public:
     // NewPage when IsPageFull; true when the page was broken.
     bool BreakPageIfFull(int height, int reserve);
 
-    // Called with the page count each time a page ends, while a preview waits for the report:
-    // the preview keeps its window answering and may stop the writer by throwing
+    // Called with the page count each time a page ends, while a preview or an export waits for
+    // the report: it keeps its window answering and may stop the writer by throwing
     // CReportCancelled. None by default.
     void SetPageEnded(std::function<void(int pages)> pageEnded) { m_pageEnded = std::move(pageEnded); }
 

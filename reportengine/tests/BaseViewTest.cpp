@@ -1,3 +1,4 @@
+#include "ExportProgress.h"
 #include "PdfText.h"
 #include "RecordingDC.h"
 
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -831,6 +833,79 @@ TEST_F(ReportView, ExportAsksBeforeReplacingAFileAndCanBeCancelled)
     view.Click(CBaseView::IDC_EXPORT);
     EXPECT_EQ(messages.Texts().size(), 2);
     EXPECT_EQ(Read(path), ExpectedSampleExport(false, true, '\t'));
+}
+
+// A long export shows its progress while the window answers, and its Cancel stops it where it
+// is, writing the report or the file: the file that was there stays as it was, nothing half
+// written is left beside it or in the private directory, and nothing is said.
+TEST_F(ReportView, ALongExportShowsItsProgressAndItsCancelLeavesTheFileThatWasThere)
+{
+    struct Case {
+        const char* name;
+        QString cancelAt; // the progress said when Cancel is pressed
+        int rows;         // the file of a million rows takes several of the window's turns to write
+    } cases[] = {
+        {"while the report is written", u"Preparing page "_s, 400000},
+        {"while the file is written", u"Writing the export file..."_s, 1000000},
+    };
+    const QString path = Path(u"existing.txt"_s);
+    for (const Case& c : cases) {
+        CRepSample view(c.rows);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("old");
+        }
+        ScriptedMessages messages;
+        QStringList said;
+        bool cancelled = false;
+        bool barShown = false;
+        ExportFromTheButton(view, path, [&] {
+            CReportProgressDlg* progress = ShownExportProgress();
+            if (!progress || cancelled)
+                return;
+            said << progress->Progress().Text();
+            if (!said.last().startsWith(c.cancelAt))
+                return;
+            const auto* bar = progress->findChild<QProgressBar*>();
+            barShown = bar && bar->isVisible();
+            auto* cancel = progress->findChild<QPushButton*>();
+            ASSERT_NE(cancel, nullptr);
+            EXPECT_EQ(cancel->text(), u"Cancel"_s);
+            cancelled = true;
+            cancel->click();
+        });
+        EXPECT_TRUE(cancelled) << c.name << ": " << said.join(u" / "_s).toStdString();
+        EXPECT_TRUE(barShown) << c.name;
+        EXPECT_EQ(ShownExportProgress(), nullptr) << c.name;
+        EXPECT_EQ(messages.Texts(), QStringList{u"%1 already exists.\nDo you want to replace it?"_s.arg(path)}) << c.name;
+        EXPECT_EQ(Read(path), QByteArray("old")) << c.name;
+        EXPECT_EQ(QDir(m_dir.path()).entryList({u".existing.txt*"_s}, QDir::Files | QDir::Hidden), QStringList{}) << c.name;
+        const QStringList privateFiles = QDir(m_host.privateDir).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(privateFiles.isEmpty() || privateFiles == QStringList{u"qx.rpt"_s})
+            << c.name << ": " << privateFiles.join(u' ').toStdString();
+        EXPECT_FALSE(view.m_bExporting) << c.name;
+    }
+}
+
+// An export long enough to show its progress writes the whole report, as the report reads.
+TEST_F(ReportView, AnExportThatShowsItsProgressWritesTheWholeReport)
+{
+    constexpr int kRows = 200000;
+    CRepSample view(kRows);
+    const QString path = Path(u"long.txt"_s);
+    bool progressShown = false;
+    ExportFromTheButton(view, path, [&] {
+        if (CReportProgressDlg* progress = ShownExportProgress())
+            progressShown = progressShown || progress->Progress().Text().startsWith(u"Preparing page "_s);
+    });
+    EXPECT_TRUE(progressShown);
+    EXPECT_EQ(ShownExportProgress(), nullptr);
+    ASSERT_TRUE(view.HasReport());
+    const QByteArray written = Read(path);
+    EXPECT_EQ(written, CReportExporter::Export(view.GetReportText(), CExportOptions()));
+    EXPECT_TRUE(written.contains("\"\"\t\"Total rows\"\t" + QByteArray::number(kRows) + '\n'));
+    EXPECT_TRUE(written.startsWith(ExpectedSampleExport(false, true, '\t').left(40)));
 }
 
 // A window opened after a longer report's window has closed writes its own report alone: the

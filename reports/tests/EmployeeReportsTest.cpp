@@ -4,6 +4,7 @@
 
 #include "testsupport/reports/ReportsTest.h"
 
+#include "reportengine/tests/ExportProgress.h"
 #include "reportengine/tests/PdfText.h"
 
 #include "framework/ShellContext.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <set>
@@ -436,6 +438,46 @@ TEST_P(EmployeeReportsTest, OpenedForAnEmployeeItPrintsThatEmployeeAlone)
         u"#T#Kestro 100% Test Ltd\n#T#Employee Details Report\n#T#Employee: 3 - Cole, Ann\n\n\n#S#Main\n"_s))
         << view.GetReportText().toStdString();
     EXPECT_FALSE(view.GetReportText().contains(u'\f'));
+}
+
+// Employee Details of a staff large enough to take many of the window's turns, exported from its
+// Export button: the window answers as the employees are read and written, the progress shows,
+// and Cancel stops the export with no file written; exported again to its end, the file is the
+// whole report.
+TEST_P(EmployeeReportsTest, ALongExportShowsItsProgressAndCancelWritesNoFile)
+{
+    // The staff doubled until it is some thousands strong.
+    qlonglong staff = 4;
+    while (staff < 8192) {
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [LocCode], [left], [SecLevel]) "
+             "SELECT [empid] + ?, [Surname], [Firstname], [DeptCode], [LocCode], [left], [SecLevel] FROM [Employee]"_s,
+             {staff});
+        staff *= 2;
+    }
+    CRepEmployee view;
+    view.OnInitialUpdate();
+    const QString path = m_host.dir.filePath(u"details.txt"_s);
+    ScriptedMessages messages;
+    QString said;
+    ExportFromTheButton(view, path, [&] {
+        CReportProgressDlg* progress = ShownExportProgress();
+        if (!progress || !said.isEmpty())
+            return;
+        said = progress->Progress().Text();
+        progress->findChild<QPushButton*>()->click();
+    });
+    EXPECT_TRUE(said.startsWith(u"Preparing page "_s)) << said.toStdString();
+    EXPECT_EQ(ShownExportProgress(), nullptr);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u" / "_s).toStdString();
+    EXPECT_FALSE(view.HasReport());
+    EXPECT_EQ(QDir(m_host.dir.path()).entryList({u"*details.txt*"_s}, QDir::Files | QDir::Hidden), QStringList{});
+
+    ExportFromTheButton(view, path, {});
+    ASSERT_TRUE(view.HasReport());
+    EXPECT_TRUE(view.GetReportText().contains(u"#T#Employee: %1 - Ash, Ann\n"_s.arg(staff - 3)));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), CReportExporter::Export(view.GetReportText(), CExportOptions()));
 }
 
 TEST_P(EmployeeReportsTest, WhatTheProfileHidesIsNeverPrinted)

@@ -245,9 +245,9 @@ TEST_P(EmployeeStoreTest, NewEmployeeIdIsTheHighestPlusOneOrTheTypedOne)
         {{1, 2}, 2, false, 2},
     };
     for (const Case& c : cases) {
-        Exec(u"DELETE FROM [Employee]"_s);
         Exec(u"DELETE FROM [Employee2]"_s);
         Exec(u"DELETE FROM [e-jobs]"_s);
+        Exec(u"DELETE FROM [Employee]"_s);
         for (long id : c.existing)
             AddEmployee(id, u"Old"_s);
 
@@ -738,8 +738,11 @@ TEST_P(EmployeeStoreTest, DeleteEmptiesTheTablesInOrderThroughTheirOwnDeletes)
     QStringList order;
     for (const EmployeeCascadeTable& t : EmployeeCascadeTables()) {
         const QString table = t.table;
-        SetEmployeeRowsDeleter(table, [&order, table](CTransaction&, long) {
+        const QString column = t.employeeColumn;
+        SetEmployeeRowsDeleter(table, [&order, table, column](CTransaction& transaction, long empId) {
             order << table;
+            // The rows go all the same: the database keeps none of an employee it no longer holds.
+            transaction.Db().ExecuteSQL(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(table, column), {qlonglong(empId)});
             return CResult();
         });
     }
@@ -763,6 +766,8 @@ TEST_P(EmployeeStoreTest, DeleteEmptiesTheTablesInOrderThroughTheirOwnDeletes)
 // failure carries the driver's text.
 TEST_P(EmployeeStoreTest, EmployeeRowsAreDeletedOrTheFailureReported)
 {
+    AddEmployee(5, u"Five"_s);
+    AddEmployee(6, u"Six"_s);
     Exec(QStringLiteral("INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (5, '2001-01-01', 'A'), (6, '2001-01-01', 'A')"));
     Exec(QStringLiteral("INSERT INTO [e-Notes] ([NoteID], [empid]) VALUES (1, 5), (2, 6)"));
     Exec(QStringLiteral("INSERT INTO [e-qualifications] ([EmpID], [QualCode]) VALUES (5, 'X'), (6, 'Y')"));

@@ -16,6 +16,7 @@
 #include "framework/ListCtrlEX.h"
 #include "framework/MaskEdit.h"
 #include "holidays/HolidayDlg.h"
+#include "platform/db/Transaction.h"
 #include "programs/OrvaneStartup.h"
 
 #include <QApplication>
@@ -147,7 +148,15 @@ TEST_P(SaveDependencyTest, ARecordWhoseParentChangedMeanwhileIsRefusedAndNothing
     CDatabase other;
     other.Open(Db().GetDataSourceName());
     const std::vector<Meanwhile> changes = {
-        {"the employee deleted", [](CDatabase& db) { db.ExecuteSQL(u"DELETE FROM [Employee] WHERE [empid] = 7"_s); },
+        {"the employee deleted",
+         [](CDatabase& db) {
+             // His second row with him, in one transaction: the database keeps no row of an
+             // employee it no longer holds.
+             CTransaction transaction(db);
+             db.ExecuteSQL(u"DELETE FROM [Employee2] WHERE [empid] = 7"_s);
+             db.ExecuteSQL(u"DELETE FROM [Employee] WHERE [empid] = 7"_s);
+             transaction.Commit().ThrowIfFailed();
+         },
          kEmployeeGoneMessage, [](const QString&) { return true; }},
         {"the holiday year closed",
          [](CDatabase& db) { db.ExecuteSQL(u"UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = 7"_s, {false}); },
@@ -207,9 +216,9 @@ TEST_P(SaveDependencyTest, ARecordWhoseParentChangedMeanwhileIsRefusedAndNothing
             EXPECT_EQ(RowsOf(table), before) << table.toStdString();
             // As it was, for the next kind.
             DeleteRowsOf(table);
-            Exec(u"DELETE FROM [Employee] WHERE [empid] = 7"_s);
             Exec(u"DELETE FROM [Employee2] WHERE [empid] = 7"_s);
             Exec(u"DELETE FROM [e-holyear] WHERE [empid] = 7"_s);
+            Exec(u"DELETE FROM [Employee] WHERE [empid] = 7"_s);
             AddEmployee();
         }
     }

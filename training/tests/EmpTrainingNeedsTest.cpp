@@ -24,6 +24,14 @@ protected:
             Exec(u"INSERT INTO [TNAProfile_StandardTrainingNeed] ([TNAProfile], [TrainingNeed]) VALUES (?, ?)"_s,
                  {profile, need});
     }
+    void SetUp() override
+    {
+        TrainingTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (long empId : {7L, 8L})
+            AddOwner(empId);
+    }
     void GiveNeed(long empId, const QString& need, const QString& status, const QString& narrative = QString())
     {
         Exec(u"INSERT INTO [Employee_TrainingNeed] ([EmployeeID], [TrainingNeed], [Status], [Narrative]) VALUES (?, ?, ?, ?)"_s,

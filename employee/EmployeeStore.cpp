@@ -9,6 +9,7 @@
 #include "framework/EmployeeRows.h"
 #include "framework/IdKeys.h"
 #include "framework/JobSet.h"
+#include "framework/RecordGuard.h"
 #include "pay/PayrollImportRun.h"
 #include "platform/db/StatementReader.h"
 #include "platform/ui/StringTable.h"
@@ -360,6 +361,13 @@ EmployeeDeleteResult DeleteEmployeeRecord(long empId, const EmployeeDeleteReques
         return result;
     }
     try {
+        // The employee first, then his rows, as every save of one of them locks him first: a save
+        // either commits before this delete or waits for it and then finds him gone (a holiday
+        // save and this delete no longer each hold what the other waits for).
+        if (const QString refusal = EmployeeGuard(empId).Apply(*db); !refusal.isEmpty()) {
+            result.error = refusal;
+            return result;
+        }
         const QString diary = QStringLiteral("[Action_Diary_Personnel]");
         const QVariant actions = db->ScalarQuery(
             QStringLiteral("SELECT COUNT(*) AS [Total] FROM [Action_Diary_Personnel] WHERE [Action_Diary_Personnel].[EmpID] = ?"),

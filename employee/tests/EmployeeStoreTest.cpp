@@ -1,16 +1,18 @@
-#include "employee/EmployeeMessages.h"
-#include "employee/EmpSet.h"
 #include "employee/EmployeeStore.h"
-#include "pay/PayrollImportRun.h"
-#include "recruitment/VXSets.h"
+#include "employee/EmpSet.h"
+#include "employee/EmployeeMessages.h"
+#include "employee/NotesSet.h"
 #include "employee/QualificationSet.h"
 #include "framework/AppDatabase.h"
 #include "framework/JobSet.h"
-#include "employee/NotesSet.h"
+#include "framework/RecordGuard.h"
+#include "pay/PayrollImportRun.h"
 #include "platform/db/SqliteReader.h"
 #include "platform/ui/StringTable.h"
+#include "recruitment/VXSets.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
+#include "testsupport/HeldWrite.h"
 #include "testsupport/ProgramScope.h"
 #include "testsupport/StatementHook.h"
 #include "testsupport/TestDatabase.h"
@@ -730,6 +732,39 @@ TEST_P(EmployeeStoreTest, PayrollImportDeleteLinesKeepToTheUsersRights)
         EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee]"_s), c.left);
         EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = 2"_s), 1) << "the hidden employee stays";
     }
+}
+
+// Another user's holiday save holds the employee, as every save of one of his records locks
+// him first, and writes a holiday. The delete waits for that save (neither waits for the other
+// for ever), then takes its holiday with the rest: nothing of his is left behind.
+TEST_P(EmployeeStoreTest, ADeleteWaitsForASaveThatHoldsTheEmployeeAndLeavesNothingOfHis)
+{
+    if (Db().Dialect().Backend() != SqlBackend::PostgreSQL)
+        GTEST_SKIP() << "PostgreSQL's sessions say what they wait for; SQLite's writers wait for the whole file";
+    AddEmployeeWithEverything(1);
+    HeldWrite save(Db().GetDataSourceName(),
+                   {{u"SELECT [empid] FROM [Employee] WHERE [empid] = 1 FOR UPDATE"_s, {}},
+                    {u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [Taken]) "
+                     "VALUES (1, 'STD', '2024', '2024-06-03', 1)"_s,
+                     {}}});
+    EmployeeDeleteRequest request;
+    request.deleteDiaryActions = true;
+    EmployeeDeleteResult result;
+    EXPECT_TRUE(save.While([&] { result = DeleteEmployeeRecord(1, request); })) << "the delete waited for the save";
+    EXPECT_TRUE(save.failure.isEmpty()) << save.failure.toStdString();
+    EXPECT_TRUE(result.Deleted()) << result.error.toStdString();
+    EXPECT_EQ(AllRowsOf(1), 0);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-hols] WHERE [empid] = 1"_s), 0) << "the holiday saved meanwhile went with him";
+}
+
+// An employee deleted meanwhile by another user is not deleted again: the delete says he is gone.
+TEST_P(EmployeeStoreTest, ADeleteOfAnEmployeeAlreadyGoneSaysSo)
+{
+    EmployeeDeleteRequest request;
+    request.deleteDiaryActions = true;
+    const EmployeeDeleteResult result = DeleteEmployeeRecord(1, request);
+    EXPECT_FALSE(result.Deleted());
+    EXPECT_EQ(result.error, kEmployeeGoneMessage);
 }
 
 TEST_P(EmployeeStoreTest, DeleteEmptiesTheTablesInOrderThroughTheirOwnDeletes)

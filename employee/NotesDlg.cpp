@@ -180,7 +180,7 @@ long CNotesDlg::GetDiaryNoteID()
     if (!failure.isEmpty()) {
         AfxMessageBox(failure, MB_ICONEXCLAMATION);
         m_nNoteID = 0;
-        return 0;
+        return -1;
     }
     set->MoveLast();
     m_mode = ERecordMode::Update;

@@ -963,7 +963,7 @@ QByteArray FileBytes(const QString& path)
 // The employees the import made (ids above the generated ones), with their rows.
 void RemoveImported(CDatabase& db, int employees)
 {
-    for (const char* table : {"Employee", "Employee2", "e-payhist", "e-jobs"})
+    for (const char* table : {"Employee2", "e-payhist", "e-jobs", "Employee"})
         db.ExecuteSQL(QStringLiteral("DELETE FROM [%1] WHERE [empid] > ?").arg(QString::fromLatin1(table)), {employees});
 }
 

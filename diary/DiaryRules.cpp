@@ -7,6 +7,7 @@
 #include "framework/DateText.h"
 #include "framework/IdKeys.h"
 #include "framework/RecordFieldExchange.h"
+#include "framework/RecordGuard.h"
 #include "lookups/SystemParameters.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
@@ -283,6 +284,12 @@ bool AddDiaryAction(CDiaryAction& action, QString* error)
     long next = 0;
     const bool saved = RunInTransaction(
         [&](CDatabase& db) {
+            // The employee first, as his delete locks him first: an action is not kept for an
+            // employee another user deleted meanwhile.
+            if (action.empId != 0) {
+                if (const QString refusal = EmployeeGuard(action.empId).Apply(db); !refusal.isEmpty())
+                    throw CDBException(refusal);
+            }
             // The key is taken inside the transaction that writes the row.
             next = IdKey::DiaryAction().Next(db);
             CDiaryActionPersonnelSet set(&db);

@@ -93,6 +93,11 @@ bool CDocOptionsDlg::TransferRecord(bool bSave)
     return true;
 }
 
+CRecordGuard CDocOptionsDlg::SaveGuard() const
+{
+    return EmployeeGuard(m_mode == ERecordMode::Update ? m_pOleSet->m_empid : (m_empId ? m_empId : ActiveEmployeeId()));
+}
+
 bool AddDocOptions(CEmpOleSet& set, bool linkAllowed, bool embedAllowed, QWidget* parent)
 {
     CDocOptionsDlg dialog(parent);

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "framework/BaseWindows.h"
+#include "framework/RecordGuard.h"
+#include "framework/RecordWrite.h"
 
 class CEmpOleSet;
 
 // "Drag/Drop Options": an employee document's description, notes and whether it is linked
 // or embedded. In Add mode it adds the row for the active employee; in Update mode it
 // rewrites the current row, whose kind it never changes.
-class CDocOptionsDlg : public CBaseDialog {
+class CDocOptionsDlg : public CBaseDialog, public CRecordSaveParts {
 public:
     enum : int { IDC_DESCRIPTION = 1200, IDC_NOTES = 1084, IDC_LINKED = 1233, IDC_EMBEDDED = 1234, IDC_ADVANCED = 1236 };
 
@@ -15,6 +17,8 @@ public:
 
     void SetMode(ERecordMode mode) { m_mode = mode; }
     void SetRecord(CEmpOleSet* set);
+    // The document belongs to its employee: his row is locked, and must still be there, when it is saved.
+    CRecordGuard SaveGuard() const override;
 
     bool m_bLinked = false;
     bool m_bLinkAllowed = true;

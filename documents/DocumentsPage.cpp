@@ -14,7 +14,9 @@
 #include "framework/AppHooks.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/OutsidePrograms.h"
+#include "framework/RecordGuard.h"
 #include "platform/db/DbException.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 #include "session/Session.h"
@@ -349,6 +351,12 @@ void CDocumentsPage::OnStdDoc()
         CEmpOleSet add;
         if (!CBaseSet::OpenSet(QStringLiteral("[EmployeeDocuments] WHERE 1 = 0"), &add, CRecordset::dynaset, CRecordset::none))
             return;
+        // One transaction that locks the employee first: a document is not kept for an
+        // employee another user deleted meanwhile.
+        CTransaction transaction(*add.m_pDatabase);
+        transaction.Started().ThrowIfFailed();
+        if (const QString refusal = EmployeeGuard(empId).Apply(*add.m_pDatabase); !refusal.isEmpty())
+            throw CDBException(refusal);
         add.AddNew();
         // A byte-for-byte copy of the template, open (in use) from the moment it exists.
         add.m_Documents = source.m_Document;
@@ -361,6 +369,7 @@ void CDocumentsPage::OnStdDoc()
         add.m_DocCat = source.m_Group;
         add.m_InUse = true;
         add.Update();
+        transaction.Commit().ThrowIfFailed();
         m_lock.Adopt({static_cast<qlonglong>(empId), select.m_strNewName});
         const int selected = m_pList->GetSelectedIndex();
         const int row = m_pList->GetItemCount();

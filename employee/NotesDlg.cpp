@@ -5,13 +5,16 @@
 #include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
 #include "framework/CalendarDlg.h"
+#include "framework/CommonTexts.h"
 #include "framework/DateText.h"
 #include "framework/IdKeys.h"
 #include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
+#include "framework/RecordGuard.h"
 #include "lookups/SystemParameters.h"
 #include "lookups/TabSets.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -151,22 +154,33 @@ long CNotesDlg::GetDiaryNoteID()
     if (!set)
         return 0;
     set->BeginTrans();
+    QString failure;
     try {
-        set->AddNew();
-        set->m_empid = m_empId;
-        m_nNoteID = NextNoteId();
-        set->m_NoteID = m_nNoteID;
-        set->Update();
+        // The employee first, as his delete locks him first: the note is not kept for an
+        // employee another user deleted meanwhile.
+        failure = EmployeeGuard(m_empId).Apply(*set->m_pDatabase);
+        if (failure.isEmpty()) {
+            set->AddNew();
+            set->m_empid = m_empId;
+            m_nNoteID = NextNoteId();
+            set->m_NoteID = m_nNoteID;
+            set->Update();
+        }
     } catch (const CDBException& e) {
-        set->CancelUpdate();
-        set->Rollback();
-        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
-        m_nNoteID = 0;
-        return 0;
+        failure = e.m_strError;
     }
-    if (!set->CommitTrans()) {
+    if (!failure.isEmpty()) {
+        if (set->IsEditing())
+            set->CancelUpdate();
+        set->Rollback();
+    } else if (!set->CommitTrans()) {
+        // A commit the database refused is no save, and is said.
+        failure = set->m_pDatabase->TransactionErrorText(kChangesNotSavedMessage);
+    }
+    if (!failure.isEmpty()) {
+        AfxMessageBox(failure, MB_ICONEXCLAMATION);
         m_nNoteID = 0;
-        return 0;
+        return -1;
     }
     set->MoveLast();
     m_mode = ERecordMode::Update;

@@ -1,5 +1,10 @@
 -- Employee record tables: the employee's own rows, stored documents and the
 -- job, notes and qualification histories.
+--
+-- A table whose rows belong to an employee names him by a FOREIGN KEY: the database
+-- refuses a row of an employee it does not hold, whatever code writes it. The keys are
+-- checked when the transaction commits, so a save or a delete may write its rows in any
+-- order.
 
 -- One row per employee with the personal, work, benefit, bank and next-of-kin
 -- details. Working-day columns hold "Yes", "No", "1/2 Day", "1/4 Day" or "3/4 Day".
@@ -163,7 +168,8 @@ CREATE TABLE [Employee2] (
     [UserDefNumber8] DOUBLE,
     [UserDefNumber9] DOUBLE,
     [UserDefNumber10] DOUBLE,
-    PRIMARY KEY ([empid])
+    PRIMARY KEY ([empid]),
+    FOREIGN KEY ([empid]) REFERENCES [Employee] ([empid]) DEFERRABLE INITIALLY DEFERRED
 );
 
 -- OLE documents stored for an employee; the name is unique for the employee.
@@ -177,7 +183,8 @@ CREATE TABLE [EmployeeDocuments] (
     [ClassType] TEXT(255),
     [DocCat] TEXT(255),
     [InUse] BOOL,
-    PRIMARY KEY ([empid], [Description])
+    PRIMARY KEY ([empid], [Description]),
+    FOREIGN KEY ([empid]) REFERENCES [Employee] ([empid]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_EmployeeDocuments_DocCat] ON [EmployeeDocuments] ([DocCat]);
@@ -225,7 +232,8 @@ CREATE TABLE [e-Notes] (
     [ndate] DATE,
     [NCat] TEXT(255),
     [Details] MEMO,
-    PRIMARY KEY ([NoteID])
+    PRIMARY KEY ([NoteID]),
+    FOREIGN KEY ([empid]) REFERENCES [Employee] ([empid]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_e-Notes_empid] ON [e-Notes] ([empid]);

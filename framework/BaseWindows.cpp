@@ -308,7 +308,7 @@ void CBaseDialog::OnDiary()
     request.actionDate = GetDiaryActionDate();
     request.lookupDate = GetDiaryLookupDate();
     request.noteId = GetDiaryNoteID();
-    if (!AppHooks().addDiaryAction)
+    if (request.noteId < 0 || !AppHooks().addDiaryAction)
         return;
     // Once an action refers to the record, its key must not change.
     if (const long actionId = AppHooks().addDiaryAction(request); actionId != 0) {

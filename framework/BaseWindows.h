@@ -111,6 +111,8 @@ public:
     // The date proposed for a diary action raised from the dialog, as shown.
     virtual QString GetDiaryActionDate() { return QString(); }
     virtual QString GetDiaryLookupDate() { return QString(); }
+    // The note an action raised from the dialog refers to (0: none); below 0 when the note
+    // could not be saved (which has been said), and no action is raised.
     virtual long GetDiaryNoteID() { return 0; }
     virtual bool CheckDiaryDate(int* pCtrlId);
     virtual void AfterSave() {}

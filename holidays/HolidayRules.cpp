@@ -7,6 +7,7 @@
 #include "HolSet.h"
 
 #include "framework/AppDatabase.h"
+#include "framework/RecordGuard.h"
 #include "holidays/HolidaysLogging.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
@@ -194,6 +195,10 @@ bool CloseHolidayYear(const HolidayYearClose& close, const std::function<bool(QS
         CHeldMessages held;
         CTransaction transaction(*db);
         transaction.Started().ThrowIfFailed();
+        // The employee first, as his delete locks him first: no year is closed, and no next
+        // year written, for an employee another user deleted meanwhile.
+        if (const QString refusal = EmployeeGuard(close.empId).Apply(*db); !refusal.isEmpty())
+            throw CDBException(refusal);
         db->ExecuteSQL(QStringLiteral("UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = ? AND [Profile] = ? AND [YearNo] = ?"),
                        {false, qlonglong(close.empId), close.profile, close.yearNo});
         ApplyCarryOver(close, choice);

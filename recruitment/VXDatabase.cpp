@@ -5,6 +5,7 @@
 
 #include "framework/AppDatabase.h"
 #include "framework/IdKeys.h"
+#include "framework/RecordGuard.h"
 #include "platform/db/Transaction.h"
 #include "session/Session.h"
 
@@ -126,6 +127,13 @@ CResult CVXDatabase::DeleteApplicant(long applicantID)
 {
     return VXInTransaction("Deleting an applicant", [&](CTransaction& transaction) {
         CDatabase& db = transaction.Db();
+        // The applicant first, then his rows, as a save of one of them locks him first.
+        const QString refusal = CRecordGuard()
+                                    .Row(QStringLiteral("[Applicant]"), {QStringLiteral("[ApplicantID]")},
+                                         {qlonglong(applicantID)}, kApplicantGoneMessage.arg(applicantID))
+                                    .Apply(db);
+        if (!refusal.isEmpty())
+            VXRefuse(refusal);
         for (const char* table : {"[ApplicantOLEDocument]", "[Applicant_Cost]", "[Applicant_Action]", "[Applicant]"})
             db.ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE [ApplicantID] = ?").arg(QLatin1StringView(table)),
                           {qlonglong(applicantID)});

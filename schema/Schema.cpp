@@ -3,6 +3,8 @@
 #include "platform/db/StatementReader.h"
 
 #include <QDate>
+#include <QDebug>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
@@ -126,6 +128,128 @@ void IndexRowIds(CDatabase& db)
             QStringLiteral("ALTER TABLE [%1] ADD UNIQUE (%2)").arg(name, db.Dialect().RowIdColumn()));
 }
 
+// The name of the table's FOREIGN KEY on `key`'s columns to its owner, empty when it has
+// none (the columns compared without regard to case or order).
+QString StoredForeignKey(CDatabase& db, const QString& table, const SchemaForeignKey& key)
+{
+    QStringList wanted;
+    for (const QString& column : key.columns)
+        wanted << column.toLower();
+    wanted.sort();
+    QMap<QString, QStringList> found; // columns by constraint
+    QMap<QString, QString> parents;
+    if (db.Dialect().Backend() == SqlBackend::PostgreSQL) {
+        QSqlQuery q = db.Prepare(
+            QStringLiteral(
+                "SELECT k.conname, p.relname, a.attname FROM pg_catalog.pg_constraint k "
+                "JOIN pg_catalog.pg_class c ON c.oid = k.conrelid JOIN pg_catalog.pg_class p ON p.oid = k.confrelid "
+                "JOIN pg_catalog.pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = ANY (k.conkey) "
+                "WHERE k.contype = 'f' AND c.relnamespace = current_schema()::regnamespace AND lower(c.relname) = lower(?)"),
+            false);
+        db.Exec(q, {table});
+        while (q.next()) {
+            found[q.value(0).toString()] << q.value(2).toString().toLower();
+            parents[q.value(0).toString()] = q.value(1).toString();
+        }
+        q.finish();
+    } else {
+        QSqlQuery q = db.Prepare(QStringLiteral("SELECT id, \"table\", \"from\" FROM pragma_foreign_key_list(?)"), false);
+        db.Exec(q, {table});
+        while (q.next()) {
+            found[q.value(0).toString()] << q.value(2).toString().toLower();
+            parents[q.value(0).toString()] = q.value(1).toString();
+        }
+        q.finish();
+    }
+    for (auto it = found.begin(); it != found.end(); ++it) {
+        QStringList columns = it.value();
+        columns.sort();
+        if (columns == wanted && parents.value(it.key()).compare(key.parent, Qt::CaseInsensitive) == 0)
+            return it.key();
+    }
+    return QString();
+}
+
+// The owners `key` names that `table`'s rows belong to and that are not stored, each as its
+// key values joined by "/"; a row whose key columns are all empty belongs to none.
+QStringList MissingOwners(CDatabase& db, const QString& table, const SchemaForeignKey& key)
+{
+    QStringList columns, filled, match;
+    for (qsizetype i = 0; i < key.columns.size(); ++i) {
+        columns << QStringLiteral("r.[%1]").arg(key.columns[i]);
+        filled << QStringLiteral("r.[%1] IS NOT NULL").arg(key.columns[i]);
+        match << QStringLiteral("o.[%1] = r.[%2]").arg(key.parentColumns.value(i), key.columns[i]);
+    }
+    QSqlQuery q = db.Prepare(QStringLiteral("SELECT DISTINCT %1 FROM [%2] r WHERE %3 AND NOT EXISTS (SELECT 1 FROM [%4] o "
+                                            "WHERE %5) ORDER BY %1")
+                                 .arg(columns.join(QStringLiteral(", ")), table, filled.join(QStringLiteral(" AND ")), key.parent,
+                                      match.join(QStringLiteral(" AND "))),
+                             false);
+    db.Exec(q);
+    QStringList owners;
+    while (q.next()) {
+        QStringList values;
+        for (qsizetype i = 0; i < key.columns.size(); ++i)
+            values << q.value(int(i)).toString();
+        owners << values.join(u'/');
+    }
+    q.finish();
+    return owners;
+}
+
+// Gives `table` the FOREIGN KEY `key` as a new database has it, keeping every row it holds.
+// A server adds it unchecked and checks it only when no stored row is without its owner;
+// SQLite keeps a table's definition as its text, where the constraint is written in place
+// (its rows and their layout stay as they are, and SQLite checks a key only on a write).
+void AddForeignKey(CDatabase& db, const SchemaTableDefinition& table, const SchemaForeignKey& key)
+{
+    const QStringList orphans = MissingOwners(db, table.name, key);
+    if (!orphans.isEmpty())
+        qWarning().noquote() << QStringLiteral("The rows of [%1] that belong to [%2] %3 are kept, though no such [%2] is "
+                                               "stored.")
+                                    .arg(table.name, key.parent, orphans.join(QStringLiteral(", ")));
+    if (db.Dialect().Backend() == SqlBackend::PostgreSQL) {
+        Run(db, table.area, QStringLiteral("ALTER TABLE [%1] ADD %2 NOT VALID").arg(table.name, key.constraint));
+        if (orphans.isEmpty())
+            Run(db, table.area,
+                QStringLiteral("ALTER TABLE [%1] VALIDATE CONSTRAINT [%2]")
+                    .arg(table.name, StoredForeignKey(db, table.name, key)));
+        return;
+    }
+    const QString stored =
+        db.ScalarQuery(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table.name})
+            .toString();
+    const qsizetype close = stored.lastIndexOf(u')');
+    if (close < 0)
+        throw CDBException(QStringLiteral("%1: the table %2 has no definition").arg(table.area, table.name));
+    const QString written = stored.left(close).trimmed() + QStringLiteral(",\n    ")
+        + CSchemaRunner::Translate(db.Dialect(), key.constraint) + u'\n' + stored.mid(close);
+    const qlonglong version = db.ScalarQuery(QStringLiteral("PRAGMA schema_version")).toLongLong();
+    db.ExecuteSQL(QStringLiteral("PRAGMA writable_schema = ON"));
+    try {
+        db.ExecuteSQL(QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?"),
+                      {written, table.name});
+        // Every connection reads the definitions again.
+        db.ExecuteSQL(QStringLiteral("PRAGMA schema_version = %1").arg(version + 1));
+    } catch (const CDBException&) {
+        db.ExecuteSQL(QStringLiteral("PRAGMA writable_schema = OFF"));
+        throw;
+    }
+    db.ExecuteSQL(QStringLiteral("PRAGMA writable_schema = OFF"));
+}
+
+void AddForeignKeys(CDatabase& db)
+{
+    for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables()) {
+        if (!db.TableExists(QStringLiteral("[%1]").arg(table.name)))
+            continue;
+        for (const SchemaForeignKey& key : table.ForeignKeys()) {
+            if (StoredForeignKey(db, table.name, key).isEmpty())
+                AddForeignKey(db, table, key);
+        }
+    }
+}
+
 // Makes what a step names, from the schema files' definitions. A name the files lack is a
 // fault of the step, refused before anything is written.
 void ApplyAdditions(CDatabase& db, const SchemaAdditions& adds)
@@ -162,6 +286,8 @@ void ApplyAdditions(CDatabase& db, const SchemaAdditions& adds)
         AddIndexIfMissing(db, *schema.Index(name));
     if (adds.rowIdIndexes)
         IndexRowIds(db);
+    if (adds.foreignKeys)
+        AddForeignKeys(db);
 }
 
 // A date as the program shows it, d/m/yy or d/m/yyyy (a two-digit year 00-38 is 20xx,
@@ -325,12 +451,12 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
         {10,
          QStringLiteral("recruitment actions, costs, adverts, documents, providers and codes"),
          {.tables = {QStringLiteral("Applicant_Action"), QStringLiteral("validVXAction"),
-                     QStringLiteral("validVXAction_Response"), QStringLiteral("Applicant_Cost"),
-                     QStringLiteral("Vacancy_Cost"), QStringLiteral("Vacancy_Advert"),
-                     QStringLiteral("ApplicantOLEDocument"), QStringLiteral("VacancyOLEDocument"),
-                     QStringLiteral("validVXProvider"), QStringLiteral("validVXAnalysisCode1"),
-                     QStringLiteral("validVXAnalysisCode2"), QStringLiteral("validVXCostType"),
-                     QStringLiteral("validVXRejectionReason"), QStringLiteral("validVXSource")}}},
+                     QStringLiteral("validVXAction_Response"), QStringLiteral("Applicant_Cost"), QStringLiteral("Vacancy_Cost"),
+                     QStringLiteral("Vacancy_Advert"), QStringLiteral("ApplicantOLEDocument"),
+                     QStringLiteral("VacancyOLEDocument"), QStringLiteral("validVXProvider"),
+                     QStringLiteral("validVXAnalysisCode1"), QStringLiteral("validVXAnalysisCode2"),
+                     QStringLiteral("validVXCostType"), QStringLiteral("validVXRejectionReason"),
+                     QStringLiteral("validVXSource")}}},
         {11, QStringLiteral("the training history's course codes"), {.tables = {QStringLiteral("v-courses")}}},
         {12,
          QStringLiteral("applicants made by the random applicant generator"),
@@ -342,6 +468,7 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
         {15, QStringLiteral("text indexes ordered without regard to case in every alphabet"), ReindexUnicodeNoCase},
         {16, QStringLiteral("numbers given once"), {.tables = {QStringLiteral("IdMark")}}, MarkIdsGiven},
         {17, QStringLiteral("a security level for every employee"), GiveEveryEmployeeALevel},
+        {18, QStringLiteral("rows kept only for an owner that is stored"), {.foreignKeys = true}},
     };
     // clang-format on
     return steps;

@@ -42,6 +42,9 @@ struct SchemaAdditions {
     // Every table, column and index of the schema files the database lacks (the tables
     // with their first rows); for databases made before levels were recorded.
     bool everything = false;
+    // Every FOREIGN KEY of the schema files the database's tables lack. The rows already
+    // stored are kept, those whose owner is gone included; those are named in the log.
+    bool foreignKeys = false;
 
     static SchemaAdditions Everything()
     {

@@ -99,6 +99,48 @@ QStringList SchemaTableDefinition::KeyColumns() const
     return keys;
 }
 
+namespace {
+
+const QRegularExpression& ForeignKeyPattern()
+{
+    static const QRegularExpression foreign(
+        QStringLiteral("^FOREIGN\\s+KEY\\s*\\(([^)]*)\\)\\s*REFERENCES\\s*\\[([^\\]]+)\\]\\s*\\(([^)]*)\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return foreign;
+}
+
+QStringList BracketedNames(const QString& text)
+{
+    static const QRegularExpression name(QStringLiteral("\\[([^\\]]+)\\]"));
+    QStringList names;
+    for (auto it = name.globalMatch(text); it.hasNext();)
+        names << it.next().captured(1);
+    return names;
+}
+
+} // namespace
+
+QList<SchemaForeignKey> SchemaTableDefinition::ForeignKeys() const
+{
+    QList<SchemaForeignKey> keys;
+    for (const QString& constraint : constraints) {
+        const QRegularExpressionMatch m = ForeignKeyPattern().match(constraint);
+        if (m.hasMatch())
+            keys.append({BracketedNames(m.captured(1)), m.captured(2), BracketedNames(m.captured(3)), constraint});
+    }
+    return keys;
+}
+
+QStringList SchemaTableDefinition::ConstraintsWithoutForeignKeys() const
+{
+    QStringList kept;
+    for (const QString& constraint : constraints) {
+        if (!ForeignKeyPattern().match(constraint).hasMatch())
+            kept << constraint;
+    }
+    return kept;
+}
+
 CSchemaDefinition::CSchemaDefinition(const QList<SchemaFile>& files)
 {
     static const QRegularExpression createTable(QStringLiteral("^CREATE\\s+TABLE\\s+\\[([^\\]]+)\\]"),

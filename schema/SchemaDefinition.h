@@ -20,6 +20,15 @@ struct SchemaColumnDefinition {
     int TextLength() const;
 };
 
+// A row's tie to the row it belongs to: `columns` of the table hold the key `parentColumns`
+// of `parent`, or are empty (NULL).
+struct SchemaForeignKey {
+    QStringList columns;
+    QString parent;
+    QStringList parentColumns;
+    QString constraint; // as written in the table
+};
+
 struct SchemaTableDefinition {
     QString area;
     QString name;
@@ -31,6 +40,10 @@ struct SchemaTableDefinition {
     const SchemaColumnDefinition* Column(const QString& name) const;
     // The columns its PRIMARY KEY names.
     QStringList KeyColumns() const;
+    // The owners its FOREIGN KEY constraints name, in the order written.
+    QList<SchemaForeignKey> ForeignKeys() const;
+    // The table's own constraints without its FOREIGN KEYs.
+    QStringList ConstraintsWithoutForeignKeys() const;
 };
 
 struct SchemaIndexDefinition {

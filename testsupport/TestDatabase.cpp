@@ -147,6 +147,8 @@ QString PgLayoutOf(CDatabase& admin, const QString& schema)
         "  JOIN pg_catalog.pg_class c ON c.oid = s.seqrelid WHERE c.relnamespace = (SELECT oid FROM n)"
         " UNION ALL SELECT pg_catalog.concat_ws('|', 'trigger', pg_catalog.pg_get_triggerdef(t.oid)) FROM pg_catalog.pg_trigger t"
         "  JOIN pg_catalog.pg_class c ON c.oid = t.tgrelid WHERE c.relnamespace = (SELECT oid FROM n)"
+        // A foreign key's own triggers are named by their number; the constraint stands for them.
+        "  AND NOT t.tgisinternal"
         " UNION ALL SELECT pg_catalog.concat_ws('|', 'rule', r.rulename, pg_catalog.pg_get_ruledef(r.oid))"
         "  FROM pg_catalog.pg_rewrite r JOIN pg_catalog.pg_class c ON c.oid = r.ev_class"
         "  WHERE c.relnamespace = (SELECT oid FROM n)"

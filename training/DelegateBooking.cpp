@@ -13,6 +13,7 @@
 #include "employee/EmpWindowRules.h"
 #include "framework/AppDatabase.h"
 #include "framework/RecordExchange.h"
+#include "framework/RecordGuard.h"
 #include "lookups/SystemParameters.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
@@ -148,6 +149,13 @@ CBookingResult WriteDelegatePlace(CDatabase& db, long courseId, long empId, bool
         const int maximumPlaces =
             db.ScalarQuery(u"SELECT [MaximumPlaces] FROM [DiariedCourse] WHERE [DiariedCourseID] = ?"_s, {qlonglong(courseId)})
                 .toInt();
+        // The employee is held too: his delete meanwhile either went first (refused here) or
+        // waits for this booking and takes its place with him.
+        if (!EmployeeGuard(empId).Apply(db).isEmpty()) {
+            result.outcome = CBookingResult::Outcome::EmployeeNotAvailable;
+            result.text = kDelegateGoneMessage;
+            return result;
+        }
         QString employeeSql = u"SELECT [empid] FROM [Employee] WHERE [empid] = ?"_s;
         QVariantList employeeValues{qlonglong(empId)};
         const CAccessFilter access = Session().AccessFilter();

@@ -3,6 +3,8 @@
 #include "EmpTrainingNeeds.h"
 
 #include "framework/BaseWindows.h"
+#include "framework/RecordGuard.h"
+#include "framework/RecordWrite.h"
 
 #include <memory>
 
@@ -94,11 +96,13 @@ protected:
 
 // "Enter Details": adds, changes or shows one training need of an employee. Read-only when
 // the user's profile gives the Training Needs page as read-only.
-class CEmployeeTrainingNeedMaintSheet : public CReadOnlyAwareMaintSheet {
+class CEmployeeTrainingNeedMaintSheet : public CReadOnlyAwareMaintSheet, public CRecordSaveParts {
     Q_OBJECT
 public:
     explicit CEmployeeTrainingNeedMaintSheet(long empId);
     bool IsReadOnly() override;
+    // The need belongs to its employee: his row is locked, and must still be there, when it is saved.
+    CRecordGuard SaveGuard() const override { return EmployeeGuard(m_nEmpID); }
 
     static bool RunAdd(CRecordset* set, long empId);
     static bool RunUpdate(CRecordset* set, long empId);

@@ -4,6 +4,7 @@
 #include "TrainingLogging.h"
 
 #include "framework/RecordExchange.h"
+#include "framework/RecordGuard.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Transaction.h"
@@ -66,6 +67,10 @@ CResult GiveTNAProfile(CDatabase& db, long empId, const QString& profile)
         return transaction.Started();
     try {
         const qlonglong id = empId;
+        // The employee first, as his delete locks him first: a delete meanwhile has either
+        // gone before (refused here) or waits for this.
+        if (const QString refusal = EmployeeGuard(empId).Apply(db); !refusal.isEmpty())
+            return CResult::Failure(refusal, CResult::Kind::RowChanged);
         if (!db.ScalarQuery(u"SELECT [TNAProfile] FROM [Employee_TNAProfile] WHERE [EmployeeID] = ? AND [TNAProfile] = ?"_s,
                             {id, profile})
                  .isNull())

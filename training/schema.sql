@@ -99,7 +99,8 @@ CREATE TABLE [ValidTNAProfile] (
 CREATE TABLE [Employee_TNAProfile] (
     [EmployeeID] LONG NOT NULL,
     [TNAProfile] TEXT(255) NOT NULL,
-    PRIMARY KEY ([EmployeeID], [TNAProfile])
+    PRIMARY KEY ([EmployeeID], [TNAProfile]),
+    FOREIGN KEY ([EmployeeID]) REFERENCES [Employee] ([empid]) DEFERRABLE INITIALLY DEFERRED
 );
 
 -- Each employee's training needs, identified by the employee and the need. [Status]
@@ -111,7 +112,8 @@ CREATE TABLE [Employee_TrainingNeed] (
     [TargetDate] DATE,
     [Status] TEXT(255),
     [Narrative] MEMO,
-    PRIMARY KEY ([EmployeeID], [TrainingNeed])
+    PRIMARY KEY ([EmployeeID], [TrainingNeed]),
+    FOREIGN KEY ([EmployeeID]) REFERENCES [Employee] ([empid]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_Employee_TrainingNeed_CourseCode] ON [Employee_TrainingNeed] ([CourseCode]);

@@ -1,9 +1,11 @@
 #include "HolidayAllocation.h"
 
 #include "framework/DateText.h"
+#include "framework/RecordGuard.h"
 #include "holidays/HolProfileYearSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowReader.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/StringTable.h"
 #include "reportengine/ReportFormat.h"
@@ -674,6 +676,18 @@ CResult ApplyHolidayAllocation(CDatabase& db, const CHolidayAllocationRequest& r
             return CDBException(HolidaysChangedText(
                 row.empId, QStringLiteral("holiday year %1 of profile %2 has been added.").arg(row.yearNo, row.profile)));
         };
+        // The employees given a year are held first, as their delete holds them first: a year
+        // is not written for an employee another user deleted meanwhile (a server's delete
+        // waits for this run to end, or went first and the run is refused).
+        AllocationBatchStatements employeesHeld(
+            db, QStringLiteral("SELECT [empid] FROM [Employee] WHERE [empid] IN ("),
+            db.Dialect().Backend() == SqlBackend::PostgreSQL ? QStringLiteral(") FOR KEY SHARE") : QStringLiteral(")"));
+        for (const std::vector<const CAllocationYearRow*>& batch : AllocationBatches(plan.yearRows)) {
+            const QSet<long> stored = employeesHeld.Ids(batch, {});
+            for (const CAllocationYearRow* row : batch)
+                if (!stored.contains(row->empId))
+                    throw CDBException(HolidaysChangedText(row->empId, kEmployeeGoneMessage));
+        }
         for (const std::vector<const CAllocationYearRow*>& batch : AllocationBatches(plan.yearRows)) {
             const QSet<long> existing = yearsFound.Ids(batch, {batch.front()->profile, batch.front()->yearNo});
             QSet<long> adding;

@@ -557,6 +557,7 @@ TEST_P(CourseWindowTest, TheCompletedCoursesCheckCompletesOnlyTheTickedCourses)
     AddCourse(1, u"ONE"_s, kCourseTypeStandard);
     AddCourse(2, u"TWO"_s, kCourseTypeStandard);
     Exec(u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (1, 7, 'Scheduled')"_s);
+    Exec(u"INSERT INTO [Employee] ([empid]) VALUES (7)"_s); // whose need it is
     Exec(u"INSERT INTO [Employee_TrainingNeed] ([EmployeeID], [TrainingNeed], [CourseCode], [Status]) "
          "VALUES (7, 'N', 'ONE', 'Outstanding')"_s);
     QStringList lines;

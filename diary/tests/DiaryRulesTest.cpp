@@ -1,6 +1,7 @@
 #include "diary/tests/DiaryTestFixture.h"
 
 #include "framework/AppHooks.h"
+#include "framework/RecordGuard.h"
 
 using namespace Qt::StringLiterals;
 
@@ -205,6 +206,12 @@ TEST_P(DiaryRulesTest, KeysAreTheHighestPlusOneAndSavesKeepTheRecordLinks)
     a.lookupDate = u"2005-04-01 00:00:00"_s;
     a.narrative = u"line one\r\nline two"_s;
     QString error;
+    // Not for an employee the database does not hold: refused in the program's words.
+    EXPECT_FALSE(AddDiaryAction(a, &error));
+    EXPECT_EQ(error, kEmployeeGoneMessage);
+    EXPECT_EQ(Db().ScalarQuery(u"SELECT COUNT(*) FROM [Action_Diary_Personnel]"_s).toInt(), 0);
+    Exec(u"INSERT INTO [Employee] ([empid]) VALUES (4)"_s);
+    error.clear();
     ASSERT_TRUE(AddDiaryAction(a, &error)) << error.toStdString();
     EXPECT_EQ(a.id, 1) << "an empty table starts at 1";
     Exec(u"INSERT INTO [Action_Diary_Personnel] ([ActionID], [UserID], [EmpID], [NoteID], [Status]) VALUES (40, 'MG', 0, 0, FALSE)"_s);

@@ -16,8 +16,11 @@
 #include "framework/DateText.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/OutsidePrograms.h"
+#include "framework/RecordGuard.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Dialog.h"
 #include "reportengine/ReportHost.h"
+#include "schema/Schema.h"
 #include "session/ProfileSet.h"
 #include "session/UserSet.h"
 #include "testsupport/ProgramScope.h"
@@ -473,6 +476,34 @@ TEST_P(DocumentsTest, AStandardDocumentIsMergedForTheEmployeeStoredReopenedChang
     });
     page.OnStdDoc();
     EXPECT_EQ(m_messages.Texts().last(), kEmployeeDocumentExists);
+}
+
+// Another user deletes the employee, his rows first, as the standard document is chosen: the
+// document is refused in the program's words and nothing is stored for him.
+TEST_P(DocumentsTest, AStandardDocumentIsNotStoredForAnEmployeeDeletedMeanwhile)
+{
+    AddTemplate(u"Offer"_s, MakeOdtTemplate());
+    CDocumentsPage page;
+    page.EnsureCreated();
+    ASSERT_TRUE(page.OnSetActive());
+    CModalDriver::Push([this](CDialog& d) {
+        ASSERT_TRUE(static_cast<CSelectDocumentDlg&>(d).SelectTemplate(u"Offer"_s));
+        d.SetDlgItemText(CSelectDocumentDlg::IDC_NEW_NAME, u"Offer letter"_s);
+        CDatabase other;
+        other.Open(Db().GetDataSourceName());
+        CTransaction transaction(other);
+        for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables())
+            for (const SchemaForeignKey& key : table.ForeignKeys())
+                if (key.parent == u"Employee"_s)
+                    other.ExecuteSQL(u"DELETE FROM [%1] WHERE [%2] = 7"_s.arg(table.name, key.columns.value(0)));
+        other.ExecuteSQL(u"DELETE FROM [Employee] WHERE [empid] = 7"_s);
+        ASSERT_TRUE(transaction.Commit().IsOk());
+        d.Click(IDOK);
+    });
+    page.OnStdDoc();
+    ASSERT_FALSE(m_messages.Texts().isEmpty());
+    EXPECT_EQ(m_messages.Texts().last(), kEmployeeGoneMessage);
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM [EmployeeDocuments] WHERE [empid] = 7"_s).toInt(), 0);
 }
 
 TEST_P(DocumentsTest, DeletePromptsTellLinksFromEmbeddedDocuments)

@@ -308,6 +308,7 @@ TEST_P(EmployeeSetsTest, PostHoldersAtADate)
 
 TEST_P(EmployeeSetsTest, DocumentInUseFlag)
 {
+    Exec(u"INSERT INTO [Employee] ([empid]) VALUES (1), (2)"_s); // whose documents they are
     Exec(u"INSERT INTO [EmployeeDocuments] ([empid], [Description], [Documents], [InUse]) VALUES (1, 'CV', ?, FALSE), "
          "(1, 'Contract', NULL, TRUE), (2, 'CV', NULL, TRUE)"_s,
          {QByteArray("%PDF-1.4 ...")});

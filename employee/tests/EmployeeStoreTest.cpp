@@ -1,16 +1,19 @@
-#include "employee/EmployeeMessages.h"
-#include "employee/EmpSet.h"
 #include "employee/EmployeeStore.h"
-#include "pay/PayrollImportRun.h"
-#include "recruitment/VXSets.h"
+#include "employee/EmpSet.h"
+#include "employee/EmployeeMessages.h"
+#include "employee/NotesSet.h"
 #include "employee/QualificationSet.h"
 #include "framework/AppDatabase.h"
+#include "framework/InUseDelete.h"
 #include "framework/JobSet.h"
-#include "employee/NotesSet.h"
+#include "framework/RecordGuard.h"
+#include "pay/PayrollImportRun.h"
 #include "platform/db/SqliteReader.h"
 #include "platform/ui/StringTable.h"
+#include "recruitment/VXSets.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
+#include "testsupport/HeldWrite.h"
 #include "testsupport/ProgramScope.h"
 #include "testsupport/StatementHook.h"
 #include "testsupport/TestDatabase.h"
@@ -20,6 +23,7 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <thread>
@@ -140,6 +144,22 @@ protected:
         return total;
     }
     static long EveryRowCount() { return static_cast<long>(DependentRows().size()) + 1; }
+    // Saves employee `id` as his window does, the pages making `change` to his row.
+    EmployeeSaveResult SaveEmployee(long id, const std::function<void(CEmpSet&)>& change)
+    {
+        CEmpSet emp;
+        CEmpSet2 emp2;
+        if (!LoadEmployee(id, emp, emp2, nullptr)) {
+            ADD_FAILURE() << "employee " << id << " not read";
+            return {};
+        }
+        EmployeeSaveRequest request;
+        request.writePages = [&](CTransaction&, long) -> CResult {
+            change(emp);
+            return {};
+        };
+        return WriteEmployee(emp, emp2, request);
+    }
 };
 
 TEST_P(EmployeeStoreTest, LoadReadsBothRowsAndTheNeighbours)
@@ -245,9 +265,9 @@ TEST_P(EmployeeStoreTest, NewEmployeeIdIsTheHighestPlusOneOrTheTypedOne)
         {{1, 2}, 2, false, 2},
     };
     for (const Case& c : cases) {
-        Exec(u"DELETE FROM [Employee]"_s);
         Exec(u"DELETE FROM [Employee2]"_s);
         Exec(u"DELETE FROM [e-jobs]"_s);
+        Exec(u"DELETE FROM [Employee]"_s);
         for (long id : c.existing)
             AddEmployee(id, u"Old"_s);
 
@@ -400,6 +420,88 @@ TEST_P(EmployeeStoreTest, TwoUsersTypingIdsConvertAnApplicantOnce)
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = 101"_s), 0);
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee2] WHERE [empid] = 101"_s), 0);
     EXPECT_EQ(Count(u"SELECT [EmpID] FROM [Applicant] WHERE [ApplicantID] = 55"_s), 100);
+}
+
+// The department and location an employee is saved into must be stored when the save writes
+// him; those he already has are his whatever became of them.
+TEST_P(EmployeeStoreTest, AnEmployeeIsSavedOnlyIntoADepartmentAndLocationStillThere)
+{
+    Exec(u"INSERT INTO [v-dept] ([DeptCode]) VALUES ('D1'), ('D2')"_s);
+    Exec(u"INSERT INTO [v-loc] ([LocCode]) VALUES ('L1')"_s);
+    struct Case {
+        const char* what;
+        QString storedDept, storedLoc, dept, loc;
+        QString refusal; // empty: saved
+    };
+    const Case cases[] = {
+        {"another department that is there", u"D1"_s, u"L1"_s, u"D2"_s, u"L1"_s, {}},
+        {"a department deleted meanwhile", u"D1"_s, u"L1"_s, u"GONE"_s, u"L1"_s, kDeptGoneMessage.arg(u"GONE"_s)},
+        {"a location deleted meanwhile", u"D1"_s, u"L1"_s, u"D1"_s, u"GONE"_s, kLocGoneMessage.arg(u"GONE"_s)},
+        {"his own department, deleted long ago, kept", u"OLD"_s, u"L1"_s, u"OLD"_s, u"L1"_s, {}},
+        {"no department", u"D1"_s, u"L1"_s, QString(), u"L1"_s, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec(u"DELETE FROM [Employee2]"_s);
+        Exec(u"DELETE FROM [Employee]"_s);
+        AddEmployee(1, u"Before"_s);
+        Exec(u"INSERT INTO [Employee2] ([empid]) VALUES (1)"_s);
+        Exec(u"UPDATE [Employee] SET [DeptCode] = ?, [LocCode] = ? WHERE [empid] = 1"_s, {c.storedDept, c.storedLoc});
+        const EmployeeSaveResult result = SaveEmployee(1, [&c](CEmpSet& emp) {
+            emp.m_Surname = u"After"_s;
+            emp.m_DeptCode = c.dept;
+            emp.m_LocCode = c.loc;
+        });
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(result.status, EmployeeSaveResult::Status::Saved) << result.error.toStdString();
+            EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [Surname] = 'After'"_s), 1);
+        } else {
+            EXPECT_EQ(result.status, EmployeeSaveResult::Status::NotSaved);
+            EXPECT_EQ(result.Message(), c.refusal);
+            EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [Surname] = 'Before'"_s), 1) << "nothing written";
+        }
+    }
+}
+
+// Two users on PostgreSQL: a department deleted while an employee is saved into it. Whichever
+// comes first, the other is refused: the save waits for the delete and finds the department
+// gone, or the delete waits for the save and finds it in use.
+TEST_P(EmployeeStoreTest, ADepartmentDeletedWhileAnEmployeeIsSavedIntoItIsRefusedOneWayOrTheOther)
+{
+    if (Db().Dialect().Backend() != SqlBackend::PostgreSQL)
+        GTEST_SKIP() << "PostgreSQL's sessions say what they wait for; SQLite's writers wait for the whole file";
+    Exec(u"INSERT INTO [v-dept] ([DeptCode]) VALUES ('D1'), ('D2')"_s);
+    AddEmployee(1, u"Before"_s);
+    Exec(u"INSERT INTO [Employee2] ([empid]) VALUES (1)"_s);
+    Exec(u"UPDATE [Employee] SET [DeptCode] = 'D1' WHERE [empid] = 1"_s);
+    const std::vector<CodeUseCheck> checks = {
+        {u"SELECT [DeptCode] FROM [employee] WHERE [employee].[deptcode] = ?"_s, u"in use"_s}};
+
+    {
+        // The delete first: the save waits for it, then is refused.
+        HeldWrite remove(Db().GetDataSourceName(), {{u"DELETE FROM [v-dept] WHERE [DeptCode] = 'D2'"_s, {}}});
+        EmployeeSaveResult result;
+        EXPECT_TRUE(remove.While([&] { result = SaveEmployee(1, [](CEmpSet& emp) { emp.m_DeptCode = u"D2"_s; }); }))
+            << "the save waited for the delete";
+        EXPECT_EQ(result.Message(), kDeptGoneMessage.arg(u"D2"_s));
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [DeptCode] = 'D1'"_s), 1);
+    }
+    Exec(u"INSERT INTO [v-dept] ([DeptCode]) VALUES ('D2')"_s);
+    {
+        // The save first (its hold on the department, then its row): the delete waits for it,
+        // then finds the department in use.
+        HeldWrite save(Db().GetDataSourceName(),
+                       {{u"SELECT 1 FROM [v-dept] WHERE [DeptCode] = 'D2' FOR KEY SHARE"_s, {}},
+                        {u"UPDATE [Employee] SET [DeptCode] = 'D2' WHERE [empid] = 1"_s, {}}});
+        CResult deleted;
+        EXPECT_TRUE(save.While([&] {
+            deleted = DeleteUnlessInUse(Db(), checks, u"D2"_s,
+                                        [this] { Db().ExecuteSQL(u"DELETE FROM [v-dept] WHERE [DeptCode] = 'D2'"_s); });
+        })) << "the delete waited for the save";
+        EXPECT_EQ(deleted.Text(), u"in use"_s);
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [v-dept] WHERE [DeptCode] = 'D2'"_s), 1);
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [DeptCode] = 'D2'"_s), 1);
+    }
 }
 
 TEST_P(EmployeeStoreTest, ExistingEmployeeSaveAndItsFailures)
@@ -788,14 +890,50 @@ TEST_P(EmployeeStoreTest, PayrollImportDeleteLinesKeepToTheUsersRights)
     }
 }
 
+// Another user's holiday save holds the employee, as every save of one of his records locks
+// him first, and writes a holiday. The delete waits for that save (neither waits for the other
+// for ever), then takes its holiday with the rest: nothing of his is left behind.
+TEST_P(EmployeeStoreTest, ADeleteWaitsForASaveThatHoldsTheEmployeeAndLeavesNothingOfHis)
+{
+    if (Db().Dialect().Backend() != SqlBackend::PostgreSQL)
+        GTEST_SKIP() << "PostgreSQL's sessions say what they wait for; SQLite's writers wait for the whole file";
+    AddEmployeeWithEverything(1);
+    HeldWrite save(Db().GetDataSourceName(),
+                   {{u"SELECT [empid] FROM [Employee] WHERE [empid] = 1 FOR UPDATE"_s, {}},
+                    {u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [Taken]) "
+                     "VALUES (1, 'STD', '2024', '2024-06-03', 1)"_s,
+                     {}}});
+    EmployeeDeleteRequest request;
+    request.deleteDiaryActions = true;
+    EmployeeDeleteResult result;
+    EXPECT_TRUE(save.While([&] { result = DeleteEmployeeRecord(1, request); })) << "the delete waited for the save";
+    EXPECT_TRUE(save.failure.isEmpty()) << save.failure.toStdString();
+    EXPECT_TRUE(result.Deleted()) << result.error.toStdString();
+    EXPECT_EQ(AllRowsOf(1), 0);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-hols] WHERE [empid] = 1"_s), 0) << "the holiday saved meanwhile went with him";
+}
+
+// An employee deleted meanwhile by another user is not deleted again: the delete says he is gone.
+TEST_P(EmployeeStoreTest, ADeleteOfAnEmployeeAlreadyGoneSaysSo)
+{
+    EmployeeDeleteRequest request;
+    request.deleteDiaryActions = true;
+    const EmployeeDeleteResult result = DeleteEmployeeRecord(1, request);
+    EXPECT_FALSE(result.Deleted());
+    EXPECT_EQ(result.error, kEmployeeGoneMessage);
+}
+
 TEST_P(EmployeeStoreTest, DeleteEmptiesTheTablesInOrderThroughTheirOwnDeletes)
 {
     AddEmployeeWithEverything(1);
     QStringList order;
     for (const EmployeeCascadeTable& t : EmployeeCascadeTables()) {
         const QString table = t.table;
-        SetEmployeeRowsDeleter(table, [&order, table](CTransaction&, long) {
+        const QString column = t.employeeColumn;
+        SetEmployeeRowsDeleter(table, [&order, table, column](CTransaction& transaction, long empId) {
             order << table;
+            // The rows go all the same: the database keeps none of an employee it no longer holds.
+            transaction.Db().ExecuteSQL(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(table, column), {qlonglong(empId)});
             return CResult();
         });
     }
@@ -819,6 +957,8 @@ TEST_P(EmployeeStoreTest, DeleteEmptiesTheTablesInOrderThroughTheirOwnDeletes)
 // failure carries the driver's text.
 TEST_P(EmployeeStoreTest, EmployeeRowsAreDeletedOrTheFailureReported)
 {
+    AddEmployee(5, u"Five"_s);
+    AddEmployee(6, u"Six"_s);
     Exec(QStringLiteral("INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (5, '2001-01-01', 'A'), (6, '2001-01-01', 'A')"));
     Exec(QStringLiteral("INSERT INTO [e-Notes] ([NoteID], [empid]) VALUES (1, 5), (2, 6)"));
     Exec(QStringLiteral("INSERT INTO [e-qualifications] ([EmpID], [QualCode]) VALUES (5, 'X'), (6, 'Y')"));

@@ -6,6 +6,7 @@
 #include "employee/NotesSet.h"
 #include "framework/AppHooks.h"
 #include "framework/ListCtrlEX.h"
+#include "framework/RecordGuard.h"
 
 namespace {
 
@@ -144,6 +145,24 @@ TEST_P(HistoryPagesTest, NotesDialogGivesTheNextIdAndItsDiaryPreSaveIsUndoneByCa
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-Notes]"_s), 2);
     EXPECT_EQ(Scalar(u"SELECT [Details] FROM [e-Notes] WHERE [NoteID] = 7"_s).toString(), u"kept"_s);
     EXPECT_EQ(Scalar(u"SELECT [NCat] FROM [e-Notes] WHERE [NoteID] = 7"_s).toString(), u"GENERAL"_s);
+
+    // Another user deleted the employee, his rows first, while the note was typed: Diary saves
+    // no note for him and raises no action, in the program's words.
+    raised.clear();
+    EXPECT_FALSE(addNote([this](CDialog& dlg) {
+        dlg.SetDlgItemText(CNotesDlg::IDC_DETAILS, u"too late"_s);
+        CDatabase other;
+        other.Open(Db().GetDataSourceName());
+        CTransaction transaction(other);
+        for (const char* table : {"[e-Notes]", "[Employee2]", "[Employee]"})
+            other.ExecuteSQL(u"DELETE FROM %1 WHERE [empid] = 7"_s.arg(QLatin1StringView(table)));
+        ASSERT_TRUE(transaction.Commit().IsOk());
+        dlg.Click(IDC_DIARY);
+        dlg.Click(IDCANCEL);
+    }));
+    EXPECT_EQ(messages.Texts().last(), kEmployeeGoneMessage);
+    EXPECT_TRUE(raised.empty());
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-Notes]"_s), 0);
 }
 
 // A page the profile makes read-only stays so when the Screen Designer is switched on and

@@ -42,13 +42,14 @@ TEST_P(SharedSetsTest, NextNumberIsTheMaximumPlusOne)
     EXPECT_EQ(next(notes), 1) << "an empty table gives the start value";
     EXPECT_EQ(next(CNextNumber(QStringLiteral("e-Notes"), QStringLiteral("NoteID"), 0)), 0);
 
-    Exec(QStringLiteral("INSERT INTO [e-Notes] ([NoteID], [empid]) VALUES (41, 1), (3, 2)"));
+    Exec(QStringLiteral("INSERT INTO [e-Notes] ([NoteID], [empid]) VALUES (41, NULL), (3, NULL)"));
     CNextNumber bracketed(QStringLiteral("[e-Notes]"), QStringLiteral("[NoteID]"), 1);
     EXPECT_EQ(bracketed.Table(), QStringLiteral("[e-Notes]"));
     EXPECT_EQ(bracketed.Column(), QStringLiteral("[NoteID]"));
     EXPECT_EQ(next(bracketed), 42);
 
-    // Ids another table still holds stay taken, whichever table holds the highest.
+    // Ids another table still holds stay taken, whichever table holds the highest (the
+    // diary's, whose rows name an employee without his row being kept for them).
     struct Case {
         const char* name;
         long employee; // 0: no row
@@ -63,14 +64,15 @@ TEST_P(SharedSetsTest, NextNumberIsTheMaximumPlusOne)
         {"employees above the held", 12, 9, 13},
     };
     const CNextNumber empId = CNextNumber(QStringLiteral("Employee"), QStringLiteral("empid"), 1)
-                                  .Above(QStringLiteral("[e-Notes]"), QStringLiteral("[empid]"));
+                                  .Above(QStringLiteral("[Action_Diary_Personnel]"), QStringLiteral("[EmpID]"));
+    Exec(QStringLiteral("DELETE FROM [e-Notes]"));
     for (const Case& c : cases) {
         Exec(QStringLiteral("DELETE FROM [Employee]"));
-        Exec(QStringLiteral("DELETE FROM [e-Notes]"));
+        Exec(QStringLiteral("DELETE FROM [Action_Diary_Personnel]"));
         if (c.employee)
             AddEmployee(c.employee, false);
         if (c.held)
-            Exec(QStringLiteral("INSERT INTO [e-Notes] ([NoteID], [empid]) VALUES (1, ?)"), {qlonglong(c.held)});
+            Exec(QStringLiteral("INSERT INTO [Action_Diary_Personnel] ([ActionID], [EmpID]) VALUES (1, ?)"), {qlonglong(c.held)});
         EXPECT_EQ(next(empId), c.next) << c.name;
     }
 }

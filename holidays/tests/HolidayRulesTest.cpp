@@ -1,4 +1,5 @@
 #include "holidays/HolidayRules.h"
+#include "framework/RecordGuard.h"
 #include "holidays/tests/HolidayTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,17 @@ TEST(HolidayRules, TheNextYearStartsTheDayAfterTheClosedOneEnds)
         EXPECT_EQ(NextHolidayYear(RuleDay(c.closedEnd)), std::make_pair(RuleDay(c.start), RuleDay(c.end))) << c.closedEnd;
 }
 
-class HolidayYearRuleTest : public HolidayTest {};
+class HolidayYearRuleTest : public HolidayTest {
+protected:
+    void SetUp() override
+    {
+        HolidayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The employee whose years are closed: a close locks him first.
+        Exec(u"INSERT INTO [Employee] ([empid]) VALUES (1)"_s);
+    }
+};
 
 TEST_P(HolidayYearRuleTest, AHolidayMustLieWithinItsYear)
 {
@@ -120,6 +131,18 @@ TEST_P(HolidayYearRuleTest, ClosingAYearCarriesTheDaysLeftIntoTheNext)
                   QStringList({u"2021|0|25|3"_s, u"2022|1|24|"_s + QString::fromLatin1(c.next)}))
             << c.taken << " " << c.useMax;
     }
+}
+
+// Another user deleted the employee while the close said what it would do: the close is
+// refused in the program's words, not reported as done, and closes nothing.
+TEST_P(HolidayYearRuleTest, ClosingTheYearOfAnEmployeeDeletedMeanwhileIsRefused)
+{
+    AddProfileYear(u"CAL"_s, u"2021"_s, u"2021-01-01"_s, u"2021-12-31"_s);
+    AddEmpYear(9, u"CAL"_s, u"2021"_s, true, 25, 0);
+    ScriptedMessages messages;
+    EXPECT_FALSE(CloseHolidayYear({9, u"CAL"_s, u"2021"_s, u"2021-01-01"_s, u"2021-12-31"_s, 0, 25, false, 0, 26}, {}));
+    EXPECT_EQ(messages.Texts(), QStringList({kNoNextYearMessage, kEmployeeGoneMessage}));
+    EXPECT_EQ(Stored(u"SELECT [YearNo], [Open] FROM [e-holyear] WHERE [empid] = 9"_s), QStringList({u"2021|1"_s}));
 }
 
 TEST_P(HolidayYearRuleTest, ClosingCreatesTheNextYearWithTheYearlyDays)

@@ -678,6 +678,7 @@ TEST_P(PayrollImportWindowTest, ARefusedWriteIsAuditedWithTheDatabasesText)
 {
     ScriptedMessages messages;
     Exec(u"CREATE UNIQUE INDEX [ix_test_udc11] ON [Employee2] ([UserDefChar11])"_s);
+    Exec(u"INSERT INTO [Employee] ([empid]) VALUES (50)"_s);
     Exec(u"INSERT INTO [Employee2] ([empid], [UserDefChar11]) VALUES (50, 'Taken')"_s);
     WriteFile((PayrollImportFileLine('N', u"P1"_s) + u"\r\n"_s + PayrollImportFileLine('N', u"P2"_s, {{35, u"'Taken'"_s}})
                + u"\r\n"_s + PayrollImportFileLine('N', u"P3"_s, {{35, u"'Free'"_s}}))
@@ -686,7 +687,8 @@ TEST_P(PayrollImportWindowTest, ARefusedWriteIsAuditedWithTheDatabasesText)
     view.OnInitialUpdate();
     Import(view);
 
-    EXPECT_EQ(Stored(u"SELECT [PayrollID] FROM [Employee] ORDER BY [PayrollID]"_s), (QStringList{u"P1"_s, u"P3"_s}));
+    EXPECT_EQ(Stored(u"SELECT [PayrollID] FROM [Employee] WHERE [empid] <> 50 ORDER BY [PayrollID]"_s),
+              (QStringList{u"P1"_s, u"P3"_s}));
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-payhist]"_s), QStringList{u"2"_s}) << "the refused line left no pay row";
     const QStringList failures = Failures(view.GetReportText());
     ASSERT_EQ(failures.size(), 1) << view.GetReportText().toStdString();

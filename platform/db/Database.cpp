@@ -281,6 +281,25 @@ void CDatabase::OpenWith(const QString& driver, const std::function<void(QSqlDat
             for (const QString& pragma : SqlitePageCachePragmas())
                 q.exec(pragma);
         }
+        // A row that belongs to another (an employee's, a course's...) is refused when its
+        // owner is not stored: SQLite checks the schema's foreign keys only on connections
+        // that ask for it, and an ODBC driver's own setting may leave it off. A setting of
+        // the connection, like the page cache.
+        {
+            bool on = false;
+            if (sqlite3* lite = SqliteHandleOf(Handle())) {
+                on = EnforceSqliteForeignKeys(lite);
+            } else {
+                QSqlQuery q(Handle());
+                on = q.exec(QStringLiteral("PRAGMA foreign_keys = ON")) && q.exec(QStringLiteral("PRAGMA foreign_keys"))
+                    && q.next() && q.value(0).toInt() == 1;
+            }
+            if (!on) {
+                Close();
+                throw CDBException(QStringLiteral("The database cannot check which rows belong to which record: its "
+                                                  "driver refuses foreign keys."));
+            }
+        }
         // From now on no file a person chooses may be this one (OpenDatabaseFiles).
         const QString file = GetDatabaseFile();
         if (!file.isEmpty() && QFileInfo(file).isFile()) {

@@ -32,6 +32,9 @@ QString ServerSentence(const QString& raw, const QString& code)
     // A statement's line of its own, when nothing else came first.
     if (text.startsWith(QLatin1StringView("LINE ")))
         text.clear();
+    // PostgreSQL's state 23503; SQLite's "FOREIGN KEY constraint failed", through ODBC too.
+    if (code == QLatin1StringView("23503") || text.contains(QLatin1StringView("foreign key constraint"), Qt::CaseInsensitive))
+        return kOwnerGoneSentence;
     return text;
 }
 

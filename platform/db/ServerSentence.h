@@ -8,8 +8,12 @@
 // The one form a database's refusal is shown in: the server's or engine's own sentence,
 // without what the client library wraps around it (a severity word in the server's language,
 // the statement's line with its caret, the context and the SQL, a driver manager's bracketed
-// names, a trailing state code).
+// names, a trailing state code). A row refused because what it belongs to is not stored (a
+// foreign key: the employee of a note, of a training need) is said in the program's own sentence
+// instead: the owner was deleted meanwhile, and the database's text would name only its constraint.
 QString ServerSentence(const QString& raw, const QString& code = {});
+
+inline const QString kOwnerGoneSentence = QStringLiteral("The record has been changed or deleted by another user.");
 
 // What a refusal tells about the statement, decided on the error's codes, never on its words:
 // a server speaks the language it is set to. Locked: another connection held what the statement

@@ -41,6 +41,12 @@ void SetSqlitePageCache(sqlite3* db)
         sqlite3_exec(db, pragma.toUtf8().constData(), nullptr, nullptr, nullptr);
 }
 
+bool EnforceSqliteForeignKeys(sqlite3* db)
+{
+    int enforced = 0;
+    return sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FKEY, 1, &enforced) == SQLITE_OK && enforced == 1;
+}
+
 sqlite3* SqliteHandleOf(const QSqlDatabase& db)
 {
     if (db.driverName() != QLatin1StringView("QSQLITE") || !db.driver())

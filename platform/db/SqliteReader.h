@@ -69,5 +69,8 @@ QStringList SqlitePageCachePragmas();
 // Sets them on a connection of the library's own (the benchmarks' bare sides too).
 void SetSqlitePageCache(sqlite3* db);
 
+// Has the connection check the schema's foreign keys; whether it does.
+bool EnforceSqliteForeignKeys(sqlite3* db);
+
 // The connection's own SQLite handle when the connection is Qt's SQLite driver.
 sqlite3* SqliteHandleOf(const class QSqlDatabase& db);

@@ -61,6 +61,7 @@ struct Additions {
     QSet<QString> columns; // "table.column"
     QSet<QString> indexes;
     bool rowIdIndexes = false;
+    bool foreignKeys = false;
 };
 
 Additions AddedAbove(int level)
@@ -76,6 +77,7 @@ Additions AddedAbove(int level)
         for (const QString& index : step.adds.indexes)
             above.indexes.insert(index.toLower());
         above.rowIdIndexes = above.rowIdIndexes || step.adds.rowIdIndexes;
+        above.foreignKeys = above.foreignKeys || step.adds.foreignKeys;
     }
     return above;
 }
@@ -104,7 +106,7 @@ QList<SchemaFile> SchemaFilesAt(const Additions& above, Start start)
             left.insert(column.name.toLower());
         }
         const bool whole = left.size() == table.columns.size();
-        items << table.constraints;
+        items << (above.foreignKeys ? table.ConstraintsWithoutForeignKeys() : table.constraints);
         QString sql = QStringLiteral("CREATE TABLE [%1] (\n    %2\n);\n").arg(table.name, items.join(QStringLiteral(",\n    ")));
         // The rows a new table starts with; a table cut down to some of its columns gets none
         // (they may name the others). Rows are not compared.
@@ -225,6 +227,19 @@ Layout SqliteLayout(CDatabase& db)
                                    column.section(u'|', 4, 4), collation.isEmpty() ? QStringLiteral("none") : collation));
         }
         layout.insert(QStringLiteral("column order %1").arg(table.toLower()), order.join(QStringLiteral(", ")));
+        // SQLite's catalogue does not say when a key is checked; the table's text does.
+        layout.insert(
+            QStringLiteral("keys checked at commit %1").arg(table.toLower()),
+            QString::number(row.section(u'|', 1).count(QLatin1StringView("DEFERRABLE INITIALLY DEFERRED"), Qt::CaseInsensitive)));
+        for (const QString& key :
+             Rows(db,
+                  QStringLiteral("SELECT id, \"table\", group_concat(\"from\" || '>' || \"to\", ', '), on_update, on_delete, "
+                                 "\"match\" FROM pragma_foreign_key_list(?) GROUP BY id ORDER BY id"),
+                  6, {table}))
+            layout.insert(QStringLiteral("foreign key %1 (%2)").arg(table.toLower(), key.section(u'|', 2, 2).toLower()),
+                          QStringLiteral("references %1, on update %2, on delete %3, match %4")
+                              .arg(key.section(u'|', 1, 1).toLower(), key.section(u'|', 3, 3), key.section(u'|', 4, 4),
+                                   key.section(u'|', 5, 5)));
         for (const QString& index :
              Rows(db, QStringLiteral("SELECT name, \"unique\", origin, partial FROM pragma_index_list(?)"), 4, {table})) {
             const QString name = index.section(u'|', 0, 0);
@@ -318,16 +333,23 @@ QStringList Differences(const Layout& upgraded, const Layout& fresh)
     return out;
 }
 
+// Why the backend cannot be tested here, empty when it can; a failure when every backend must run.
+std::string Unavailable(TestBackend backend)
+{
+    std::string why;
+    if (TestDatabase::Available(backend, &why))
+        return {};
+    if (!qEnvironmentVariableIsEmpty("KESTRO_TEST_ALL_BACKENDS"))
+        ADD_FAILURE() << "backend not available: " << why;
+    return why;
+}
+
 class SchemaUpgradeEqualsNewTest : public testing::TestWithParam<UpgradeCase> {
 protected:
     void SetUp() override
     {
-        std::string why;
-        if (!TestDatabase::Available(GetParam().backend, &why)) {
-            if (!qEnvironmentVariableIsEmpty("KESTRO_TEST_ALL_BACKENDS"))
-                FAIL() << "backend not available: " << why;
+        if (const std::string why = Unavailable(GetParam().backend); !why.empty())
             GTEST_SKIP() << why;
-        }
     }
 
     // The layout of a new database on the backend, read once.
@@ -383,6 +405,74 @@ TEST_P(SchemaUpgradeEqualsNewTest, AnUpgradedDatabaseHasTheLayoutOfANewOne)
 
 INSTANTIATE_TEST_SUITE_P(Levels, SchemaUpgradeEqualsNewTest, testing::ValuesIn(AllCases()), CaseName);
 
+// The level that gave the schema's rows their owners' foreign keys.
+int ForeignKeyLevel()
+{
+    for (const SchemaUpgradeStep& step : KestroSchemaUpgradeSteps())
+        if (step.adds.foreignKeys)
+            return step.level;
+    return 0;
+}
+
+QStringList* g_warnings = nullptr;
+
+// An older database's rows whose owner is gone are kept and named once in the log; from the
+// upgrade on, a row for an owner that is not stored is refused, and one for a stored owner taken.
+class SchemaOwnerUpgradeTest : public testing::TestWithParam<TestBackend> {
+protected:
+    void SetUp() override
+    {
+        if (const std::string why = Unavailable(GetParam()); !why.empty())
+            GTEST_SKIP() << why;
+    }
+};
+
+TEST_P(SchemaOwnerUpgradeTest, StoredRowsWithoutTheirOwnerAreKeptAndNamedOnceNewOnesAreRefused)
+{
+    const int level = ForeignKeyLevel() - 1;
+    ASSERT_GT(level, 0);
+    TestDatabase old(GetParam(), false);
+    CDatabase& db = old.Db();
+    CSchemaRunner::Apply(db, SchemaFilesAt(AddedAbove(level), Start::AtLevel));
+    UpgradeKestroSchema(db, {{level, QStringLiteral("the level the database is at"), [](CTransaction&) {}}});
+    db.ExecuteSQL(QStringLiteral("INSERT INTO [Employee] ([empid]) VALUES (5)"));
+    const auto note = [&db](int noteId, int empId) {
+        db.ExecuteSQL(QStringLiteral("INSERT INTO [e-Notes] ([NoteID], [empid]) VALUES (?, ?)"), {noteId, empId});
+    };
+    note(1, 5);
+    note(2, 404); // his employee deleted while an older program saved it
+    note(3, 404);
+    db.ExecuteSQL(QStringLiteral("INSERT INTO [Employee_TNAProfile] ([EmployeeID], [TNAProfile]) VALUES (404, 'Office')"));
+
+    QStringList warnings;
+    g_warnings = &warnings;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { g_warnings->append(text); });
+    EnsureKestroSchema(db);
+    qInstallMessageHandler(previous);
+    g_warnings = nullptr;
+
+    EXPECT_EQ(StoredSchemaLevel(db), KestroSchemaLevel());
+    EXPECT_EQ(db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [e-Notes] WHERE [empid] = 404")).toInt(), 2) << "kept";
+    const QStringList named = warnings.filter(QStringLiteral("404"));
+    EXPECT_EQ(named.size(), 2) << warnings.join(u'\n').toStdString();
+    EXPECT_EQ(named.filter(QStringLiteral("[e-Notes]")).size(), 1) << warnings.join(u'\n').toStdString();
+    EXPECT_EQ(named.filter(QStringLiteral("[Employee_TNAProfile]")).size(), 1) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings.filter(QStringLiteral("[e-Notes]")).filter(QStringLiteral("[Employee] 5 ")).isEmpty());
+
+    const auto write = [&db](int noteId, int empId) {
+        CTransaction transaction(db);
+        transaction.Started().ThrowIfFailed();
+        db.ExecuteSQL(QStringLiteral("INSERT INTO [e-Notes] ([NoteID], [empid]) VALUES (?, ?)"), {noteId, empId});
+        return transaction.Commit();
+    };
+    EXPECT_FALSE(write(4, 404).IsOk()) << "a new row for the owner that is gone";
+    EXPECT_TRUE(write(5, 5).IsOk());
+    EXPECT_EQ(db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [e-Notes]")).toInt(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SchemaOwnerUpgradeTest, testing::ValuesIn(AllBackends()), BackendName);
+
 // The layout a level stands for, in a form that leaves out what changes nothing in a database:
 // comments, the order of statements and columns, which area's file holds a table, first rows.
 QString LevelLayoutText(int level)
@@ -395,7 +485,7 @@ QString LevelLayoutText(int level)
         for (const SchemaColumnDefinition& column : table.columns)
             lines << QStringLiteral("column %1.%2 %3")
                          .arg(table.name.toLower(), column.name.toLower(), column.definition.simplified());
-        for (const QString& constraint : table.constraints)
+        for (const QString& constraint : above.foreignKeys ? table.ConstraintsWithoutForeignKeys() : table.constraints)
             lines << QStringLiteral("constraint %1 %2").arg(table.name.toLower(), constraint.simplified());
     }
     for (const SchemaIndexDefinition& index : schema.Indexes())
@@ -426,6 +516,7 @@ const std::map<int, const char*> kReleasedLevels = {
     {15, "be5a86dcc63f2905"},
     {16, "ec56d610a95d7a6e"},
     {17, "ec56d610a95d7a6e"},
+    {18, "0000000000000000"},
 };
 
 TEST(SchemaLevelLayoutTest, EachLevelKeepsTheLayoutItWasReleasedWith)

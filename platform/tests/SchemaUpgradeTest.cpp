@@ -19,6 +19,13 @@ class SchemaUpgradeTest : public DatabaseTest {
 protected:
     void SetLevel(int level) { Db().ExecuteSQL(QStringLiteral("UPDATE [SchemaLevel] SET [Level] = ?"), {level}); }
     long long Count(const QString& sql) { return Db().ScalarQuery(sql).toLongLong(); }
+    // How many steps an upgrade from `level` takes.
+    static int StepsAbove(int level)
+    {
+        const auto& steps = KestroSchemaUpgradeSteps();
+        return int(
+            std::count_if(steps.begin(), steps.end(), [level](const SchemaUpgradeStep& step) { return step.level > level; }));
+    }
 };
 
 TEST_P(SchemaUpgradeTest, ANewDatabaseIsAtTheCurrentLevel)
@@ -34,6 +41,7 @@ TEST_P(SchemaUpgradeTest, ADatabaseFromBeforeLevelsGetsTheTablesAndColumnsItLack
     Db().ExecuteSQL(QStringLiteral("DROP TABLE [SchemaLevel]"));
     Db().ExecuteSQL(QStringLiteral("DROP TABLE [e-hols]"));
     Db().ExecuteSQL(QStringLiteral("ALTER TABLE [e-holyear] DROP COLUMN [Notes]"));
+    Db().ExecuteSQL(QStringLiteral("INSERT INTO [Employee] ([empid]) VALUES (7)"));
     Db().ExecuteSQL(QStringLiteral("INSERT INTO [e-holyear] ([empid], [YearNo], [Profile]) VALUES (7, '2020', 'CAL')"));
     const long long users = Count(QStringLiteral("SELECT COUNT(*) FROM [Users]"));
     ASSERT_EQ(StoredSchemaLevel(Db()), 0);
@@ -181,7 +189,7 @@ TEST_P(RowIdLookupTest, TheUpgradeGivesAnOlderDatabaseItsRowIdIndexes)
     const QString plan = UpdatePlan();
     EXPECT_TRUE(IsIndexLookup(plan)) << plan.toStdString();
     SetLevel(4);
-    EXPECT_EQ(UpgradeKestroSchema(Db()), KestroSchemaLevel() - 4) << "the step may run again over indexes it made";
+    EXPECT_EQ(UpgradeKestroSchema(Db()), StepsAbove(4)) << "the step may run again over indexes it made";
     // From the catalogue of this schema alone: other tests drop their schemas meanwhile, and a
     // view that describes every index of the server may meet one of theirs as it goes.
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_index i "
@@ -233,7 +241,7 @@ TEST_P(SchemaUpgradeTest, ALevelFourDatabaseStoresDiaryRecordDatesInTheStoredFor
         QStringLiteral("INSERT INTO [Action_Diary_Personnel] ([ActionID], [EmpID], [ActionType]) VALUES (?, 7, 'Call')"),
         {qlonglong(++id)});
     SetLevel(4);
-    EXPECT_EQ(UpgradeKestroSchema(Db()), KestroSchemaLevel() - 4);
+    EXPECT_EQ(UpgradeKestroSchema(Db()), StepsAbove(4));
     id = 0;
     for (const Case& c : cases)
         EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT [LookupDate] FROM [Action_Diary_Personnel] WHERE [ActionID] = ?"),
@@ -262,7 +270,7 @@ TEST_P(SchemaUpgradeTest, ALevelTwelveDatabaseKeepsOneRowPerBudgetPeriod)
         add("HR", period, 150); // the later save
     add("IT", 1, 70);
     SetLevel(12);
-    EXPECT_EQ(UpgradeKestroSchema(Db()), KestroSchemaLevel() - 12);
+    EXPECT_EQ(UpgradeKestroSchema(Db()), StepsAbove(12));
     QSqlQuery q = Db().Prepare(QStringLiteral("SELECT [BudgetHolder], [Period], [Amount] FROM [Period_TrainingBudget] ORDER BY "
                                               "[BudgetHolder], [Period]"));
     Db().Exec(q);
@@ -304,7 +312,7 @@ TEST_P(SchemaUpgradeTest, ALevelTwelveDatabasesTextIndexesAreOrderedAgainByEvery
     EXPECT_EQ(found(QStringLiteral("éa")), 0) << "the older order misleads the search";
 
     SetLevel(12);
-    EXPECT_EQ(UpgradeKestroSchema(Db()), KestroSchemaLevel() - 12);
+    EXPECT_EQ(UpgradeKestroSchema(Db()), StepsAbove(12));
     for (const QString& code : codes)
         EXPECT_EQ(found(code), 1) << code.toStdString();
     EXPECT_EQ(Db().ScalarQuery(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));

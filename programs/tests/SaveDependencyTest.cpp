@@ -1,7 +1,8 @@
 // Every record the employee window's list pages add belongs to its employee (and a holiday
 // to its holiday year): a save made after another user deleted the employee, or closed the
-// year, while the record's dialog was open is refused and writes nothing. The kinds come from
-// the window's own page table, as start-up builds it.
+// year, while the Add's dialog was open is refused and writes nothing, whatever that dialog
+// is (a record's dialog, a need's sheet, a profile to give). The kinds come from the window's
+// own page table, as start-up builds it.
 #include "app/MainFrame.h"
 #include "app/UserLoginDlg.h"
 #include "app/tests/AccessFixture.h"
@@ -16,7 +17,9 @@
 #include "framework/ListCtrlEX.h"
 #include "framework/MaskEdit.h"
 #include "holidays/HolidayDlg.h"
+#include "platform/db/Transaction.h"
 #include "programs/OrvaneStartup.h"
+#include "schema/Schema.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -57,7 +60,10 @@ void FillAsAPersonWould(CDialog& dialog)
     for (QWidget* w : dialog.findChildren<QWidget*>()) {
         if (!w->isEnabled())
             continue;
-        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        if (auto* list = qobject_cast<CListCtrlEX*>(w)) {
+            if (list->GetItemCount() > 0 && list->GetSelectedIndex() < 0)
+                list->SelectItem(0);
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             // The employee's own holiday profile where the list offers it.
             if (const int own = combo->findText(u"CAL"_s); own >= 0)
                 combo->setCurrentIndex(own);
@@ -95,6 +101,15 @@ protected:
         const int year = QDate::currentDate().year();
         Exec(u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', ?, ?, ?)"_s,
              {QString::number(year), QDate(year, 1, 1).toString(Qt::ISODate), QDate(year, 12, 31).toString(Qt::ISODate)});
+        // A training-needs profile with a need, and a need of its own, to give.
+        Exec(u"INSERT INTO [ValidStandardTrainingNeed] ([TrainingNeed], [InUse]) VALUES ('First aid', TRUE)"_s);
+        Exec(u"INSERT INTO [ValidTNAProfile] ([TNAProfile], [InUse]) VALUES ('Office', TRUE)"_s);
+        Exec(u"INSERT INTO [TNAProfile_StandardTrainingNeed] ([TNAProfile], [TrainingNeed]) VALUES ('Office', 'First aid')"_s);
+        // A course to book a place on, a month from now.
+        const QString start = QDate::currentDate().addMonths(1).toString(Qt::ISODate);
+        Exec(u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], [Duration], "
+             "[Internal], [Status], [Type]) VALUES (1, 'FA', 'First aid', ?, ?, 1, FALSE, 'Scheduled', 'Ad Hoc')"_s,
+             {start, start});
         AddEmployee();
     }
 
@@ -120,6 +135,21 @@ protected:
         return -1;
     }
     int RowsOf(const QString& table) { return OnRowsOf(table, u"SELECT COUNT(*) FROM %1 WHERE %2 = 7"_s).toInt(); }
+    // The rows of employee 7 in every table of the schema that names an employee, but his own
+    // two: what a dialog of any kind may have written for him.
+    int RowsEverywhere()
+    {
+        int rows = 0;
+        for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables()) {
+            if (table.name.startsWith(u"Employee"_s, Qt::CaseInsensitive) && !table.name.contains(u'_'))
+                continue;
+            for (const char* column : {"empid", "EmployeeID"})
+                if (table.Column(QString::fromLatin1(column)))
+                    rows += Scalar(u"SELECT COUNT(*) FROM [%1] WHERE [%2] = 7"_s.arg(table.name, QString::fromLatin1(column)))
+                                .toInt();
+        }
+        return rows;
+    }
     void DeleteRowsOf(const QString& table) { OnRowsOf(table, u"DELETE FROM %1 WHERE %2 = 7"_s); }
 
     const QString instance = u"KestroTest-"_s + QUuid::createUuid().toString(QUuid::Id128);
@@ -147,7 +177,15 @@ TEST_P(SaveDependencyTest, ARecordWhoseParentChangedMeanwhileIsRefusedAndNothing
     CDatabase other;
     other.Open(Db().GetDataSourceName());
     const std::vector<Meanwhile> changes = {
-        {"the employee deleted", [](CDatabase& db) { db.ExecuteSQL(u"DELETE FROM [Employee] WHERE [empid] = 7"_s); },
+        {"the employee deleted",
+         [](CDatabase& db) {
+             // His second row with him, in one transaction: the database keeps no row of an
+             // employee it no longer holds.
+             CTransaction transaction(db);
+             db.ExecuteSQL(u"DELETE FROM [Employee2] WHERE [empid] = 7"_s);
+             db.ExecuteSQL(u"DELETE FROM [Employee] WHERE [empid] = 7"_s);
+             transaction.Commit().ThrowIfFailed();
+         },
          kEmployeeGoneMessage, [](const QString&) { return true; }},
         {"the holiday year closed",
          [](CDatabase& db) { db.ExecuteSQL(u"UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = 7"_s, {false}); },
@@ -173,13 +211,10 @@ TEST_P(SaveDependencyTest, ARecordWhoseParentChangedMeanwhileIsRefusedAndNothing
             bool applied = false;
             CModalDriver::Push([&](CDialog& dialog) {
                 auto* record = dynamic_cast<CBaseDialog*>(&dialog);
-                if (!record) {
-                    // A page whose Add opens another window (a course to book) adds no record of its own.
-                    dialog.Click(IDCANCEL);
-                    return;
-                }
-                table = record->m_pSet->GetTableName();
-                before = RowsOf(table);
+                // A dialog of another kind (a profile to give, a need's sheet) is counted over
+                // every table that names the employee.
+                table = record ? record->m_pSet->GetTableName() : QString();
+                before = record ? RowsOf(table) : RowsEverywhere();
                 FillAsAPersonWould(dialog);
                 if (!change.applies(table)) {
                     dialog.Click(IDCANCEL);
@@ -188,14 +223,24 @@ TEST_P(SaveDependencyTest, ARecordWhoseParentChangedMeanwhileIsRefusedAndNothing
                 applied = true;
                 change.act(other);
                 dialog.Click(IDOK);
-                EXPECT_FALSE(dialog.HasEnded()) << "the dialog stays open";
-                dialog.Click(IDCANCEL);
+                // A record's dialog stays open on a refused save; a dialog of another kind
+                // (a profile to choose) closes, and the page's write is then refused.
+                if (record)
+                    EXPECT_FALSE(dialog.HasEnded()) << "the dialog stays open";
+                if (!dialog.HasEnded())
+                    dialog.Click(IDCANCEL);
             });
             page->Click(IDC_ADD);
             EXPECT_FALSE(CModalDriver::HasScript()) << "Add opened the record's dialog";
             CModalDriver::Clear();
             if (!applied)
                 continue;
+            // A lookup that leads to another window (a course to book) and offers nothing to
+            // choose here writes nothing and says nothing: no save was tried.
+            if (table.isEmpty() && messages.Texts().isEmpty()) {
+                EXPECT_EQ(RowsEverywhere(), before) << spec.pageClass;
+                continue;
+            }
             ++kinds;
             // Refused: by the save, on the stored rows, or already by the dialog's own checks
             // when they read what changed (a holiday year checks the employee's profile).
@@ -204,12 +249,13 @@ TEST_P(SaveDependencyTest, ARecordWhoseParentChangedMeanwhileIsRefusedAndNothing
             EXPECT_LE(messages.Texts().count(change.refusal), 1) << table.toStdString() << ": " << shown.toStdString();
             if (!messages.Texts().isEmpty() && messages.Texts().last() == change.refusal)
                 ++refusedBySave;
-            EXPECT_EQ(RowsOf(table), before) << table.toStdString();
+            EXPECT_EQ(table.isEmpty() ? RowsEverywhere() : RowsOf(table), before) << spec.pageClass << " " << table.toStdString();
             // As it was, for the next kind.
-            DeleteRowsOf(table);
-            Exec(u"DELETE FROM [Employee] WHERE [empid] = 7"_s);
+            if (!table.isEmpty())
+                DeleteRowsOf(table);
             Exec(u"DELETE FROM [Employee2] WHERE [empid] = 7"_s);
             Exec(u"DELETE FROM [e-holyear] WHERE [empid] = 7"_s);
+            Exec(u"DELETE FROM [Employee] WHERE [empid] = 7"_s);
             AddEmployee();
         }
     }

@@ -3,6 +3,7 @@
 #include "recruitment/VacancyAdverts.h"
 #include "recruitment/VacancyCosts.h"
 #include "recruitment/tests/RecruitmentTestFixture.h"
+#include "testsupport/HeldWrite.h"
 
 #include <functional>
 
@@ -619,6 +620,33 @@ TEST_P(RecruitmentDataTest, CascadeDeletesTakeEverythingOrNothing)
     EXPECT_FALSE(failed.Text().isEmpty());
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Applicant_Cost]"_s), (QStringList{u"1"_s})) << "the cost is back";
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [ApplicantOLEDocument]"_s), (QStringList{u"1"_s})) << "the document is back";
+}
+
+// Another user's save of an action holds its applicant, as a save locks the record's owner
+// first; the applicant's delete waits for it, then takes that action too. An applicant deleted
+// meanwhile is said to be gone.
+TEST_P(RecruitmentDataTest, AnApplicantsDeleteWaitsForASaveThatHoldsHimAndLeavesNothingOfHis)
+{
+    AddVacancy(u"V1"_s, u"OPEN"_s);
+    AddApplicant(4, u"V1"_s);
+    CVXDatabase data;
+    if (Db().Dialect().Backend() == SqlBackend::PostgreSQL) {
+        HeldWrite save(
+            Db().GetDataSourceName(),
+            {{u"SELECT [ApplicantID] FROM [Applicant] WHERE [ApplicantID] = 4 FOR UPDATE"_s, {}},
+             {u"INSERT INTO [Applicant_Cost] ([CostID], [ApplicantID], [VacancyRef], [Cost]) VALUES (1, 4, 'V1', 10)"_s, {}}});
+        CResult deleted;
+        EXPECT_TRUE(save.While([&] { deleted = data.DeleteApplicant(4); })) << "the delete waited for the save";
+        EXPECT_TRUE(save.failure.isEmpty()) << save.failure.toStdString();
+        EXPECT_TRUE(deleted.IsOk()) << deleted.Text().toStdString();
+        EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Applicant_Cost] WHERE [ApplicantID] = 4"_s), QStringList{u"0"_s});
+    } else {
+        ASSERT_TRUE(data.DeleteApplicant(4).IsOk());
+    }
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Applicant] WHERE [ApplicantID] = 4"_s), QStringList{u"0"_s});
+    const CResult again = data.DeleteApplicant(4);
+    EXPECT_FALSE(again.IsOk());
+    EXPECT_EQ(again.Text(), kApplicantGoneMessage.arg(4));
 }
 
 TEST_P(RecruitmentDataTest, RecordsAreReadAndWrittenWhole)

@@ -34,6 +34,7 @@ protected:
     }
     void AddNeed(long empId, const QString& need, const QString& code, const QString& status)
     {
+        AddOwner(empId);
         Exec(u"INSERT INTO [Employee_TrainingNeed] ([EmployeeID], [TrainingNeed], [CourseCode], [Status]) "
              "VALUES (?, ?, ?, ?)"_s,
              {qlonglong(empId), need, code, status});

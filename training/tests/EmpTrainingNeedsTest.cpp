@@ -1,5 +1,6 @@
 #include "TrainingTestFixture.h"
 
+#include "framework/RecordGuard.h"
 #include "training/CourseSets.h"
 #include "training/EmpTrainingNeeds.h"
 
@@ -23,6 +24,14 @@ protected:
         for (const QString& need : needs)
             Exec(u"INSERT INTO [TNAProfile_StandardTrainingNeed] ([TNAProfile], [TrainingNeed]) VALUES (?, ?)"_s,
                  {profile, need});
+    }
+    void SetUp() override
+    {
+        TrainingTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (long empId : {7L, 8L})
+            AddOwner(empId);
     }
     void GiveNeed(long empId, const QString& need, const QString& status, const QString& narrative = QString())
     {
@@ -133,6 +142,18 @@ TEST_P(EmpTrainingNeedsTest, AProfileWhoseNeedsCannotAllBeWrittenIsNotGivenAtAll
     EXPECT_TRUE(given.Text().contains(u"rows are frozen"_s)) << given.Text().toStdString();
     EXPECT_TRUE(Profiles(7).isEmpty());
     EXPECT_TRUE(Needs(7).isEmpty());
+}
+
+// Another user deleted the employee while the profile was being chosen: it is refused in the
+// program's words and nothing of it is written.
+TEST_P(EmpTrainingNeedsTest, AProfileIsNotGivenToAnEmployeeDeletedMeanwhile)
+{
+    SetUpProfile();
+    const CResult given = GiveTNAProfile(Db(), 9, u"Warden"_s);
+    EXPECT_FALSE(given.IsOk());
+    EXPECT_EQ(given.Text(), kEmployeeGoneMessage);
+    EXPECT_TRUE(Profiles(9).isEmpty());
+    EXPECT_TRUE(Needs(9).isEmpty());
 }
 
 TEST_P(EmpTrainingNeedsTest, AProfileWithoutNeedsCountsAsWhollyCompleted)

@@ -25,6 +25,8 @@ TEST_P(StandardTrainingNeedsTest, ANeedNamesItsCourseAndCarriesAChangeToTheEmplo
     ScriptedMessages messages;
     Exec(u"INSERT INTO [ValidStandardCourse] ([CourseCode], [Description], [InUse]) VALUES ('FIRE', 'Fire safety', TRUE), "
          "('OLD', 'Old course', FALSE)"_s);
+    AddOwner(1);
+    AddOwner(2);
     Exec(u"INSERT INTO [Employee_TrainingNeed] ([EmployeeID], [TrainingNeed], [CourseCode]) VALUES (1, 'Ad hoc need', NULL), "
          "(1, 'First aid', 'OLD'), (2, 'First aid', 'OLD')"_s);
     Exec(u"INSERT INTO [ValidStandardTrainingNeed] ([TrainingNeed], [CourseCode], [InUse]) VALUES ('First aid', 'OLD', TRUE)"_s);

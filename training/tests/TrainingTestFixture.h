@@ -19,6 +19,14 @@ protected:
              {qlonglong(id), code, code + QStringLiteral(" course"), start, end, QStringLiteral("Scheduled"),
               QStringLiteral("Standard")});
     }
+    // The employee a row is written for, stored unless he is: the database keeps no row of an
+    // employee it does not hold.
+    void AddOwner(long empId)
+    {
+        Exec(QStringLiteral(
+                 "INSERT INTO [Employee] ([empid]) SELECT ? WHERE NOT EXISTS (SELECT 1 FROM [Employee] WHERE [empid] = ?)"),
+             {qlonglong(empId), qlonglong(empId)});
+    }
     void AddPlace(long courseId, long empId, const QString& status = QStringLiteral("Scheduled"))
     {
         Exec(QStringLiteral("INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (?, ?, ?)"),

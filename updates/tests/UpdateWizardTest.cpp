@@ -10,6 +10,7 @@
 #include "framework/CommandTable.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/OutsidePrograms.h"
+#include "framework/RecordGuard.h"
 #include "framework/StatusProgress.h"
 #include "holidays/tests/HolidayTestFixture.h"
 #include "platform/db/StatementCount.h"
@@ -316,6 +317,23 @@ TEST_P(UpdateWizardTest, AllocationBooksOnlyWhatIsStillAsItPlanned)
         EXPECT_EQ(YearRows(), years) << t.name;
         EXPECT_EQ(Bookings(), bookings) << t.name;
     }
+}
+
+// An employee given a new year by the run was deleted by another user after the run read
+// him: the run is refused in the program's words and writes nothing.
+TEST_P(UpdateWizardTest, AllocationGivesNoYearToAnEmployeeDeletedMeanwhile)
+{
+    AddAllocationFixture();
+    const CHolidayAllocationPlan planned = PlanHolidayAllocation(Db(), Request(), {5}, QString(), {});
+    ASSERT_EQ(planned.yearRows.size(), 1u);
+    Exec(u"DELETE FROM [Employee] WHERE [empid] = 5"_s);
+    const QStringList years = YearRows();
+    const QStringList bookings = Bookings();
+    EXPECT_EQ(ApplyHolidayAllocation(Db(), Request(), planned).Text(),
+              u"The holidays of employee 5 have changed since this run read them: "_s + kEmployeeGoneMessage
+                  + u" Nothing has been changed."_s);
+    EXPECT_EQ(YearRows(), years);
+    EXPECT_EQ(Bookings(), bookings);
 }
 
 // A run over more employees than one batch checks again what it planned with a few statements

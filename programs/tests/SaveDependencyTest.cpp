@@ -225,8 +225,9 @@ TEST_P(SaveDependencyTest, ARecordWhoseParentChangedMeanwhileIsRefusedAndNothing
                 dialog.Click(IDOK);
                 // A record's dialog stays open on a refused save; a dialog of another kind
                 // (a profile to choose) closes, and the page's write is then refused.
-                if (record)
+                if (record) {
                     EXPECT_FALSE(dialog.HasEnded()) << "the dialog stays open";
+                }
                 if (!dialog.HasEnded())
                     dialog.Click(IDCANCEL);
             });

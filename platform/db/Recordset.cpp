@@ -10,6 +10,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <typeinfo>
@@ -555,16 +556,23 @@ QString Unbracketed(const QString& name)
     return name.startsWith(u'[') && name.endsWith(u']') ? name.mid(1, name.size() - 2) : name;
 }
 
+// A column that tells a stored row from another, and whether it holds whole numbers (its
+// declared type gives it SQLite's integer affinity).
+struct IdentifyingColumn {
+    QString name;
+    bool whole = false;
+};
+
 // The columns that tell a stored row of `table` from another, as SQLite describes the table:
 // those of its declared primary key, or where it declares none, those its indexes name (what
 // its rows are found by: the owner and the codes). Kept per connection and table until a
 // statement changes the connection's schema.
-const QStringList& IdentifyingColumns(CDatabase& db, const QString& table)
+const std::vector<IdentifyingColumn>& IdentifyingColumns(CDatabase& db, const QString& table)
 {
     struct Kept {
         std::weak_ptr<CStatementCache> connection;
         quint64 generation = 0;
-        QStringList columns;
+        std::vector<IdentifyingColumn> columns;
     };
     thread_local QHash<QPair<const void*, QString>, Kept> kept;
     const std::shared_ptr<CStatementCache>& connection = db.Statements();
@@ -573,17 +581,18 @@ const QStringList& IdentifyingColumns(CDatabase& db, const QString& table)
     const auto found = kept.constFind(key);
     if (found != kept.constEnd() && found->connection.lock() == connection && found->generation == connection->Generation())
         return found->columns;
-    QStringList columns;
-    const auto read = [&](const QString& sql) {
+    std::vector<IdentifyingColumn> columns;
+    const auto read = [&](const QString& sql, const QVariantList& values) {
         QSqlQuery q = db.Prepare(sql);
-        db.Exec(q, {bare});
+        db.Exec(q, values);
         while (q.next())
-            columns << q.value(0).toString();
+            columns.push_back({q.value(0).toString(), q.value(1).toString().contains(u"INT", Qt::CaseInsensitive)});
     };
-    read(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"));
-    if (columns.isEmpty())
-        read(QStringLiteral("SELECT DISTINCT c.name FROM pragma_index_list(?) AS i, pragma_index_info(i.name) AS c "
-                            "WHERE c.name IS NOT NULL"));
+    read(QStringLiteral("SELECT name, type FROM pragma_table_info(?) WHERE pk > 0"), {bare});
+    if (columns.empty())
+        read(QStringLiteral("SELECT DISTINCT c.name, t.type FROM pragma_index_list(?) AS i, pragma_index_info(i.name) AS c, "
+                            "pragma_table_info(?) AS t WHERE t.name = c.name"),
+             {bare, bare});
     if (kept.size() >= 1024)
         kept.clear();
     return kept.insert(key, Kept{connection, connection->Generation(), std::move(columns)})->columns;
@@ -595,21 +604,27 @@ const QStringList& IdentifyingColumns(CDatabase& db, const QString& table)
 // set read. Read, not as edited: a set may change its own row's key. Other columns another
 // user may have changed meanwhile, as on every backend. `read` holds the set's bound values,
 // `bound` its bound names (written name and kind). Not asked: a column the set does not read,
-// a date read as empty (the zero date and an empty text read alike), flags (a stored TRUE may
-// be any number but 0), fractions and pictures. Empty on PostgreSQL, whose row identity is
-// never given twice.
+// a date read as empty (the zero date and an empty text read alike), a whole number read from
+// text, flags (a stored TRUE may be any number but 0), fractions and pictures. Empty on
+// PostgreSQL, whose row identity is never given twice.
 template <class BoundNames>
 QString RowStillHeld(CDatabase& db, const QString& table, const BoundNames& bound, const std::vector<QVariant>& read,
                      QVariantList& values)
 {
     if (db.Dialect().Backend() != SqlBackend::SQLite)
         return QString();
-    const QStringList& identifying = IdentifyingColumns(db, table);
+    const std::vector<IdentifyingColumn>& identifying = IdentifyingColumns(db, table);
     QString condition;
     for (std::size_t i = 0; i < bound.size() && i < read.size(); ++i) {
         const FieldKind kind = bound[i].kind;
-        if (kind == FieldKind::Bool || kind == FieldKind::Double || kind == FieldKind::Binary
-            || !identifying.contains(Unbracketed(bound[i].writeName), Qt::CaseInsensitive))
+        const QString name = Unbracketed(bound[i].writeName);
+        const auto column = std::find_if(identifying.begin(), identifying.end(), [&name](const IdentifyingColumn& c) {
+            return c.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (column == identifying.end() || kind == FieldKind::Bool || kind == FieldKind::Double || kind == FieldKind::Binary)
+            continue;
+        // A whole number read from a column of text has lost what was not a number.
+        if ((kind == FieldKind::Long || kind == FieldKind::Int) && !column->whole)
             continue;
         const QVariant& value = read[i];
         if (kind == FieldKind::Date && !value.isNull()) {

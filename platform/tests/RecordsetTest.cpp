@@ -206,6 +206,38 @@ public:
     std::deque<Cell> m_cells; // bound by address: never added to once bound
 };
 
+// A set over a row's key columns, each bound as a case binds it, and one text column to edit.
+class KeyedRow : public CRecordset {
+public:
+    KeyedRow(CDatabase* db, QString table, std::vector<std::pair<QString, FieldKind>> key, QString edited)
+        : CRecordset(db),
+          m_table(std::move(table)),
+          m_key(std::move(key)),
+          m_edited(std::move(edited)),
+          m_texts(m_key.size()),
+          m_wholes(m_key.size())
+    {
+    }
+    QString GetDefaultSQL() override { return m_table; }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        for (std::size_t i = 0; i < m_key.size(); ++i) {
+            if (m_key[i].second == FieldKind::Long)
+                pFX->Bind(m_key[i].first, FieldKind::Long, &m_wholes[i]);
+            else
+                pFX->Bind(m_key[i].first, m_key[i].second, &m_texts[i]);
+        }
+        RFX_Text(pFX, m_edited, m_text);
+    }
+
+    QString m_table;
+    std::vector<std::pair<QString, FieldKind>> m_key;
+    QString m_edited;
+    std::vector<QString> m_texts; // sized once: bound by address
+    std::vector<long> m_wholes;
+    QString m_text;
+};
+
 class RecordsetTest : public DatabaseTest {
 protected:
     void AddLoc(const QString& code, const QString& desc, bool inUse)
@@ -547,6 +579,60 @@ TEST_P(RecordsetTest, AWindowOnARowDeletedAndReplacedMeanwhileIsRefused)
         EXPECT_TRUE(Stored(newcomer, newcomerId).isEmpty());
     }
     EXPECT_GT(tables, 0);
+}
+
+// A row whose key the set reads in another form than the stored one is still its own row: a
+// window on it saves and deletes it.
+TEST_P(RecordsetTest, ARowWhoseKeyIsReadInAnotherFormStillSavesAndDeletes)
+{
+    struct Case {
+        const char* what;
+        QString table;
+        QString insert;
+        std::vector<std::pair<QString, FieldKind>> key;
+        QString edited;
+    };
+    const Case cases[] = {
+        {"a zero date",
+         u"[e-jobs]"_s,
+         u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (1, '1899-12-30', 'A')"_s,
+         {{u"[empid]"_s, FieldKind::Long}, {u"[datefrom]"_s, FieldKind::Date}},
+         u"[position]"_s},
+        {"a date with its midnight written out",
+         u"[e-jobs]"_s,
+         u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (1, '2020-01-01 00:00:00', 'A')"_s,
+         {{u"[empid]"_s, FieldKind::Long}, {u"[datefrom]"_s, FieldKind::Date}},
+         u"[position]"_s},
+        {"a date bound as text",
+         u"[e-jobs]"_s,
+         u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (1, '2021-02-03', 'A')"_s,
+         {{u"[empid]"_s, FieldKind::Text}, {u"[datefrom]"_s, FieldKind::Text}},
+         u"[position]"_s},
+        {"a whole number over a text code",
+         u"[v-loc]"_s,
+         u"INSERT INTO [v-loc] ([LocCode], [LocDesc]) VALUES ('012', 'A')"_s,
+         {{u"[LocCode]"_s, FieldKind::Long}},
+         u"[LocDesc]"_s},
+    };
+    const QString rowId = Db().Dialect().RowIdColumn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString count = u"SELECT COUNT(*) FROM %1"_s.arg(c.table);
+        const QStringList before = Stored(count);
+        Db().ExecuteSQL(c.insert);
+        const QString highest = u"%1 = (SELECT MAX(%1) FROM %2)"_s.arg(rowId, c.table);
+        const QString row = u"SELECT %1 FROM %2 WHERE %3"_s.arg(c.edited, c.table, highest);
+        KeyedRow window(&Db(), c.table, c.key, c.edited);
+        window.m_strFilter = highest;
+        ASSERT_TRUE(window.Open());
+        ASSERT_FALSE(window.IsEOF());
+        window.Edit();
+        window.m_text = u"B"_s;
+        EXPECT_TRUE(window.Update());
+        EXPECT_EQ(Stored(row), QStringList{u"B"_s});
+        window.Delete();
+        EXPECT_EQ(Stored(count), before);
+    }
 }
 
 // Codes and searches ignore case in every alphabet, not only A-Z: a key, a comparison, a typed

@@ -10,6 +10,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <typeinfo>
@@ -547,6 +548,97 @@ bool SameName(QAnyStringView column, const QString& name)
         else
             return QAnyStringView::equal(view, name);
     });
+}
+
+// A table or column name without its brackets.
+QString Unbracketed(const QString& name)
+{
+    return name.startsWith(u'[') && name.endsWith(u']') ? name.mid(1, name.size() - 2) : name;
+}
+
+// A column that tells a stored row from another, and whether it holds whole numbers (its
+// declared type gives it SQLite's integer affinity).
+struct IdentifyingColumn {
+    QString name;
+    bool whole = false;
+};
+
+// The columns that tell a stored row of `table` from another, as SQLite describes the table:
+// those of its declared primary key, or where it declares none, those its indexes name (what
+// its rows are found by: the owner and the codes). Kept per connection and table until a
+// statement changes the connection's schema.
+const std::vector<IdentifyingColumn>& IdentifyingColumns(CDatabase& db, const QString& table)
+{
+    struct Kept {
+        std::weak_ptr<CStatementCache> connection;
+        quint64 generation = 0;
+        std::vector<IdentifyingColumn> columns;
+    };
+    thread_local QHash<QPair<const void*, QString>, Kept> kept;
+    const std::shared_ptr<CStatementCache>& connection = db.Statements();
+    const QString bare = Unbracketed(table);
+    const QPair<const void*, QString> key{connection.get(), bare.toLower()};
+    const auto found = kept.constFind(key);
+    if (found != kept.constEnd() && found->connection.lock() == connection && found->generation == connection->Generation())
+        return found->columns;
+    std::vector<IdentifyingColumn> columns;
+    const auto read = [&](const QString& sql, const QVariantList& values) {
+        QSqlQuery q = db.Prepare(sql);
+        db.Exec(q, values);
+        while (q.next())
+            columns.push_back({q.value(0).toString(), q.value(1).toString().contains(u"INT", Qt::CaseInsensitive)});
+    };
+    read(QStringLiteral("SELECT name, type FROM pragma_table_info(?) WHERE pk > 0"), {bare});
+    if (columns.empty())
+        read(QStringLiteral("SELECT DISTINCT c.name, t.type FROM pragma_index_list(?) AS i, pragma_index_info(i.name) AS c, "
+                            "pragma_table_info(?) AS t WHERE t.name = c.name"),
+             {bare, bare});
+    if (kept.size() >= 1024)
+        kept.clear();
+    return kept.insert(key, Kept{connection, connection->Generation(), std::move(columns)})->columns;
+}
+
+// On SQLite a row id is given again once the highest row is deleted, so the row an old set
+// finds by its row id may be another that took it meanwhile. The condition (to follow the row
+// id's) that the row is still the one read: that its identifying columns hold the values the
+// set read. Read, not as edited: a set may change its own row's key. Other columns another
+// user may have changed meanwhile, as on every backend. `read` holds the set's bound values,
+// `bound` its bound names (written name and kind). Not asked: a column the set does not read,
+// a date read as empty (the zero date and an empty text read alike), a whole number read from
+// text, flags (a stored TRUE may be any number but 0), fractions and pictures. Empty on
+// PostgreSQL, whose row identity is never given twice.
+template <class BoundNames>
+QString RowStillHeld(CDatabase& db, const QString& table, const BoundNames& bound, const std::vector<QVariant>& read,
+                     QVariantList& values)
+{
+    if (db.Dialect().Backend() != SqlBackend::SQLite)
+        return QString();
+    const std::vector<IdentifyingColumn>& identifying = IdentifyingColumns(db, table);
+    QString condition;
+    for (std::size_t i = 0; i < bound.size() && i < read.size(); ++i) {
+        const FieldKind kind = bound[i].kind;
+        const QString name = Unbracketed(bound[i].writeName);
+        const auto column = std::find_if(identifying.begin(), identifying.end(), [&name](const IdentifyingColumn& c) {
+            return c.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (column == identifying.end() || kind == FieldKind::Bool || kind == FieldKind::Double || kind == FieldKind::Binary)
+            continue;
+        // A whole number read from a column of text has lost what was not a number.
+        if ((kind == FieldKind::Long || kind == FieldKind::Int) && !column->whole)
+            continue;
+        const QVariant& value = read[i];
+        if (kind == FieldKind::Date && !value.isNull()) {
+            // Held as stored or in the members' form: compared as a moment.
+            if (value.toString().isEmpty())
+                continue;
+            condition += QStringLiteral(" AND datetime(%1) IS datetime(?)").arg(bound[i].writeName);
+            values << value.toString();
+        } else {
+            condition += QStringLiteral(" AND %1 IS ?").arg(bound[i].writeName);
+            values << value;
+        }
+    }
+    return condition;
 }
 
 } // namespace
@@ -1672,8 +1764,10 @@ bool CRecordset::Update()
     m_editMode = EditMode::None;
     if (changed.empty())
         return true;
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, assignments, dialect.RowIdCondition());
     values << before[0];
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, assignments, dialect.RowIdCondition())
+        + RowStillHeld(*m_pDatabase, m_table, m_plan->names, std::vector<QVariant>(before.begin() + m_offset, before.end()),
+                       values);
     QSqlQuery q = m_pDatabase->Prepare(sql);
     m_pDatabase->Exec(q, values);
     if (q.numRowsAffected() == 0) {
@@ -1692,9 +1786,12 @@ void CRecordset::Delete()
     RequireUpdatable();
     if (IsEOF() || IsBOF() || IsDeleted())
         throw CDBException(QStringLiteral("There is no current record to delete."));
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, m_pDatabase->Dialect().RowIdCondition());
+    const std::vector<QVariant> read = UnpackRow(HeldRow(m_pos));
+    QVariantList values{read[0]};
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, m_pDatabase->Dialect().RowIdCondition())
+        + RowStillHeld(*m_pDatabase, m_table, m_plan->names, std::vector<QVariant>(read.begin() + m_offset, read.end()), values);
     QSqlQuery q = m_pDatabase->Prepare(sql);
-    m_pDatabase->Exec(q, {HeldCell(m_pos, 0)});
+    m_pDatabase->Exec(q, values);
     if (q.numRowsAffected() == 0)
         throw CDBException(QStringLiteral("The record has been changed or deleted by another user."), CDBException::Kind::RowChanged);
     m_rows[m_pos].deleted = true;

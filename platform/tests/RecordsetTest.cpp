@@ -1,9 +1,15 @@
-#include "framework/AppDatabase.h"
 #include "platform/db/Recordset.h"
+#include "framework/AppDatabase.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/TypedLike.h"
+#include "schema/Schema.h"
 #include "testsupport/TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <QDate>
+#include <deque>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -69,6 +75,167 @@ public:
     bool sex = false;
     double holidays = 0;
     QString born;
+};
+
+// A window's set over every column of a table as the schema declares it, each bound by its
+// declared type.
+class DeclaredRow : public CRecordset {
+public:
+    struct Cell {
+        QString column;
+        FieldKind kind;
+        bool identifying; // of the key, or of an index where the table declares no key
+        QString text;
+        long whole = 0;
+        int small = 0;
+        double number = 0;
+        bool flag = false;
+        QByteArray bytes;
+    };
+
+    DeclaredRow(CDatabase* db, const SchemaTableDefinition& table) : CRecordset(db), m_table(table.name)
+    {
+        QStringList identifying = table.KeyColumns();
+        if (identifying.isEmpty()) {
+            for (const SchemaIndexDefinition* index : KestroSchemaDefinition().IndexesOn(table.name))
+                for (const SchemaColumnDefinition& column : table.columns)
+                    if (index->create.contains(u'[' + column.name + u']', Qt::CaseInsensitive))
+                        identifying << column.name;
+        }
+        for (const SchemaColumnDefinition& column : table.columns)
+            m_cells.push_back(Cell{u'[' + column.name + u']', KindOf(column.definition),
+                                   identifying.contains(column.name, Qt::CaseInsensitive)});
+    }
+    static FieldKind KindOf(const QString& definition)
+    {
+        static const QHash<QString, FieldKind> kinds{{u"TEXT"_s, FieldKind::Text},     {u"MEMO"_s, FieldKind::LongText},
+                                                     {u"LONG"_s, FieldKind::Long},     {u"INT"_s, FieldKind::Int},
+                                                     {u"DOUBLE"_s, FieldKind::Double}, {u"BOOL"_s, FieldKind::Bool},
+                                                     {u"DATE"_s, FieldKind::Date},     {u"BINARY"_s, FieldKind::Binary}};
+        const QString type = definition.section(u' ', 0, 0).section(u'(', 0, 0).toUpper();
+        EXPECT_TRUE(kinds.contains(type)) << "a column of type " << type.toStdString();
+        return kinds.value(type, FieldKind::Text);
+    }
+    // The value of a kind a row of `seed` holds, as it is stored.
+    static QVariant SeedValue(FieldKind kind, int seed)
+    {
+        switch (kind) {
+        case FieldKind::Text:
+        case FieldKind::LongText:
+            return u"r%1"_s.arg(seed);
+        case FieldKind::Long:
+        case FieldKind::Int:
+            return seed;
+        case FieldKind::Double:
+            return seed + 0.5;
+        case FieldKind::Bool:
+            return seed % 2 != 0;
+        case FieldKind::Date:
+            return QDate(2001, 1, 1).addDays(seed).toString(u"yyyy-MM-dd"_s);
+        case FieldKind::Binary:
+            return QByteArray("b") + QByteArray::number(seed);
+        }
+        return QVariant();
+    }
+    // Adds a row of `seed` through `db`, as another user's program would.
+    void Insert(CDatabase& db, int seed) const
+    {
+        QStringList names;
+        QStringList marks;
+        QVariantList values;
+        for (const Cell& cell : m_cells) {
+            names << cell.column;
+            marks << u"?"_s;
+            values << SeedValue(cell.kind, seed);
+        }
+        db.ExecuteSQL(u"INSERT INTO [%1] (%2) VALUES (%3)"_s.arg(m_table, names.join(u", "), marks.join(u", ")), values);
+    }
+    // Gives the members the values of a row of `seed`: every column, or only those that do not
+    // identify the row (all where every column does).
+    void Fill(int seed, bool keyToo)
+    {
+        const bool any = std::any_of(m_cells.begin(), m_cells.end(), [](const Cell& c) { return !c.identifying; });
+        for (Cell& cell : m_cells) {
+            if (cell.identifying && !keyToo && any)
+                continue;
+            const QVariant v = SeedValue(cell.kind, seed);
+            cell.text = v.toString();
+            cell.whole = v.toInt();
+            cell.small = v.toInt();
+            cell.number = v.toDouble();
+            cell.flag = v.toBool();
+            cell.bytes = v.toByteArray();
+        }
+    }
+    // The highest row: the one added last.
+    QString Highest(const CDatabase& db) const
+    {
+        const QString rowId = db.Dialect().RowIdColumn();
+        return u"%1 = (SELECT MAX(%1) FROM [%2])"_s.arg(rowId, m_table);
+    }
+    QString GetDefaultSQL() override { return u'[' + m_table + u']'; }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        for (Cell& cell : m_cells) {
+            switch (cell.kind) {
+            case FieldKind::Text:
+            case FieldKind::LongText:
+            case FieldKind::Date:
+                pFX->Bind(cell.column, cell.kind, &cell.text);
+                break;
+            case FieldKind::Long:
+                pFX->Bind(cell.column, cell.kind, &cell.whole);
+                break;
+            case FieldKind::Int:
+                pFX->Bind(cell.column, cell.kind, &cell.small);
+                break;
+            case FieldKind::Double:
+                pFX->Bind(cell.column, cell.kind, &cell.number);
+                break;
+            case FieldKind::Bool:
+                pFX->Bind(cell.column, cell.kind, &cell.flag);
+                break;
+            case FieldKind::Binary:
+                pFX->Bind(cell.column, cell.kind, &cell.bytes);
+                break;
+            }
+        }
+    }
+
+    QString m_table;
+    std::deque<Cell> m_cells; // bound by address: never added to once bound
+};
+
+// A set over a row's key columns, each bound as a case binds it, and one text column to edit.
+class KeyedRow : public CRecordset {
+public:
+    KeyedRow(CDatabase* db, QString table, std::vector<std::pair<QString, FieldKind>> key, QString edited)
+        : CRecordset(db),
+          m_table(std::move(table)),
+          m_key(std::move(key)),
+          m_edited(std::move(edited)),
+          m_texts(m_key.size()),
+          m_wholes(m_key.size())
+    {
+    }
+    QString GetDefaultSQL() override { return m_table; }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        for (std::size_t i = 0; i < m_key.size(); ++i) {
+            if (m_key[i].second == FieldKind::Long)
+                pFX->Bind(m_key[i].first, FieldKind::Long, &m_wholes[i]);
+            else
+                pFX->Bind(m_key[i].first, m_key[i].second, &m_texts[i]);
+        }
+        RFX_Text(pFX, m_edited, m_text);
+    }
+
+    QString m_table;
+    std::vector<std::pair<QString, FieldKind>> m_key;
+    QString m_edited;
+    std::vector<QString> m_texts; // sized once: bound by address
+    std::vector<long> m_wholes;
+    QString m_text;
 };
 
 class RecordsetTest : public DatabaseTest {
@@ -335,6 +502,136 @@ TEST_P(RecordsetTest, ChangeToARowDeletedMeanwhileFails)
         FAIL() << "an update of a vanished row reported success";
     } catch (const CDBException& e) {
         EXPECT_EQ(e.GetKind(), CDBException::Kind::RowChanged);
+    }
+}
+
+// Of every table whose rows are told apart by more than one whole number (a key of other or
+// several columns, or the indexed columns where none is declared): a window still open on the
+// highest row, which another user deletes and replaces by a different row, is refused on save
+// and on delete, and the newcomer's row stays as it was. SQLite gives the new row the deleted
+// one's row id. Before that, the same window saves its own changes, its row's key too.
+TEST_P(RecordsetTest, AWindowOnARowDeletedAndReplacedMeanwhileIsRefused)
+{
+    CDatabase other;
+    if (GetParam() == TestBackend::Odbc)
+        other.OpenSqliteFile(Db().GetDatabaseFile());
+    else
+        other.Open(Db().GetDataSourceName());
+    const auto refused = [](const std::function<void()>& write, const char* what) {
+        try {
+            write();
+            ADD_FAILURE() << what << " reported success";
+        } catch (const CDBException& e) {
+            EXPECT_EQ(e.GetKind(), CDBException::Kind::RowChanged) << what << ": " << e.what();
+            EXPECT_EQ(e.m_strError, u"The record has been changed or deleted by another user."_s) << what;
+        }
+    };
+    int tables = 0;
+    for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables()) {
+        const QStringList key = table.KeyColumns();
+        if (key.size() == 1 && QStringList{u"LONG"_s, u"INT"_s}.contains(table.Column(key[0])->definition.section(u' ', 0, 0)))
+            continue; // a declared id key's number is never given twice
+        if (key.isEmpty() && KestroSchemaDefinition().IndexesOn(table.name).isEmpty())
+            continue; // nothing tells its rows apart but where they are stored
+        SCOPED_TRACE(table.name.toStdString());
+        ++tables;
+        DeclaredRow window(&Db(), table);
+        window.Insert(Db(), 7001);
+        window.m_strFilter = window.Highest(Db());
+        ASSERT_TRUE(window.Open());
+        ASSERT_FALSE(window.IsEOF());
+        window.Edit();
+        window.Fill(7002, true);
+        EXPECT_TRUE(window.Update()) << "the window changes its own row, its key too";
+        window.Edit();
+        window.Fill(7003, false);
+        EXPECT_TRUE(window.Update()) << "and again, from the key it wrote";
+
+        // A second window reads the row as it now stands; the first holds it as it wrote it.
+        DeclaredRow reader(&Db(), table);
+        reader.m_strFilter = reader.Highest(Db());
+        ASSERT_TRUE(reader.Open());
+        ASSERT_FALSE(reader.IsEOF());
+
+        other.ExecuteSQL(u"DELETE FROM [%1] WHERE %2"_s.arg(table.name, window.Highest(other)));
+        DeclaredRow(&other, table).Insert(other, 7005);
+        const QString rowId = Db().Dialect().RowIdColumn();
+        const QVariantList newcomerId{Db().ScalarQuery(u"SELECT MAX(%1) FROM [%2]"_s.arg(rowId, table.name))};
+        const QString newcomer = u"SELECT * FROM [%1] WHERE %2 = ?"_s.arg(table.name, rowId);
+        const QStringList stored = Stored(newcomer, newcomerId);
+        ASSERT_EQ(stored.size(), 1);
+
+        for (DeclaredRow* stale : {&window, &reader}) {
+            stale->Edit();
+            stale->Fill(7006, false);
+            refused([&] { stale->Update(); }, "the update");
+            stale->CancelUpdate();
+            refused([&] { stale->Delete(); }, "the delete");
+        }
+        EXPECT_EQ(Stored(newcomer, newcomerId), stored) << "the newcomer's row is unchanged";
+
+        // A window opened on the newcomer deletes it.
+        DeclaredRow fresh(&Db(), table);
+        fresh.m_strFilter = fresh.Highest(Db());
+        ASSERT_TRUE(fresh.Open());
+        ASSERT_FALSE(fresh.IsEOF());
+        fresh.Delete();
+        EXPECT_TRUE(Stored(newcomer, newcomerId).isEmpty());
+    }
+    EXPECT_GT(tables, 0);
+}
+
+// A row whose key the set reads in another form than the stored one is still its own row: a
+// window on it saves and deletes it.
+TEST_P(RecordsetTest, ARowWhoseKeyIsReadInAnotherFormStillSavesAndDeletes)
+{
+    struct Case {
+        const char* what;
+        QString table;
+        QString insert;
+        std::vector<std::pair<QString, FieldKind>> key;
+        QString edited;
+    };
+    const Case cases[] = {
+        {"a zero date",
+         u"[e-jobs]"_s,
+         u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (1, '1899-12-30', 'A')"_s,
+         {{u"[empid]"_s, FieldKind::Long}, {u"[datefrom]"_s, FieldKind::Date}},
+         u"[position]"_s},
+        {"a date with its midnight written out",
+         u"[e-jobs]"_s,
+         u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (1, '2020-01-01 00:00:00', 'A')"_s,
+         {{u"[empid]"_s, FieldKind::Long}, {u"[datefrom]"_s, FieldKind::Date}},
+         u"[position]"_s},
+        {"a date bound as text",
+         u"[e-jobs]"_s,
+         u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (1, '2021-02-03', 'A')"_s,
+         {{u"[empid]"_s, FieldKind::Text}, {u"[datefrom]"_s, FieldKind::Text}},
+         u"[position]"_s},
+        {"a whole number over a text code",
+         u"[v-loc]"_s,
+         u"INSERT INTO [v-loc] ([LocCode], [LocDesc]) VALUES ('012', 'A')"_s,
+         {{u"[LocCode]"_s, FieldKind::Long}},
+         u"[LocDesc]"_s},
+    };
+    const QString rowId = Db().Dialect().RowIdColumn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString count = u"SELECT COUNT(*) FROM %1"_s.arg(c.table);
+        const QStringList before = Stored(count);
+        Db().ExecuteSQL(c.insert);
+        const QString highest = u"%1 = (SELECT MAX(%1) FROM %2)"_s.arg(rowId, c.table);
+        const QString row = u"SELECT %1 FROM %2 WHERE %3"_s.arg(c.edited, c.table, highest);
+        KeyedRow window(&Db(), c.table, c.key, c.edited);
+        window.m_strFilter = highest;
+        ASSERT_TRUE(window.Open());
+        ASSERT_FALSE(window.IsEOF());
+        window.Edit();
+        window.m_text = u"B"_s;
+        EXPECT_TRUE(window.Update());
+        EXPECT_EQ(Stored(row), QStringList{u"B"_s});
+        window.Delete();
+        EXPECT_EQ(Stored(count), before);
     }
 }
 

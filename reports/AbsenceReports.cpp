@@ -69,9 +69,10 @@ void CRepAbs::WriteReport(CReportTable& table)
     SelectEmployees(sql, leavers);
     CRepeatKey employee;
     RunQuery(QStringLiteral("SELECT [e-absence].[empid], [Employee].[Surname], [Employee].[Firstname], [e-absence].[datefrom], "
-                            "[e-absence].[dateto], [e-absence].[noofdays], [e-absence].[absreason], [e-absence].[OpenEnded], "
-                            "[Employee].[left], [e-absence].[comments] FROM [e-absence] "
-                            "INNER JOIN [Employee] ON [Employee].[empid] = [e-absence].[empid]")
+                            "[e-absence].[dateto], [e-absence].[noofdays], [e-absence].[absreason], [e-absence].[OpenEnded], ")
+                 + ShownColumn(u"[Employee].[left]"_s)
+                 + QStringLiteral(", [e-absence].[comments] FROM [e-absence] "
+                                  "INNER JOIN [Employee] ON [Employee].[empid] = [e-absence].[empid]")
                  + sql.Where() + QStringLiteral(" ORDER BY [e-absence].[empid], [e-absence].[datefrom]"),
              sql.Values(), [&](const CReportRow& q) {
                  const bool open = q.Bool(7);

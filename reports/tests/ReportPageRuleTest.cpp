@@ -73,8 +73,9 @@ protected:
         }
     }
     // Each report of the menu that writes a report, run on its form as it opens with the whole
-    // of 2024 as its range: its report and its export, by its title.
-    std::map<QString, QString> RunEveryReport()
+    // of 2024 as its range: its report and its export, by its title. `byDepartment`: those that
+    // split their figures by department, split so; the others as they open.
+    std::map<QString, QString> RunEveryReport(bool byDepartment = false)
     {
         std::map<QString, QString> outputs;
         ScriptedMessages messages;
@@ -91,6 +92,8 @@ protected:
                 continue;
             view->SetDlgItemText(CReportView::IDC_START, u"01/01/2024"_s);
             view->SetDlgItemText(CReportView::IDC_END, u"31/12/2024"_s);
+            if (byDepartment && view->GetDlgItem(CReportView::IDC_LEVEL_DEPT))
+                view->Click(CReportView::IDC_LEVEL_DEPT);
             QString& output = outputs[m_context.title];
             if (Preview(*view))
                 output = view->GetReportText() + u'\n' + Exported(*view).join(u'\n');
@@ -200,14 +203,16 @@ TEST_P(ReportPageRuleTest, NoReportShowsAColumnOfAHiddenPage)
         AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [&](CProfileSet& set) { set.SetFlag(setting, 1); });
         SignOn(initials);
         bool listed = false; // Ash is still in the reports
-        for (const auto& [title, output] : RunEveryReport()) {
-            listed = listed || output.contains(u"Ash"_s);
-            for (const auto& [column, marker] : markers)
-                if (hidden.contains(column)) {
-                    EXPECT_FALSE(output.contains(marker)) << title.toStdString() << " shows [" << column.toStdString()
-                                                          << "] with " << setting.toStdString() << " hidden";
-                }
-        }
+        for (const bool byDepartment : {false, true})
+            for (const auto& [title, output] : RunEveryReport(byDepartment)) {
+                listed = listed || output.contains(u"Ash"_s);
+                for (const auto& [column, marker] : markers)
+                    if (hidden.contains(column)) {
+                        EXPECT_FALSE(output.contains(marker))
+                            << title.toStdString() << (byDepartment ? " by department" : "") << " shows [" << column.toStdString()
+                            << "] with " << setting.toStdString() << " hidden";
+                    }
+            }
         EXPECT_TRUE(listed) << setting.toStdString();
         SignOn(u"ADMIN"_s);
     }

@@ -152,9 +152,10 @@ TEST_P(ReportPageRuleTest, NoReportShowsAColumnOfAHiddenPage)
     // The pages that hide columns of the employee's own rows, each with those columns.
     std::vector<std::pair<QString, QSet<QString>>> pages;
     for (const EmpPageSpec& spec : EmpPageTable()) {
-        if (!spec.profileColumn)
+        const char* column = EmpPageColumnsSetting(spec.page);
+        if (!column)
             continue;
-        const QString setting = QString::fromLatin1(spec.profileColumn);
+        const QString setting = QString::fromLatin1(column);
         const QSet<QString> hidden = HiddenEmployeeColumns([&](const QString& c) { return c == setting ? 1 : 0; });
         if (!hidden.isEmpty())
             pages.emplace_back(setting, hidden);

@@ -146,14 +146,12 @@ std::vector<EmpPageDecision> DecideEmpPages(bool existing, bool restricted, bool
     return decisions;
 }
 
-namespace {
-
-// The profile setting that hides the columns a page holds (EmployeeFields): the page's own;
-// the Main page always shows, its personal details follow [Main].
-const char* HidingSetting(EEmpPage page)
+const char* EmpPageColumnsSetting(EEmpPage page)
 {
     return page == P::Main ? "Main" : EmpPageSpecOf(page).profileColumn;
 }
+
+namespace {
 
 // Columns a page holds besides its own: the Work page counts the service up to the
 // Leaver page's leaving date.
@@ -172,7 +170,7 @@ const std::vector<std::pair<QString, QString>>& HeldColumns()
         std::vector<std::pair<QString, QString>> out;
         for (const EmployeeField& f : EmployeeFields())
             if (f.page && f.personal)
-                if (const char* setting = HidingSetting(*f.page))
+                if (const char* setting = EmpPageColumnsSetting(*f.page))
                     out.emplace_back(QLatin1StringView(setting), f.column.sliced(1).chopped(1).toLower());
         for (const PageColumns& page : kAlsoHeld)
             for (const char* column : page.columns)

@@ -60,6 +60,10 @@ struct EmpPageDecision {
 std::vector<EmpPageDecision> DecideEmpPages(bool existing, bool restricted, bool blankHasControls,
                                             const std::function<int(const QString& column)>& profileFlag);
 
+// The profile setting that hides the columns of [Employee] and [Employee2] a page holds
+// (EmployeeFields): the page's own profile column; the Main page always shows, its personal
+// details follow [Main]. Nothing for a page no setting governs.
+const char* EmpPageColumnsSetting(EEmpPage page);
 // The columns of [Employee] and [Employee2] (lower case) whose values the profile hides:
 // those of the pages whose profile column is 1 that no page it shows holds too, the Main
 // page's personal details when [Main] is 1, and every page's when [Total] is 1 (the Main

@@ -69,9 +69,10 @@ void CRepAbs::WriteReport(CReportTable& table)
     SelectEmployees(sql, leavers);
     CRepeatKey employee;
     RunQuery(QStringLiteral("SELECT [e-absence].[empid], [Employee].[Surname], [Employee].[Firstname], [e-absence].[datefrom], "
-                            "[e-absence].[dateto], [e-absence].[noofdays], [e-absence].[absreason], [e-absence].[OpenEnded], "
-                            "[Employee].[left], [e-absence].[comments] FROM [e-absence] "
-                            "INNER JOIN [Employee] ON [Employee].[empid] = [e-absence].[empid]")
+                            "[e-absence].[dateto], [e-absence].[noofdays], [e-absence].[absreason], [e-absence].[OpenEnded], ")
+                 + ShownColumn(u"[Employee].[left]"_s)
+                 + QStringLiteral(", [e-absence].[comments] FROM [e-absence] "
+                                  "INNER JOIN [Employee] ON [Employee].[empid] = [e-absence].[empid]")
                  + sql.Where() + QStringLiteral(" ORDER BY [e-absence].[empid], [e-absence].[datefrom]"),
              sql.Values(), [&](const CReportRow& q) {
                  const bool open = q.Bool(7);
@@ -139,7 +140,7 @@ CRepAbsenceSummary::CRepAbsenceSummary(QWidget* parent)
 void CRepAbsenceSummary::WriteReport(CReportTable& table)
 {
     using namespace ReportCell;
-    const int level = m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0;
+    const int level = ShownReportLevel(m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0);
     const bool leavers = IsChecked(IDC_SUMMARY_LEAVERS);
     const bool byReason = IsChecked(IDC_BREAK_DOWN);
     EchoDates(table);
@@ -296,7 +297,7 @@ CRepAbsenceSummaryReason::CRepAbsenceSummaryReason(QWidget* parent)
 void CRepAbsenceSummaryReason::WriteReport(CReportTable& table)
 {
     using namespace ReportCell;
-    const int level = m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0;
+    const int level = ShownReportLevel(m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0);
     const bool leavers = IsChecked(IDC_REASON_LEAVERS);
     EchoDates(table);
     if (leavers)

@@ -1,6 +1,7 @@
 #include "AgeProfileReport.h"
 
 #include "reports/ChartRules.h"
+#include "reports/ReportRules.h"
 
 #include "framework/FilterEdits.h"
 #include "platform/ui/DataExchange.h"
@@ -176,7 +177,7 @@ void CRepAge::DoDataExchange(CDataExchange* pDX)
 
 void CRepAge::WriteReport(CReportTable& table)
 {
-    const int level = m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0;
+    const int level = ShownReportLevel(m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0);
     const QDate today = Today();
     const std::vector<CAgeBound> bounds = AgeBounds(CutOffs(), today);
     EchoReportDate(table);

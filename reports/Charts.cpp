@@ -1,5 +1,7 @@
 #include "Charts.h"
 
+#include "reports/ReportRules.h"
+
 #include "framework/AreaContext.h"
 #include "framework/BaseSet.h"
 #include "framework/ViewFactory.h"
@@ -94,7 +96,7 @@ void CChartLevelView::OnInitialUpdate()
     m_bFilled = true;
     SetHelpId(m_spec.helpId);
     const CChartOptionsDlg& dlg = m_spec.options();
-    const int level = std::clamp(dlg.m_nLevel, 0, 2);
+    const int level = ShownReportLevel(std::clamp(dlg.m_nLevel, 0, 2));
     m_Graph.GraphType = 4;
     m_Graph.ToolStat.SetCount(19);
     m_Graph.ToolStat.SetFromArray(kChartToolStat);

@@ -376,8 +376,9 @@ public:
         m_today = CReportView::Today();
         m_todayText = m_today.toString(u"yyyy-MM-dd"_s);
         QString select;
+        // A column of a page the profile hides is read empty, as the employee window leaves it.
         for (const char* column : kDetailColumns)
-            select += (select.isEmpty() ? u"SELECT "_s : u", "_s) + QLatin1StringView(column);
+            select += (select.isEmpty() ? u"SELECT "_s : u", "_s) + ShownColumn(QString::fromLatin1(column));
         select += u" FROM [Employee] LEFT JOIN [Employee2] ON [Employee2].[empid] = [Employee].[empid]"_s;
         std::optional<qint64> after;
         // A preview's first block is small, for its first pages to show at once; the blocks after
@@ -515,7 +516,8 @@ private:
             CReportSql managers;
             managers.And(u"[empid] IN (SELECT [ReportsTo] FROM [Employee]"_s + m_sql.Where() + u')', m_sql.Values());
             managers.Access();
-            Read(u"SELECT [empid], [Firstname], [Surname], [left] FROM [Employee]"_s + managers.Where() + u" ORDER BY [empid]"_s,
+            Read(u"SELECT [empid], [Firstname], [Surname], "_s + ShownColumn(u"[left]"_s) + u" FROM [Employee]"_s
+                     + managers.Where() + u" ORDER BY [empid]"_s,
                  managers.Values(), [this](const CReportRow& q) {
                      QString name = q.Text(1) + u' ' + q.Text(2);
                      if (q.Bool(3))

@@ -102,10 +102,12 @@ void CRepEmployment::WriteReport(CReportTable& table)
             .Cell(pending.fixedEnd);
     };
     AndRowsShown(sql, u"[e-jobs]");
-    RunQuery(u"SELECT [e-jobs].[empid], [e-jobs].[datefrom], [e-jobs].[position], [Employee].[dob], [Employee].[employtype], "
-             "[Employee].[Surname], [Employee].[Firstname], [Employee].[dateemploy], [Employee].[FixedTermEndDate] FROM [e-jobs] "
-             "INNER JOIN [Employee] ON [Employee].[empid] = [e-jobs].[empid]"_s
-                 + sql.Where() + u" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom] DESC"_s,
+    RunQuery(u"SELECT [e-jobs].[empid], [e-jobs].[datefrom], [e-jobs].[position], "_s
+                 + ShownColumns({u"[Employee].[dob]"_s, u"[Employee].[employtype]"_s})
+                 + u", [Employee].[Surname], [Employee].[Firstname], "_s
+                 + ShownColumns({u"[Employee].[dateemploy]"_s, u"[Employee].[FixedTermEndDate]"_s})
+                 + u" FROM [e-jobs] INNER JOIN [Employee] ON [Employee].[empid] = [e-jobs].[empid]"_s + sql.Where()
+                 + u" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom] DESC"_s,
              sql.Values(), [&](const CReportRow& q) {
                  const qint64 id = q.Int(0);
                  if (id != pending.id) {
@@ -259,9 +261,9 @@ void CRepJobs::WriteReport(CReportTable& table)
     CRepeatKey employee;
     RunQuery(u"SELECT "_s + rows + u".[empid], [Employee].[Surname], [Employee].[Firstname], "_s + rows + u".[datefrom], "_s
                  + rows + u".[dateto], "_s
-                 + (jobs ? u"[e-jobs].[position], 0, ''"_s : u"'', [e-payhist].[pay], [e-payhist].[period]"_s)
-                 + u", [Employee].[left] FROM "_s + rows + EmployeeJoin(rows + u".[empid]"_s)
-                 + sql.Where() + u" ORDER BY "_s + rows + u".[empid], "_s + rows + u".[datefrom]"_s,
+                 + (jobs ? u"[e-jobs].[position], 0, ''"_s : u"'', [e-payhist].[pay], [e-payhist].[period]"_s) + u", "_s
+                 + ShownColumn(u"[Employee].[left]"_s) + u" FROM "_s + rows + EmployeeJoin(rows + u".[empid]"_s) + sql.Where()
+                 + u" ORDER BY "_s + rows + u".[empid], "_s + rows + u".[datefrom]"_s,
              sql.Values(), [&](const CReportRow& q) {
                  const qint64 id = q.Int(0);
                  const CJobPayPartner* p = FindJobPayPartner(partner, id, {q.Text(3), q.Text(4)});

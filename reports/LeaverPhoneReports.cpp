@@ -54,8 +54,9 @@ void CRepLeaver::WriteReport(CReportTable& table)
     CReportSql sql;
     AndLeftInRange(sql, m_strStartDate, m_strEndDate);
     SelectEmployees(sql, true);
-    RunQuery(QStringLiteral("SELECT [empid], [Surname], [Firstname], [dateemploy], [dateleft], [leavereas] FROM [Employee]") + sql.Where()
-                 + QStringLiteral(" ORDER BY [dateleft], [empid]"),
+    RunQuery(QStringLiteral("SELECT [empid], [Surname], [Firstname], ")
+                 + ShownColumns({u"[dateemploy]"_s, u"[dateleft]"_s, u"[leavereas]"_s}) + QStringLiteral(" FROM [Employee]")
+                 + sql.Where() + QStringLiteral(" ORDER BY [dateleft], [empid]"),
              sql.Values(),
              [&](const CReportRow& q) { table.Line().Number(q.Int(0)).Name(q, 1, 2).Date(q, 3).Date(q, 4).Text(q, 5); });
 }
@@ -70,7 +71,10 @@ CRepLeaverSummary::CRepLeaverSummary(QWidget* parent)
 
 void CRepLeaverSummary::WriteReport(CReportTable& table)
 {
-    const int level = m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0;
+    const int level = ShownReportLevel(m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0);
+    // A hidden leaving reason counts every leaver on one line without a reason.
+    const bool reasonHidden = ProfileHidesEmployeeColumn(u"[LeaveReas]");
+    const QString reason = ShownColumn(u"[LeaveReas]"_s);
     EchoDates(table);
     EchoLevel(table);
     // Later pages: the titles and two blank lines, then the heading of the table under way.
@@ -96,7 +100,11 @@ void CRepLeaverSummary::WriteReport(CReportTable& table)
                 rows << CReasonCount{set.m_Code, set.m_String, set.m_Count};
             set.Close();
         }
-        return MergeBlankReasons(rows);
+        QList<CReasonCount> merged = MergeBlankReasons(rows);
+        if (reasonHidden)
+            for (CReasonCount& row : merged)
+                row.reason.clear();
+        return merged;
     };
     const auto reasonRow = [&table](const QString& first, const CReasonCount& row) {
         table.Row({first, row.reason, Right(row.count)}, table.Normal());
@@ -110,19 +118,20 @@ void CRepLeaverSummary::WriteReport(CReportTable& table)
                                       {u"Number of Leavers "_s, 18}}));
         const QString noCode = u'(' + column + QStringLiteral(" = '' OR ") + column + QStringLiteral(" IS NULL)");
         bool first = true;
-        for (const CReasonCount& row :
-             counts(QStringLiteral("SELECT [LeaveReas], COUNT(*)") + condition + QStringLiteral(" AND ") + noCode
-                        + QStringLiteral(" GROUP BY [LeaveReas] ORDER BY COALESCE([LeaveReas], '')"),
-                    0)) {
+        for (const CReasonCount& row : counts(QStringLiteral("SELECT ") + reason + QStringLiteral(", COUNT(*)") + condition
+                                                  + QStringLiteral(" AND ") + noCode + QStringLiteral(" GROUP BY ") + reason
+                                                  + QStringLiteral(" ORDER BY COALESCE(") + reason + QStringLiteral(", '')"),
+                                              0)) {
             reasonRow(first ? kBlankChoice : QString(), row);
             first = false;
         }
         QString previous;
-        for (const CReasonCount& row : counts(QStringLiteral("SELECT [LeaveReas], COUNT(*), ") + column + condition
-                                                  + QStringLiteral(" AND NOT ") + noCode + QStringLiteral(" GROUP BY ") + column
-                                                  + QStringLiteral(", [LeaveReas] ORDER BY ") + column
-                                                  + QStringLiteral(", COALESCE([LeaveReas], '')"),
-                                              level)) {
+        for (const CReasonCount& row :
+             counts(QStringLiteral("SELECT ") + reason + QStringLiteral(", COUNT(*), ") + column + condition
+                        + QStringLiteral(" AND NOT ") + noCode + QStringLiteral(" GROUP BY ") + column + QStringLiteral(", ")
+                        + reason + QStringLiteral(" ORDER BY ") + column + QStringLiteral(", COALESCE(") + reason
+                        + QStringLiteral(", '')"),
+                    level)) {
             reasonRow(row.code != previous ? CodeCell(row.code, descriptions) : QString(), row);
             previous = row.code;
         }
@@ -136,9 +145,10 @@ void CRepLeaverSummary::WriteReport(CReportTable& table)
 
     table.ChangeHeading(Captions({{u"Leaving Reason"_s, 29}, {u"Number of Leavers "_s, 18}}));
     qint64 total = 0;
-    for (const CReasonCount& row : counts(QStringLiteral("SELECT [LeaveReas], COUNT(*)") + condition
-                                              + QStringLiteral(" GROUP BY [LeaveReas] ORDER BY COALESCE([LeaveReas], '')"),
-                                          0)) {
+    for (const CReasonCount& row :
+         counts(QStringLiteral("SELECT ") + reason + QStringLiteral(", COUNT(*)") + condition + QStringLiteral(" GROUP BY ")
+                    + reason + QStringLiteral(" ORDER BY COALESCE(") + reason + QStringLiteral(", '')"),
+                0)) {
         table.Row({row.reason, Right(row.count)}, table.Normal());
         total += row.count;
     }
@@ -191,9 +201,11 @@ void CRepPhone::WriteReport(CReportTable& table)
     SelectEmployees(sql, false);
     const QHash<QString, QString> depts = DeptDescriptions();
     const QHash<QString, QString> locs = LocDescriptions();
-    RunQuery(QStringLiteral("SELECT [empid], [Surname], [Firstname], [intextno], [portno], [DeptCode], [LocCode] FROM [Employee]")
-                 + sql.Where()
-                 + (byName ? QStringLiteral(" ORDER BY [Surname], [Firstname], [Middle Names], [empid]") : QStringLiteral(" ORDER BY [empid]")),
+    RunQuery(QStringLiteral("SELECT [empid], [Surname], [Firstname], ")
+                 + ShownColumns({u"[intextno]"_s, u"[portno]"_s, u"[DeptCode]"_s, u"[LocCode]"_s})
+                 + QStringLiteral(" FROM [Employee]") + sql.Where()
+                 + (byName ? QStringLiteral(" ORDER BY [Surname], [Firstname], [Middle Names], [empid]")
+                           : QStringLiteral(" ORDER BY [empid]")),
              sql.Values(), [&](const CReportRow& q) {
                  CReportLine line = table.Line();
                  EmployeeCells(line, q, byName);
@@ -381,8 +393,11 @@ void CRepPhoneDeptLoc::WriteReport(CReportTable& table)
     const QString groupOrder = QStringLiteral(" ORDER BY COALESCE(") + column + QStringLiteral(", ''), ");
     bool firstGroup = true;
     QString current;
-    RunQuery(QStringLiteral("SELECT [empid], [Surname], [Firstname], [intextno], [portno], ") + column + QStringLiteral(" FROM [Employee]")
-                 + sql.Where() + groupOrder
+    // A hidden department or location heads the list empty, one group, not as "<<BLANK>>": the
+    // ticked codes still choose the employees.
+    const bool groupHidden = ProfileHidesEmployeeColumn(column);
+    RunQuery(QStringLiteral("SELECT [empid], [Surname], [Firstname], ") + ShownColumns({u"[intextno]"_s, u"[portno]"_s, column})
+                 + QStringLiteral(" FROM [Employee]") + sql.Where() + groupOrder
                  + (byName ? QStringLiteral("[Surname], [Firstname], [empid]") : QStringLiteral("[empid]")),
              sql.Values(), [&](const CReportRow& q) {
                  const QString& code = q.Peek(5);
@@ -398,7 +413,9 @@ void CRepPhoneDeptLoc::WriteReport(CReportTable& table)
                  firstGroup = false;
                  CReportLine line = table.Line(table.Normal());
                  line.Repeat(!newGroup);
-                 if (code.isEmpty())
+                 if (groupHidden)
+                     line.Empty();
+                 else if (code.isEmpty())
                      line.Cell(kBlankChoice);
                  else
                      line.Code(code, descriptions);

@@ -234,26 +234,28 @@ void CRepManagement::WriteReport(CReportTable& table)
              [this](const CReportRow& q) { m_run.headCount = q.Int(0); });
 
     // A section made of the rows of an employee's table is left out when the profile hides the
-    // tab that lists them; the post section when the profile denies the post summary.
+    // tab that lists them, one counted by a column of the employee's when it hides that column; the post section when the profile
+    // denies the post summary.
     using Writer = void (CRepManagement::*)(CReportTable&);
     struct Section {
         int box;
         Writer writer;
         const char* table;
+        const char* column = nullptr; // the employee's column it counts by, left out with it
     };
     const Section all[] = {
         {IDC_STARTERS, &CRepManagement::WriteStartersAndLeavers, nullptr},
         {IDC_MOVEMENTS, &CRepManagement::WriteInternalMovements, "[e-jobs]"},
         {IDC_TRAINING, &CRepManagement::WriteTrainingCourses, "[e-training]"},
-        {IDC_EMPLOYMENT_TYPE, &CRepManagement::WriteEmploymentTypeSummary, nullptr},
-        {IDC_GENDER, &CRepManagement::WriteGenderMix, nullptr},
-        {IDC_ETHNIC, &CRepManagement::WriteEthnicRepresentation, nullptr},
-        {IDC_DISABLED, &CRepManagement::WriteDisabledRepresentation, nullptr},
+        {IDC_EMPLOYMENT_TYPE, &CRepManagement::WriteEmploymentTypeSummary, nullptr, "[EmployType]"},
+        {IDC_GENDER, &CRepManagement::WriteGenderMix, nullptr, "[Sex]"},
+        {IDC_ETHNIC, &CRepManagement::WriteEthnicRepresentation, nullptr, "[Ethnic]"},
+        {IDC_DISABLED, &CRepManagement::WriteDisabledRepresentation, nullptr, "[disabled]"},
         {IDC_TURNOVER, &CRepManagement::WriteStaffTurnover, nullptr},
         {IDC_ABSENCE, &CRepManagement::WriteAbsenteeismSummary, "[e-absence]"},
         {IDC_SALARY, &CRepManagement::WriteAverageSalary, "[e-payhist]"},
-        {IDC_AGE, &CRepManagement::WriteAgeProfile, nullptr},
-        {IDC_SERVICE, &CRepManagement::WriteAverageLengthOfService, nullptr},
+        {IDC_AGE, &CRepManagement::WriteAgeProfile, nullptr, "[dob]"},
+        {IDC_SERVICE, &CRepManagement::WriteAverageLengthOfService, nullptr, "[dateemploy]"},
         {IDC_GRIEVANCES, &CRepManagement::WriteGrievances, "[e-griev]"},
         {IDC_DISCIPLINARY, &CRepManagement::WriteDisciplinaryIncidents, "[e-discipline]"},
         {IDC_POST, &CRepManagement::WritePostSummary, nullptr},
@@ -263,6 +265,8 @@ void CRepManagement::WriteReport(CReportTable& table)
         if (!showAll && !IsChecked(section.box))
             return;
         if (section.table && ProfileHidesRowsOf(QString::fromLatin1(section.table)))
+            return;
+        if (section.column && ProfileHidesEmployeeColumn(QString::fromLatin1(section.column)))
             return;
         if (section.box == IDC_POST && !PostSectionAllowed())
             return;

@@ -45,8 +45,9 @@ void CRepManagement::WriteStartersAndLeavers(CReportTable& table)
 
     const auto list = [&](const CReportSql& sql, const QString& dateColumn) {
         qint64 count = 0;
-        RunQuery(QStringLiteral("SELECT [Employee].[empid], [Employee].[Surname], [Employee].[Firstname], ") + dateColumn
-                     + QStringLiteral(" FROM [Employee]") + sql.Where() + QStringLiteral(" ORDER BY [Employee].[empid]"),
+        RunQuery(QStringLiteral("SELECT [Employee].[empid], [Employee].[Surname], [Employee].[Firstname], ")
+                     + ShownColumn(dateColumn) + QStringLiteral(" FROM [Employee]") + sql.Where()
+                     + QStringLiteral(" ORDER BY [Employee].[empid]"),
                  sql.Values(), [&](const CReportRow& q) {
                      table.Line(table.Normal()).Number(q.Int(0)).Name(q, 1, 2).Date(q, 3);
                      ++count;
@@ -314,7 +315,10 @@ void CRepManagement::WriteAbsenteeismSummary(CReportTable& table)
     sql.And(QStringLiteral("[e-absence].[datefrom] >= ?"), {m_run.start});
     sql.And(QStringLiteral("[e-absence].[datefrom] <= ?"), {m_run.end});
     AddSelection(sql);
-    const QString code = QStringLiteral("COALESCE([Employee].[DeptCode], '')");
+    // A hidden department heads the one total empty.
+    const bool deptHidden = ProfileHidesEmployeeColumn(u"[DeptCode]");
+    const QString code =
+        QStringLiteral("COALESCE(") + ShownColumn(QStringLiteral("[Employee].[DeptCode]")) + QStringLiteral(", '')");
     std::vector<std::pair<QString, double>> rows;
     double blank = 0;
     RunQuery(QStringLiteral("SELECT ") + code
@@ -329,7 +333,7 @@ void CRepManagement::WriteAbsenteeismSummary(CReportTable& table)
              });
     const auto days = [](double value) { return ReportCell::Right(QString::asprintf("%0.2f", value)); };
     if (blank > 0)
-        table.Row({kBlankChoice, days(blank)}, table.Normal());
+        table.Row({deptHidden ? QString() : kBlankChoice, days(blank)}, table.Normal());
     const QHash<QString, QString> descriptions = DeptDescriptions();
     for (const auto& [dept, total] : rows)
         table.Row({dept + QStringLiteral(" - ") + descriptions.value(dept), days(total)}, table.Normal());

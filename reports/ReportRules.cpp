@@ -25,6 +25,39 @@ void AndRowsShown(CReportSql& sql, QStringView table)
         sql.And(QStringLiteral("1 = 0"));
 }
 
+bool ProfileHidesEmployeeColumn(QStringView column)
+{
+    QStringView name = column.trimmed();
+    if (const qsizetype dot = name.lastIndexOf(u"]."); dot >= 0)
+        name = name.sliced(dot + 2);
+    if (name.startsWith(u'[') && name.endsWith(u']'))
+        name = name.sliced(1).chopped(1);
+    return ProfileHidesColumn(u"Employee", name.toString(), SignedOnProfileFlag);
+}
+
+QString ShownColumn(const QString& column)
+{
+    // A NULL of the column's own type: every backend reads it as the column's empty value.
+    return ProfileHidesEmployeeColumn(column) ? QStringLiteral("CASE WHEN 1 = 0 THEN ") + column + QStringLiteral(" END")
+                                              : column;
+}
+
+QString ShownColumns(const QStringList& columns)
+{
+    QStringList shown;
+    shown.reserve(columns.size());
+    for (const QString& column : columns)
+        shown << ShownColumn(column);
+    return shown.join(QStringLiteral(", "));
+}
+
+int ShownReportLevel(int level)
+{
+    if ((level == 1 && ProfileHidesEmployeeColumn(u"[DeptCode]")) || (level == 2 && ProfileHidesEmployeeColumn(u"[LocCode]")))
+        return 0;
+    return level;
+}
+
 CServiceLength LengthOfService(const QString& startDate, int currentYear, int currentMonth)
 {
     const int startYear = Number(startDate, 0, 4);

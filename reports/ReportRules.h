@@ -19,6 +19,20 @@ class CReportSql;
 bool ProfileHidesRowsOf(QStringView table);
 // Lets no row through `sql` when the profile hides the rows of `table`.
 void AndRowsShown(CReportSql& sql, QStringView table);
+// Whether the signed-on user's profile hides a column of the employee's own rows ([Employee]
+// or [Employee2]; "[DeptCode]" or "[Employee].[DeptCode]", brackets and case ignored): the
+// employee window withholds it with its page, and no report prints a value of it either.
+bool ProfileHidesEmployeeColumn(QStringView column);
+// A column of the employee's own rows as a report selects it: the column itself, or, when the
+// profile hides it, an empty value of its type in its place, so that the report prints the
+// cell (or heading) empty while its conditions and order still read the column.
+QString ShownColumn(const QString& column);
+// The same for a select list's columns, joined by ", ".
+QString ShownColumns(const QStringList& columns);
+// The level a report splits its figures by (0 the company, 1 the department, 2 the location)
+// as the profile lets it: a department or location the profile hides splits nothing, and the
+// report gives the company's figures alone. Its selection still chooses by them.
+int ShownReportLevel(int level);
 
 // Whole years and months of service from a start date text ("yyyy-mm-dd", read by
 // position) to the current year and month; the day plays no part. A start in a later month

@@ -1,6 +1,7 @@
 #include "RepresentationReports.h"
 
 #include "reports/ChartRules.h"
+#include "reports/ReportRules.h"
 
 #include "framework/AppControls.h"
 #include "lookups/TabSets.h"
@@ -41,7 +42,7 @@ std::vector<CControlSpec> RepresentationForm()
 void WriteRepresentation(CReportView& view, CReportTable& table, const CChartCondition& condition,
                          const RepresentationCaptions& captions)
 {
-    const int level = view.m_nLevel >= 0 && view.m_nLevel <= 2 ? view.m_nLevel : 0;
+    const int level = ShownReportLevel(view.m_nLevel >= 0 && view.m_nLevel <= 2 ? view.m_nLevel : 0);
     view.EchoReportDate(table);
     view.EchoLevel(table);
     table.SetRepeatBlanks(1, table.Normal());

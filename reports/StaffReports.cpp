@@ -40,8 +40,8 @@ void CRepBen::WriteReport(CReportTable& table)
     SelectEmployees(sql, leavers);
     CRepeatKey employee;
     RunQuery(QStringLiteral("SELECT [e-benefit].[empid], [Employee].[Surname], [Employee].[Firstname], [e-benefit].[BenCode], "
-                            "[e-benefit].[StartDate], [e-benefit].[EndDate], [e-benefit].[Number], [e-benefit].[AnnualValue], "
-                            "[Employee].[left] FROM [e-benefit]")
+                            "[e-benefit].[StartDate], [e-benefit].[EndDate], [e-benefit].[Number], [e-benefit].[AnnualValue], ")
+                 + ShownColumn(u"[Employee].[left]"_s) + QStringLiteral(" FROM [e-benefit]")
                  + EmployeeJoin(QStringLiteral("[e-benefit].[empid]")) + sql.Where()
                  + QStringLiteral(" ORDER BY [e-benefit].[empid], [e-benefit].[StartDate], [e-benefit].[BenCode]"),
              sql.Values(), [&](const CReportRow& q) {
@@ -118,9 +118,10 @@ void CRepCar::WriteReport(CReportTable& table)
                 {Today().toString(QStringLiteral("yyyy-MM-dd"))});
     SelectEmployees(sql, leavers);
     CRepeatKey employee;
-    RunQuery(QStringLiteral("SELECT [e-carhistory].[empid], [Employee].[Surname], [Employee].[Firstname], [e-carhistory].[DateIssued], "
-                            "[e-carhistory].[Make], [e-carhistory].[Model], [e-carhistory].[RegNo], [e-carhistory].[DateReturned], "
-                            "[Employee].[left] FROM [e-carhistory]")
+    RunQuery(QStringLiteral(
+                 "SELECT [e-carhistory].[empid], [Employee].[Surname], [Employee].[Firstname], [e-carhistory].[DateIssued], "
+                 "[e-carhistory].[Make], [e-carhistory].[Model], [e-carhistory].[RegNo], [e-carhistory].[DateReturned], ")
+                 + ShownColumn(u"[Employee].[left]"_s) + QStringLiteral(" FROM [e-carhistory]")
                  + EmployeeJoin(QStringLiteral("[e-carhistory].[empid]")) + sql.Where()
                  + QStringLiteral(" ORDER BY [e-carhistory].[empid], [e-carhistory].[DateIssued]"),
              sql.Values(), [&](const CReportRow& q) {
@@ -164,12 +165,22 @@ void CRepEmr::WriteReport(CReportTable& table)
     static constexpr int kMoreLines = 5;
     static constexpr int kMore[kMoreLines][4] = {{4, 11, 18, 24}, {5, 12, 19, 25}, {6, 13, 20, 28}, {7, 14, 21, 26}, {8, 15, 22, 27}};
     static constexpr const char16_t* kPhoneKind[kMoreLines] = {nullptr, nullptr, nullptr, u" (Home)", u" (Work)"};
-    RunQuery(QStringLiteral("SELECT [Employee].[empid], [Surname], [Firstname], [homeadd1], [homeadd2], [homeadd3], [homeadd4], "
-                            "[homeadd5], [homephone], [nok1name], [nok1rel], [nok1address1], [nok1address2], [nok1address3], "
-                            "[nok1homeph], [nok1workph], [nok2name], [nok2rel], [nok2address1], [nok2address2], [nok2address3], "
-                            "[nok2homeph], [nok2workph], [DoctorsName], [SurgeryAddress1], [SurgeryAddress2], [SurgeryTelephone], "
-                            "[SurgeryTelephone2], [Employee2].[SurgeryAddress3] FROM [Employee] LEFT JOIN [Employee2] "
-                            "ON [Employee2].[empid] = [Employee].[empid]")
+    // The contacts of a page the profile hides are printed empty, as the employee window leaves them.
+    RunQuery(QStringLiteral("SELECT [Employee].[empid], [Surname], [Firstname], ")
+                 + ShownColumns({u"[homeadd1]"_s,          u"[homeadd2]"_s,
+                                 u"[homeadd3]"_s,          u"[homeadd4]"_s,
+                                 u"[homeadd5]"_s,          u"[homephone]"_s,
+                                 u"[nok1name]"_s,          u"[nok1rel]"_s,
+                                 u"[nok1address1]"_s,      u"[nok1address2]"_s,
+                                 u"[nok1address3]"_s,      u"[nok1homeph]"_s,
+                                 u"[nok1workph]"_s,        u"[nok2name]"_s,
+                                 u"[nok2rel]"_s,           u"[nok2address1]"_s,
+                                 u"[nok2address2]"_s,      u"[nok2address3]"_s,
+                                 u"[nok2homeph]"_s,        u"[nok2workph]"_s,
+                                 u"[DoctorsName]"_s,       u"[SurgeryAddress1]"_s,
+                                 u"[SurgeryAddress2]"_s,   u"[SurgeryTelephone]"_s,
+                                 u"[SurgeryTelephone2]"_s, u"[Employee2].[SurgeryAddress3]"_s})
+                 + QStringLiteral(" FROM [Employee] LEFT JOIN [Employee2] ON [Employee2].[empid] = [Employee].[empid]")
                  + sql.Where() + QStringLiteral(" ORDER BY [Employee].[empid]"),
              sql.Values(), [&](const CReportRow& q) {
                  bool shown[kMoreLines];
@@ -233,8 +244,9 @@ void CRepLOS::WriteReport(CReportTable& table)
     // Employees without a start date first, on every database, as the oldest did.
     const QString order = byService ? QStringLiteral(" ORDER BY CASE WHEN [dateemploy] IS NULL THEN 0 ELSE 1 END, [dateemploy], [empid]")
                                     : QStringLiteral(" ORDER BY [empid]");
-    RunQuery(QStringLiteral("SELECT [empid], [Surname], [Firstname], [dateemploy] FROM [Employee]") + sql.Where() + order, sql.Values(),
-             [&](const CReportRow& q) {
+    RunQuery(QStringLiteral("SELECT [empid], [Surname], [Firstname], ") + ShownColumn(u"[dateemploy]"_s)
+                 + QStringLiteral(" FROM [Employee]") + sql.Where() + order,
+             sql.Values(), [&](const CReportRow& q) {
                  CReportLine line = table.Line();
                  line.Number(q.Int(0)).Name(q, 1, 2).Date(q, 3);
                  // An employee without a start date has no length of service to show or average.
@@ -304,7 +316,8 @@ void CRepNotes::WriteReport(CReportTable& table)
     };
     CRepeatKey employee;
     RunQuery(QStringLiteral("SELECT [e-Notes].[empid], [Employee].[Surname], [Employee].[Firstname], [e-Notes].[ndate], "
-                            "[e-Notes].[NCat], [e-Notes].[Details], [Employee].[left] FROM [e-Notes]")
+                            "[e-Notes].[NCat], [e-Notes].[Details], ")
+                 + ShownColumn(u"[Employee].[left]"_s) + QStringLiteral(" FROM [e-Notes]")
                  + EmployeeJoin(QStringLiteral("[e-Notes].[empid]")) + sql.Where()
                  + QStringLiteral(" ORDER BY [e-Notes].[empid], [e-Notes].[ndate], [e-Notes].[NoteID]"),
              sql.Values(), [&](const CReportRow& q) {

@@ -1,5 +1,7 @@
 #include "ManagementReports.h"
 
+#include "reports/ReportRules.h"
+
 #include "reportengine/ReportPieces.h"
 
 using namespace ReportCell;
@@ -31,7 +33,7 @@ CRepTurnover::CRepTurnover(QWidget* parent)
 
 void CRepTurnover::WriteReport(CReportTable& table)
 {
-    const int level = m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0;
+    const int level = ShownReportLevel(m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0);
     EchoDates(table);
     EchoLevel(table);
     table.SetRepeatBlankHeight(table.Normal());

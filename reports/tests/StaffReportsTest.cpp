@@ -600,6 +600,29 @@ KESTRO_ALL_BACKENDS(PhoneListTest);
 
 // ---- Access, preview and the report file -----------------------------------------------------
 
+// A profile hiding the Work page: the phone lists print no extension, department or location
+// (the department list heads its one group empty), while the user's department access and the
+// ticked departments still choose the employees.
+TEST_P(PhoneListTest, AHiddenWorkPageListsItsEmployeesWithoutItsValues)
+{
+    AddRestrictedUser(u"WK"_s, 0, {{u"D1"_s, kAllCode}}, [](CProfileSet& set) { set.SetFlag(u"Work"_s, 1); });
+    SignOn(u"WK"_s);
+
+    CRepPhone phone;
+    phone.OnInitialUpdate();
+    phone.CheckDlgButton(CRepPhone::IDC_INCLUDE_NO_EXTENSION, 1);
+    ASSERT_TRUE(Preview(phone));
+    EXPECT_EQ(Lines(phone), (QStringList{u"~1|Ash,Ann||07201|||"_s, u"~6|Fox,Ann|||||"_s}));
+
+    CRepPhoneDeptLoc byDept;
+    byDept.OnInitialUpdate();
+    ASSERT_TRUE(Preview(byDept));
+    EXPECT_EQ(Lines(byDept), (QStringList{u"|~1|Ash,Ann||07201|"_s, Repeated(u"|~5|Eve,Ann||07205|"_s)}));
+    byDept.SetTicked(CRepPhoneDeptLoc::IDC_DEPT_LIST, u"D1"_s, false);
+    ASSERT_TRUE(Preview(byDept));
+    EXPECT_EQ(Lines(byDept), QStringList{});
+}
+
 TEST_P(PhoneListTest, ARestrictedUserSeesOnlyTheirEmployeesInEveryReport)
 {
     // D1 only, and only employees at security level 2 or above.

@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 class CareerDialogsTest : public EmpWindowTest {
@@ -57,10 +59,13 @@ protected:
         ASSERT_GE(index, 0) << code.toStdString();
         combo->setCurrentIndex(index);
     }
-    // Adds a job as a user does; true when it was saved.
-    bool AddJob(const QString& from, const QString& to, const QString& post = QString(), const QString& band = QString())
+    // Adds a job as a user does, after `look` has seen the dialog; true when it was saved.
+    bool AddJob(const QString& from, const QString& to, const QString& post = QString(), const QString& band = QString(),
+                const std::function<void(CDialog&)>& look = {})
     {
         CModalDriver::Push([=](CDialog& dlg) {
+            if (look)
+                look(dlg);
             dlg.SetDlgItemText(CJobDlg::IDC_FROM, from);
             dlg.SetDlgItemText(CJobDlg::IDC_TO, to);
             if (!post.isEmpty())
@@ -395,16 +400,7 @@ TEST_P(CareerDialogsTest, AHiddenSalaryHistoryTabLeavesTheJobsBandUncheckedAndUn
     job.m_params = {7};
     ASSERT_TRUE(CBaseSet::OpenSet(u"[e-jobs] WHERE [empid] = ?"_s, &job, CRecordset::dynaset, CRecordset::none));
     EXPECT_TRUE(CJobDlg::UpdateEntry(&job));
-    CModalDriver::Push([&](CDialog& dlg) {
-        bandNotOffered(dlg);
-        dlg.SetDlgItemText(CJobDlg::IDC_FROM, u"01/02/2024"_s);
-        dlg.Click(IDOK);
-        if (!dlg.HasEnded())
-            dlg.Click(IDCANCEL);
-    });
-    CJobSet added;
-    ASSERT_TRUE(CBaseSet::OpenSet(QString(), &added, CRecordset::dynaset, CRecordset::none));
-    EXPECT_TRUE(CJobDlg::AddEntry(&added));
+    EXPECT_TRUE(AddJob(u"01/02/2024"_s, QString(), QString(), QString(), bandNotOffered));
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u" / "_s).toStdString();
     EXPECT_EQ(DatabaseTest::Stored(u"SELECT [datefrom], COALESCE([SalaryBand], ''), COALESCE([notes], '') FROM [e-jobs] "
                                    "WHERE [empid] = 7 ORDER BY [datefrom]"_s),

@@ -300,9 +300,7 @@ bool EmployeeExists(long empId)
 void WriteInitialJobAndPay(const InitialJobRows& rows)
 {
     CJobSet job;
-    CSalarySet pay;
     OpenInSave(&job, QStringLiteral("[e-jobs] WHERE 1 = 0"), {}, true);
-    OpenInSave(&pay, QStringLiteral("[e-payhist] WHERE 1 = 0"), {}, true);
     job.AddNew();
     job.m_empid = rows.empId;
     job.m_datefrom = rows.dateFrom;
@@ -314,7 +312,15 @@ void WriteInitialJobAndPay(const InitialJobRows& rows)
     job.m_changereason.clear();
     job.m_HoursPerWeek = rows.hoursPerWeek;
     job.m_Shift = rows.shift;
-    job.m_SalaryBand = rows.band;
+    if (rows.salaryHidden)
+        job.SetFieldNull(&job.m_SalaryBand);
+    else
+        job.m_SalaryBand = rows.band;
+    job.Update();
+    if (rows.salaryHidden)
+        return;
+    CSalarySet pay;
+    OpenInSave(&pay, QStringLiteral("[e-payhist] WHERE 1 = 0"), {}, true);
     pay.AddNew();
     pay.m_empid = rows.empId;
     pay.m_datefrom = rows.dateFrom;
@@ -324,6 +330,5 @@ void WriteInitialJobAndPay(const InitialJobRows& rows)
     pay.m_pay = rows.pay;
     pay.m_GradeCode = rows.grade;
     pay.m_period = rows.period;
-    job.Update();
     pay.Update();
 }

@@ -136,5 +136,7 @@ struct InitialJobRows {
     double pay = 0;
     QString grade;
     QString period;
+    // The user may make no amendment to salary history: the job row alone, with no band.
+    bool salaryHidden = false;
 };
 void WriteInitialJobAndPay(const InitialJobRows& rows);

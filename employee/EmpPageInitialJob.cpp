@@ -1,16 +1,17 @@
 #include "EmpPageInitialJob.h"
 
-#include "recruitment/VXRecords.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageBase.h"
 #include "employee/EmpPageData.h"
 #include "employee/EmpPageRules.h"
 #include "framework/CurrencyEdit.h"
-#include "lookups/PostSet.h"
 #include "framework/RecordExchange.h"
 #include "framework/RecordFields.h"
+#include "lookups/PostSet.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
+#include "recruitment/VXRecords.h"
+#include "session/SalaryColumns.h"
 
 #include <QComboBox>
 #include <QScopedValueRollback>
@@ -39,14 +40,24 @@ const RecordFields<InitialJobRows>& InitialJobFields()
     return fields;
 }
 
+// The fields of the first pay and the job's salary band.
+bool IsSalaryField(int id)
+{
+    using P = CEmpPageInitialJob;
+    return id == P::IDC_PAY || id == P::IDC_PERIOD || id == P::IDC_GRADE || id == P::IDC_BAND;
+}
+
 } // namespace
 
-CEmpPageInitialJob::CEmpPageInitialJob(QWidget* parent) : CBasePage(QStringLiteral("Initial Job"), parent)
+CEmpPageInitialJob::CEmpPageInitialJob(QWidget* parent)
+    : CBasePage(QStringLiteral("Initial Job"), parent), m_bSalaryHidden(SalaryHidden())
 {
     RegisterEmpPageStrings();
     std::vector<CControlSpec> controls{{IDC_DETAILS_GROUP, ControlKind::Group, QStringLiteral("Initial Job Details:")}};
     for (const RecordField<InitialJobRows>& f : InitialJobFields()) {
         const CFieldRule r = f.Rule();
+        if (m_bSalaryHidden && IsSalaryField(r.id))
+            continue;
         if (r.input == FieldInput::Memo)
             controls.emplace_back(IDC_NOTES_GROUP, ControlKind::Group, QStringLiteral("&Initial Job Notes:"));
         else
@@ -68,9 +79,11 @@ bool CEmpPageInitialJob::OnInitDialog()
     CWaitCursor wait;
     const bool result = CBasePage::OnInitDialog();
     FillCodeCombo(Item<QComboBox>(IDC_POST), QStringLiteral("[v-position]"));
-    FillCodeCombo(Item<QComboBox>(IDC_PERIOD), QStringLiteral("[v-period]"));
-    FillSalaryGradeCombo(Item<QComboBox>(IDC_GRADE));
-    FillSalaryBandCombo(Item<QComboBox>(IDC_BAND));
+    if (!m_bSalaryHidden) {
+        FillCodeCombo(Item<QComboBox>(IDC_PERIOD), QStringLiteral("[v-period]"));
+        FillSalaryGradeCombo(Item<QComboBox>(IDC_GRADE));
+        FillSalaryBandCombo(Item<QComboBox>(IDC_BAND));
+    }
     FillShiftCombo(Item<QComboBox>(IDC_SHIFT));
     for (int id : {IDC_POST, IDC_PERIOD, IDC_GRADE, IDC_BAND, IDC_SHIFT}) {
         if (auto* combo = Item<QComboBox>(id); combo && combo->count() > 0) {
@@ -102,6 +115,8 @@ void CEmpPageInitialJob::DoDataExchange(CDataExchange* pDX)
     const QScopedValueRollback loading(m_bLoadingControls, m_bLoadingControls || !save);
     for (const RecordField<InitialJobRows>& f : InitialJobFields()) {
         const CFieldRule rule = f.Rule();
+        if (m_bSalaryHidden && IsSalaryField(rule.id))
+            continue;
         if (rule.id == IDC_PAY) {
             // An amount, read as the currency edit shows it, to two decimals at most.
             DDX_CurrencyEdit(pDX, IDC_PAY, m_job.pay);
@@ -115,6 +130,8 @@ void CEmpPageInitialJob::DoDataExchange(CDataExchange* pDX)
         AfxMessageBox(kPostFullMessage, MB_OK);
         pDX->Fail();
     }
+    if (m_bSalaryHidden)
+        return;
     pDX->PrepareCtrl(IDC_PAY);
     DDV_MinMaxDouble(pDX, m_job.pay, 0, 9999999);
     if (save && !m_bGoingBack) {
@@ -232,6 +249,7 @@ void CEmpPageInitialJob::SaveToRecord()
         return;
     InitialJobRows rows = m_job;
     rows.empId = empId;
+    rows.salaryHidden = m_bSalaryHidden;
     rows.dateFrom = doc->GetDateCommenced();
     rows.dateTo = doc->IsFixedTerm() ? doc->GetFixedTermEndDate() : QString();
     WriteInitialJobAndPay(rows);
@@ -243,6 +261,8 @@ void CEmpPageInitialJob::CopyFromApplicant(const CVXApplicant* applicant, const 
     if (!vacancy)
         return;
     m_job.post = vacancy->Post;
+    if (m_bSalaryHidden)
+        return;
     m_job.band = vacancy->SalaryBand;
     // The pay is the amount the salary text begins with, read as amounts are shown
     // ("30,000 to 33,000" gives 30000).

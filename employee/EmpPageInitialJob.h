@@ -12,6 +12,9 @@
 // within its head count and the pay within the band; saving the new employee writes the
 // first job-history and pay-history rows. Its fields are declared over the values it writes
 // (InitialJobFields, EmpPageInitialJob.cpp): its controls and their exchange come from there.
+// A user whose profile hides salary amounts may make no amendment to the salary history:
+// the page then neither shows nor takes the pay, its period, the grade or the band, checks
+// nothing against them, and the new employee gets no pay row and no band.
 class CEmpPageInitialJob : public CBasePage {
 public:
     enum : int {
@@ -58,6 +61,7 @@ private:
     QString SelectedText(int id) const;
     void ReselectCode(int id, const QString& code);
 
+    const bool m_bSalaryHidden;
     mutable QPointer<CEmpDoc> m_pEmpDoc;
     // Set while the page loads its controls: a selection the program makes is not the user's.
     bool m_bLoadingControls = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "employee/EmpPageInitialJob.h"
+#include "employee/EmpWindowRules.h"
 #include "employee/PeriodRecordDlg.h"
 
 class CJobSet;
@@ -36,9 +37,9 @@ protected:
 
 private:
     // The band is neither offered nor saved nor checked when the profile hides salary
-    // amounts, for a new job too: a check against the hidden pay would tell which band holds
-    // it, and the band is a salary column such a user may not change.
-    bool BandLocked() const { return SalaryHidden(); }
+    // amounts or the Salary History tab, for a new job too: a check against the hidden pay
+    // would tell which band holds it, and the band is a salary column such a user may not change.
+    bool BandLocked() const { return SalaryHidden() || SignedOnProfileHidesRowsOf(u"e-payhist"); }
     void CheckPost(CDataExchange* pDX);
     bool CheckBand();
 

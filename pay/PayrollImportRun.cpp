@@ -134,9 +134,9 @@ bool LinesWriteSalary()
     return writes;
 }
 
-// The first column a new, updated or leaving employee's line writes that the user's profile
-// hides, as "[table].[column]", or nothing: each such line writes every one of its columns.
-QString HiddenLineColumn(const PayrollImportRights& rights)
+} // namespace
+
+QString PayrollImportHiddenColumn(const PayrollImportRights& rights)
 {
     if (rights.columnHidden)
         for (const PayrollImportColumn& c : PayrollImportColumns()) {
@@ -147,6 +147,8 @@ QString HiddenLineColumn(const PayrollImportRights& rights)
         }
     return QString();
 }
+
+namespace {
 
 QString HiddenColumnDetail(const QString& column)
 {
@@ -162,7 +164,7 @@ PayrollImportRights PayrollImportRights::OfSignedOnUser()
 }
 
 CPayrollImportRun::CPayrollImportRun(CDatabase& db, const PayrollImportRights& rights)
-    : m_db(db), m_rights(rights), m_hiddenColumn(HiddenLineColumn(rights))
+    : m_db(db), m_rights(rights), m_hiddenColumn(PayrollImportHiddenColumn(rights))
 {
 }
 

@@ -49,6 +49,11 @@ struct PayrollImportRights {
     static PayrollImportRights OfSignedOnUser();
 };
 
+// The first column a new, updated or leaving employee's line writes that the rights' profile
+// hides (columnHidden), as "[table].[column]", or nothing: each such line writes every one of
+// its columns, so a file with such a line cannot be applied in full.
+QString PayrollImportHiddenColumn(const PayrollImportRights& rights);
+
 class CPayrollImportRun {
 public:
     explicit CPayrollImportRun(CDatabase& db) : CPayrollImportRun(db, PayrollImportRights::OfSignedOnUser()) { }

@@ -34,6 +34,12 @@ const QString CPayrollImport::kSalaryHiddenMessage =
     u"Your access profile hides salary amounts, and every new, updated or leaving employee in this file carries a pay "
     "amount, so the file cannot be imported. Nothing has been changed."_s;
 
+QString CPayrollImport::HiddenColumnMessage(const QString& column)
+{
+    return u"Your access profile hides %1, and every new, updated or leaving employee in this file carries it, so the file "
+           "cannot be imported. Nothing has been changed."_s.arg(column);
+}
+
 CPayrollImport::CPayrollImport(QWidget* parent) : CReportView({IDD, u"Payroll Import"_s}, parent)
 {
     AddControls({
@@ -138,22 +144,27 @@ bool CPayrollImport::RunImport(const QString& path)
         return false;
     }
     const QString qualifier = Qualifier();
-    // Every N, U and L line carries a pay amount: a user who may not see salaries is told
-    // before the run starts, and nothing is changed.
-    if (!Session().May("Salary")) {
-        bool carriesPay = false;
+    // Every N, U and L line carries a pay amount and writes every column the import takes: a
+    // user who may not see salaries, or whose profile hides a page one of those columns
+    // belongs to, is told before the run starts, and nothing is changed. The run refuses such
+    // lines one by one all the same.
+    const PayrollImportRights rights = PayrollImportRights::OfSignedOnUser();
+    const QString hiddenColumn = PayrollImportHiddenColumn(rights);
+    if (rights.salaryHidden || !hiddenColumn.isEmpty()) {
+        bool carriesHidden = false;
         CPayrollImportFile file(path, qualifier);
         if (!OpenImportFile(file))
             return false;
         PayrollImportRecordText record;
-        while (!carriesPay && file.Next(record)) {
+        while (!carriesHidden && file.Next(record)) {
             if (!record.error.isEmpty())
                 continue;
             const PayrollImportLine head = ParsePayrollImportLine(record.text, qualifier);
-            carriesPay = head.code == kImportApplied && head.identifier != 'D';
+            carriesHidden = head.code == kImportApplied && head.identifier != 'D';
         }
-        if (carriesPay) {
-            AfxMessageBox(kSalaryHiddenMessage, MB_OK | MB_ICONEXCLAMATION);
+        if (carriesHidden) {
+            AfxMessageBox(rights.salaryHidden ? kSalaryHiddenMessage : HiddenColumnMessage(hiddenColumn),
+                          MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
     }
@@ -161,7 +172,7 @@ bool CPayrollImport::RunImport(const QString& path)
     CPayrollImportFile file(path, qualifier);
     if (!OpenImportFile(file))
         return false;
-    auto run = std::make_unique<CPayrollImportRun>(*db);
+    auto run = std::make_unique<CPayrollImportRun>(*db, rights);
     if (const CResult begun = run->Begin(); !begun) {
         AfxMessageBox(begun.Text(), MB_OK | MB_ICONEXCLAMATION);
         return false;

@@ -22,6 +22,9 @@ class CPayrollImport : public CReportView {
 
     // Why a user who may not see salaries cannot import a file that carries them.
     static const QString kSalaryHiddenMessage;
+    // Why a user whose profile hides a page cannot import a file whose lines write `column` of
+    // it ("[table].[column]").
+    static QString HiddenColumnMessage(const QString& column);
 
 protected:
     void InitialiseForm() override;

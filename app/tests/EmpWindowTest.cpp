@@ -20,6 +20,7 @@
 #include "employee/EmployeeWindows.h"
 #include "employee/MainPage.h"
 #include "employee/PeriodRecordDlg.h"
+#include "employee/WorkPage.h"
 #include "framework/AppHooks.h"
 #include "framework/BaseWindows.h"
 #include "framework/CommandTable.h"
@@ -42,6 +43,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -573,6 +575,57 @@ TEST_P(EmpWindowTest, BackFromTheInitialJobSkipsTheChecksThatOnlyMatterGoingOn)
     EXPECT_TRUE(messages.Texts().contains(u"No more employees are permitted for this post."_s))
         << messages.Texts().join(u'|').toStdString();
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee]"_s), 1) << "nothing saved";
+}
+
+// A user whose profile hides salary amounts may not amend the salary history: the new
+// employee's first job takes no pay, period, grade or band from him, and is checked against none.
+TEST_P(EmpWindowTest, HiddenSalaryAmountsKeepTheFirstPayAndBandOutOfTheNewEmployee)
+{
+    SetEmpPageFactory(P::InitialJob, [](CEmpView&) { return CreateEmpPageInitialJob(); });
+    SetEmpPageFactory(P::Work, [](CEmpView&) { return CreateEmpPageWork(); }); // the start the first job takes
+    AddProfile(u"NOSAL"_s, u"No salaries"_s, [](CProfileSet& p) { p.SetFlag("Salary", true); });
+    AddUser(u"NS"_s, u"No Salaries"_s, QString(), u"NOSAL"_s, 0);
+    ASSERT_TRUE(SignOnAs(u"NS"_s));
+    Exec(u"INSERT INTO [v-position] ([keyfield], [number], [shares], [inuse]) VALUES ('CLERK', 2, 1, TRUE)"_s);
+    Exec(
+        u"INSERT INTO [v-salaryband] ([salaryband], [lowersalarylimit], [uppersalarylimit], [inuse]) VALUES ('B1', 1000, 2000, TRUE)"_s);
+    Exec(
+        u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) VALUES ('G1', TRUE, 1500, 'Monthly')"_s);
+    ScriptedMessages messages;
+    messages.Answer(IDNO);
+    NewEmployee();
+    CEmpView* wizard = GetActiveEmpView();
+    ASSERT_NE(wizard, nullptr);
+    wizard->GetPage(P::Main)->SetDlgItemText(CStubMainPage::IDC_SURNAME, u"Newman"_s);
+    wizard->WizardNext();
+    auto* job = dynamic_cast<CEmpPageInitialJob*>(wizard->GetActivePage());
+    ASSERT_NE(job, nullptr);
+    using J = CEmpPageInitialJob;
+    for (int id : {J::IDC_PAY, J::IDC_PERIOD, J::IDC_GRADE, J::IDC_BAND})
+        EXPECT_EQ(job->GetDlgItem(id), nullptr) << id;
+    QStringList captions;
+    for (const QLabel* label : job->findChildren<QLabel*>())
+        captions << label->text();
+    EXPECT_TRUE(captions.contains(u"&Post:"_s)) << captions.join(u'|').toStdString();
+    for (const QString& salary : {u"P&ay:"_s, u"P&eriod:"_s, u"Salary &Grade:"_s, u"Sa&lary Band:"_s})
+        EXPECT_FALSE(captions.contains(salary)) << salary.toStdString();
+    auto* post = job->Item<QComboBox>(J::IDC_POST);
+    ASSERT_NE(post, nullptr);
+    post->setCurrentIndex(post->findText(u"CLERK"_s));
+    job->SetDlgItemText(J::IDC_HOURS, u"20"_s);
+    wizard->WizardNext();
+    ASSERT_EQ(wizard->GetActivePage(), wizard->GetPage(P::Work)) << messages.Texts().join(u'|').toStdString();
+    wizard->GetActivePage()->SetDlgItemText(CWorkPage::IDC_DATE_COMMENCED, QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+
+    wizard->WizardFinish();
+    Flush();
+    EXPECT_EQ(messages.Texts(), QStringList{kEmployeeCreatedQuestion}) << messages.Texts().join(u'|').toStdString();
+    const QVariant id = Scalar(u"SELECT [empid] FROM [Employee] WHERE [Surname] = 'Newman'"_s);
+    ASSERT_TRUE(id.isValid() && !id.isNull());
+    EXPECT_EQ(Scalar(u"SELECT [position] FROM [e-jobs] WHERE [empid] = ?"_s, {id}).toString(), u"CLERK"_s);
+    EXPECT_DOUBLE_EQ(Scalar(u"SELECT [HoursPerWeek] FROM [e-jobs] WHERE [empid] = ?"_s, {id}).toDouble(), 20.0);
+    EXPECT_TRUE(Scalar(u"SELECT [SalaryBand] FROM [e-jobs] WHERE [empid] = ?"_s, {id}).isNull());
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-payhist]"_s), 0);
 }
 
 TEST_P(EmpWindowTest, DeleteAsksItsQuestionsInOrderAndRemovesEveryRow)

@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 class CareerDialogsTest : public EmpWindowTest {
@@ -57,10 +59,13 @@ protected:
         ASSERT_GE(index, 0) << code.toStdString();
         combo->setCurrentIndex(index);
     }
-    // Adds a job as a user does; true when it was saved.
-    bool AddJob(const QString& from, const QString& to, const QString& post = QString(), const QString& band = QString())
+    // Adds a job as a user does, after `look` has seen the dialog; true when it was saved.
+    bool AddJob(const QString& from, const QString& to, const QString& post = QString(), const QString& band = QString(),
+                const std::function<void(CDialog&)>& look = {})
     {
         CModalDriver::Push([=](CDialog& dlg) {
+            if (look)
+                look(dlg);
             dlg.SetDlgItemText(CJobDlg::IDC_FROM, from);
             dlg.SetDlgItemText(CJobDlg::IDC_TO, to);
             if (!post.isEmpty())
@@ -368,6 +373,38 @@ TEST_P(CareerDialogsTest, AHiddenAmountIsNeitherShownNorAmendedNorCheckedAgainst
     EXPECT_EQ(DatabaseTest::Stored(
                   u"SELECT [datefrom], COALESCE([SalaryBand], '') FROM [e-jobs] WHERE [empid] = 7 ORDER BY [datefrom]"_s),
               (QStringList{u"2023-01-01|MID"_s, u"2024-02-01|"_s}));
+}
+
+// A profile that hides the Salary History tab hides the pay the job dialog would check a band
+// against: the dialog offers no band, checks none and writes none, for a stored job and a new
+// one, and saves the rest. Either band here would refuse the stored pay of 30000.
+TEST_P(CareerDialogsTest, AHiddenSalaryHistoryTabLeavesTheJobsBandUncheckedAndUnwritten)
+{
+    AddPayRow(u"2023-01-01"_s, QVariant(), 30000);
+    AddJobRow(7, u"2023-01-01"_s, QVariant(), QString(), u"MID"_s);
+    SignOnAs(u"JS"_s, [](CProfileSet& p) { p.SetFlag("SalaryHistory", 1); });
+    const auto bandNotOffered = [](CDialog& dlg) {
+        EXPECT_FALSE(dlg.GetDlgItemText(CJobDlg::IDC_PAY).contains(u"30"_s));
+        EXPECT_FALSE(dlg.GetDlgItem(CJobDlg::IDC_BAND)->isEnabled());
+        EXPECT_EQ(dlg.Item<QComboBox>(CJobDlg::IDC_BAND)->count(), 0);
+    };
+    ScriptedMessages messages;
+    CModalDriver::Push([&](CDialog& dlg) {
+        bandNotOffered(dlg);
+        dlg.SetDlgItemText(CJobDlg::IDC_NOTES, u"moved desk"_s);
+        dlg.Click(IDOK);
+        if (!dlg.HasEnded())
+            dlg.Click(IDCANCEL);
+    });
+    CJobSet job;
+    job.m_params = {7};
+    ASSERT_TRUE(CBaseSet::OpenSet(u"[e-jobs] WHERE [empid] = ?"_s, &job, CRecordset::dynaset, CRecordset::none));
+    EXPECT_TRUE(CJobDlg::UpdateEntry(&job));
+    EXPECT_TRUE(AddJob(u"01/02/2024"_s, QString(), QString(), QString(), bandNotOffered));
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u" / "_s).toStdString();
+    EXPECT_EQ(DatabaseTest::Stored(u"SELECT [datefrom], COALESCE([SalaryBand], ''), COALESCE([notes], '') FROM [e-jobs] "
+                                   "WHERE [empid] = 7 ORDER BY [datefrom]"_s),
+              (QStringList{u"2023-01-01|MID|moved desk"_s, u"2024-02-01||"_s}));
 }
 
 // A user field the Screen Designer bound to a salary column (the pay, the grade, the band)

@@ -1,12 +1,22 @@
 #include "employee/EmpWindowRules.h"
 
+#include "lookups/SystemParameters.h"
 #include "pay/PayrollExportRun.h"
 #include "pay/PayrollHiddenColumns.h"
 #include "pay/PayrollImportRun.h"
+#include "pay/PayrollImportView.h"
 #include "pay/PayrollProfileSets.h"
 #include "pay/tests/PayTestFixture.h"
+#include "reportengine/ExportFileDialog.h"
+#include "reportengine/ReportHost.h"
 
+#include <QComboBox>
+#include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +28,12 @@ std::pair<QString, QString> SplitField(const QString& field)
     const qsizetype dot = field.indexOf(u"].["_s);
     return {field.mid(1, dot - 1), field.mid(dot + 3).chopped(1)};
 }
+
+// The audit a finished import shows, not shown.
+class NoPreviewHost : public CReportHost {
+public:
+    void RunPrintPreview(CBaseView&) override { }
+};
 
 } // namespace
 
@@ -84,6 +100,38 @@ protected:
         const auto [table, name] = SplitField(field);
         return ProfileHidesColumn(table, name, [&](const QString& c) { return c == column ? 1 : 0; });
     }
+    // The first column an N, U or L line writes that `page` holds, as "[table].[column]", or nothing.
+    static QString FirstHiddenImportColumn(EEmpPage page)
+    {
+        for (const PayrollImportColumn& c : PayrollImportColumns()) {
+            const QString field = u"[%1].[%2]"_s.arg(PayrollImportTableName(c.table), QString::fromLatin1(c.column));
+            if (Hidden(field, page))
+                return field;
+        }
+        return QString();
+    }
+    // Signs on, in turn, a user whose profile hides each page a profile may hide, and calls
+    // `check` with the first column an import line writes of that page (or nothing).
+    void ForEachHidingProfile(const std::function<void(const QString& hidden)>& check)
+    {
+        for (const EmpPageSpec& spec : EmpPageTable()) {
+            if (!spec.profileColumn || !spec.forExisting)
+                continue;
+            SCOPED_TRACE(spec.title);
+            SignOnHiding(spec.page);
+            check(FirstHiddenImportColumn(spec.page));
+        }
+    }
+    // Employee 1's rows a U line would change.
+    QStringList EmployeeRows()
+    {
+        QStringList out;
+        for (const QString& sql :
+             {u"SELECT [Surname], [BankAcc], [banksort] FROM [Employee]"_s,
+              u"SELECT [empid], [datefrom], [pay] FROM [e-payhist]"_s, u"SELECT [empid], [datefrom], [position] FROM [e-jobs]"_s})
+            out += Stored(sql);
+        return out;
+    }
 
     QTemporaryDir m_dir;
     int m_files = 0;
@@ -126,30 +174,11 @@ TEST_P(PayrollHiddenPagesTest, TheExportRefusesAProfileThatSendsAHiddenColumn)
 // whose hidden page the lines do not write is not refused for it.
 TEST_P(PayrollHiddenPagesTest, TheImportAppliesNoLineThatWouldChangeAHiddenColumn)
 {
-    const QStringList stored{u"SELECT [Surname], [BankAcc], [banksort] FROM [Employee]"_s,
-                             u"SELECT [empid], [datefrom], [pay] FROM [e-payhist]"_s,
-                             u"SELECT [empid], [datefrom], [position] FROM [e-jobs]"_s};
-    const auto rows = [&] {
-        QStringList out;
-        for (const QString& sql : stored)
-            out += Stored(sql);
-        return out;
-    };
-    const QStringList before = rows();
+    const QStringList before = EmployeeRows();
     QStringList fields(kPayrollImportFieldCount);
     fields[0] = u"'Changed'"_s;
     const QString line = u"'U','P1',"_s + fields.join(u',');
-    for (const EmpPageSpec& spec : EmpPageTable()) {
-        if (!spec.profileColumn || !spec.forExisting)
-            continue;
-        SCOPED_TRACE(spec.title);
-        SignOnHiding(spec.page);
-        QString hidden;
-        for (const PayrollImportColumn& c : PayrollImportColumns()) {
-            const QString field = u"[%1].[%2]"_s.arg(PayrollImportTableName(c.table), QString::fromLatin1(c.column));
-            if (hidden.isEmpty() && Hidden(field, spec.page))
-                hidden = field;
-        }
+    ForEachHidingProfile([&](const QString& hidden) {
         CPayrollImportRun run(Db());
         ASSERT_TRUE(run.Begin());
         const PayrollImportLine head = run.ReadLine(line, u"'"_s);
@@ -158,13 +187,70 @@ TEST_P(PayrollHiddenPagesTest, TheImportAppliesNoLineThatWouldChangeAHiddenColum
         if (hidden.isEmpty()) {
             EXPECT_NE(run.Results().back(), kImportNotAllowed);
             run.Cancel();
-            continue;
+            return;
         }
         EXPECT_EQ(run.Results().back(), kImportNotAllowed);
         EXPECT_EQ(run.Details().back(), u"Your access profile hides %1, which this line carries."_s.arg(hidden));
         ASSERT_TRUE(run.Commit());
-        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(EmployeeRows(), before);
+    });
+}
+
+// The import window as a user runs it: a file whose U line writes a column of a page the
+// profile hides is refused before the run, naming the column, nothing applied and no audit
+// made; a profile whose hidden page the lines do not write imports the file.
+TEST_P(PayrollHiddenPagesTest, TheImportWindowRefusesAFileThatWouldChangeAHiddenColumnBeforeItRuns)
+{
+    NoPreviewHost host;
+    CReportHost* previousHost = CReportHost::Install(&host);
+    const bool inUse = std::exchange(GetSystemParameters().m_PayrollInUse, true);
+    const auto restore = qScopeGuard([&] {
+        GetSystemParameters().m_PayrollInUse = inUse;
+        CReportHost::Install(previousHost);
+    });
+    const QString path = m_dir.filePath(u"import.csv"_s);
+    // A valid U line: the names, the start, the leaver flag, the pay and the job.
+    QStringList fields(kPayrollImportFieldCount);
+    fields[0] = u"'Changed'"_s;
+    fields[1] = u"'Ann'"_s;
+    fields[12] = u"01/01/2020"_s;
+    fields[13] = u"N"_s;
+    fields[54] = u"01/01/2020"_s;
+    fields[56] = u"100"_s;
+    fields[57] = u"'Monthly'"_s;
+    fields[59] = u"01/01/2020"_s;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write((u"'U','P1',"_s + fields.join(u',') + u"\r\n"_s).toUtf8());
     }
+    bool refusedAny = false;
+    bool importedAny = false;
+    ForEachHidingProfile([&](const QString& hidden) {
+        const QStringList before = EmployeeRows();
+        ScriptedMessages messages;
+        CPayrollImport view;
+        view.OnInitialUpdate();
+        view.Item<QComboBox>(CPayrollImport::IDC_QUALIFIER)->setCurrentIndex(0); // "'"
+        CModalDriver::Push([&](CDialog& d) {
+            auto& dialog = static_cast<CExportFileDialog&>(d);
+            dialog.SetPathName(path);
+            dialog.Click(IDOK);
+        });
+        view.Click(CPayrollImport::IDC_IMPORT_RUN);
+        if (hidden.isEmpty()) {
+            importedAny = true;
+            EXPECT_EQ(messages.Texts(), QStringList{u"Payroll Import Complete."_s});
+            ASSERT_NE(view.LastRun(), nullptr);
+            EXPECT_EQ(view.LastRun()->UpdatedCount(), 1) << view.LastRun()->Details().join(u'|').toStdString();
+            return;
+        }
+        refusedAny = true;
+        EXPECT_EQ(messages.Texts(), QStringList{CPayrollImport::HiddenColumnMessage(hidden)});
+        EXPECT_EQ(view.LastRun(), nullptr) << "no run, so no audit";
+        EXPECT_EQ(EmployeeRows(), before);
+    });
+    EXPECT_TRUE(refusedAny && importedAny) << "the import writes columns of some pages a profile may hide, not all";
 }
 
 KESTRO_ALL_BACKENDS(PayrollHiddenPagesTest);

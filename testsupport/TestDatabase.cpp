@@ -579,3 +579,16 @@ void DatabaseTest::AddRestrictedUser(const QString& initials, int level, const s
     AddProfile(profile, QStringLiteral("Test"), flags);
     AddUser(initials, initials, QString(), profile, level, rows);
 }
+
+OwnerChecksOff::OwnerChecksOff(CDatabase& db) : m_db(db)
+{
+    // PostgreSQL checks a foreign key by triggers, which a replica's session does not fire.
+    m_db.ExecuteSQL(m_db.Dialect().Backend() == SqlBackend::PostgreSQL ? QStringLiteral("SET session_replication_role = replica")
+                                                                     : QStringLiteral("PRAGMA foreign_keys = OFF"));
+}
+
+OwnerChecksOff::~OwnerChecksOff()
+{
+    m_db.ExecuteSQL(m_db.Dialect().Backend() == SqlBackend::PostgreSQL ? QStringLiteral("RESET session_replication_role")
+                                                                     : QStringLiteral("PRAGMA foreign_keys = ON"));
+}

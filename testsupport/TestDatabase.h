@@ -42,6 +42,19 @@ private:
     QString m_schema;
 };
 
+// While it lives, `db` stores rows whose owner is not stored, as an older program's database
+// holds them (before the database checked a row's owner): for tests of what such rows meet.
+class OwnerChecksOff {
+public:
+    explicit OwnerChecksOff(CDatabase& db);
+    ~OwnerChecksOff();
+    OwnerChecksOff(const OwnerChecksOff&) = delete;
+    OwnerChecksOff& operator=(const OwnerChecksOff&) = delete;
+
+private:
+    CDatabase& m_db;
+};
+
 // A file of plain text named `name` in `folder`, where a database is expected; its path.
 QString WriteTextInsteadOfDatabase(const QString& folder, const QString& name);
 

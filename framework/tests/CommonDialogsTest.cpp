@@ -692,8 +692,9 @@ TEST(CommonDialogsDib, LoadsEveryHeaderAndCompressionTheDecoderReads)
             const QString name = u"header %1, kind %2"_s.arg(headerSize).arg(int(kind));
             const QByteArray bytes = BitmapFile(headerSize, kind);
             const QImage decoded = QImage::fromData(bytes, "BMP");
-            if (headerSize == 40 || headerSize == 108 || headerSize == 124)
+            if (headerSize == 40 || headerSize == 108 || headerSize == 124) {
                 ASSERT_FALSE(decoded.isNull()) << name.toStdString() << ": the file is made wrong";
+            }
             const QString path = dir.filePath(u"picture.bmp"_s);
             QFile out(path);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -211,8 +211,10 @@ TEST_P(IdKeysTest, TheUpgradeStartsEachKeyAboveEveryNumberStillStored)
             Db().ExecuteSQL(u"INSERT INTO %1 (%2) VALUES (?)"_s.arg(key->Table(), key->Column()), {qlonglong(number)});
         }
         const long employeeHeld = number + 7;
-        if (held.insert)
+        if (held.insert) {
+            const OwnerChecksOff olderProgram(Db());
             Db().ExecuteSQL(QString::fromLatin1(held.insert), {qlonglong(employeeHeld)});
+        }
         // As an older program left it: no numbers kept.
         Db().ExecuteSQL(u"DROP TABLE [IdMark]"_s);
         Db().ExecuteSQL(u"UPDATE [SchemaLevel] SET [Level] = 15"_s);

@@ -517,6 +517,10 @@ TEST_P(RecordsetTest, AWindowOnARowDeletedAndReplacedMeanwhileIsRefused)
         other.OpenSqliteFile(Db().GetDatabaseFile());
     else
         other.Open(Db().GetDataSourceName());
+    // Rows stand here for owners that are not stored: what ties a row to its owner is another
+    // matter, tested on its own, and a newcomer's owner does not decide whether it is refused.
+    const OwnerChecksOff mine(Db());
+    const OwnerChecksOff others(other);
     const auto refused = [](const std::function<void()>& write, const char* what) {
         try {
             write();

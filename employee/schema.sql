@@ -220,7 +220,8 @@ CREATE TABLE [e-jobs] (
     [UserDefNumber3] DOUBLE,
     [UserDefNumber4] DOUBLE,
     [UserDefNumber5] DOUBLE,
-    PRIMARY KEY ([empid], [datefrom])
+    PRIMARY KEY ([empid], [datefrom]),
+    FOREIGN KEY ([empid]) REFERENCES [Employee] ([empid]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_e-jobs_position] ON [e-jobs] ([position]);
@@ -248,7 +249,8 @@ CREATE TABLE [e-qualifications] (
     [DatePassed] DATE,
     [Grade] MEMO,
     [Establishment] MEMO,
-    [Notes] MEMO
+    [Notes] MEMO,
+    FOREIGN KEY ([EmpID]) REFERENCES [Employee] ([empid]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_e-qualifications_EmpID] ON [e-qualifications] ([EmpID]);
@@ -265,7 +267,8 @@ CREATE TABLE [e-absence] (
     [absreason] TEXT(255),
     [comments] MEMO,
     [OpenEnded] BOOL,
-    PRIMARY KEY ([empid], [datefrom])
+    PRIMARY KEY ([empid], [datefrom]),
+    FOREIGN KEY ([empid]) REFERENCES [Employee] ([empid]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_e-absence_absreason] ON [e-absence] ([absreason]);
@@ -279,7 +282,8 @@ CREATE TABLE [e-appraisal] (
     [nextrdate] DATE,
     [actionplan] MEMO,
     [closed] BOOL,
-    PRIMARY KEY ([empid], [rdate])
+    PRIMARY KEY ([empid], [rdate]),
+    FOREIGN KEY ([empid]) REFERENCES [Employee] ([empid]) DEFERRABLE INITIALLY DEFERRED
 );
 
 -- Benefits: one row per benefit period, identified by the employee, the benefit
@@ -292,7 +296,8 @@ CREATE TABLE [e-benefit] (
     [notes] MEMO,
     [Number] INT,
     [AnnualValue] DOUBLE,
-    PRIMARY KEY ([empid], [BenCode], [StartDate])
+    PRIMARY KEY ([empid], [BenCode], [StartDate]),
+    FOREIGN KEY ([empid]) REFERENCES [Employee] ([empid]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_e-benefit_BenCode] ON [e-benefit] ([BenCode]);
@@ -308,7 +313,8 @@ CREATE TABLE [e-carhistory] (
     [DateReturned] DATE,
     [ReturnNotes] MEMO,
     [Closed] BOOL,
-    PRIMARY KEY ([empid], [DateIssued])
+    PRIMARY KEY ([empid], [DateIssued]),
+    FOREIGN KEY ([empid]) REFERENCES [Employee] ([empid]) DEFERRABLE INITIALLY DEFERRED
 );
 
 -- Disciplinary cases, identified by the employee and the action date; [ActType]
@@ -323,7 +329,8 @@ CREATE TABLE [e-discipline] (
     [AppealNotes] MEMO,
     [followupnotes] MEMO,
     [closed] BOOL,
-    PRIMARY KEY ([empid], [ActDate])
+    PRIMARY KEY ([empid], [ActDate]),
+    FOREIGN KEY ([empid]) REFERENCES [Employee] ([empid]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_e-discipline_ActType] ON [e-discipline] ([ActType]);
@@ -338,5 +345,6 @@ CREATE TABLE [e-griev] (
     [ActionDescription] MEMO,
     [followupnotes] MEMO,
     [closed] BOOL,
-    PRIMARY KEY ([empid], [grdate])
+    PRIMARY KEY ([empid], [grdate]),
+    FOREIGN KEY ([empid]) REFERENCES [Employee] ([empid]) DEFERRABLE INITIALLY DEFERRED
 );

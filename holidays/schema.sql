@@ -13,7 +13,8 @@ CREATE TABLE [e-holyear] (
     [Notes] MEMO,
     [StartDate] DATE,
     [EndDate] DATE,
-    PRIMARY KEY ([empid], [Profile], [YearNo])
+    PRIMARY KEY ([empid], [Profile], [YearNo]),
+    FOREIGN KEY ([empid]) REFERENCES [Employee] ([empid]) DEFERRABLE INITIALLY DEFERRED
 );
 
 -- Holidays taken, identified by the employee, profile, year and first day.
@@ -26,7 +27,8 @@ CREATE TABLE [e-hols] (
     [EndDate] DATE,
     [Taken] DOUBLE,
     [Nar] MEMO,
-    PRIMARY KEY ([empid], [Profile], [YearNo], [StartDate])
+    PRIMARY KEY ([empid], [Profile], [YearNo], [StartDate]),
+    FOREIGN KEY ([empid]) REFERENCES [Employee] ([empid]) DEFERRABLE INITIALLY DEFERRED
 );
 
 -- The holiday years of the ordinary holiday profiles (codes of [vHolYearProfiles]),

@@ -28,7 +28,8 @@ CREATE TABLE [e-payhist] (
     [UserDefNumber2] DOUBLE,
     [UserDefNumber3] DOUBLE,
     [UserDefNumber4] DOUBLE,
-    [UserDefNumber5] DOUBLE
+    [UserDefNumber5] DOUBLE,
+    FOREIGN KEY ([empid]) REFERENCES [Employee] ([empid]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_e-payhist_empid] ON [e-payhist] ([empid]);

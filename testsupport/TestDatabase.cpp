@@ -527,6 +527,24 @@ void DatabaseTest::TearDown()
     m_db.reset();
 }
 
+void StoreOwnersOf(CDatabase& db, const QString& table, const QVariantList& ownerIds)
+{
+    const SchemaTableDefinition* definition = KestroSchemaDefinition().Table(table);
+    if (!definition) {
+        ADD_FAILURE() << "no table " << table.toStdString() << " is declared";
+        return;
+    }
+    for (const SchemaForeignKey& key : definition->ForeignKeys()) {
+        if (key.parentColumns.size() != 1)
+            continue;
+        const QString sql =
+            QStringLiteral("INSERT INTO [%1] ([%2]) SELECT ? WHERE NOT EXISTS (SELECT 1 FROM [%1] WHERE [%2] = ?)")
+                .arg(key.parent, key.parentColumns.first());
+        for (const QVariant& id : ownerIds)
+            db.ExecuteSQL(sql, {id, id});
+    }
+}
+
 QStringList DatabaseTest::Stored(const QString& sql, const QVariantList& values)
 {
     QStringList out;

@@ -94,6 +94,11 @@ private:
 
 class CProfileSet;
 
+// Stores, unless stored, each owner that a row of `table` naming `ownerIds` belongs to, by the
+// references the schema declares for `table` (an owner named by one column, e.g. the employee
+// of a job): the database keeps no row whose owner it does not hold.
+void StoreOwnersOf(CDatabase& db, const QString& table, const QVariantList& ownerIds);
+
 // A gtest fixture over every backend.
 class DatabaseTest : public testing::TestWithParam<TestBackend> {
 protected:

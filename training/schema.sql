@@ -25,7 +25,8 @@ CREATE TABLE [e-training] (
     [Type] BOOL,
     [Cost] DOUBLE,
     [Expenses] DOUBLE,
-    [Notes] MEMO
+    [Notes] MEMO,
+    FOREIGN KEY ([empid]) REFERENCES [Employee] ([empid]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_e-training_empid] ON [e-training] ([empid]);

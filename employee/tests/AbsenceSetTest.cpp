@@ -26,6 +26,7 @@ protected:
     QVariant Scalar(const QString& sql, const QVariantList& values = {}) { return Db().ScalarQuery(sql, values); }
     void AddAbsence(long empId, const QString& from, const QString& to, bool openEnded = false, double days = 1)
     {
+        StoreOwnersOf(Db(), u"e-absence"_s, {qlonglong(empId)});
         Exec(u"INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [OpenEnded]) VALUES (?, ?, ?, ?, ?)"_s,
              {qlonglong(empId), from, to, days, openEnded});
     }
@@ -91,6 +92,7 @@ TEST_P(AbsenceSetTest, FindHolidaysInRangeFindsRunningAndComingHolidays)
 {
     const QDate today(2024, 6, 10);
     auto addHoliday = [this](long empId, const QString& start, const QString& end) {
+        StoreOwnersOf(Db(), u"e-hols"_s, {qlonglong(empId)});
         Exec(u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) VALUES (?, 'P', '1', ?, ?, 1)"_s,
              {qlonglong(empId), start, end});
     };

@@ -361,6 +361,7 @@ TEST_P(CaseworkTest, TheEmployeeDeleteEmptiesEveryCaseworkTable)
     TestGlobalsScope globals;
     KeepEmployeeGlobals(globals);
     RegisterCaseworkDeletes();
+    StoreOwnersOf(Db(), u"e-benefit"_s, {8});
     Exec(
         u"INSERT INTO [e-benefit] ([empid], [BenCode], [StartDate]) VALUES (7, 'CAR', '2024-01-01'), (8, 'CAR', '2024-01-01')"_s);
     Exec(u"INSERT INTO [e-carhistory] ([empid], [DateIssued], [Make]) VALUES (7, '2024-01-01', 'Rover')"_s);

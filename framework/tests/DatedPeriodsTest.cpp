@@ -27,6 +27,7 @@ class DatedPeriodsTest : public DatabaseTest {
 protected:
     void AddJob(long emp, const QString& from, const QVariant& to)
     {
+        StoreOwnersOf(Db(), u"e-jobs"_s, {qlonglong(emp)});
         Db().ExecuteSQL(u"INSERT INTO [e-jobs] ([empid], [datefrom], [dateto]) VALUES (?, ?, ?)"_s, {qlonglong(emp), from, to});
     }
     QVariant EndOf(long emp, const QString& from)

@@ -168,6 +168,7 @@ class ListColumnsDatabaseTest : public DatabaseTest { };
 
 TEST_P(ListColumnsDatabaseTest, TheDerivedKeyQueriesFindTheListedRow)
 {
+    StoreOwnersOf(Db(), u"e-jobs"_s, {1, 2});
     Db().ExecuteSQL(
         u"INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position]) VALUES "
         "(1, '2020-01-01', '2020-12-31', 'Clerk'), (1, '2021-01-01', NULL, 'Clerk'), (2, '2021-01-01', NULL, 'Driver')"_s);

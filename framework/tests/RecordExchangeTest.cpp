@@ -291,6 +291,7 @@ class CommencementTest : public DatabaseTest {};
 
 TEST_P(CommencementTest, AsksWhenEarlierRecordsExist)
 {
+    StoreOwnersOf(Db(), QStringLiteral("e-jobs"), {4});
     Db().ExecuteSQL(QStringLiteral("INSERT INTO [e-jobs] ([empid], [datefrom]) VALUES (4, '2004-06-01')"));
     CBookingDlg dlg;
     auto check = [&](const QString& date) {

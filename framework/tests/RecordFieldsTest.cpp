@@ -166,6 +166,7 @@ TEST_P(RecordFieldsTest, ASaveRunsTheDeclaredChecksFieldByFieldWithTheirMessages
         {"the first fault is said", u"01/02/2024"_s, QString(), QString(), u"200"_s, {kPositionMessage}, IDC_POSITION},
         {"all good", u"01/02/2024"_s, QString(), u"Clerk"_s, u"37.5"_s, {}, -1},
     };
+    StoreOwnersOf(Db(), u"e-jobs"_s, {7}); // the window's employee
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.name);
         Db().ExecuteSQL(u"DELETE FROM [e-jobs]"_s);
@@ -195,6 +196,7 @@ TEST_P(RecordFieldsTest, ASaveRunsTheDeclaredChecksFieldByFieldWithTheirMessages
 
 TEST_P(RecordFieldsTest, TheRowGoesToTheControlsAndBackKeepingItsKey)
 {
+    StoreOwnersOf(Db(), u"e-jobs"_s, {3, 7}); // the row's employee and the window's
     Db().ExecuteSQL(u"INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position], [HoursPerWeek], [notes]) "
                     "VALUES (3, '2023-04-01', '2024-03-31', 'Driver', 20, 'Two days\na week')"_s);
     CJobRow set;

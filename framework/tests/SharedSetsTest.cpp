@@ -22,6 +22,7 @@ protected:
     }
     void AddJob(long id, const QString& post, const QVariant& from, const QVariant& to)
     {
+        StoreOwnersOf(Db(), QStringLiteral("e-jobs"), {static_cast<qlonglong>(id)});
         Exec(QStringLiteral("INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position]) VALUES (?, ?, ?, ?)"),
              {static_cast<qlonglong>(id), from, to, post});
     }

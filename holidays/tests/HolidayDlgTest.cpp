@@ -213,7 +213,9 @@ TEST_P(HolidayDlgTest, AHolidayBookedMeanwhileByAnotherUserIsFoundBeforeAnOverla
         GTEST_SKIP() << "a SQLite writer holds the whole file: the two saves cannot run side by side";
     HeldWrite other(
         Db().GetDataSourceName(),
-        {{u"UPDATE [e-holyear] SET [Open] = [Open] WHERE [empid] = 1 AND [Profile] = 'CAL' AND [YearNo] = '2021'"_s, {}},
+        // As the program's holiday save: the employee first, then his year.
+        {{u"SELECT [empid] FROM [Employee] WHERE [empid] = 1 FOR UPDATE"_s, {}},
+         {u"UPDATE [e-holyear] SET [Open] = [Open] WHERE [empid] = 1 AND [Profile] = 'CAL' AND [YearNo] = '2021'"_s, {}},
          {u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
           "VALUES (1, 'CAL', '2021', '2021-06-07', '2021-06-08', 2)"_s,
           {}}});

@@ -138,11 +138,12 @@ TEST_P(HolidayYearRuleTest, ClosingAYearCarriesTheDaysLeftIntoTheNext)
 TEST_P(HolidayYearRuleTest, ClosingTheYearOfAnEmployeeDeletedMeanwhileIsRefused)
 {
     AddProfileYear(u"CAL"_s, u"2021"_s, u"2021-01-01"_s, u"2021-12-31"_s);
-    AddEmpYear(9, u"CAL"_s, u"2021"_s, true, 25, 0);
+    // Employee 9 and his years were deleted by another user while his year was showing.
     ScriptedMessages messages;
     EXPECT_FALSE(CloseHolidayYear({9, u"CAL"_s, u"2021"_s, u"2021-01-01"_s, u"2021-12-31"_s, 0, 25, false, 0, 26}, {}));
     EXPECT_EQ(messages.Texts(), QStringList({kNoNextYearMessage, kEmployeeGoneMessage}));
-    EXPECT_EQ(Stored(u"SELECT [YearNo], [Open] FROM [e-holyear] WHERE [empid] = 9"_s), QStringList({u"2021|1"_s}));
+    EXPECT_EQ(Stored(u"SELECT [YearNo], [Open] FROM [e-holyear] WHERE [empid] = 9"_s), QStringList())
+        << "no year written for him";
 }
 
 TEST_P(HolidayYearRuleTest, ClosingCreatesTheNextYearWithTheYearlyDays)

@@ -33,12 +33,14 @@ protected:
                     double prev = 0.0, const QVariant& start = {}, const QVariant& end = {})
     {
         const QVariant null(QMetaType(QMetaType::QString));
+        StoreOwnersOf(Db(), QStringLiteral("e-holyear"), {qlonglong(id)});
         Exec(QStringLiteral("INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open], [StartDate], "
                             "[EndDate]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
              {qlonglong(id), year, entitlement, prev, profile, open, start.isValid() ? start : null, end.isValid() ? end : null});
     }
     void AddHoliday(long id, const QString& profile, const QString& year, const QString& start, const QString& end, double taken)
     {
+        StoreOwnersOf(Db(), QStringLiteral("e-hols"), {qlonglong(id)});
         Exec(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) VALUES (?, ?, ?, ?, ?, ?)"),
              {qlonglong(id), profile, year, start, end, taken});
     }

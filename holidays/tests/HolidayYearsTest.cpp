@@ -96,6 +96,7 @@ TEST_P(HolidayYearsTest, NeighbouringYearsAnswerForThemselvesOrTrueWhenMissing)
 
 TEST_P(HolidayYearsTest, AddingAndUpdatingAYearTouchOnlyWhatTheySay)
 {
+    StoreOwnersOf(Db(), u"e-holyear"_s, {1});
     ScriptedMessages messages;
     CEmpHolYearSet::AddHolidayYear(1, u"CAL"_s, u"2021"_s, u"2021-01-01"_s, u"2021-12-31"_s, 2.5, 25);
     CEmpHolYearSet::AddHolidayYear(1, u"Start Date"_s, u"S1"_s, u"2021-05-04"_s, u"2022-05-03"_s, 0, 20);

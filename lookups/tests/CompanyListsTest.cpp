@@ -282,6 +282,7 @@ TEST_P(CompanyListsTest, PostsAreKeptWhileAnyJobHoldsThem)
     ScriptedMessages messages;
     Exec(u"INSERT INTO [v-position] ([keyfield], [reportsto], [number], [shares], [inuse]) VALUES "
          "('Manager', ' ', 1, 1, TRUE), ('Clerk', 'Manager', 3, 1, TRUE)"_s);
+    StoreOwnersOf(Db(), u"e-jobs"_s, {1});
     Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position]) VALUES (1, '1990-01-01', '1995-12-31', 'Clerk')"_s);
     CPostList view;
     view.OnInitialUpdate();
@@ -347,6 +348,7 @@ TEST_P(CompanyListsTest, QualificationSubjectsAndLevels)
     EXPECT_TRUE(messages.Texts().isEmpty()) << "nothing to select on an empty list, and nothing said";
 
     Exec(u"INSERT INTO [v-qualsubjects] ([Description], [SubjectCode]) VALUES ('Mathematics', 'MATH'), ('French', 'FR')"_s);
+    StoreOwnersOf(Db(), u"e-qualifications"_s, {1});
     Exec(u"INSERT INTO [e-qualifications] ([EmpID], [QualCode], [SubjectCode]) VALUES (1, 'GCSE', 'MATH')"_s);
     CQualSubjectList view;
     view.OnInitialUpdate();

@@ -5,8 +5,9 @@
 #include "lookups/QualificationLists.h"
 #include "lookups/TabView.h"
 
-#include "testsupport/TestPrinting.h"
+#include "schema/Schema.h"
 #include "testsupport/TestDatabase.h"
+#include "testsupport/TestPrinting.h"
 
 using namespace Qt::StringLiterals;
 
@@ -216,17 +217,22 @@ TEST_P(LookupUseChecksTest, EveryCheckFindsItsCodeWhereItIsUsed)
         SCOPED_TRACE(c.what);
         ASSERT_FALSE(c.checks.empty());
         EXPECT_FALSE(FindCodeUse(c.checks, code).Refused()) << "free before it is used";
-        Exec(QString::fromLatin1(c.use), {code});
+        const QString insert = QString::fromLatin1(c.use);
+        const qsizetype into = insert.indexOf(u'[');
+        const QString table = insert.mid(into + 1, insert.indexOf(u']', into) - into - 1);
+        // The using row's owner (employee 1) is stored with it, and emptied with it.
+        StoreOwnersOf(Db(), table, {1});
+        Exec(insert, {code});
         const CodeUse use = FindCodeUse(c.checks, code);
         EXPECT_FALSE(use.failed);
         EXPECT_EQ(use.message, c.message);
         EXPECT_EQ(FindCodeUse(c.checks, u"x1"_s).message, c.message) << "codes compare without regard to case";
         EXPECT_FALSE(FindCodeUse(c.checks, u"X2"_s).Refused()) << "another code stays free";
         EXPECT_FALSE(FindCodeUse(c.checks, u"a' OR ''='"_s).Refused()) << "a quote is only a character of the code";
-        // Empty the using table again for the next case.
-        const QString insert = QString::fromLatin1(c.use);
-        const qsizetype into = insert.indexOf(u'[');
-        Exec(u"DELETE FROM "_s + insert.mid(into, insert.indexOf(u']', into) - into + 1));
+        // Empty the using table, and its owners, again for the next case.
+        Exec(u"DELETE FROM [%1]"_s.arg(table));
+        for (const SchemaForeignKey& key : KestroSchemaDefinition().Table(table)->ForeignKeys())
+            Exec(u"DELETE FROM [%1]"_s.arg(key.parent));
     }
 }
 
@@ -237,6 +243,7 @@ TEST_P(LookupUseChecksTest, AJobBeforeAPayrollProfileBeforeASalaryGrade)
     EXPECT_EQ(FindCodeUse(checks, u"Monthly"_s).message, u"This record is in use by a Salary grade, cannot delete."_s);
     Exec(u"INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('P', 'Monthly')"_s);
     EXPECT_EQ(FindCodeUse(checks, u"Monthly"_s).message, u"This record is in use by a Payroll profile, cannot delete."_s);
+    StoreOwnersOf(Db(), u"e-jobs"_s, {1});
     Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [period]) VALUES (1, '2020-01-01', 'Monthly')"_s);
     EXPECT_EQ(FindCodeUse(checks, u"Monthly"_s).message, u"This record is in use by an employee, cannot delete."_s);
 }

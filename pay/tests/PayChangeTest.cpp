@@ -166,7 +166,11 @@ TEST_P(PayChangeTest, EachEmployeeIsTakenOrRefusedForItsOwnReason)
             AddPay(e.id, QString::fromLatin1(e.from), *e.to ? QVariant(QString::fromLatin1(e.to)) : QVariant(), e.pay,
                    QString::fromLatin1(e.grade));
     }
-    AddJob(11, u"2001-01-01"_s, u"Clerk"_s); // a job of nobody
+    {
+        // A row an older program kept after its employee was deleted.
+        const OwnerChecksOff olderProgram(Db());
+        Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (11, '2001-01-01', 'Clerk')"_s); // a job of nobody
+    }
     CPayChangeCriteria c;
     c.kind = EPayChangeKind::Percentage;
     c.percentage = 2.5;

@@ -108,6 +108,8 @@ TEST_P(PayCodeListsTest, ACodeGivenARecordWhileTheDeleteQuestionShowsIsKept)
     };
     CDatabase other;
     other.Open(Db().GetDataSourceName());
+    // The employees the codes are given to.
+    StoreOwnersOf(Db(), u"e-jobs"_s, {1, 2});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Exec(c.code);

@@ -11,6 +11,7 @@ protected:
 
 TEST_P(PaySetTest, PaySetReadsTheDistinctCurrentPay)
 {
+    StoreOwnersOf(Db(), QStringLiteral("e-payhist"), {1, 2, 3, 4});
     Exec(QStringLiteral("INSERT INTO [e-payhist] ([empid], [DateFrom], [DateTo], [Pay], [Period]) VALUES "
                         "(1, '2001-01-01', NULL, 20000, 'Annual'), (2, '2001-01-01', '1899-12-30', 15000, 'Annual'), "
                         "(3, '2001-01-01', NULL, 20000, 'Annual'), (4, '2001-01-01', '2002-01-01', 9000, 'Annual')"));

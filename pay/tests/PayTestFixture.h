@@ -71,12 +71,14 @@ protected:
     }
     void AddJob(long id, const QString& from, const QString& post, const QString& band = QString())
     {
+        StoreOwnersOf(Db(), QStringLiteral("e-jobs"), {qlonglong(id)});
         Exec(QStringLiteral("INSERT INTO [e-jobs] ([empid], [datefrom], [position], [SalaryBand]) VALUES (?, ?, ?, ?)"),
              {qlonglong(id), from, post, band});
     }
     void AddPay(long id, const QString& from, const QVariant& to, double pay, const QString& grade = QString(),
                 const QString& period = QStringLiteral("Monthly"))
     {
+        StoreOwnersOf(Db(), QStringLiteral("e-payhist"), {qlonglong(id)});
         Exec(QStringLiteral("INSERT INTO [e-payhist] ([empid], [datefrom], [dateto], [pay], [GradeCode], [period]) VALUES (?, ?, ?, ?, ?, ?)"),
              {qlonglong(id), from, to.isValid() ? to : QVariant(QMetaType(QMetaType::QString)), pay, grade, period});
     }

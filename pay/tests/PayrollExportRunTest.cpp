@@ -145,7 +145,9 @@ TEST_P(PayrollExportRunTest, DeletedAndHiddenEmployeesAndPasswords)
     EXPECT_EQ(Export(QString()), "N,P1,,Clerk\r\nN,P2,,Clerk\r\nN,P3,,Clerk\r\n");
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [PIEmployee] WHERE [Password] IS NOT NULL"_s), QStringList{u"0"_s});
 
-    Exec(u"DELETE FROM [Employee] WHERE [empid] IN (1, 3)"_s);
+    // Deleted with their rows: the database keeps no row of an employee it no longer holds.
+    for (const char* table : {"e-payhist", "e-jobs", "Employee"})
+        Exec(u"DELETE FROM [%1] WHERE [empid] IN (1, 3)"_s.arg(QString::fromLatin1(table)));
     AddPayrollEmployee(4, u"New"_s, 100, u"SALES"_s);
     AddUser(u"SAL"_s, 0, {{u"SALES"_s, u"<<ALL>>"_s}});
     ASSERT_TRUE(SignOnAs(u"SAL"_s));
@@ -206,7 +208,7 @@ TEST_P(PayrollExportRunTest, AValueWithQualifierCommaAndLineBreakSurvivesTheRoun
     const QByteArray file = Export(u"'"_s);
     ASSERT_TRUE(file.startsWith("'N','P1','O''Hara, of Kerry','Ann',")) << file.constData();
     // The employee leaves this database and comes back through the import.
-    for (const char* table : {"Employee", "Employee2", "e-payhist", "e-jobs"})
+    for (const char* table : {"Employee2", "e-payhist", "e-jobs", "Employee"})
         Exec(u"DELETE FROM [%1]"_s.arg(QString::fromLatin1(table)));
     CPayrollImportRun import(Db());
     const PayrollImportLine head = import.ReadLine(QString::fromUtf8(file).chopped(2), u"'"_s);

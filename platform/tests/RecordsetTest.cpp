@@ -246,6 +246,7 @@ protected:
     }
     void AddQual(long emp, const QString& qual, const QVariant& passed, const QVariant& grade)
     {
+        StoreOwnersOf(Db(), QStringLiteral("e-qualifications"), {static_cast<qlonglong>(emp)});
         Db().ExecuteSQL(QStringLiteral("INSERT INTO [e-qualifications] ([EmpID], [QualCode], [SubjectCode], [DatePassed], [Grade]) "
                                        "VALUES (?, ?, 'MATHS', ?, ?)"),
                         {static_cast<qlonglong>(emp), qual, passed, grade});
@@ -362,6 +363,7 @@ TEST_P(RecordsetTest, TypedSearchesTakeOnlyStarAndQuestionMarkAsWildcards)
 
 TEST_P(RecordsetTest, AddsRowsWithDatesAndLongTextsInTheirStoredForms)
 {
+    StoreOwnersOf(Db(), QStringLiteral("e-qualifications"), {7, 8});
     QualRows set(&Db());
     set.Open();
     set.AddNew();
@@ -619,6 +621,7 @@ TEST_P(RecordsetTest, ARowWhoseKeyIsReadInAnotherFormStillSavesAndDeletes)
          u"[LocDesc]"_s},
     };
     const QString rowId = Db().Dialect().RowIdColumn();
+    StoreOwnersOf(Db(), u"e-jobs"_s, {1}); // the employee of the jobs
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString count = u"SELECT COUNT(*) FROM %1"_s.arg(c.table);

@@ -115,6 +115,10 @@ protected:
         const bool pg = Db().Dialect().Backend() == SqlBackend::PostgreSQL;
         if (Count(QStringLiteral("SELECT COUNT(*) FROM [e-payhist]")) == 0) {
             EXPECT_TRUE(Db().BeginTrans());
+            QVariantList employees;
+            for (int i = 1; i <= 3000; ++i)
+                employees << i;
+            StoreOwnersOf(Db(), QStringLiteral("e-payhist"), employees);
             QSqlQuery insert = Db().Prepare(QStringLiteral("INSERT INTO [e-payhist] ([empid], [datefrom], [pay]) VALUES (?, ?, ?)"));
             for (int i = 1; i <= 3000; ++i)
                 Db().Exec(insert, {i, QStringLiteral("2020-01-01"), 1000.0 + i});

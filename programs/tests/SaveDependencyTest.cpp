@@ -179,10 +179,15 @@ TEST_P(SaveDependencyTest, ARecordWhoseParentChangedMeanwhileIsRefusedAndNothing
     const std::vector<Meanwhile> changes = {
         {"the employee deleted",
          [](CDatabase& db) {
-             // His second row with him, in one transaction: the database keeps no row of an
+             // His rows with him, in one transaction: the database keeps no row of an
              // employee it no longer holds.
              CTransaction transaction(db);
-             db.ExecuteSQL(u"DELETE FROM [Employee2] WHERE [empid] = 7"_s);
+             for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables()) {
+                 for (const SchemaForeignKey& key : table.ForeignKeys()) {
+                     if (key.parent == u"Employee"_s)
+                         db.ExecuteSQL(u"DELETE FROM [%1] WHERE [%2] = 7"_s.arg(table.name, key.columns.first()));
+                 }
+             }
              db.ExecuteSQL(u"DELETE FROM [Employee] WHERE [empid] = 7"_s);
              transaction.Commit().ThrowIfFailed();
          },
@@ -222,6 +227,9 @@ TEST_P(SaveDependencyTest, ARecordWhoseParentChangedMeanwhileIsRefusedAndNothing
                 }
                 applied = true;
                 change.act(other);
+                // What the other user left (an employee's delete takes his rows with him) is
+                // what a refused save must leave.
+                before = record ? RowsOf(table) : RowsEverywhere();
                 dialog.Click(IDOK);
                 // A record's dialog stays open on a refused save; a dialog of another kind
                 // (a profile to choose) closes, and the page's write is then refused.

@@ -280,6 +280,7 @@ TEST_P(StartupTest, TheHolidayAreaJoinsAtStartUp)
     for (EEmpPage page : {EEmpPage::Holidays, EEmpPage::HolidayProfiles, EEmpPage::InitialHoliday})
         EXPECT_TRUE(GetEmpPageFactory(page)) << static_cast<int>(page);
     // The record dialogs' overlap check finds holidays.
+    StoreOwnersOf(*CAppDatabase::Get(false), QStringLiteral("e-hols"), {7});
     CAppDatabase::Get(false)->ExecuteSQL(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
                                          "VALUES (7, 'CAL', '2021', '2021-03-01', '2021-03-02', 2)"));
     ScriptedMessages messages;
@@ -377,6 +378,7 @@ TEST_P(StartupTest, EveryPageOfTheEmployeeWindowHasAFactoryAfterStartUp)
 
 TEST_P(StartupTest, StartUpJoinsTheHistoryTabsAndAbsenceRules)
 {
+    StoreOwnersOf(Db(), QStringLiteral("e-absence"), {1});
     Exec(QStringLiteral("INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [OpenEnded]) VALUES "
                         "(1, '2024-04-08', '2024-04-12', 5, FALSE)"));
     COrvaneStartup startup(app, instance);

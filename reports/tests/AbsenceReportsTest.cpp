@@ -41,7 +41,11 @@ protected:
         AddAbsence(3, "2023-06-01", u"2023-06-03"_s, 3, u"HOL"_s);
         AddAbsence(4, "2023-07-01", u"2023-07-02"_s, 2.126, u"SICK"_s);
         AddAbsence(5, "2023-08-01", Null(), 1, u"HOL"_s);
-        AddAbsence(99, "2023-09-01", u"2023-09-01"_s, 1, u"SICK"_s); // nobody's
+        {
+            // A row an older program kept after its employee was deleted.
+            const OwnerChecksOff olderProgram(Db());
+            AddAbsence(99, "2023-09-01", u"2023-09-01"_s, 1, u"SICK"_s); // nobody's
+        }
     }
 };
 
@@ -303,7 +307,11 @@ protected:
         AddAbsence(4, "2024-02-01", u"2024-02-02"_s, 1, u"SICK"_s); // closed
         AddAbsence(4, "2024-02-05", Null(), 0.25, u"DR'S"_s, true);
         AddAbsence(5, "2024-01-01", Null(), 4, u"HOL"_s, true);   // empty department
-        AddAbsence(99, "2024-01-01", Null(), 1, u"SICK"_s, true); // nobody's
+        {
+            // A row an older program kept after its employee was deleted.
+            const OwnerChecksOff olderProgram(Db());
+            AddAbsence(99, "2024-01-01", Null(), 1, u"SICK"_s, true); // nobody's
+        }
     }
     struct OpenCase {
         const char* name;

@@ -27,7 +27,11 @@ protected:
         AddHoliday(3, "2024-03-09", "2024-03-10", 0); // a weekend
         AddHoliday(4, "2024-03-04", "2024-03-04", 1);
         AddHoliday(6, "2024-03-02", "2024-03-02", 1);
-        AddHoliday(99, "2024-03-04", "2024-03-04", 1); // nobody's
+        {
+            // A row an older program kept after its employee was deleted.
+            const OwnerChecksOff olderProgram(Db());
+            AddHoliday(99, "2024-03-04", "2024-03-04", 1); // nobody's
+        }
     }
 
     void AddJob(long emp, const char* from, const QVariant& to, const QString& post)

@@ -98,6 +98,7 @@ TEST_P(CourseCodeListTest, ACodeThatATrainingRecordNamesIsNotDeleted)
     AddCode(u"a' OR ''='"_s, u"Quoted"_s);
     // An old record of a former employee keeps its code as much as a current one; the
     // code is compared as the other lists compare theirs, without regard to case.
+    StoreOwnersOf(Db(), u"e-training"_s, {7});
     Exec(u"INSERT INTO [e-training] ([empid], [CourseDate], [CourseCode]) VALUES (7, '1999-05-01', 'fa')"_s);
 
     CTrainList view;

@@ -14,6 +14,7 @@ protected:
     void AddHistory(long empId, const QString& date, const QString& code, double days, double cost, double expenses,
                     const QString& notes = QString())
     {
+        StoreOwnersOf(Db(), u"e-training"_s, {qlonglong(empId)});
         Exec(u"INSERT INTO [e-training] ([empid], [CourseDate], [CourseCode], [DurationDays], [Type], [Cost], [Expenses], "
              "[Notes]) VALUES (?, ?, ?, ?, TRUE, ?, ?, ?)"_s,
              {qlonglong(empId), date, code, days, cost, expenses, notes});

@@ -151,8 +151,14 @@ CResult CVXDatabase::DeleteVacancy(const QString& vacancyRef, const QString& rea
             VXRefuse(kVacancyStatusChangedMessage.arg(vacancyRef, status));
         if (VXOpenActionsIn(db, vacancyRef) != 0)
             VXRefuse(kVacancyOpenActionsMessage.arg(vacancyRef));
-        for (const char* table : {"[ApplicantOLEDocument]", "[Applicant_Cost]", "[Applicant_Action]", "[Applicant]",
-                                  "[VacancyOLEDocument]", "[Vacancy_Advert]", "[Vacancy_Cost]", "[Vacancy]"})
+        // An applicant's rows go with him, even one recorded under no vacancy or another: the
+        // database keeps no row of an applicant it no longer holds.
+        for (const char* table : {"[ApplicantOLEDocument]", "[Applicant_Cost]", "[Applicant_Action]"})
+            db.ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE [VacancyRef] = ? OR [ApplicantID] IN (SELECT [ApplicantID] FROM "
+                                         "[Applicant] WHERE [VacancyRef] = ?)")
+                              .arg(QLatin1StringView(table)),
+                          {vacancyRef, vacancyRef});
+        for (const char* table : {"[Applicant]", "[VacancyOLEDocument]", "[Vacancy_Advert]", "[Vacancy_Cost]", "[Vacancy]"})
             db.ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE [VacancyRef] = ?").arg(QLatin1StringView(table)), {vacancyRef});
     });
 }

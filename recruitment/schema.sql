@@ -1,5 +1,27 @@
 -- Recruitment tables.
 
+-- Vacancies, keyed by the reference the user gives. [Status] is "OPEN", "SUSPENDED"
+-- or "CLOSED"; [DateVacancyClosed] is kept only while it is "CLOSED". [Location] and
+-- [Department] are codes of [v-loc] and [v-dept].
+CREATE TABLE [Vacancy] (
+    [VacancyRef] TEXT(255) NOT NULL,
+    [Post] TEXT(255),
+    [Status] TEXT(255),
+    [ClosingDate] DATE,
+    [TargetDate] DATE,
+    [Location] TEXT(255),
+    [Department] TEXT(255),
+    [SalaryBand] TEXT(255),
+    [SpecificSalary] TEXT(255),
+    [Notes] MEMO,
+    [CreationDate] DATE,
+    [DateVacancyClosed] DATE,
+    PRIMARY KEY ([VacancyRef])
+);
+
+CREATE INDEX [ix_Vacancy_Department] ON [Vacancy] ([Department]);
+CREATE INDEX [ix_Vacancy_Location] ON [Vacancy] ([Location]);
+
 -- Applicants, each applying for one vacancy. A new [ApplicantID] is the highest plus
 -- one. [EmpID] is the employee a converted applicant became (0 or NULL: none).
 CREATE TABLE [Applicant] (
@@ -82,33 +104,13 @@ CREATE TABLE [Applicant] (
     [RejectionReason] TEXT(255),
     [EmpID] LONG,
     [Generated] BOOL DEFAULT FALSE,
-    PRIMARY KEY ([ApplicantID])
+    PRIMARY KEY ([ApplicantID]),
+    FOREIGN KEY ([VacancyRef]) REFERENCES [Vacancy] ([VacancyRef]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_Applicant_VacancyRef] ON [Applicant] ([VacancyRef]);
 CREATE INDEX [ix_Applicant_EmpID] ON [Applicant] ([EmpID]);
 
--- Vacancies, keyed by the reference the user gives. [Status] is "OPEN", "SUSPENDED"
--- or "CLOSED"; [DateVacancyClosed] is kept only while it is "CLOSED". [Location] and
--- [Department] are codes of [v-loc] and [v-dept].
-CREATE TABLE [Vacancy] (
-    [VacancyRef] TEXT(255) NOT NULL,
-    [Post] TEXT(255),
-    [Status] TEXT(255),
-    [ClosingDate] DATE,
-    [TargetDate] DATE,
-    [Location] TEXT(255),
-    [Department] TEXT(255),
-    [SalaryBand] TEXT(255),
-    [SpecificSalary] TEXT(255),
-    [Notes] MEMO,
-    [CreationDate] DATE,
-    [DateVacancyClosed] DATE,
-    PRIMARY KEY ([VacancyRef])
-);
-
-CREATE INDEX [ix_Vacancy_Department] ON [Vacancy] ([Department]);
-CREATE INDEX [ix_Vacancy_Location] ON [Vacancy] ([Location]);
 
 
 -- Actions recorded against applicants. A new [ID] is the highest plus one, taken inside
@@ -134,7 +136,8 @@ CREATE TABLE [Applicant_Action] (
     [ClosedDate] DATE,
     [ClosedBy] TEXT(255),
     [CloseNarrative] TEXT(255),
-    PRIMARY KEY ([ID])
+    PRIMARY KEY ([ID]),
+    FOREIGN KEY ([ApplicantID]) REFERENCES [Applicant] ([ApplicantID]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_Applicant_Action_ApplicantID] ON [Applicant_Action] ([ApplicantID]);
@@ -184,7 +187,8 @@ CREATE TABLE [Applicant_Cost] (
     [Description] TEXT(255),
     [Cost] DOUBLE,
     [Notes] TEXT(255),
-    PRIMARY KEY ([CostID])
+    PRIMARY KEY ([CostID]),
+    FOREIGN KEY ([ApplicantID]) REFERENCES [Applicant] ([ApplicantID]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_Applicant_Cost_ApplicantID] ON [Applicant_Cost] ([ApplicantID]);
@@ -201,7 +205,8 @@ CREATE TABLE [Vacancy_Cost] (
     [Description] TEXT(255),
     [Cost] DOUBLE,
     [Notes] TEXT(255),
-    PRIMARY KEY ([CostID])
+    PRIMARY KEY ([CostID]),
+    FOREIGN KEY ([VacancyRef]) REFERENCES [Vacancy] ([VacancyRef]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_Vacancy_Cost_VacancyRef] ON [Vacancy_Cost] ([VacancyRef]);
@@ -214,7 +219,8 @@ CREATE TABLE [Vacancy_Advert] (
     [Source] TEXT(255),
     [Description] TEXT(255),
     [Date] DATE,
-    PRIMARY KEY ([AdvertID])
+    PRIMARY KEY ([AdvertID]),
+    FOREIGN KEY ([VacancyRef]) REFERENCES [Vacancy] ([VacancyRef]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_Vacancy_Advert_VacancyRef] ON [Vacancy_Advert] ([VacancyRef]);
@@ -233,7 +239,8 @@ CREATE TABLE [ApplicantOLEDocument] (
     [ClassType] TEXT(255),
     [DocCat] TEXT(255),
     [InUse] BOOL DEFAULT FALSE,
-    [Document] BINARY
+    [Document] BINARY,
+    FOREIGN KEY ([ApplicantID]) REFERENCES [Applicant] ([ApplicantID]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_ApplicantOLEDocument_ApplicantID] ON [ApplicantOLEDocument] ([ApplicantID]);
@@ -248,7 +255,8 @@ CREATE TABLE [VacancyOLEDocument] (
     [ClassType] TEXT(255),
     [DocCat] TEXT(255),
     [InUse] BOOL DEFAULT FALSE,
-    [Document] BINARY
+    [Document] BINARY,
+    FOREIGN KEY ([VacancyRef]) REFERENCES [Vacancy] ([VacancyRef]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_VacancyOLEDocument_VacancyRef] ON [VacancyOLEDocument] ([VacancyRef]);

@@ -132,6 +132,7 @@ TEST_P(RecruitmentCostsTest, AnApplicantsCostsAreKeptAndTheOpenVacancyShowsTheNe
          "VALUES (1, 'V1', 'Clerk', 'Smith', 'Jo', FALSE, FALSE)"_s);
     // Another applicant's cost of the vacancy, and a vacancy cost with a higher number: the
     // applicants' costs are numbered in their own table.
+    StoreOwnersOf(Db(), u"Applicant_Cost"_s, {2});
     Exec(u"INSERT INTO [Applicant_Cost] ([CostID], [ApplicantID], [VacancyRef], [Date], [CostType], [Cost]) "
          "VALUES (7, 2, 'V1', '2024-02-01', 'TRAVEL', 5)"_s);
     Exec(u"INSERT INTO [Applicant_Cost] ([CostID], [ApplicantID], [VacancyRef], [Date], [CostType], [Cost]) "

@@ -391,8 +391,12 @@ TEST_P(RecruitmentMergeTest, OnlyTheLettersWrittenAndMergedAreMarkedProduced)
     EXPECT_EQ(wizards[0]->GetDocument()->ItemCount, 3);
     EXPECT_EQ(wizards[0]->GetSheet()->GetActivePage()->GetDlgItemText(CVXMailMergeOperationInitialSettingsPage::IDC_COUNT), u"3"_s);
 
-    // Applicant 23 is deleted by someone else before the letters are made.
-    Exec(u"DELETE FROM [Applicant] WHERE [ApplicantID] = 23"_s);
+    // Applicant 23 is deleted by someone else before the letters are made, by an older program
+    // that kept his actions.
+    {
+        const OwnerChecksOff olderProgram(Db());
+        Exec(u"DELETE FROM [Applicant] WHERE [ApplicantID] = 23"_s);
+    }
     const qsizetype before = m_messages.Texts().size();
     Produce(wizards[0]);
     ASSERT_EQ(wizards[0]->GetSheet()->GetActiveIndex(), 2);
@@ -433,7 +437,12 @@ TEST_P(RecruitmentMergeTest, AFailedProductionReturnsToTheStartAndMarksNothing)
     };
     const Case cases[] = {
         {"no template row", 2, [] {}, {kMailMergeFailedMessage}},
-        {"the only applicant deleted", 1, [this] { Exec(u"DELETE FROM [Applicant] WHERE [ApplicantID] = 31"_s); },
+        {"the only applicant deleted, by an older program that kept his actions",
+         1,
+         [this] {
+             const OwnerChecksOff olderProgram(Db());
+             Exec(u"DELETE FROM [Applicant] WHERE [ApplicantID] = 31"_s);
+         },
          {u"The letter for applicant 31"_s, kMailMergeFailedMessage}},
     };
     for (const Case& c : cases) {

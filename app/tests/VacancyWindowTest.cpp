@@ -517,6 +517,7 @@ TEST_P(VacancyWindowTest, CostsAreWrittenAtOnceAndTheTotalsCountTheApplicantsToo
     Exec(u"INSERT INTO [validVXCostType] ([CostType], [InUse]) VALUES ('AGENCY', TRUE)"_s);
     Exec(u"INSERT INTO [validVXAnalysisCode1] ([AnalysisCode1], [InUse]) VALUES ('NORTH', TRUE)"_s);
     // Another table's numbering does not count, nor another vacancy's applicant costs.
+    StoreOwnersOf(Db(), u"Applicant_Cost"_s, {1, 2});
     Exec(u"INSERT INTO [Applicant_Cost] ([CostID], [ApplicantID], [VacancyRef], [CostType], [Cost]) VALUES (40, 1, 'V1', 'AGENCY', 25.5)"_s);
     Exec(u"INSERT INTO [Applicant_Cost] ([CostID], [ApplicantID], [VacancyRef], [CostType], [Cost]) VALUES (41, 2, 'V2', 'AGENCY', 99)"_s);
     ASSERT_TRUE(OpenVacancy(u"V1"_s));

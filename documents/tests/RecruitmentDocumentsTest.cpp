@@ -130,6 +130,7 @@ protected:
 // writes nothing.
 TEST_P(RecruitmentDocumentsTest, AnApplicantsDocumentsAreKeptEachUnderADescriptionOfItsOwn)
 {
+    StoreOwnersOf(Db(), u"ApplicantOLEDocument"_s, {6});
     Exec(u"INSERT INTO [ApplicantOLEDocument] ([VacancyRef], [ApplicantID], [Description], [Type], [ClassType], [InUse]) "
          "VALUES ('V1', 5, 'CV', FALSE, 'Text', FALSE), ('V1', 6, 'Other applicant''s', FALSE, 'Text', FALSE)"_s);
     CVXApplicantDocumentsPage page;

@@ -20,6 +20,7 @@ protected:
             Exec(u"INSERT INTO [validVXAction] ([Action], [InUse]) VALUES (?, TRUE)"_s, {action});
         for (const QString& doc : {u"Invite"_s, u"Offer"_s, u"Reject"_s})
             Exec(u"INSERT INTO [VXStdDoc] ([Description]) VALUES (?)"_s, {doc});
+        StoreOwnersOf(Db(), u"Applicant"_s, {u"V1"_s});
         Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Surname], [Forename], [OtherNames]) VALUES "
              "(1, 'V1', 'Smith', 'Ann', 'J'), (2, 'V1', 'Jones', 'Bob', NULL)"_s);
         const auto action = [this](long id, long applicant, const QString& ref, const QString& name, const QString& date,

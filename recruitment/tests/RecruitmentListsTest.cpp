@@ -142,6 +142,7 @@ TEST_P(RecruitmentListsTest, DeletingAnActionTakesItsResponsesAndClearsItsFollow
     AddResponse(u"Interview"_s, u"Came"_s, u"Offer"_s);
     AddResponse(u"Offer"_s, u"Taken"_s);
     AddResponse(u"Screen"_s, u"Passed"_s, u"Interview"_s);
+    AddVacancy(u"V1"_s, u"OPEN"_s);
     AddApplicant(1, u"V1"_s);
     AddApplicantAction(1, 1, u"Offer"_s, true);
 

@@ -610,6 +610,8 @@ TEST_P(RecruitmentDataTest, CascadeDeletesTakeEverythingOrNothing)
     ASSERT_TRUE(data.DeleteApplicant(9)) << "an applicant with nothing of its own";
     ASSERT_TRUE(data.DeleteApplicant(2));
     EXPECT_EQ(rows(), u"2 2 2 2 2 2 2 2"_s);
+    // A closed action an older program recorded under no vacancy still goes with its applicant.
+    Exec(u"UPDATE [Applicant_Action] SET [VacancyRef] = NULL WHERE [ApplicantID] = 1"_s);
     ASSERT_TRUE(data.DeleteVacancy(u"V'1"_s));
     EXPECT_EQ(rows(), u"1 1 1 1 1 1 1 1"_s);
 
@@ -730,6 +732,7 @@ TEST_P(RecruitmentDataTest, RecordsAreReadAndWrittenWhole)
 
 TEST_P(RecruitmentDataTest, AnEmployeeMadeFromAnApplicantIsLinkedAndUnlinked)
 {
+    AddVacancy(u"V1"_s, u"OPEN"_s);
     AddApplicant(1, u"V1"_s);
     AddApplicant(2, u"V1"_s);
     CVXApplicantEmpIDset link;

@@ -138,7 +138,11 @@ TEST_P(VXMergeFileTest, AMissingApplicantOrVacancyEndsTheRecordsAndTheSampleFile
     AddVacancy(u"V1"_s, u"OPEN"_s);
     AddApplicant(1, u"V1"_s);
     AddApplicant(2, u"V1"_s);
-    AddApplicant(3, u"GONE"_s); // its vacancy no longer exists
+    {
+        // Its vacancy no longer exists: a row an older program kept when the vacancy was deleted.
+        const OwnerChecksOff olderProgram(Db());
+        AddApplicant(3, u"GONE"_s);
+    }
     const QString path = m_dir.filePath(u"VXM0002.tmp"_s);
     struct Case {
         const char* name;

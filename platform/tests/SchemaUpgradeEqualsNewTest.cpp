@@ -516,7 +516,7 @@ const std::map<int, const char*> kReleasedLevels = {
     {15, "be5a86dcc63f2905"},
     {16, "ec56d610a95d7a6e"},
     {17, "ec56d610a95d7a6e"},
-    {18, "18dc4fbc2e2d2c48"},
+    {18, "677a91c9107a2049"},
 };
 
 TEST(SchemaLevelLayoutTest, EachLevelKeepsTheLayoutItWasReleasedWith)

@@ -89,7 +89,8 @@ CREATE TABLE [DelegatePlace_DelegateAction] (
     [DateClosed] DATE,
     [DelegateAction] TEXT(255),
     [Notes] MEMO,
-    PRIMARY KEY ([DelegateActionID])
+    PRIMARY KEY ([DelegateActionID]),
+    FOREIGN KEY ([DiariedCourseID], [EmployeeID]) REFERENCES [DelegatePlace] ([DiariedCourseID], [EmployeeID]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_DelegatePlace_DelegateAction_Place] ON [DelegatePlace_DelegateAction] ([DiariedCourseID], [EmployeeID]);
@@ -109,7 +110,8 @@ CREATE TABLE [DelegatePlace_Cost] (
     [AnalysisCode1] TEXT(255),
     [AnalysisCode2] TEXT(255),
     [Notes] MEMO,
-    PRIMARY KEY ([DelegateCostID])
+    PRIMARY KEY ([DelegateCostID]),
+    FOREIGN KEY ([DiariedCourseID], [EmployeeID]) REFERENCES [DelegatePlace] ([DiariedCourseID], [EmployeeID]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_DelegatePlace_Cost_Place] ON [DelegatePlace_Cost] ([DiariedCourseID], [EmployeeID]);

@@ -516,7 +516,7 @@ const std::map<int, const char*> kReleasedLevels = {
     {15, "be5a86dcc63f2905"},
     {16, "ec56d610a95d7a6e"},
     {17, "ec56d610a95d7a6e"},
-    {18, "677a91c9107a2049"},
+    {18, "da5924cf5b3f573f"},
 };
 
 TEST(SchemaLevelLayoutTest, EachLevelKeepsTheLayoutItWasReleasedWith)

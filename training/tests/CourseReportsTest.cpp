@@ -592,7 +592,11 @@ protected:
         place(2, 14, u"2024-03-01"_s, u"Travel"_s, u"Mileage"_s, 10);
         place(3, 16, u"2024-03-01"_s, u"Fee"_s, u"Course"_s, 50);
         place(4, 14, u"2024-03-02"_s, u"Hotel"_s, u"Stay"_s, 80);
-        place(5, 99, u"2024-03-03"_s, u"Gift"_s, u"Other"_s, 5);
+        {
+            // A cost of an employee no longer there, as an older program's database still holds it.
+            const OwnerChecksOff olderProgram(Db());
+            place(5, 99, u"2024-03-03"_s, u"Gift"_s, u"Other"_s, 5);
+        }
     }
     void TearDown() override
     {

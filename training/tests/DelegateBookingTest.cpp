@@ -141,6 +141,7 @@ TEST_P(DelegateBookingTest, APlaceTakenByAnotherUserIsCountedInsideTheWrite)
 
     Exec(u"UPDATE [DiariedCourse] SET [MaximumPlaces] = 3 WHERE [DiariedCourseID] = 1"_s);
     EXPECT_TRUE(WriteDelegatePlace(Db(), 1, 7).IsBooked()) << "room under a larger maximum";
+    Exec(u"DELETE FROM [DelegatePlace_DelegateAction] WHERE [EmployeeID] = 7"_s); // the place's actions go with it
     Exec(u"DELETE FROM [DelegatePlace] WHERE [EmployeeID] = 7"_s);
     Exec(u"UPDATE [DiariedCourse] SET [MaximumPlaces] = 2 WHERE [DiariedCourseID] = 1"_s);
     EXPECT_TRUE(WriteDelegatePlace(Db(), 1, 7, true).IsBooked()) << "agreed to go over";

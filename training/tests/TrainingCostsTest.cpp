@@ -271,6 +271,7 @@ TEST_P(TrainingCostsTest, TheCostAnalysisSetMixesCourseAndPlaceCostsByCode)
 {
     Exec(u"INSERT INTO [DiariedCourse_Cost] ([CourseCostID], [DiariedCourseID], [AnalysisCode1], [AnalysisCode2], [Cost]) "
          "VALUES (0, 1, 'B', 'X', 1), (1, 1, '', '', 2)"_s);
+    StoreOwnersOf(Db(), u"DelegatePlace_Cost"_s, ColumnValues{{u"diariedcourseid"_s, 1}, {u"employeeid"_s, 42}});
     Exec(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [AnalysisCode1], "
          "[AnalysisCode2], [Cost]) VALUES (0, 1, 42, 'A', 'Y', 3), (1, 1, 42, 'B', 'W', 4)"_s);
     CTrainingCostAnalysisSet set;

@@ -17,6 +17,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 const char* kOdbcDsn = "KestroTestOdbc";
@@ -535,14 +537,107 @@ void StoreOwnersOf(CDatabase& db, const QString& table, const QVariantList& owne
         return;
     }
     for (const SchemaForeignKey& key : definition->ForeignKeys()) {
-        if (key.parentColumns.size() != 1)
+        if (key.columns.size() != 1)
             continue;
-        const QString sql =
-            QStringLiteral("INSERT INTO [%1] ([%2]) SELECT ? WHERE NOT EXISTS (SELECT 1 FROM [%1] WHERE [%2] = ?)")
-                .arg(key.parent, key.parentColumns.first());
         for (const QVariant& id : ownerIds)
-            db.ExecuteSQL(sql, {id, id});
+            StoreOwnersOf(db, table, ColumnValues{{key.columns.first().toLower(), id}});
     }
+}
+
+namespace {
+
+// A value of the column's declared type, told apart by `n`.
+QVariant Filler(const SchemaColumnDefinition& column, int n)
+{
+    const QString type = column.definition.section(u' ', 0, 0).section(u'(', 0, 0).toUpper();
+    if (type == QLatin1StringView("LONG") || type == QLatin1StringView("INT"))
+        return qlonglong(900000 + n);
+    if (type == QLatin1StringView("DOUBLE") || type == QLatin1StringView("MONEY"))
+        return double(n);
+    if (type == QLatin1StringView("DATE"))
+        return QStringLiteral("2020-01-%1").arg(n % 28 + 1, 2, 10, QLatin1Char('0'));
+    if (type == QLatin1StringView("BOOL"))
+        return false;
+    if (type == QLatin1StringView("BINARY"))
+        return QByteArray("x");
+    return QStringLiteral("Row %1").arg(n);
+}
+
+} // namespace
+
+ColumnValues OwnerValuesOf(const SchemaForeignKey& key, const ColumnValues& row)
+{
+    ColumnValues owner;
+    for (qsizetype i = 0; i < key.columns.size(); ++i)
+        owner[key.parentColumns[i].toLower()] = row.value(key.columns[i].toLower());
+    return owner;
+}
+
+ColumnValues RowValuesOf(const SchemaTableDefinition& table, const ColumnValues& given)
+{
+    static int seed = 0;
+    QStringList needed = table.KeyColumns();
+    for (const SchemaForeignKey& key : table.ForeignKeys())
+        needed << key.columns;
+    ColumnValues values;
+    for (const SchemaColumnDefinition& column : table.columns) {
+        const QString name = column.name.toLower();
+        if (given.contains(name))
+            values[name] = given.value(name);
+        else if (needed.contains(column.name, Qt::CaseInsensitive)
+                 || column.definition.contains(QLatin1StringView("NOT NULL"), Qt::CaseInsensitive))
+            values[name] = Filler(column, ++seed);
+    }
+    return values;
+}
+
+void StoreOwnersOf(CDatabase& db, const QString& table, const ColumnValues& row, const QString& exceptConstraint)
+{
+    const SchemaTableDefinition* definition = KestroSchemaDefinition().Table(table);
+    if (!definition) {
+        ADD_FAILURE() << "no table " << table.toStdString() << " is declared";
+        return;
+    }
+    for (const SchemaForeignKey& key : definition->ForeignKeys()) {
+        if (!exceptConstraint.isEmpty() && key.constraint == exceptConstraint)
+            continue;
+        const ColumnValues named = OwnerValuesOf(key, row);
+        if (std::any_of(named.begin(), named.end(), [](const QVariant& v) { return v.isNull(); }))
+            continue; // a row naming no owner has none to store
+        if (CountRows(db, key.parent, named) > 0)
+            continue;
+        const SchemaTableDefinition& owner = *KestroSchemaDefinition().Table(key.parent);
+        const ColumnValues values = RowValuesOf(owner, named);
+        StoreOwnersOf(db, owner.name, values);
+        InsertRow(db, owner.name, values);
+    }
+}
+
+void InsertRow(CDatabase& db, const QString& table, const ColumnValues& values)
+{
+    QStringList columns, marks;
+    QVariantList bound;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        columns << QStringLiteral("[%1]").arg(it.key());
+        marks << QStringLiteral("?");
+        bound << it.value();
+    }
+    db.ExecuteSQL(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                      .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                  bound);
+}
+
+long long CountRows(CDatabase& db, const QString& table, const ColumnValues& values)
+{
+    QStringList where;
+    QVariantList bound;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        where << QStringLiteral("[%1] = ?").arg(it.key());
+        bound << it.value();
+    }
+    return db
+        .ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE %2").arg(table, where.join(QStringLiteral(" AND "))), bound)
+        .toLongLong();
 }
 
 QStringList DatabaseTest::Stored(const QString& sql, const QVariantList& values)

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QStringList>
+#include <QVariant>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -98,6 +100,29 @@ class CProfileSet;
 // references the schema declares for `table` (an owner named by one column, e.g. the employee
 // of a job): the database keeps no row whose owner it does not hold.
 void StoreOwnersOf(CDatabase& db, const QString& table, const QVariantList& ownerIds);
+
+struct SchemaForeignKey;
+struct SchemaTableDefinition;
+// A row's values by column name in lower case.
+using ColumnValues = QMap<QString, QVariant>;
+
+// The values of a row of `table`: those given, and a filler of the column's type in every other
+// column that is a key, is required or names an owner.
+ColumnValues RowValuesOf(const SchemaTableDefinition& table, const ColumnValues& given);
+
+// The values of the owner `key` names, as a row with `row`'s values names it.
+ColumnValues OwnerValuesOf(const SchemaForeignKey& key, const ColumnValues& row);
+
+// Stores, unless stored, the owners a row of `table` with `row`'s values names, and their own
+// owners in turn (a delegate place's cost: its place, the place's course and employee), each
+// with a filler in its other required columns; all but the reference named `exceptConstraint`.
+void StoreOwnersOf(CDatabase& db, const QString& table, const ColumnValues& row, const QString& exceptConstraint = {});
+
+// Stores a row of `table` with `values`.
+void InsertRow(CDatabase& db, const QString& table, const ColumnValues& values);
+
+// How many rows of `table` hold `values`.
+long long CountRows(CDatabase& db, const QString& table, const ColumnValues& values);
 
 // A gtest fixture over every backend.
 class DatabaseTest : public testing::TestWithParam<TestBackend> {

@@ -39,6 +39,32 @@ CREATE TABLE [v-courses] (
     PRIMARY KEY ([keyfield])
 );
 
+-- Diaried courses: one scheduled run of a standard course, or an ad hoc course or
+-- conference. [Status] is "Scheduled", "Completed" or "Cancelled"; [Type] is "Standard",
+-- "Ad Hoc" or "Conference". A new [DiariedCourseID] is the highest plus one.
+CREATE TABLE [DiariedCourse] (
+    [DiariedCourseID] LONG NOT NULL,
+    [CourseCode] TEXT(255),
+    [Description] TEXT(255),
+    [StartDate] DATE,
+    [EndDate] DATE,
+    [Duration] DOUBLE,
+    [Internal] BOOL,
+    [Provider] TEXT(255),
+    [TrainerName] TEXT(255),
+    [MaximumPlaces] INT,
+    [MinimumPlaces] INT,
+    [Location] MEMO,
+    [Status] TEXT(255),
+    [Notes] MEMO,
+    [Type] TEXT(255),
+    PRIMARY KEY ([DiariedCourseID])
+);
+
+CREATE INDEX [ix_DiariedCourse_CourseCode] ON [DiariedCourse] ([CourseCode]);
+CREATE INDEX [ix_DiariedCourse_StartDate] ON [DiariedCourse] ([StartDate]);
+CREATE INDEX [ix_DiariedCourse_Provider] ON [DiariedCourse] ([Provider]);
+
 -- Delegate places: one per employee booked on a course. [Status] is "Scheduled",
 -- "Completed" or "Cancelled".
 CREATE TABLE [DelegatePlace] (
@@ -46,7 +72,9 @@ CREATE TABLE [DelegatePlace] (
     [EmployeeID] LONG NOT NULL,
     [Status] TEXT(255),
     [Notes] MEMO,
-    PRIMARY KEY ([DiariedCourseID], [EmployeeID])
+    PRIMARY KEY ([DiariedCourseID], [EmployeeID]),
+    FOREIGN KEY ([DiariedCourseID]) REFERENCES [DiariedCourse] ([DiariedCourseID]) DEFERRABLE INITIALLY DEFERRED,
+    FOREIGN KEY ([EmployeeID]) REFERENCES [Employee] ([empid]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_DelegatePlace_EmployeeID] ON [DelegatePlace] ([EmployeeID]);
@@ -61,7 +89,8 @@ CREATE TABLE [DelegatePlace_DelegateAction] (
     [DateClosed] DATE,
     [DelegateAction] TEXT(255),
     [Notes] MEMO,
-    PRIMARY KEY ([DelegateActionID])
+    PRIMARY KEY ([DelegateActionID]),
+    FOREIGN KEY ([DiariedCourseID], [EmployeeID]) REFERENCES [DelegatePlace] ([DiariedCourseID], [EmployeeID]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_DelegatePlace_DelegateAction_Place] ON [DelegatePlace_DelegateAction] ([DiariedCourseID], [EmployeeID]);
@@ -81,7 +110,8 @@ CREATE TABLE [DelegatePlace_Cost] (
     [AnalysisCode1] TEXT(255),
     [AnalysisCode2] TEXT(255),
     [Notes] MEMO,
-    PRIMARY KEY ([DelegateCostID])
+    PRIMARY KEY ([DelegateCostID]),
+    FOREIGN KEY ([DiariedCourseID], [EmployeeID]) REFERENCES [DelegatePlace] ([DiariedCourseID], [EmployeeID]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_DelegatePlace_Cost_Place] ON [DelegatePlace_Cost] ([DiariedCourseID], [EmployeeID]);
@@ -145,7 +175,8 @@ CREATE TABLE [DiariedCourse_Cost] (
     [AnalysisCode1] TEXT(255),
     [AnalysisCode2] TEXT(255),
     [Notes] MEMO,
-    PRIMARY KEY ([CourseCostID])
+    PRIMARY KEY ([CourseCostID]),
+    FOREIGN KEY ([DiariedCourseID]) REFERENCES [DiariedCourse] ([DiariedCourseID]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_DiariedCourse_Cost_DiariedCourseID] ON [DiariedCourse_Cost] ([DiariedCourseID]);
@@ -161,37 +192,12 @@ CREATE TABLE [DiariedCourse_CourseAction] (
     [DateClosed] DATE,
     [CourseAction] TEXT(255),
     [Notes] MEMO,
-    PRIMARY KEY ([DiariedCourseActionID])
+    PRIMARY KEY ([DiariedCourseActionID]),
+    FOREIGN KEY ([DiariedCourseID]) REFERENCES [DiariedCourse] ([DiariedCourseID]) DEFERRABLE INITIALLY DEFERRED
 );
 
 CREATE INDEX [ix_DiariedCourse_CourseAction_DiariedCourseID] ON [DiariedCourse_CourseAction] ([DiariedCourseID]);
 CREATE INDEX [ix_DiariedCourse_CourseAction_CourseAction] ON [DiariedCourse_CourseAction] ([CourseAction]);
-
--- Diaried courses: one scheduled run of a standard course, or an ad hoc course or
--- conference. [Status] is "Scheduled", "Completed" or "Cancelled"; [Type] is "Standard",
--- "Ad Hoc" or "Conference". A new [DiariedCourseID] is the highest plus one.
-CREATE TABLE [DiariedCourse] (
-    [DiariedCourseID] LONG NOT NULL,
-    [CourseCode] TEXT(255),
-    [Description] TEXT(255),
-    [StartDate] DATE,
-    [EndDate] DATE,
-    [Duration] DOUBLE,
-    [Internal] BOOL,
-    [Provider] TEXT(255),
-    [TrainerName] TEXT(255),
-    [MaximumPlaces] INT,
-    [MinimumPlaces] INT,
-    [Location] MEMO,
-    [Status] TEXT(255),
-    [Notes] MEMO,
-    [Type] TEXT(255),
-    PRIMARY KEY ([DiariedCourseID])
-);
-
-CREATE INDEX [ix_DiariedCourse_CourseCode] ON [DiariedCourse] ([CourseCode]);
-CREATE INDEX [ix_DiariedCourse_StartDate] ON [DiariedCourse] ([StartDate]);
-CREATE INDEX [ix_DiariedCourse_Provider] ON [DiariedCourse] ([Provider]);
 
 -- The catalogue of standard courses that courses are diaried from.
 CREATE TABLE [ValidStandardCourse] (

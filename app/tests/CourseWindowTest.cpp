@@ -230,6 +230,7 @@ TEST_P(CourseWindowTest, ACourseWhoseActionsCannotBeWrittenIsNotSavedAndSaysSo)
 TEST_P(CourseWindowTest, CancellingKeepsThePlaceCancelledAndTheCourseThenCannotBeDeleted)
 {
     ASSERT_TRUE(DiaryStoredFireCourse());
+    StoreOwnersOf(Db(), u"DelegatePlace"_s, ColumnValues{{u"employeeid"_s, 7}});
     Exec(u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (1, 7, 'Scheduled')"_s);
     CCourseView::OpenCourse(1);
     CCourseView* view = ActiveView();
@@ -516,6 +517,7 @@ TEST_P(CourseWindowTest, AWindowReadBeforeTheCourseWasCancelledAddsNoActionAndDo
 TEST_P(CourseWindowTest, CancelCourseRefusesACourseCompletedMeanwhileAndKeepsItsCostsAndActions)
 {
     ASSERT_TRUE(DiaryStoredFireCourse());
+    StoreOwnersOf(Db(), u"DelegatePlace"_s, ColumnValues{{u"employeeid"_s, 7}});
     Exec(u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (1, 7, 'Scheduled')"_s);
     Exec(u"INSERT INTO [DiariedCourse_Cost] ([CourseCostID], [DiariedCourseID], [CostType]) VALUES (99, 1, 'Venue')"_s);
     Exec(u"INSERT INTO [DiariedCourse_CourseAction] ([DiariedCourseActionID], [DiariedCourseID], [Closed], [ActionDate], "
@@ -556,8 +558,8 @@ TEST_P(CourseWindowTest, TheCompletedCoursesCheckCompletesOnlyTheTickedCourses)
     CCompletedCoursesDlg::CheckCompletedCourses();
     AddCourse(1, u"ONE"_s, kCourseTypeStandard);
     AddCourse(2, u"TWO"_s, kCourseTypeStandard);
+    Exec(u"INSERT INTO [Employee] ([empid]) VALUES (7)"_s); // whose place and need it is
     Exec(u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (1, 7, 'Scheduled')"_s);
-    Exec(u"INSERT INTO [Employee] ([empid]) VALUES (7)"_s); // whose need it is
     Exec(u"INSERT INTO [Employee_TrainingNeed] ([EmployeeID], [TrainingNeed], [CourseCode], [Status]) "
          "VALUES (7, 'N', 'ONE', 'Outstanding')"_s);
     QStringList lines;

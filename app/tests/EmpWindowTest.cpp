@@ -270,6 +270,7 @@ protected:
         // As the program writes an employee: with a level (one without is hidden from every user but ADMIN).
         Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [SecLevel], [Left]) VALUES (?, 'Full', 'Jo', 0, FALSE)"_s,
              {qlonglong(id)});
+        StoreOwnersOf(Db(), u"DelegatePlace"_s, ColumnValues{{u"diariedcourseid"_s, 1}}); // the course of his place
         for (const QString& insert : DependentInserts())
             Exec(insert.contains(u"%1"_s) ? insert.arg(id) : insert, {qlonglong(id)});
     }

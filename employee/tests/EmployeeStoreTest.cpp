@@ -125,6 +125,7 @@ protected:
     void AddEmployeeWithEverything(long id, int reportsTo = 0)
     {
         AddEmployee(id, u"Full"_s, reportsTo);
+        StoreOwnersOf(Db(), u"DelegatePlace"_s, ColumnValues{{u"diariedcourseid"_s, 1}}); // the course of his place
         for (const DependentRow& row : DependentRows())
             Exec(row.insert.contains(u"%1"_s) ? row.insert.arg(id) : row.insert, {qlonglong(id)});
         Exec(u"INSERT INTO [Applicant] ([ApplicantID], [Surname], [EmpID]) VALUES (?, 'Full', ?)"_s, {qlonglong(100 + id), qlonglong(id)});

@@ -14,97 +14,23 @@
 
 namespace {
 
-// A value of the column's declared type, told apart by `n`.
-QVariant Filler(const SchemaColumnDefinition& column, int n)
-{
-    const QString type = column.definition.section(u' ', 0, 0).section(u'(', 0, 0).toUpper();
-    if (type == QLatin1StringView("LONG") || type == QLatin1StringView("INT"))
-        return qlonglong(900000 + n);
-    if (type == QLatin1StringView("DOUBLE") || type == QLatin1StringView("MONEY"))
-        return double(n);
-    if (type == QLatin1StringView("DATE"))
-        return QStringLiteral("2020-01-%1").arg(n % 28 + 1, 2, 10, QLatin1Char('0'));
-    if (type == QLatin1StringView("BOOL"))
-        return false;
-    if (type == QLatin1StringView("BINARY"))
-        return QByteArray("x");
-    return QStringLiteral("Row %1").arg(n);
-}
-
-using Values = QMap<QString, QVariant>; // by column name in lower case
+using Values = ColumnValues;
 
 class OwnedRowTest : public DatabaseTest {
 protected:
-    // The row's values: those given, and a filler in every other column that is a key, is
-    // required or names an owner.
-    Values RowValues(const SchemaTableDefinition& table, const Values& given)
-    {
-        QStringList needed = table.KeyColumns();
-        for (const SchemaForeignKey& key : table.ForeignKeys())
-            needed << key.columns;
-        Values values;
-        for (const SchemaColumnDefinition& column : table.columns) {
-            const QString name = column.name.toLower();
-            if (given.contains(name))
-                values[name] = given.value(name);
-            else if (needed.contains(column.name, Qt::CaseInsensitive)
-                     || column.definition.contains(QLatin1StringView("NOT NULL"), Qt::CaseInsensitive))
-                values[name] = Filler(column, ++m_seed);
-        }
-        return values;
-    }
+    Values RowValues(const SchemaTableDefinition& table, const Values& given) { return RowValuesOf(table, given); }
 
-    // The values of the owner `key` names, as the row names it.
-    static Values OwnerValues(const SchemaForeignKey& key, const Values& row)
-    {
-        Values owner;
-        for (qsizetype i = 0; i < key.columns.size(); ++i)
-            owner[key.parentColumns[i].toLower()] = row.value(key.columns[i].toLower());
-        return owner;
-    }
+    static Values OwnerValues(const SchemaForeignKey& key, const Values& row) { return OwnerValuesOf(key, row); }
 
     // Stores the owners of the row (and theirs), except the one `missing` names.
     void StoreOwners(const SchemaTableDefinition& table, const Values& row, const SchemaForeignKey* missing = nullptr)
     {
-        for (const SchemaForeignKey& key : table.ForeignKeys()) {
-            if (missing && key.constraint == missing->constraint)
-                continue;
-            const SchemaTableDefinition& owner = *KestroSchemaDefinition().Table(key.parent);
-            const Values values = RowValues(owner, OwnerValues(key, row));
-            if (Count(owner, OwnerValues(key, row)) > 0)
-                continue;
-            StoreOwners(owner, values);
-            Insert(owner, values);
-        }
+        StoreOwnersOf(Db(), table.name, row, missing ? missing->constraint : QString());
     }
 
-    void Insert(const SchemaTableDefinition& table, const Values& values)
-    {
-        QStringList columns, marks;
-        QVariantList bound;
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            columns << QStringLiteral("[%1]").arg(it.key());
-            marks << QStringLiteral("?");
-            bound << it.value();
-        }
-        Db().ExecuteSQL(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                            .arg(table.name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                        bound);
-    }
+    void Insert(const SchemaTableDefinition& table, const Values& values) { InsertRow(Db(), table.name, values); }
 
-    long long Count(const SchemaTableDefinition& table, const Values& values)
-    {
-        QStringList where;
-        QVariantList bound;
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            where << QStringLiteral("[%1] = ?").arg(it.key());
-            bound << it.value();
-        }
-        return Db()
-            .ScalarQuery(
-                QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE %2").arg(table.name, where.join(QStringLiteral(" AND "))), bound)
-            .toLongLong();
-    }
+    long long Count(const SchemaTableDefinition& table, const Values& values) { return CountRows(Db(), table.name, values); }
 
     // Writes the row with its owners, but for `missing`, in one transaction: the commit's outcome.
     CResult Write(const SchemaTableDefinition& table, const Values& row, const SchemaForeignKey* missing)
@@ -129,8 +55,6 @@ protected:
         }
         EXPECT_GT(owned, 0) << "the schema declares no owned rows";
     }
-
-    int m_seed = 0;
 };
 
 TEST_P(OwnedRowTest, ARowWhoseOwnerIsNotStoredIsRefusedByTheDatabase)

@@ -516,7 +516,7 @@ const std::map<int, const char*> kReleasedLevels = {
     {15, "be5a86dcc63f2905"},
     {16, "ec56d610a95d7a6e"},
     {17, "ec56d610a95d7a6e"},
-    {18, "763ee89968dbc59a"},
+    {18, "53fb10a580121922"},
 };
 
 TEST(SchemaLevelLayoutTest, EachLevelKeepsTheLayoutItWasReleasedWith)

@@ -141,13 +141,17 @@ protected:
         AddDept(QStringLiteral("D2"), second);
         AddLoc(QStringLiteral("L1"), QStringLiteral("Leeds"));
     }
-    // An employee; a null code is stored as NULL, an empty one as "".
+    // An employee; a null code is stored as NULL, an empty one as "". One stored already as the
+    // owner of a training row gets these values.
     void AddEmployee(long id, const QString& surname, const QString& dept = QStringLiteral("D1"), const QString& loc = QStringLiteral("L1"),
                      bool left = false, int secLevel = 0)
     {
-        Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [LocCode], [left], [SecLevel]) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-             {qlonglong(id), surname, QStringLiteral("Ann"), OrNull(dept), OrNull(loc), left, secLevel});
+        Exec(QStringLiteral(
+                 "INSERT INTO [Employee] ([empid]) SELECT ? WHERE NOT EXISTS (SELECT 1 FROM [Employee] WHERE [empid] = ?)"),
+             {qlonglong(id), qlonglong(id)});
+        Exec(QStringLiteral("UPDATE [Employee] SET [Surname] = ?, [Firstname] = ?, [DeptCode] = ?, [LocCode] = ?, [left] = ?, "
+                            "[SecLevel] = ? WHERE [empid] = ?"),
+             {surname, QStringLiteral("Ann"), OrNull(dept), OrNull(loc), left, secLevel, qlonglong(id)});
     }
     // The small company most report tests read: Ash in Sales at Leeds, Bell who has left,
     // Cole without a department and Dunn in the second department.

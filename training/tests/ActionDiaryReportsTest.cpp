@@ -43,6 +43,8 @@ protected:
     }
     void DelegateAction(long id, long course, long employee, bool closed, const QString& date, const QString& action)
     {
+        StoreOwnersOf(Db(), u"DelegatePlace_DelegateAction"_s,
+                      ColumnValues{{u"diariedcourseid"_s, qlonglong(course)}, {u"employeeid"_s, qlonglong(employee)}});
         Exec(u"INSERT INTO [DelegatePlace_DelegateAction] ([DelegateActionID], [DiariedCourseID], [EmployeeID], [Closed], "
              "[ActionDate], [DelegateAction]) VALUES (?, ?, ?, ?, ?, ?)"_s,
              {qlonglong(id), qlonglong(course), qlonglong(employee), closed, date, action});

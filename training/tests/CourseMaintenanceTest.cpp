@@ -28,6 +28,8 @@ protected:
     }
     void AddDelegateAction(long id, long courseId, long empId, const QString& date, bool closed)
     {
+        StoreOwnersOf(Db(), u"DelegatePlace_DelegateAction"_s,
+                      ColumnValues{{u"diariedcourseid"_s, qlonglong(courseId)}, {u"employeeid"_s, qlonglong(empId)}});
         Exec(u"INSERT INTO [DelegatePlace_DelegateAction] ([DelegateActionID], [DiariedCourseID], [EmployeeID], "
              "[Closed], [ActionDate], [DelegateAction]) VALUES (?, ?, ?, ?, ?, 'DACT')"_s,
              {qlonglong(id), qlonglong(courseId), qlonglong(empId), closed, date});

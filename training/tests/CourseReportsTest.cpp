@@ -249,9 +249,11 @@ protected:
         AddCourse(5, u"2024-05-20"_s, u"SAFE"_s, 0, 0, kCourseCancelled, false, 1, kCourseTypeConference);
         long employee = 1;
         const auto places = [&](long course, int count, const QString& status) {
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < count; ++i, ++employee) {
+                StoreOwnersOf(Db(), u"DelegatePlace"_s, ColumnValues{{u"employeeid"_s, qlonglong(employee)}});
                 Exec(u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (?, ?, ?)"_s,
-                     {qlonglong(course), qlonglong(employee++), status});
+                     {qlonglong(course), qlonglong(employee), status});
+            }
         };
         places(1, 11, kCourseScheduled);
         places(1, 2, kCourseCancelled);
@@ -590,7 +592,11 @@ protected:
         place(2, 14, u"2024-03-01"_s, u"Travel"_s, u"Mileage"_s, 10);
         place(3, 16, u"2024-03-01"_s, u"Fee"_s, u"Course"_s, 50);
         place(4, 14, u"2024-03-02"_s, u"Hotel"_s, u"Stay"_s, 80);
-        place(5, 99, u"2024-03-03"_s, u"Gift"_s, u"Other"_s, 5);
+        {
+            // A cost of an employee no longer there, as an older program's database still holds it.
+            const OwnerChecksOff olderProgram(Db());
+            place(5, 99, u"2024-03-03"_s, u"Gift"_s, u"Other"_s, 5);
+        }
     }
     void TearDown() override
     {
@@ -735,6 +741,9 @@ protected:
         CourseDelegatesReportTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // The report lists employees: only those named above, with their places.
+        Exec(u"DELETE FROM [DelegatePlace] WHERE [EmployeeID] NOT BETWEEN 14 AND 22"_s);
+        Exec(u"DELETE FROM [Employee] WHERE [empid] NOT BETWEEN 14 AND 22"_s);
         Exec(u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (4, 14, 'Completed')"_s);
         SetEmployee(15, u"[left] = TRUE"_s, {});
     }

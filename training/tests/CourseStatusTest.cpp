@@ -22,8 +22,9 @@ protected:
     // could change.
     void AddCourseIn(const QString& status)
     {
-        for (const char* table : {"DiariedCourse", "DelegatePlace", "DiariedCourse_Cost", "DiariedCourse_CourseAction",
-                                  "DelegatePlace_DelegateAction", "Employee"})
+        // Owned rows before their owners: the database keeps none whose owner is gone.
+        for (const char* table : {"DelegatePlace_DelegateAction", "DiariedCourse_CourseAction", "DiariedCourse_Cost",
+                                  "DelegatePlace", "DiariedCourse", "Employee"})
             Exec(u"DELETE FROM [%1]"_s.arg(QLatin1String(table)));
         Exec(u"INSERT INTO [Employee] ([empid]) VALUES (7)"_s);
         Exec(u"INSERT INTO [Employee] ([empid]) VALUES (8)"_s);

@@ -85,14 +85,18 @@ TEST_P(DelegateBookingTest, APlaceIsWrittenWithItsActionsOnlyWhenTheChecksInside
         {"a cancelled place counts as booked", {}, 8, CBookingResult::Outcome::AlreadyBooked, kBookingAlreadyBookedMessage},
         {"course cancelled meanwhile", [](DelegateBookingTest& t) { t.SetCourseStatus(1, kCourseCancelled); }, 7,
          CBookingResult::Outcome::CourseCancelled, kBookingCancelledCourseMessage},
-        {"course deleted meanwhile", [](DelegateBookingTest& t) { t.Exec(u"DELETE FROM [DiariedCourse]"_s); }, 7,
-         CBookingResult::Outcome::CourseGone, kBookingCourseGoneMessage},
+        {"course deleted meanwhile, with its place",
+         [](DelegateBookingTest& t) {
+             t.Exec(u"DELETE FROM [DelegatePlace]"_s);
+             t.Exec(u"DELETE FROM [DiariedCourse]"_s);
+         },
+         7, CBookingResult::Outcome::CourseGone, kBookingCourseGoneMessage},
         {"employee deleted meanwhile", {}, 99, CBookingResult::Outcome::EmployeeNotAvailable, kDelegateGoneMessage},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Exec(u"DELETE FROM [DelegatePlace]"_s);
         Exec(u"DELETE FROM [DelegatePlace_DelegateAction]"_s);
+        Exec(u"DELETE FROM [DelegatePlace]"_s);
         Exec(u"DELETE FROM [DiariedCourse]"_s);
         AddCourse(1, u"FIRE"_s, u"2026-03-02"_s, u"2026-03-03"_s);
         AddPlace(1, 8, kCourseCancelled);
@@ -110,7 +114,8 @@ TEST_P(DelegateBookingTest, APlaceIsWrittenWithItsActionsOnlyWhenTheChecksInside
             // Keys from 0 in an empty table; dated by working days from Monday 2 March.
             EXPECT_EQ(actions, (QStringList{u"7|JOINING|2026-02-27|0"_s, u"7|FEEDBACK|2026-03-03|0"_s}));
         } else {
-            EXPECT_EQ(places, QStringList{u"8|Cancelled"_s});
+            const bool placeKept = c.outcome != CBookingResult::Outcome::CourseGone;
+            EXPECT_EQ(places, placeKept ? QStringList{u"8|Cancelled"_s} : QStringList());
             EXPECT_TRUE(actions.isEmpty());
         }
     }
@@ -136,6 +141,7 @@ TEST_P(DelegateBookingTest, APlaceTakenByAnotherUserIsCountedInsideTheWrite)
 
     Exec(u"UPDATE [DiariedCourse] SET [MaximumPlaces] = 3 WHERE [DiariedCourseID] = 1"_s);
     EXPECT_TRUE(WriteDelegatePlace(Db(), 1, 7).IsBooked()) << "room under a larger maximum";
+    Exec(u"DELETE FROM [DelegatePlace_DelegateAction] WHERE [EmployeeID] = 7"_s); // the place's actions go with it
     Exec(u"DELETE FROM [DelegatePlace] WHERE [EmployeeID] = 7"_s);
     Exec(u"UPDATE [DiariedCourse] SET [MaximumPlaces] = 2 WHERE [DiariedCourseID] = 1"_s);
     EXPECT_TRUE(WriteDelegatePlace(Db(), 1, 7, true).IsBooked()) << "agreed to go over";

@@ -43,6 +43,7 @@ TEST_P(DelegatePlaceSetsTest, ANewPlaceGetsTheDelegateActionsOfItsCourse)
     AddStandardDelegateAction(2, u"FIRE"_s, u"EVALUATION"_s, 3);
     // A later place on the same course must not take the earlier place's actions.
     AddPlace(4, 1);
+    AddOwner(2);
 
     CTransaction transaction(Db());
     bool notWritten = false;

@@ -308,6 +308,7 @@ TEST_P(TrainingBudgetsTest, ABudgetWithCostsInItsYearIsKept)
         Exec(u"DELETE FROM [DelegatePlace_Cost]"_s);
         AddBudget(u"2005"_s, 200, {100, 100, 0});
         const QString key = QString::fromLatin1(c.table) == u"DiariedCourse_Cost"_s ? u"CourseCostID"_s : u"DelegateCostID"_s;
+        StoreOwnersOf(Db(), QString::fromLatin1(c.table), {qlonglong(1)});
         Exec(u"INSERT INTO [%1] ([%2], [DiariedCourseID], [BudgetHolder], [BudgetType], [Date], [Cost]) VALUES (1, 1, 'HR', "
              "'Courses', ?, 10)"_s.arg(QString::fromLatin1(c.table), key),
              {QString::fromLatin1(c.date)});

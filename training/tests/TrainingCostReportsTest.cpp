@@ -28,6 +28,7 @@ protected:
     void CourseCost(long id, const QString& date, const QString& holder, const QString& type, const QVariant& code1,
                     const QVariant& code2, double cost)
     {
+        StoreOwnersOf(Db(), u"DiariedCourse_Cost"_s, {qlonglong(1)});
         Exec(u"INSERT INTO [DiariedCourse_Cost] ([CourseCostID], [DiariedCourseID], [CostType], [Description], [Date], [Cost], "
              "[BudgetHolder], [BudgetType], [AnalysisCode1], [AnalysisCode2]) VALUES (?, 1, 'Fee', 'Fee', ?, ?, ?, ?, ?, ?)"_s,
              {qlonglong(id), date, cost, holder, type, code1, code2});
@@ -35,6 +36,7 @@ protected:
     void PlaceCost(long id, const QString& date, const QString& holder, const QString& type, const QVariant& code1,
                    const QVariant& code2, double cost)
     {
+        StoreOwnersOf(Db(), u"DelegatePlace_Cost"_s, ColumnValues{{u"diariedcourseid"_s, 1}, {u"employeeid"_s, 1}});
         Exec(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [CostType], [Description], [Date], "
              "[Cost], [BudgetHolder], [BudgetType], [AnalysisCode1], [AnalysisCode2]) VALUES (?, 1, 1, 'Travel', 'Train', ?, ?, ?, ?, ?, ?)"_s,
              {qlonglong(id), date, cost, holder, type, code1, code2});
@@ -110,6 +112,7 @@ TEST_P(TrainingCostReportsTest, CostSummaryLeavesOutTheCostsOfEmployeesTheUserMa
 {
     AddEmployee(1, u"Ash"_s, u"D1"_s);
     AddEmployee(2, u"Bell"_s, u"D2"_s);
+    StoreOwnersOf(Db(), u"DelegatePlace_Cost"_s, ColumnValues{{u"diariedcourseid"_s, 1}, {u"employeeid"_s, 2}});
     Exec(
         u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [Date], [Cost], "
         "[AnalysisCode1], [AnalysisCode2]) VALUES (9, 1, 2, '2024-02-01', 40, 'A1', 'Z'), (10, 1, 2, '2024-02-02', 3, 'C3', 'Z')"_s);

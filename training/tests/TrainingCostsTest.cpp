@@ -9,6 +9,8 @@
 
 #include <QComboBox>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -237,6 +239,9 @@ TEST_P(TrainingCostsTest, TheCourseCostsPageShowsItsThreeTotals)
     for (int id : {CCourseCostsPage::IDC_COURSE_TOTAL, CCourseCostsPage::IDC_DELEGATE_TOTAL, CCourseCostsPage::IDC_TOTAL})
         EXPECT_EQ(page.GetDlgItemText(id), u"0.00"_s);
 
+    StoreOwnersOf(Db(), u"DiariedCourse_Cost"_s, {qlonglong(9)});
+    for (const auto& [course, employee] : {std::pair{1, 42}, {1, 43}, {9, 42}})
+        StoreOwnersOf(Db(), u"DelegatePlace_Cost"_s, ColumnValues{{u"diariedcourseid"_s, course}, {u"employeeid"_s, employee}});
     Exec(u"INSERT INTO [DiariedCourse_Cost] ([CourseCostID], [DiariedCourseID], [Date], [Cost]) VALUES (0, 1, '2005-03-10', "
          "100), (1, 1, '2005-03-09', 5.5), (2, 9, '2005-03-09', 7)"_s);
     Exec(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [Cost]) VALUES (0, 1, 42, 20), "
@@ -266,6 +271,7 @@ TEST_P(TrainingCostsTest, TheCostAnalysisSetMixesCourseAndPlaceCostsByCode)
 {
     Exec(u"INSERT INTO [DiariedCourse_Cost] ([CourseCostID], [DiariedCourseID], [AnalysisCode1], [AnalysisCode2], [Cost]) "
          "VALUES (0, 1, 'B', 'X', 1), (1, 1, '', '', 2)"_s);
+    StoreOwnersOf(Db(), u"DelegatePlace_Cost"_s, ColumnValues{{u"diariedcourseid"_s, 1}, {u"employeeid"_s, 42}});
     Exec(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [AnalysisCode1], "
          "[AnalysisCode2], [Cost]) VALUES (0, 1, 42, 'A', 'Y', 3), (1, 1, 42, 'B', 'W', 4)"_s);
     CTrainingCostAnalysisSet set;

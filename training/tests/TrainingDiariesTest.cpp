@@ -66,6 +66,8 @@ protected:
     }
     void AddDelegateAction(long id, long course, long emp, const QString& date, bool closed)
     {
+        StoreOwnersOf(Db(), u"DelegatePlace_DelegateAction"_s,
+                      ColumnValues{{u"diariedcourseid"_s, qlonglong(course)}, {u"employeeid"_s, qlonglong(emp)}});
         Exec(u"INSERT INTO [DelegatePlace_DelegateAction] ([DelegateActionID], [DiariedCourseID], [EmployeeID], [Closed], "
              "[ActionDate], [DelegateAction]) VALUES (?, ?, ?, ?, ?, 'LETTER')"_s,
              {qlonglong(id), qlonglong(course), qlonglong(emp), closed, date});
@@ -92,7 +94,12 @@ TEST_P(TrainingDiariesTest, TheActionDiariesListOpenActionsDueByTheDate)
     AddDelegateAction(0, 1, 7, u"2005-03-31"_s, false);
     AddDelegateAction(1, 1, 3, u"2005-03-31"_s, false);
     AddDelegateAction(2, 1, 3, u"2005-03-02"_s, true);
-    AddDelegateAction(3, 1, 99, u"2005-03-02"_s, false); // an employee no longer there
+    {
+        // An employee no longer there, whose action an older program's database still holds.
+        const OwnerChecksOff olderProgram(Db());
+        Exec(u"INSERT INTO [DelegatePlace_DelegateAction] ([DelegateActionID], [DiariedCourseID], [EmployeeID], [Closed], "
+             "[ActionDate], [DelegateAction]) VALUES (3, 1, 99, FALSE, '2005-03-02', 'LETTER')"_s);
+    }
     EXPECT_EQ(Listed(DelegateActionDiaryRows(u"2005-03-31"_s)), (QStringList{u"2005-03-31|FIRE|3"_s, u"2005-03-31|FIRE|7"_s}));
 
     // A user who may see only IT sees only its delegates.

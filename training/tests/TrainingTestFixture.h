@@ -27,8 +27,12 @@ protected:
                  "INSERT INTO [Employee] ([empid]) SELECT ? WHERE NOT EXISTS (SELECT 1 FROM [Employee] WHERE [empid] = ?)"),
              {qlonglong(empId), qlonglong(empId)});
     }
+    // A place on the course for the employee, with whichever of the two is not stored yet.
     void AddPlace(long courseId, long empId, const QString& status = QStringLiteral("Scheduled"))
     {
+        StoreOwnersOf(Db(), QStringLiteral("DelegatePlace"),
+                      ColumnValues{{QStringLiteral("diariedcourseid"), qlonglong(courseId)},
+                                   {QStringLiteral("employeeid"), qlonglong(empId)}});
         Exec(QStringLiteral("INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (?, ?, ?)"),
              {qlonglong(courseId), qlonglong(empId), status});
     }

@@ -12,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportsLogging.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLocale>
@@ -300,9 +301,7 @@ bool CBaseView::ExportTo(const QString& path, const CExportOptions& options)
     // window shows it is modal, so that nothing but its Cancel reaches the program meanwhile.
     CReportProgressDlg progress(this);
     progress.setWindowTitle(GetDocumentTitle());
-    const std::function<void(int)> previousProgress = std::exchange(m_writingProgress, [this, &progress](int pages) {
-        progress.Turn(QStringLiteral("Preparing page %1 of the report...").arg(pages + 1));
-    });
+    const std::function<void(int)> previousProgress = SayWritingIn(progress);
 
     // The export pass ends the same way whichever way it leaves.
     struct ExportPass {
@@ -330,10 +329,7 @@ bool CBaseView::ExportTo(const QString& path, const CExportOptions& options)
     CPrintInfo info;
     info.m_rectDraw = PrintArea(*printer);
     try {
-        const RowsReadSaid rowsRead([this] {
-            if (m_writingProgress && !m_bWriterChangesData)
-                m_writingProgress(m_nMaxPage);
-        });
+        const RowsReadSaid rowsRead([this] { SayRowsRead(); });
         OnPrint(&dc, &info);
     } catch (const CReportCancelled&) {
         // Stopped by the person: no report is left, and nothing is said.
@@ -366,6 +362,19 @@ bool CBaseView::ExportTo(const QString& path, const CExportOptions& options)
         return false;
     }
     return true;
+}
+
+std::function<void(int)> CBaseView::SayWritingIn(CReportProgressDlg& progress)
+{
+    return std::exchange(m_writingProgress, [&progress](int pages) {
+        progress.Turn(QStringLiteral("Preparing page %1 of the report...").arg(pages + 1));
+    });
+}
+
+void CBaseView::SayRowsRead()
+{
+    if (m_writingProgress && !m_bWriterChangesData)
+        m_writingProgress(m_nMaxPage);
 }
 
 // ---- printing ----------------------------------------------------------------------
@@ -417,10 +426,50 @@ bool CBaseView::PrintJob(QPagedPaintDevice& printer, PrintMode mode)
     CPainterDC dc(&painter, dpi, dpi, true);
     info.m_rectDraw = PrintArea(printer);
     OnBeginPrinting(&dc, &info);
-    RunPrintLoop(dc, info, [&printer] { printer.newPage(); });
+
+    // A print to a file shows its progress and can be stopped, as a long export can: the window
+    // answers between the writer's pages and rows, between the pages printed and between the
+    // blocks of the file, modal while it shows. Cancel leaves the chosen file as it was, and
+    // the printer's temporary goes with the print.
+    std::optional<CReportProgressDlg> progress;
+    if (output && output->ToFile()) {
+        // Over the preview when the print comes from there.
+        QWidget* modal = QApplication::activeModalWidget();
+        progress.emplace(modal ? modal : this);
+        progress->setWindowTitle(GetDocumentTitle());
+    }
+    struct ProgressSaid {
+        CBaseView* view;
+        std::optional<std::function<void(int)>> previous;
+        ~ProgressSaid()
+        {
+            if (previous)
+                view->m_writingProgress = std::move(*previous);
+        }
+    } said{this, progress ? std::optional(SayWritingIn(*progress)) : std::nullopt};
+    bool printed = true;
+    try {
+        const RowsReadSaid rowsRead([this] { SayRowsRead(); });
+        RunPrintLoop(dc, info, [&] {
+            if (progress)
+                progress->Turn(QStringLiteral("Printing page %1 of %2...").arg(info.m_nCurPage).arg(m_nMaxPage));
+            printer.newPage();
+        });
+    } catch (const CReportCancelled&) {
+        printed = false; // stopped by the person: nothing is said
+    }
     painter.end();
     OnEndPrinting(&dc, &info);
-    return !output || output->Commit();
+    if (!printed || !output)
+        return printed;
+    try {
+        return output->Commit([&] {
+            if (progress)
+                progress->Turn(QStringLiteral("Writing the file..."));
+        });
+    } catch (const CReportCancelled&) {
+        return false;
+    }
 }
 
 int CBaseView::RunPrintLoop(CDC& dc, CPrintInfo& info, const std::function<void()>& newPage)
@@ -492,10 +541,7 @@ CBaseView::PreviewPage CBaseView::DrawPreviewPage(QPainter* painter, CPrintInfo&
         return PreviewPage::Missing;
     // The rows a writer reads before its first page (a report's lookups and sections) keep
     // the window answering too.
-    const RowsReadSaid rowsRead([this] {
-        if (m_writingProgress && !m_bWriterChangesData)
-            m_writingProgress(m_nMaxPage);
-    });
+    const RowsReadSaid rowsRead([this] { SayRowsRead(); });
     try {
         OnPrint(&dc, &info);
     } catch (const CReportCancelled&) {
@@ -722,8 +768,7 @@ bool CBaseView::EndReport(CPrintInfo* pInfo)
     // The view draws and exports from its own copy; the file only records the last report.
     // It is written a piece at a time: a large report is not held a second time in UTF-8.
     EncodeReportFileInPieces(m_reportText, [this](QByteArrayView bytes) {
-        if (m_writingProgress && !m_bWriterChangesData)
-            m_writingProgress(m_nMaxPage);
+        SayRowsRead();
         return m_reportFile.Write(bytes);
     });
     m_reportFile.Commit();

@@ -18,6 +18,7 @@
 #include <vector>
 
 class CRecordset;
+class CReportProgressDlg;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -129,7 +130,8 @@ public:
     unsigned OnCommandHelp() override { return unsigned(OnHelpHitTest()); }
 
     // ---- printing ----------------------------------------------------------------------
-    // One print or preview pass on a printer: preparation, each page, the end.
+    // One print or preview pass on a printer: preparation, each page, the end. A print to a
+    // file shows its progress with a Cancel, as a long export does; false when it was cancelled.
     bool PrintJob(QPagedPaintDevice& printer, PrintMode mode);
     // The pages of a pass on a device: for each page from the first asked for,
     // OnPrepareDC then OnPrint, while the report has pages. newPage is called between
@@ -261,6 +263,12 @@ protected:
 private:
     void BeginWaitCursor();
     void EndWaitCursor();
+    // A long pass of its own (an export, a print to a file) says the writer's progress in its
+    // window: the pages prepared, and the window's turn as the writer's rows are read. Gives the
+    // progress the view had, to be put back once the pass ends.
+    std::function<void(int)> SayWritingIn(CReportProgressDlg& progress);
+    // Says the writer's progress, when there is one, as the writer reads rows and saves its file.
+    void SayRowsRead();
 
     unsigned m_templateId;
     QString m_documentTitle;

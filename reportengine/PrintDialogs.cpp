@@ -262,7 +262,7 @@ CPrintToFile::~CPrintToFile()
     QFile::remove(m_temporary);
 }
 
-bool CPrintToFile::Commit()
+bool CPrintToFile::Commit(const std::function<void()>& turn)
 {
     if (m_temporary.isEmpty())
         return m_ready;
@@ -271,8 +271,10 @@ bool CPrintToFile::Commit()
     QString error;
     bool written = printed.open(QIODevice::ReadOnly);
     if (written) {
-        const auto produce = [&printed](const std::function<bool(QByteArrayView)>& sink) {
+        const auto produce = [&printed, &turn](const std::function<bool(QByteArrayView)>& sink) {
             while (!printed.atEnd()) {
+                if (turn)
+                    turn();
                 const QByteArray block = printed.read(1 << 20);
                 if (block.isEmpty() || !sink(block))
                     return false;

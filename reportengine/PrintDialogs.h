@@ -83,8 +83,12 @@ public:
     // True when the print may go on: it prints on a printer, or its file passed the gate and
     // its temporary is ready (a refusal has been said).
     bool Ready() const { return m_ready; }
+    // Whether the print goes to a file (through a temporary) rather than on a printer.
+    bool ToFile() const { return !m_temporary.isEmpty(); }
     // After the last page: the file written in its place; false, said, when it could not be.
-    bool Commit();
+    // `turn` runs between the blocks written; what it throws leaves the chosen file as it was
+    // and takes the temporary with it.
+    bool Commit(const std::function<void()>& turn = {});
 
 private:
     QPagedPaintDevice& m_printer;

@@ -23,7 +23,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressBar>
@@ -857,26 +859,10 @@ TEST_F(ReportView, ALongExportShowsItsProgressAndItsCancelLeavesTheFileThatWasTh
             file.write("old");
         }
         ScriptedMessages messages;
-        QStringList said;
-        bool cancelled = false;
-        bool barShown = false;
-        ExportFromTheButton(view, path, [&] {
-            CReportProgressDlg* progress = ShownExportProgress();
-            if (!progress || cancelled)
-                return;
-            said << progress->Progress().Text();
-            if (!said.last().startsWith(c.cancelAt))
-                return;
-            const auto* bar = progress->findChild<QProgressBar*>();
-            barShown = bar && bar->isVisible();
-            auto* cancel = progress->findChild<QPushButton*>();
-            ASSERT_NE(cancel, nullptr);
-            EXPECT_EQ(cancel->text(), u"Cancel"_s);
-            cancelled = true;
-            cancel->click();
-        });
-        EXPECT_TRUE(cancelled) << c.name << ": " << said.join(u" / "_s).toStdString();
-        EXPECT_TRUE(barShown) << c.name;
+        CancelWhenSaid cancel{c.cancelAt};
+        ExportFromTheButton(view, path, [&cancel] { cancel.Look(); });
+        EXPECT_TRUE(cancel.cancelled) << c.name << ": " << cancel.said.join(u" / "_s).toStdString();
+        EXPECT_TRUE(cancel.barShown) << c.name;
         EXPECT_EQ(ShownExportProgress(), nullptr) << c.name;
         EXPECT_EQ(messages.Texts(), QStringList{u"%1 already exists.\nDo you want to replace it?"_s.arg(path)}) << c.name;
         EXPECT_EQ(Read(path), QByteArray("old")) << c.name;
@@ -1109,6 +1095,9 @@ TEST_F(ReportView, AnExportRemovesWhatAKilledExportOfTheSameFileLeftButNoRunning
 
 // ---- printing to a file --------------------------------------------------------------------
 
+// Rows enough that printing them to a file takes many of the window's turns.
+constexpr int kLongPrintRows = 60000;
+
 // A stand-in for the open database's file, registered as the connection registers its own.
 class OpenDatabaseFile {
 public:
@@ -1125,18 +1114,6 @@ public:
 private:
     QString m_path;
 };
-
-// The print dialog as a person uses it: the file printer, a file typed, Print pressed.
-void PrintToFileIn(CDialog& dialog, const QString& path)
-{
-    auto* print = dynamic_cast<CPrintDlg*>(&dialog);
-    ASSERT_NE(print, nullptr);
-    ASSERT_NE(print->Printers(), nullptr);
-    ASSERT_NE(print->Printers()->findText(u"Print to File (PDF)"_s), -1);
-    print->ChoosePrinter(u"Print to File (PDF)"_s);
-    print->SetOutputFile(path);
-    print->Print();
-}
 
 TEST_F(ReportView, PrintingToAFileRefusesTheDatabaseByAnyNameAndWritesThroughTheExportWriter)
 {
@@ -1288,6 +1265,133 @@ TEST_F(ReportView, ThePreviewsPrintAsksTheProgramsPrintDialogAndWritesThroughThe
     EXPECT_EQ(Read(database), OpenDatabaseFile::kContent);
     EXPECT_EQ(Mode(pdf), 0600);
     EXPECT_EQ(PdfPageTexts(Read(pdf)).size(), view.m_nMaxPage);
+}
+
+// A long print to a file shows its progress while the window answers, from File > Print as
+// from the preview's Print, and its Cancel stops it where it is (writing the report or printing
+// its pages): the file that was there stays as it was, no temporary is left
+// beside it or in the private directory, and nothing more is said. Printed again to its end,
+// the file holds every page.
+TEST_F(ReportView, ALongPrintToFileShowsItsProgressAndItsCancelLeavesTheFileThatWasThere)
+{
+    m_host.realDialogs = true;
+    struct Case {
+        const char* name;
+        bool fromPreview;
+        QString cancelAt; // the progress said when Cancel is pressed
+    } cases[] = {
+        {"File > Print, while the report is written", false, u"Preparing page "_s},
+        {"File > Print, while the pages are printed", false, u"Printing page "_s},
+        {"the preview's Print, while the pages are printed", true, u"Printing page "_s},
+    };
+    const QString path = Path(u"existing.pdf"_s);
+    CRepSample view(kLongPrintRows);
+    for (const Case& c : cases) {
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("old");
+        }
+        ScriptedMessages messages;
+        messages.Answer(IDYES); // to "already exists ... overwrite?"
+        CancelWhenSaid cancel{c.cancelAt};
+        const auto look = [&cancel] { cancel.Look(); };
+        if (c.fromPreview) {
+            RunProgramPreview(m_host, view, [&](CPrintPreviewDlg& preview) {
+                ASSERT_TRUE(WaitUntilWritten(preview));
+                CModalDriver::Push([&](CDialog& print) { PrintToFileIn(print, path); });
+                WithTurnsLooked(look, [&preview] { preview.Print(); });
+                EXPECT_TRUE(preview.isVisible()) << "not printed: the preview stays";
+                WaitUntilWritten(preview);
+                preview.reject();
+            });
+        } else {
+            PrintToFileFromTheMenu(view, path, look);
+        }
+        EXPECT_TRUE(cancel.cancelled) << c.name << ": " << cancel.said.join(u" / "_s).toStdString();
+        EXPECT_TRUE(cancel.barShown) << c.name;
+        EXPECT_EQ(ShownExportProgress(), nullptr) << c.name;
+        EXPECT_EQ(messages.Texts(), QStringList{u"%1 already exists.\nDo you want to overwrite it?"_s.arg(path)}) << c.name;
+        EXPECT_EQ(Read(path), QByteArray("old")) << c.name;
+        EXPECT_EQ(QDir(m_dir.path()).entryList({u".existing.pdf*"_s}, QDir::Files | QDir::Hidden), QStringList{}) << c.name;
+        const QStringList privateFiles = QDir(m_host.privateDir).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(privateFiles.isEmpty() || privateFiles == QStringList{u"qx.rpt"_s})
+            << c.name << ": " << privateFiles.join(u' ').toStdString();
+    }
+
+    ScriptedMessages messages;
+    messages.Answer(IDYES);
+    bool progressShown = false;
+    PrintToFileFromTheMenu(view, path, [&] { progressShown = progressShown || ShownExportProgress(); });
+    EXPECT_TRUE(progressShown);
+    EXPECT_EQ(ShownExportProgress(), nullptr);
+    EXPECT_EQ(Mode(path), 0600);
+    const QList<QStringList> pages = PdfPageTexts(Read(path));
+    ASSERT_EQ(pages.size(), view.m_nMaxPage);
+    EXPECT_TRUE(pages.last().join(u' ').contains(u"Total rows"_s)) << pages.last().join(u' ').toStdString();
+    EXPECT_EQ(QDir(m_host.privateDir).entryList(QDir::Files | QDir::Hidden), QStringList{u"qx.rpt"_s});
+}
+
+// A print to a file whose file is put in place gives the window its turn between the blocks it
+// writes; stopped there (its Cancel pressed), the file that was there stays as it was and the
+// printer's temporary goes with the print.
+TEST_F(ReportView, APrintToAFileStoppedWhileItsFileIsWrittenLeavesTheFileThatWasThere)
+{
+    const QString path = Path(u"existing.pdf"_s);
+    const struct {
+        const char* name;
+        int stopAtTurn; // 0: never stopped
+    } cases[] = {{"stopped at its second block", 2}, {"written to its end", 0}};
+    for (const auto& c : cases) {
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("old");
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        int turns = 0;
+        {
+            CPrintToFile output(printer);
+            ASSERT_TRUE(output.Ready());
+            ASSERT_TRUE(output.ToFile());
+            {
+                // Pages of noise, which no compression makes smaller than a few blocks.
+                QImage noise(1200, 1200, QImage::Format_RGB32);
+                quint32 seed = 1;
+                for (int y = 0; y < noise.height(); ++y) {
+                    auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
+                    for (int x = 0; x < noise.width(); ++x)
+                        line[x] = seed = seed * 1664525u + 1013904223u;
+                }
+                QPainter painter(&printer);
+                for (int page = 0; page < 3; ++page) {
+                    if (page > 0)
+                        printer.newPage();
+                    painter.drawImage(QPoint(0, 0), noise);
+                }
+            }
+            const auto turn = [&] {
+                if (++turns == c.stopAtTurn)
+                    throw CReportCancelled();
+            };
+            if (c.stopAtTurn > 0)
+                EXPECT_THROW(output.Commit(turn), CReportCancelled) << c.name;
+            else
+                EXPECT_TRUE(output.Commit(turn)) << c.name;
+        }
+        EXPECT_GE(turns, 2) << c.name;
+        if (c.stopAtTurn > 0) {
+            EXPECT_EQ(Read(path), QByteArray("old")) << c.name;
+        } else {
+            EXPECT_TRUE(Read(path).startsWith("%PDF")) << c.name;
+            EXPECT_EQ(Mode(path), 0600) << c.name;
+        }
+        EXPECT_EQ(printer.outputFileName(), path) << c.name;
+        EXPECT_EQ(QDir(m_dir.path()).entryList({u".existing.pdf*"_s}, QDir::Files | QDir::Hidden), QStringList{}) << c.name;
+        EXPECT_EQ(QDir(m_host.privateDir).entryList(QDir::Files | QDir::Hidden), QStringList{}) << c.name;
+    }
 }
 
 TEST_F(ReportView, AnExportWhoseReportCannotBeWrittenStopsAfterTheWritersMessage)

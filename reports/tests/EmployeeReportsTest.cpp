@@ -154,6 +154,19 @@ protected:
         Exec(u"UPDATE [v-profile] SET "_s + profileColumns + u" WHERE [Profile] = 'PRU'"_s);
         SignOn(u"RU"_s);
     }
+    // The four employees copied, doubling the staff until it is some thousands strong, large
+    // enough that a report of it takes many of the window's turns; gives the staff's number.
+    qlonglong DoubleTheStaff()
+    {
+        qlonglong staff = 4;
+        while (staff < 8192) {
+            Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [LocCode], [left], [SecLevel]) "
+                 "SELECT [empid] + ?, [Surname], [Firstname], [DeptCode], [LocCode], [left], [SecLevel] FROM [Employee]"_s,
+                 {staff});
+            staff *= 2;
+        }
+        return staff;
+    }
 };
 
 namespace {
@@ -446,14 +459,7 @@ TEST_P(EmployeeReportsTest, OpenedForAnEmployeeItPrintsThatEmployeeAlone)
 // whole report.
 TEST_P(EmployeeReportsTest, ALongExportShowsItsProgressAndCancelWritesNoFile)
 {
-    // The staff doubled until it is some thousands strong.
-    qlonglong staff = 4;
-    while (staff < 8192) {
-        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [LocCode], [left], [SecLevel]) "
-             "SELECT [empid] + ?, [Surname], [Firstname], [DeptCode], [LocCode], [left], [SecLevel] FROM [Employee]"_s,
-             {staff});
-        staff *= 2;
-    }
+    const qlonglong staff = DoubleTheStaff();
     CRepEmployee view;
     view.OnInitialUpdate();
     const QString path = m_host.dir.filePath(u"details.txt"_s);
@@ -478,6 +484,48 @@ TEST_P(EmployeeReportsTest, ALongExportShowsItsProgressAndCancelWritesNoFile)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), CReportExporter::Export(view.GetReportText(), CExportOptions()));
+}
+
+// The same staff printed to a file from File > Print: the progress shows while the window
+// answers, and Cancel leaves the file that was there as it was, with nothing beside it; printed
+// again to its end (of a staff cut back, for the time a whole print takes), the file holds every
+// page of the report.
+TEST_P(EmployeeReportsTest, ALongPrintToFileShowsItsProgressAndCancelLeavesTheFileThatWasThere)
+{
+    qlonglong staff = DoubleTheStaff();
+    CRepEmployee view;
+    view.OnInitialUpdate();
+    const QString path = m_host.dir.filePath(u"details.pdf"_s);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    ScriptedMessages messages;
+    messages.Answer(IDYES); // to "already exists ... overwrite?"
+    CancelWhenSaid cancel{u"Preparing page "_s};
+    PrintToFileFromTheMenu(view, path, [&cancel] { cancel.Look(); });
+    EXPECT_TRUE(cancel.cancelled) << cancel.said.join(u" / "_s).toStdString();
+    EXPECT_TRUE(cancel.barShown);
+    EXPECT_EQ(ShownExportProgress(), nullptr);
+    EXPECT_EQ(messages.Texts(), QStringList{u"%1 already exists.\nDo you want to overwrite it?"_s.arg(path)});
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+    EXPECT_EQ(QDir(m_host.dir.path()).entryList({u"*details.pdf*"_s}, QDir::Files | QDir::Hidden), QStringList{u"details.pdf"_s});
+    const QStringList privateFiles = QDir(m_host.PrivateDirectory()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(privateFiles.isEmpty() || privateFiles == QStringList{u"qx.rpt"_s}) << privateFiles.join(u' ').toStdString();
+
+    staff = 256;
+    Exec(u"DELETE FROM [Employee] WHERE [empid] > ?"_s, {staff});
+    messages.Answer(IDYES);
+    PrintToFileFromTheMenu(view, path, {});
+    ASSERT_TRUE(view.HasReport());
+    EXPECT_TRUE(view.GetReportText().contains(u"#T#Employee: %1 - Ash, Ann\n"_s.arg(staff - 3)));
+    EXPECT_FALSE(view.GetReportText().contains(u"#T#Employee: %1 - "_s.arg(staff + 1)));
+    QFile printed(path);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(PdfPageTexts(printed.readAll()).size(), view.m_nMaxPage);
 }
 
 TEST_P(EmployeeReportsTest, WhatTheProfileHidesIsNeverPrinted)

@@ -9,7 +9,9 @@
 // the ratio and the cost of each row, and fails when the two sides disagree on a cell.
 // With --cold each round is a session of its own (the bench run again as a new process): its
 // first query, which opens the grid's connection as the program's first query does, against a
-// later one, the first held to 1.5 times the later.
+// later one, the first held to 1.5 times the later. Either way the grid runs its query as Run
+// Query does, with the status bar's progress, and the window's longest pause while it runs is
+// printed beside the verdict, its median and its worst, each held to 50 ms.
 
 #include "BareRows.h"
 #include "BenchBackends.h"
@@ -35,14 +37,17 @@
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QTableView>
+#include <QTimer>
 
 #include <libpq-fe.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,6 +57,8 @@ namespace {
 
 // The grid's filling is to stay within this of the bare read, at every size.
 constexpr double kQuilloGridGoal = 1.5;
+// The longest the window may go without answering while a query runs, in seconds.
+constexpr double kPauseGoal = 0.050;
 
 // The bare side's result: every cell's text, kept, row after row.
 struct QuilloBareCells {
@@ -159,6 +166,37 @@ QuilloBareCells QuilloReadBare(CDatabase& db, const QString& sql)
     return out;
 }
 
+// The window's longest pause while `run` runs: the longest time between two turns of its event
+// loop (a timer of no interval runs at each), from the start of `run` to its end, in seconds.
+double LongestPause(const std::function<void()>& run)
+{
+    QElapsedTimer sinceTurn;
+    qint64 longest = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceTurn.nsecsElapsed());
+        sinceTurn.restart();
+    });
+    turns.start();
+    sinceTurn.start();
+    run();
+    return double(std::max(longest, sinceTurn.nsecsElapsed())) * 1e-9;
+}
+
+// A person meets every query: the worst pause counts as much as the median.
+QByteArray PauseVerdict(const QList<double>& pauses)
+{
+    const double median = Median(pauses);
+    const double worst = pauses.isEmpty() ? 0 : *std::max_element(pauses.begin(), pauses.end());
+    return QStringLiteral("longest pause of the window: median %1 ms, worst %2 ms (goal %3 ms: %4)")
+        .arg(median * 1e3, 0, 'f', 1)
+        .arg(worst * 1e3, 0, 'f', 1)
+        .arg(kPauseGoal * 1e3, 0, 'f', 0)
+        .arg(QLatin1StringView(median < kPauseGoal && worst < kPauseGoal ? "met" : "not met"))
+        .toUtf8();
+}
+
 struct QuilloBenchBackend {
     QString name;
     QString dataSource;
@@ -232,11 +270,20 @@ bool QuilloBenchRun(const QuilloBenchBackend& backend, int employees, int rounds
     QApplication::processEvents();
     // The previous result goes inside the clock on both sides, before the new one is read, as
     // the grid lets its rows go before it runs the query. Each side first in every other round.
+    // The program's side runs as Run Query does, with the status bar's progress; the window's
+    // pauses are looked at from its own event loop.
+    QMainWindow window;
+    auto* status = new CProgressStatusBar(&window);
+    window.setStatusBar(status);
+    window.show();
+    QList<double> pauses;
     const TurnTimes times = TimeInTurns(
         rounds,
         [&] {
-            grid.RunQuery();
-            QApplication::processEvents();
+            pauses << LongestPause([&] {
+                grid.RunQuery(status);
+                QApplication::processEvents();
+            });
         },
         [&] {
             bareModel.Show(nullptr);
@@ -264,10 +311,10 @@ bool QuilloBenchRun(const QuilloBenchBackend& backend, int employees, int rounds
     const double ours = times.program;
     const double bareTime = times.bare;
     std::printf("%-10s %7d rows: median of %d interleaved rounds: grid fill %.1f ms (%.2f us a row), bare read %.1f ms "
-                "(%.2f us a row), ratio %.2f %s\n",
+                "(%.2f us a row), ratio %.2f %s; %s\n",
                 qPrintable(backend.name), grid.ResultRowCount(), rounds, ours * 1e3, ours * 1e6 / qMax(1, grid.ResultRowCount()),
                 bareTime * 1e3, bareTime * 1e6 / double(qMax<qint64>(1, bare.rows)), ours / bareTime,
-                GoalVerdict(ours / bareTime, kQuilloGridGoal).constData());
+                GoalVerdict(ours / bareTime, kQuilloGridGoal).constData(), PauseVerdict(pauses).constData());
     std::fflush(stdout);
     Session().SignOff();
     return ok;
@@ -296,10 +343,15 @@ int RunSession(const QString& dataSource)
     for (int query = 0; query < 2; ++query) {
         QElapsedTimer clock;
         clock.start();
-        if (!grid->RunQuery(progress))
+        bool ran = false;
+        const double pause = LongestPause([&] {
+            ran = grid->RunQuery(progress);
+            QApplication::processEvents();
+        });
+        if (!ran)
             return 1;
-        QApplication::processEvents();
-        std::printf("session query %d: %.6f %d\n", query, double(clock.nsecsElapsed()) * 1e-9, grid->ResultRowCount());
+        std::printf("session query %d: %.6f %d %.6f\n", query, double(clock.nsecsElapsed()) * 1e-9, grid->ResultRowCount(),
+                    pause);
         std::fflush(stdout);
     }
     Session().SignOff();
@@ -308,12 +360,12 @@ int RunSession(const QString& dataSource)
 }
 
 // A session's first query against its later one, each round a new process: the first within
-// 1.5 times the later. The grid reads its rows on the window's thread, so the window does not
-// answer for as long as a query takes. False when a session did not run or its two queries
-// gave different row counts.
+// 1.5 times the later, and the window's longest pause during either, its median and its worst
+// over the sessions. False when a session did not run or its two queries gave different row
+// counts.
 bool TimeSessions(const QuilloBenchBackend& backend, int employees, int rounds)
 {
-    QList<double> first, later;
+    QList<double> first, later, pauses;
     for (int round = 0; round < rounds; ++round) {
         const auto lines = RunBenchSession(backend.dataSource, "session query ");
         if (!lines) {
@@ -322,10 +374,11 @@ bool TimeSessions(const QuilloBenchBackend& backend, int employees, int rounds)
         }
         QList<int> rows;
         for (const QList<QByteArray>& words : *lines) {
-            if (words.size() != 2)
+            if (words.size() != 3)
                 continue;
             (rows.isEmpty() ? first : later) << words[0].toDouble();
             rows << words[1].toInt();
+            pauses << words[2].toDouble();
         }
         if (rows.size() != 2 || rows[0] != employees || rows[1] != employees) {
             std::fprintf(stderr, "kestro_quillo_bench: %s: a session's queries did not both list the %d employees\n",
@@ -335,9 +388,9 @@ bool TimeSessions(const QuilloBenchBackend& backend, int employees, int rounds)
     }
     const double a = Median(first), b = Median(later);
     std::printf("%-10s %7d rows: a session's first query %.1f ms against a later one's %.1f ms (medians of %d sessions), "
-                "ratio %.2f %s; the window does not answer while a query reads\n",
+                "ratio %.2f %s; over both queries, %s\n",
                 qPrintable(backend.name), employees, a * 1e3, b * 1e3, rounds, a / std::max(b, 1e-9),
-                GoalVerdict(a / std::max(b, 1e-9), 1.5).constData());
+                GoalVerdict(a / std::max(b, 1e-9), 1.5).constData(), PauseVerdict(pauses).constData());
     std::fflush(stdout);
     return true;
 }

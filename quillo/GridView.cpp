@@ -14,14 +14,15 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QStyledItemDelegate>
-#include <QTimer>
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -208,13 +209,14 @@ QStringList CQueryModel::DistinctResultTexts(int c) const
     return values;
 }
 
-void CQueryModel::SetResults(int rows, Cells cells)
+CQueryModel::Cells CQueryModel::SetResults(int rows, Cells cells)
 {
     beginResetModel();
     m_nRows = rows;
-    m_cells = std::move(cells);
+    Cells previous = std::exchange(m_cells, std::move(cells));
     m_cells.resize(size_t(rows) * size_t(m_headers.size()));
     endResetModel();
+    return previous;
 }
 
 CQueryGrid::CQueryGrid(QWidget* parent) : QTableView(parent), m_pModel(new CQueryModel(this))
@@ -626,12 +628,19 @@ struct QueryColumnFill {
     }
 };
 
+// How long a query reads before the window answers again, in milliseconds: well within the
+// 50 ms a person notices, for a busy machine may take the processor away meanwhile.
+constexpr int kQuerySlice = 20;
 } // namespace
 
 bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
 {
     const std::vector<CQueryColumn> columns = QueryColumns();
-    m_pModel->SetResults(0, {});
+    // The last result's rows leave the grid at once; their texts are let go as the new rows are
+    // read, a row's worth for each row read, the window answering between: freed at once, a long
+    // result's texts would stop the window for longer than a person waits unawares, and freed
+    // as the rows come, their memory is taken again at once by the new texts.
+    CQueryModel::Cells previous = m_pModel->SetResults(0, {});
     const CAccessFilter access = Session().AccessFilter();
     const CQueryStatement st = BuildQueryStatement(columns, access.sql, access.params, CQueryRights::ForSignedOnUser());
     if (!st.error.isEmpty()) {
@@ -655,6 +664,18 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
         progress->BeginProgress(0, kProgressEnd, QStringLiteral("Executing Query"));
         progress->SetPos(151);
     }
+    // A long query keeps the window answering: once a slice of its time has passed, the rows
+    // read so far wait while the window paints and the bar moves on. What a person types or
+    // clicks meanwhile waits for the rows to be read: a query run again, or a column taken
+    // away, would change the grid under the reader.
+    QElapsedTimer sinceAnswered;
+    sinceAnswered.start();
+    const auto answer = [&] {
+        if (sinceAnswered.elapsed() < kQuerySlice)
+            return;
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        sinceAnswered.restart();
+    };
     const int n = int(columns.size());
     CQueryModel::Cells cells;
     std::deque<qlonglong> keys;
@@ -675,8 +696,13 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
                 if (progress && rows % 1024 == 1023)
                     progress->SetPos(kProgressRowsStart
                                      + int(qint64(kProgressRowsEnd - kProgressRowsStart) * rows / (qint64(rows) + 20000)));
-                for (int j = 0; j < n; ++j)
+                if (rows % 64 == 63)
+                    answer();
+                for (int j = 0; j < n; ++j) {
+                    if (!previous.empty())
+                        previous.pop_back();
                     cells.push_back(fills[size_t(j)].Take(reader, j, columns[size_t(j)].entry, rows));
+                }
                 if (keyed)
                     keys.push_back(reader.Int64(n));
                 ++rows;
@@ -686,6 +712,12 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
         failure = QString::fromUtf8(e.what());
         cells.clear();
         rows = 0;
+    }
+    // What is left of a longer last result.
+    while (!previous.empty()) {
+        previous.pop_back();
+        if (previous.size() % 1024 == 0)
+            answer();
     }
     if (failure.isEmpty()) {
         if (progress)

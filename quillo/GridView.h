@@ -58,7 +58,8 @@ public:
     // what it has read.
     using Cells = std::deque<QString>;
     // Replaces the result rows: `cells` holds `rows` rows of columnCount() texts, row after row.
-    void SetResults(int rows, Cells cells);
+    // Gives the texts the rows held, for the caller to let go when it suits.
+    Cells SetResults(int rows, Cells cells);
     // A cell's text; row 0 is the criteria row.
     QString Text(int row, int c) const;
     int ResultRows() const { return m_nRows; }

@@ -238,6 +238,69 @@ TEST_P(QuilloCommandTest, TheProgressBarFollowsTheRun)
     EXPECT_GE(std::set<int>(shown.begin(), shown.end()).size(), 5u);
 }
 
+// A long Run Query from its button keeps the window answering: the window's events run while
+// the rows are read, the status bar's bar showing, and the rows come whole. Run again over a
+// few of them and then over all again, each result holds its own rows alone, in their order,
+// the last result's texts let go meanwhile.
+TEST_P(QuilloCommandTest, ALongRunAnswersWhileItReadsAndEachRunShowsItsOwnRows)
+{
+    // Sixteen surnames, their employees doubled until they are over a hundred thousand.
+    constexpr qlonglong kNames = 16;
+    constexpr qlonglong kStaff = 131072;
+    {
+        CTransaction trans(Db());
+        for (qlonglong id = 1; id <= kNames; ++id)
+            Exec(u"INSERT INTO [Employee] ([empid], [Surname], [SecLevel]) VALUES (?, ?, 5)"_s, {id, u"N%1"_s.arg(id)});
+        ASSERT_TRUE(trans.Commit());
+    }
+    for (qlonglong staff = kNames; staff < kStaff; staff *= 2)
+        Exec(
+            u"INSERT INTO [Employee] ([empid], [Surname], [SecLevel]) SELECT [empid] + ?, [Surname], [SecLevel] FROM [Employee]"_s,
+            {staff});
+    Session().SetUserInitials(u"ADMIN"_s);
+    ASSERT_TRUE(Session().Profile().LoadForUser(u"ADMIN"_s));
+    CMainFrame frame(m_strDictionary);
+    ChooseFirstTableFields(frame, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    CQueryGrid* grid = frame.GetGridView()->Grid();
+
+    const struct {
+        QString criteria;
+        qlonglong firstEmployee; // the employees listed: this one and every kNames-th after it, or all
+        bool all;
+    } runs[] = {{QString(), 1, true}, {u"= 'N3'"_s, 3, false}, {QString(), 1, true}};
+    for (const auto& run : runs) {
+        grid->SetCriteriaText(1, run.criteria);
+        // The window's turns while the rows are read: a timer of no interval runs at each.
+        int turnsWhileReading = 0;
+        QTimer turns;
+        turns.setInterval(0);
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            const QProgressBar* bar = frame.GetStatusBar()->GetProgressCtrl();
+            if (bar && bar->isVisible() && grid->ResultRowCount() == 0)
+                ++turnsWhileReading;
+        });
+        turns.start();
+        ScriptedMessages messages;
+        frame.Action(ID_RUN_QUERY)->trigger();
+        turns.stop();
+        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+        if (run.all)
+            EXPECT_GE(turnsWhileReading, 2) << "the window did not answer while the rows were read";
+        const qlonglong expected = run.all ? kStaff : kStaff / kNames;
+        ASSERT_EQ(grid->ResultRowCount(), expected) << run.criteria.toStdString();
+        for (int r = 0; r < grid->ResultRowCount(); ++r) {
+            const qlonglong employee = run.all ? r + 1 : run.firstEmployee + r * kNames;
+            const QString surname = u"N%1"_s.arg((employee - 1) % kNames + 1);
+            if (grid->ResultText(r, 1) != surname) {
+                ADD_FAILURE() << run.criteria.toStdString() << ": row " << r << " shows " << grid->ResultText(r, 1).toStdString()
+                              << ", not " << surname.toStdString();
+                break;
+            }
+        }
+    }
+}
+
 // Customise, from the bars' context menu: the sheet lists the menus' categories, puts a
 // command on the toolbar whose button then works, takes one off, puts them back, and its
 // options change the toolbar's icons and tips at once.

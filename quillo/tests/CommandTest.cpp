@@ -285,8 +285,9 @@ TEST_P(QuilloCommandTest, ALongRunAnswersWhileItReadsAndEachRunShowsItsOwnRows)
         frame.Action(ID_RUN_QUERY)->trigger();
         turns.stop();
         EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
-        if (run.all)
+        if (run.all) {
             EXPECT_GE(turnsWhileReading, 2) << "the window did not answer while the rows were read";
+        }
         const qlonglong expected = run.all ? kStaff : kStaff / kNames;
         ASSERT_EQ(grid->ResultRowCount(), expected) << run.criteria.toStdString();
         for (int r = 0; r < grid->ResultRowCount(); ++r) {

@@ -36,7 +36,6 @@
 #include "recruitment/RecruitmentRegistration.h"
 #include "reportengine/ReportHost.h"
 #include "reports/ReportsRegistration.h"
-#include "session/PasswordHash.h"
 #include "training/CourseCompletedDlg.h"
 #include "training/CourseMaintenance.h"
 #include "training/TrainingConversion.h"
@@ -426,7 +425,6 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
     // The database is reached (and a new one set up) while the main window is built, not
     // after: the sign-on then seldom waits for it.
     m_app.StartConnecting();
-    PrepareStandInPasswordHash();
     CacheStandardIcons();
 
     // The main window is built, hidden, and the areas join it while the sign-on asks: the

@@ -6,7 +6,6 @@
 #include "quillo/MainFrame.h"
 #include "quillo/QuilloLogging.h"
 #include "quillo/QuilloTexts.h"
-#include "session/PasswordHash.h"
 #include "session/QuilloLaunch.h"
 #include "session/Session.h"
 
@@ -117,7 +116,6 @@ bool CQuilloApp::InitInstance(const QStringList& arguments)
             return false;
         }
     } else {
-        PrepareStandInPasswordHash();
         CLoginDlg login;
         login.DoModal();
         if (login.m_bExit) {

@@ -5,9 +5,6 @@
 #include <QByteArray>
 
 #include <atomic>
-#include <future>
-#include <mutex>
-#include <utility>
 
 namespace {
 
@@ -61,48 +58,35 @@ bool VerifyPassword(const QString& storedHash, const QString& password)
     return crypto_pwhash_str_verify(hash.constData(), bytes.constData(), static_cast<unsigned long long>(bytes.size())) == 0;
 }
 
-namespace {
-
-// The stand-in hash, made once at the cost of new hashes (made again when that cost changes).
-std::mutex g_standInMutex;
-std::shared_future<QString> g_standIn;
-
-std::shared_future<QString> StandInHash()
+QString StandInPasswordHash()
 {
-    std::lock_guard lock(g_standInMutex);
-    if (!g_standIn.valid())
-        g_standIn = std::async(std::launch::async, [] { return HashPassword(QStringLiteral("NO SUCH USER")); }).share();
-    return g_standIn;
-}
-
-} // namespace
-
-void PrepareStandInPasswordHash()
-{
-    (void)StandInHash();
-}
-
-bool WaitForStandInPasswordHash(int milliseconds)
-{
-    std::shared_future<QString> standIn;
-    {
-        std::lock_guard lock(g_standInMutex);
-        standIn = g_standIn;
-    }
-    return standIn.valid() && standIn.wait_for(std::chrono::milliseconds(milliseconds)) == std::future_status::ready;
+    if (!EnsureSodium())
+        return QString();
+    // Made from the cost alone, not by hashing: a hash made at each start spent a whole hash's
+    // time and memory while the sign-on checked the password, and the first window waited for it.
+    const bool minimal = g_minimalCost.load();
+    const unsigned long long operations = minimal ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const size_t memory = minimal ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    // libsodium's sizes for the form it stores: a salt of its own size and a 32-byte digest.
+    QByteArray salt(crypto_pwhash_SALTBYTES, Qt::Uninitialized);
+    QByteArray digest(32, Qt::Uninitialized);
+    randombytes_buf(salt.data(), size_t(salt.size()));
+    randombytes_buf(digest.data(), size_t(digest.size()));
+    const auto base64 = [](const QByteArray& bytes) {
+        return QString::fromLatin1(bytes.toBase64(QByteArray::OmitTrailingEquals));
+    };
+    return QStringLiteral("$argon2id$v=19$m=%1,t=%2,p=1$%3$%4")
+        .arg(memory / 1024)
+        .arg(operations)
+        .arg(base64(salt), base64(digest));
 }
 
 void VerifyAgainstNothing(const QString& password)
 {
-    (void)VerifyPassword(StandInHash().get(), password);
+    (void)VerifyPassword(StandInPasswordHash(), password);
 }
 
 void UseMinimalPasswordHashCost(bool minimal)
 {
-    if (g_minimalCost.exchange(minimal) == minimal)
-        return;
-    // A stand-in of the other cost would take another time to check than the stored hashes.
-    std::shared_future<QString> previous;
-    std::lock_guard lock(g_standInMutex);
-    previous = std::exchange(g_standIn, {});
+    g_minimalCost.store(minimal);
 }

@@ -22,18 +22,16 @@ bool VerifyPassword(const QString& storedHash, const QString& password);
 bool IsPasswordHash(const QString& stored);
 
 // Spends the time of one verification without a stored hash, so that an unknown user ID
-// takes as long to refuse as a wrong password.
+// takes as long to refuse as a wrong password: the password is checked against
+// StandInPasswordHash().
 void VerifyAgainstNothing(const QString& password);
-// Starts making the hash VerifyAgainstNothing checks against, on a thread of its own, once
-// per run. The programs call it as they start: made at the first unknown user ID instead,
-// it would make that refusal take twice as long as a known user's, telling that the user ID
-// does not exist.
-void PrepareStandInPasswordHash();
-// Whether that hash has been made, waiting for it up to `milliseconds`; false when it was
-// never started.
-bool WaitForStandInPasswordHash(int milliseconds);
+// A text in the stored form at the cost new hashes are made at (see UseMinimalPasswordHashCost),
+// with a random salt and digest: no password matches it, and a check against it takes as long as
+// against a stored hash of that cost. Made at once, without hashing; empty when libsodium
+// cannot start.
+QString StandInPasswordHash();
 
 // The test programs hash with the smallest cost libsodium allows, so that they run fast;
-// the program itself never calls this. Checking always uses the cost stored in the hash. A
-// change of cost lets the stand-in hash go, to be made again at the new cost.
+// the program itself never calls this. Checking always uses the cost stored in the hash; the
+// stand-in hash takes the cost set here.
 void UseMinimalPasswordHashCost(bool minimal = true);

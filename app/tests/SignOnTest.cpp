@@ -5,6 +5,7 @@
 #include "app/DatabaseConnectThread.h"
 #include "app/UserLoginDlg.h"
 #include "framework/SyncEvent.h"
+#include "session/PasswordHash.h"
 #include "session/UserSet.h"
 
 #include "framework/AppDatabase.h"
@@ -17,8 +18,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
+#include <sodium.h>
 #include <string_view>
 #include <thread>
 #include <unistd.h>
@@ -74,6 +77,36 @@ TEST(PasswordHashing, HashesAreSaltedAndCheckedInUpperCase)
     }
     EXPECT_TRUE(IsPasswordHash(first));
     EXPECT_FALSE(IsPasswordHash(QStringLiteral("SECRET")));
+}
+
+// An unknown user ID is checked against a stand-in made without hashing: libsodium takes it for
+// a hash of the cost new hashes are made at, so the check costs what a stored hash's does (a
+// stand-in it refused at once would tell that the ID does not exist); each has a salt of its
+// own, and no password matches it.
+TEST(PasswordHashing, TheStandInHashHasTheCostOfANewHashAndMatchesNothing)
+{
+    const auto leastCost = qScopeGuard([] { UseMinimalPasswordHashCost(true); });
+    struct {
+        bool minimal;
+        unsigned long long operations;
+        size_t memory;
+    } costs[] = {
+        {true, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN},
+        {false, crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE},
+    };
+    // Everything before the salt: the algorithm, its version and the cost.
+    const auto cost = [](const QString& hash) { return hash.section(u'$', 0, 3); };
+    for (const auto& c : costs) {
+        UseMinimalPasswordHashCost(c.minimal);
+        const QString standIn = StandInPasswordHash();
+        EXPECT_EQ(cost(standIn), cost(HashPassword(QStringLiteral("SECRET")))) << standIn.toStdString();
+        EXPECT_TRUE(IsPasswordHash(standIn)) << standIn.toStdString();
+        EXPECT_EQ(crypto_pwhash_str_needs_rehash(standIn.toLatin1().constData(), c.operations, c.memory), 0)
+            << standIn.toStdString();
+        EXPECT_NE(StandInPasswordHash().section(u'$', 4, 4), standIn.section(u'$', 4, 4)) << "each has its own salt";
+        for (const char* typed : {"SECRET", "NO SUCH USER", ""})
+            EXPECT_FALSE(VerifyPassword(standIn, QString::fromLatin1(typed))) << typed;
+    }
 }
 
 TEST(SignOnWait, WaitsInSlicesUntilTheEventOrTheLimit)

@@ -293,33 +293,6 @@ TEST_P(StartupTest, TheHolidayAreaJoinsAtStartUp)
     EXPECT_EQ(messages.Texts().size(), 1);
 }
 
-// The hash an unknown user ID is checked against is made as the program starts, on a thread of
-// its own, and is there before anyone signs on: made at the first unknown user ID instead, it
-// made that refusal take twice as long as a known user's, telling that the ID does not exist.
-TEST_P(StartupTest, TheStandInPasswordHashIsMadeBeforeTheFirstSignOn)
-{
-    // At the program's own cost, which the test programs otherwise spare: the stand-in is made anew.
-    UseMinimalPasswordHashCost(false);
-    const auto leastCost = qScopeGuard([] { UseMinimalPasswordHashCost(true); });
-    ASSERT_FALSE(WaitForStandInPasswordHash(0));
-    bool madeWhileTheSignOnAsked = false;
-    QMetaObject::invokeMethod(
-        qApp,
-        [&] {
-            CUserLoginDlg* dialog = VisibleLoginWindow();
-            ASSERT_NE(dialog, nullptr);
-            // The window's thread waits here: the hash is made on another.
-            madeWhileTheSignOnAsked = WaitForStandInPasswordHash(60000);
-            dialog->SetDlgItemText(IDC_LOGIN_USERID, QStringLiteral("ADMIN"));
-            dialog->SetDlgItemText(IDC_LOGIN_PASSWORD, QStringLiteral("ADMINPW"));
-            dialog->Click(IDOK);
-        },
-        Qt::QueuedConnection);
-    COrvaneStartup startup(app, instance);
-    ASSERT_TRUE(startup.InitInstance(Arguments()));
-    EXPECT_TRUE(madeWhileTheSignOnAsked);
-}
-
 // A chart command asks for the chart's options first: Cancel opens nothing, OK opens the
 // chart window, titled as the command, whose help is its options dialog's.
 TEST_P(StartupTest, ChartCommandsOpenTheirChartAfterTheirOptions)

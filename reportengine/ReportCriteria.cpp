@@ -53,10 +53,20 @@ void ReportDateEcho(QStringView text, QString& echo)
 
 QString ReportDateCell(const QString& dateText)
 {
-    if (DbDate::IsZeroDate(dateText))
-        return QString();
-    const QString echo = ReportDateEcho(dateText);
-    return echo == QStringLiteral("//") ? QString() : echo;
+    QString cell;
+    ReportDateCell(dateText, cell);
+    return cell.isEmpty() ? QString() : cell;
+}
+
+void ReportDateCell(const QString& dateText, QString& cell)
+{
+    if (DbDate::IsZeroDate(dateText)) {
+        cell.resize(0);
+        return;
+    }
+    ReportDateEcho(dateText, cell);
+    if (cell == u"//")
+        cell.resize(0);
 }
 
 namespace {

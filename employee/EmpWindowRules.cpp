@@ -180,6 +180,22 @@ const std::vector<std::pair<QString, QString>>& HeldColumns()
     return held;
 }
 
+// The profile settings of the pages that hold each column of HeldColumns, each once: a
+// column's question is answered by its own few settings instead of building the whole set.
+const QHash<QString, std::vector<QString>>& HoldingSettings()
+{
+    static const QHash<QString, std::vector<QString>> holding = [] {
+        QHash<QString, std::vector<QString>> out;
+        for (const auto& [setting, column] : HeldColumns()) {
+            std::vector<QString>& settings = out[column];
+            if (std::find(settings.begin(), settings.end(), setting) == settings.end())
+                settings.push_back(setting);
+        }
+        return out;
+    }();
+    return holding;
+}
+
 } // namespace
 
 QSet<QString> HiddenEmployeeColumns(const std::function<int(const QString& column)>& profileFlag)
@@ -310,8 +326,17 @@ bool ProfileHidesColumn(QStringView table, const QString& column, const std::fun
     table = table.trimmed();
     if (table.startsWith(u'[') && table.endsWith(u']'))
         table = table.sliced(1).chopped(1);
-    if (table.compare(u"Employee", Qt::CaseInsensitive) == 0 || table.compare(u"Employee2", Qt::CaseInsensitive) == 0)
-        return HiddenEmployeeColumns(profileFlag).contains(column.toLower());
+    if (table.compare(u"Employee", Qt::CaseInsensitive) == 0 || table.compare(u"Employee2", Qt::CaseInsensitive) == 0) {
+        // Hidden as HiddenEmployeeColumns decides: held by a page the profile hides, and by
+        // no page it shows.
+        const auto held = HoldingSettings().constFind(column.toLower());
+        if (held == HoldingSettings().cend())
+            return false;
+        if (profileFlag(QStringLiteral("Total")) == 1)
+            return true;
+        return std::all_of(held->begin(), held->end(),
+                           [&profileFlag](const QString& setting) { return profileFlag(setting) == 1; });
+    }
     const std::optional<EEmpPage> listing = EmpPageListing(table);
     return listing && ProfileHidesEmpPage(*listing, profileFlag);
 }

@@ -75,9 +75,14 @@ CPrivateFile::~CPrivateFile()
 bool CPrivateFile::Open(const QString& directory, const QString& name)
 {
     Discard();
-    if (!EnsurePrivateDirectory(directory))
+    if (directory.isEmpty())
         return false;
-    m_dirFd = OpenPrivateDirectory(QDir::cleanPath(directory));
+    // The directory is made only when it cannot be opened as it stands: a report after the
+    // first finds it there, checked as it is opened.
+    const QString clean = QDir::cleanPath(directory);
+    m_dirFd = OpenPrivateDirectory(clean);
+    if (m_dirFd < 0 && EnsurePrivateDirectory(directory))
+        m_dirFd = OpenPrivateDirectory(clean);
     if (m_dirFd < 0)
         return false;
     m_name = QFile::encodeName(name);

@@ -32,26 +32,41 @@ QDate DefaultMonthReportStart(const QDate& today)
 QString ReportDateEcho(const QString& dateText)
 {
     // Reports write a date or more on every line: the text is put together in one string.
-    const QStringView text(dateText);
+    QString echo;
+    echo.reserve(10);
+    ReportDateEcho(dateText, echo);
+    return echo;
+}
+
+void ReportDateEcho(QStringView text, QString& echo)
+{
     const auto part = [&text](qsizetype from, qsizetype length) {
         return from < text.size() ? text.sliced(from, std::min(length, text.size() - from)) : QStringView();
     };
-    QString echo;
-    echo.reserve(10);
+    echo.resize(0);
     echo += part(8, 2);
     echo += u'/';
     echo += part(5, 2);
     echo += u'/';
     echo += text.left(4);
-    return echo;
 }
 
 QString ReportDateCell(const QString& dateText)
 {
-    if (DbDate::IsZeroDate(dateText))
-        return QString();
-    const QString echo = ReportDateEcho(dateText);
-    return echo == QStringLiteral("//") ? QString() : echo;
+    QString cell;
+    ReportDateCell(dateText, cell);
+    return cell.isEmpty() ? QString() : cell;
+}
+
+void ReportDateCell(const QString& dateText, QString& cell)
+{
+    if (DbDate::IsZeroDate(dateText)) {
+        cell.resize(0);
+        return;
+    }
+    ReportDateEcho(dateText, cell);
+    if (cell == u"//")
+        cell.resize(0);
 }
 
 namespace {

@@ -27,8 +27,12 @@ QDate DefaultMonthReportStart(const QDate& today);
 // A date text (any stored form: "yyyy/mm/dd", "yyyy-mm-dd", "yyyy-mm-dd 00:00:00") as
 // day/month/year, taken by position; an empty text gives "//".
 QString ReportDateEcho(const QString& dateText);
+// The same into `echo`, which keeps its room: a writer's line after line costs no new string.
+void ReportDateEcho(QStringView dateText, QString& echo);
 // A date cell: day/month/year, or an empty cell for an empty date and the stored "no date".
 QString ReportDateCell(const QString& dateText);
+// The same into `cell`, which keeps its room.
+void ReportDateCell(const QString& dateText, QString& cell);
 
 // The bounds of a range as the query compares them ("yyyy-mm-dd"): an empty text or "//"
 // opens the range, to 0050-01-01 at the start and 9999-01-01 at the end.

@@ -53,12 +53,19 @@ void CPainterDC::SelectFont(const CReportFont& font)
 
 CTextMetrics CPainterDC::GetTextMetrics() const
 {
+    // A font's measures depend on the font alone (its size is in pixels, one a logical unit),
+    // so they are taken once a session: every report measures its line heights before it
+    // writes, on a context of its own, and would otherwise load each font's engine again.
+    thread_local QHash<CReportFont, CTextMetrics> measured;
+    if (const auto it = measured.constFind(m_font); it != measured.constEnd())
+        return *it;
     const QFontMetricsF& m = m_face->metrics;
     CTextMetrics tm;
     tm.ascent = int(std::lround(m.ascent()));
     tm.height = tm.ascent + int(std::lround(m.descent()));
     tm.externalLeading = int(std::lround(std::max(0.0, m.leading())));
     tm.aveCharWidth = int(std::lround(m.averageCharWidth()));
+    measured.insert(m_font, tm);
     return tm;
 }
 

@@ -154,11 +154,19 @@ CReportLine& CReportLine::Employee(const CReportRow& q, int id, int surname, int
 
 CReportLine& CReportLine::Code(const QString& code, const QHash<QString, QString>& descriptions)
 {
+    if (code.isEmpty())
+        return EndCell();
+    // Found without copying the description: a row costs no reference count taken and given back.
+    const auto it = descriptions.constFind(code);
+    return Code(code, it != descriptions.constEnd() ? &*it : nullptr);
+}
+
+CReportLine& CReportLine::Code(const QString& code, const QString* description)
+{
     if (!code.isEmpty()) {
         Part(code).Part(u" - ");
-        // Found without copying the description: a row costs no reference count taken and given back.
-        if (const auto it = descriptions.constFind(code); it != descriptions.constEnd())
-            Part(*it);
+        if (description)
+            Part(*description);
     }
     return EndCell();
 }

@@ -80,6 +80,8 @@ public:
     CReportLine& Employee(const CReportRow& q, int id, int surname, int firstname, bool repeat = false);
     // A code and its description ("code - description"), or an empty cell for no code.
     CReportLine& Code(const QString& code, const QHash<QString, QString>& descriptions);
+    // The same with the code's description already found (null: the code has none).
+    CReportLine& Code(const QString& code, const QString* description);
     // "Yes" or an empty cell.
     CReportLine& Flag(bool yes) { return yes ? Cell(u"Yes") : Empty(); }
 

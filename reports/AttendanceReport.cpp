@@ -212,7 +212,9 @@ public:
         Check(N + S, false);
         Write(u"\n#S#Attendance Summary\n"_s, N + S);
         Check(O + N, false);
-        Write(u"\n"_s + Totals(u"Total days Holiday"_s, ReportFormat::kSubTotal, holidayDays) + u'\n', O + 2 * N);
+        Write(u"\n"_s, 0);
+        Write(Totals(u"Total days Holiday"_s, ReportFormat::kSubTotal, holidayDays), 0);
+        Write(u"\n"_s, O + 2 * N);
         Check(O + N, true);
         for (const CAttendanceBooking& booking : bookings) {
             Check(O, true);
@@ -251,9 +253,17 @@ public:
         + u'\n';
 
 private:
-    static QString Totals(const QString& caption, QChar mark, double days)
+    // A totals line, made in a buffer of the writer's own that the next one reuses.
+    const QString& Totals(const QString& caption, QChar mark, double days)
     {
-        return u"#O#|"_s + caption + u'|' + mark + AttendanceDays(days) + u"|||\n"_s;
+        m_totals.resize(0);
+        m_totals += u"#O#|";
+        m_totals += caption;
+        m_totals += u'|';
+        m_totals += mark;
+        m_totals += AttendanceDays(days);
+        m_totals += u"|||\n";
+        return m_totals;
     }
     void Write(const QString& text, int height)
     {
@@ -274,6 +284,7 @@ private:
     CReportWriter& m_writer;
     const int N, O, T, S, C, F4;
     bool m_first = true;
+    QString m_totals;
 };
 
 } // namespace
@@ -390,7 +401,7 @@ void CRepAttendance::WriteReport(CReportTable& table)
     CAttendanceData data;
     const QString titles = TitleLines();
     qint64 current = 0;
-    QString employeeLine;
+    QString employeeLine, employeeText;
     bool any = false;
     const auto flush = [&] {
         if (!any)
@@ -410,8 +421,20 @@ void CRepAttendance::WriteReport(CReportTable& table)
                 flush();
                 any = true;
                 current = id;
-                employeeLine = u"#T#"_s
-                    + CleanReportLine(u"Employee: "_s + QString::number(id) + u" - "_s + q.Text(1) + u", "_s + q.Text(2)) + u'\n';
+                // Made in buffers kept from one employee to the next.
+                char digits[24];
+                const char* digitsEnd = std::to_chars(digits, digits + sizeof digits, id).ptr;
+                employeeText.resize(0);
+                employeeText += u"Employee: ";
+                employeeText += QLatin1StringView(digits, digitsEnd - digits);
+                employeeText += u" - ";
+                employeeText += q.Peek(1);
+                employeeText += u", ";
+                employeeText += q.Peek(2);
+                employeeLine.resize(0);
+                employeeLine += u"#T#";
+                employeeLine += CleanReportLine(employeeText);
+                employeeLine += u'\n';
             }
             if (q.IsEmpty(3))
                 return;

@@ -205,6 +205,8 @@ void CRepHolidayListEmployee::WriteReport(CReportTable& table)
     double subTotal = 0;
     double grandTotal = 0;
     bool open = false;
+    // A line's dates, made in one buffer for every line.
+    QString echo;
     const auto closeGroup = [&] {
         if (!open)
             return;
@@ -233,7 +235,10 @@ void CRepHolidayListEmployee::WriteReport(CReportTable& table)
                      else
                          line.Repeat(repeat).Number(q.Int(0)).Repeat(repeat).Name(q, 1, 2);
                      line.Repeat(repeat).Cell(posts.value(q.Int(0)));
-                     line.Cell(ReportDateEcho(q.Text(3))).Cell(ReportDateEcho(q.Text(4)));
+                     for (const int column : {3, 4}) {
+                         ReportDateEcho(q.Peek(column), echo);
+                         line.Cell(echo);
+                     }
                      line.Right().Part(HolidayListDays(days)).EndCell();
                  }
                  if (narrative) {

@@ -110,17 +110,27 @@ void CRepEmployment::WriteReport(CReportTable& table)
                  + u" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom] DESC"_s,
              sql.Values(), [&](const CReportRow& q) {
                  const qint64 id = q.Int(0);
+                 // The pending texts keep their room from one employee to the next.
                  if (id != pending.id) {
                      flush();
-                     pending = {id,        q.Text(5) + u',' + q.Text(6), ReportDateCell(q.Text(3)), q.Text(2),
-                                q.Text(4), ReportDateCell(q.Text(1)),    ReportDateCell(q.Text(7)), ReportDateCell(q.Text(8))};
+                     pending.id = id;
+                     q.Read(5, pending.name);
+                     pending.name += u',';
+                     pending.name += q.Peek(6);
+                     ReportDateCell(q.Peek(3), pending.dob);
+                     q.Read(2, pending.post);
+                     q.Read(4, pending.type);
+                     ReportDateCell(q.Peek(1), pending.postStart);
+                     ReportDateCell(q.Peek(7), pending.employed);
+                     ReportDateCell(q.Peek(8), pending.fixedEnd);
+                     pending.runEnded = false;
                      return;
                  }
                  // An unbroken run of rows in the same post is one stay in it.
                  if (pending.runEnded)
                      return;
-                 if (q.Text(2) == pending.post)
-                     pending.postStart = ReportDateCell(q.Text(1));
+                 if (q.Peek(2) == pending.post)
+                     ReportDateCell(q.Peek(1), pending.postStart);
                  else
                      pending.runEnded = true;
              });

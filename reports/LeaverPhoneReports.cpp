@@ -393,6 +393,8 @@ void CRepPhoneDeptLoc::WriteReport(CReportTable& table)
     const QString groupOrder = QStringLiteral(" ORDER BY COALESCE(") + column + QStringLiteral(", ''), ");
     bool firstGroup = true;
     QString current;
+    // The description of `current`, found once a group: a group's rows repeat its code.
+    const QString* currentDescription = nullptr;
     // A hidden department or location heads the list empty, one group, not as "<<BLANK>>": the
     // ticked codes still choose the employees.
     const bool groupHidden = ProfileHidesEmployeeColumn(column);
@@ -413,14 +415,17 @@ void CRepPhoneDeptLoc::WriteReport(CReportTable& table)
                  firstGroup = false;
                  CReportLine line = table.Line(table.Normal());
                  line.Repeat(!newGroup);
+                 if (newGroup) {
+                     current = code;
+                     const auto it = descriptions.constFind(code);
+                     currentDescription = it != descriptions.constEnd() ? &*it : nullptr;
+                 }
                  if (groupHidden)
                      line.Empty();
                  else if (code.isEmpty())
                      line.Cell(kBlankChoice);
                  else
-                     line.Code(code, descriptions);
-                 if (newGroup)
-                     current = code;
+                     line.Code(code, currentDescription);
                  EmployeeCells(line, q, byName);
                  line.Text(q, 3).Text(q, 4);
              });

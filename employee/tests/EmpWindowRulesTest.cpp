@@ -145,6 +145,44 @@ TEST(EmpPageTable, PageSetFollowsKindRestrictionAndProfile)
     }
 }
 
+// Whether a profile hides one column of the employee's own tables is what the whole hidden set
+// says of it, for every profile setting of a page alone, every setting but one (a column a shown
+// page holds too stays shown), [Total], and none, whatever case and brackets the column and
+// table are named in.
+TEST(EmpHiddenColumns, OneColumnAnswersAsTheWholeSet)
+{
+    QStringList settings;
+    for (const EmpPageSpec& spec : EmpPageTable())
+        if (const char* setting = EmpPageColumnsSetting(spec.page); setting && !settings.contains(QLatin1StringView(setting)))
+            settings << QString::fromLatin1(setting);
+    ASSERT_FALSE(settings.isEmpty());
+    std::vector<std::pair<QString, QSet<QString>>> profiles{{u"nothing hidden"_s, {}}, {u"Total"_s, {u"Total"_s}}};
+    for (const QString& setting : settings) {
+        profiles.emplace_back(setting, QSet<QString>{setting});
+        QSet<QString> allBut(settings.begin(), settings.end());
+        allBut.remove(setting);
+        profiles.emplace_back(u"all but "_s + setting, allBut);
+    }
+    QStringList columns{u"left"_s, u"dateleft"_s, u"no such column"_s};
+    for (const QString& table : {u"Employee"_s, u"Employee2"_s})
+        for (const SchemaColumnDefinition& column : KestroSchemaDefinition().Table(table)->columns)
+            columns << column.name;
+    int hiddenSomewhere = 0;
+    for (const auto& [name, ones] : profiles) {
+        const auto flag = [&ones](const QString& column) { return ones.contains(column) ? 1 : 0; };
+        const QSet<QString> hidden = HiddenEmployeeColumns(flag);
+        for (const QString& column : columns) {
+            const bool expected = hidden.contains(column.toLower());
+            hiddenSomewhere += expected ? 1 : 0;
+            EXPECT_EQ(ProfileHidesColumn(u"Employee", column, flag), expected)
+                << name.toStdString() << ": " << column.toStdString();
+            EXPECT_EQ(ProfileHidesColumn(u" [EMPLOYEE2] ", column.toUpper(), flag), expected)
+                << name.toStdString() << ": " << column.toStdString();
+        }
+    }
+    EXPECT_GT(hiddenSomewhere, 0);
+}
+
 TEST(EmpAccess, RestrictionByDepartmentLocationTotalAndLevel)
 {
     const CAccessRow all {kAllCode, kAllCode};

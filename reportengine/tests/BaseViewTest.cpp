@@ -727,6 +727,33 @@ TEST(PrivateDirectory, OnlyAPlainDirectoryOfTheUsersOwnWillDo)
     ASSERT_TRUE(file.Open(fresh, u"x.txt"_s));
     file.Discard(); // an abandoned file leaves nothing behind
     EXPECT_TRUE(QDir(fresh).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+
+    // A file of the directory: opened where the directory stands, made where it does not,
+    // its mode made the user's alone; never through a plain file or a link in its place.
+    QDir().mkpath(dir.filePath(u"open"_s));
+    QFile::setPermissions(dir.filePath(u"open"_s),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                              | QFileDevice::ExeGroup);
+    const struct {
+        QString directory;
+        bool opens;
+    } cases[] = {
+        {fresh, true},
+        {dir.filePath(u"open"_s), true},
+        {dir.filePath(u"c/d/new"_s), true},
+        {dir.filePath(u"plain"_s), false},
+        {dir.filePath(u"link"_s), false},
+        {QString(), false},
+    };
+    for (const auto& c : cases) {
+        CPrivateFile written;
+        EXPECT_EQ(written.Open(c.directory, u"y.txt"_s), c.opens) << c.directory.toStdString();
+        if (!c.opens)
+            continue;
+        EXPECT_EQ(Mode(c.directory), 0700) << c.directory.toStdString();
+        EXPECT_TRUE(written.Commit(QByteArray("y")));
+        EXPECT_TRUE(QFileInfo::exists(c.directory + u"/y.txt"_s)) << c.directory.toStdString();
+    }
 }
 
 // ---- export -----------------------------------------------------------------------------

@@ -90,6 +90,16 @@ TEST(ReportCriteria, DatesEchoByPositionAndBlankBoundsOpenTheRange)
     EXPECT_EQ(ReportDateEcho(u"2024-0"_s), u"/0/2024"_s);
     EXPECT_EQ(ReportDateEcho(u"20"_s), u"//20"_s);
     EXPECT_EQ(ReportDateCell(QString()), QString());
+    // Into a buffer a writer reuses line after line: the same text, nothing left of the last.
+    QString echo = u"a longer text than any date's echo"_s, cell = echo;
+    for (const QString& text : {u"2024-03-05 00:00:00"_s, u"2024/03/05"_s, QString(), u"2024-03-0"_s, u"20"_s, u"1899-12-30"_s,
+                                u"1899-12-30 00:00:00"_s}) {
+        ReportDateEcho(text, echo);
+        EXPECT_EQ(echo, ReportDateEcho(text)) << text.toStdString();
+        ReportDateCell(text, cell);
+        EXPECT_EQ(cell, ReportDateCell(text)) << text.toStdString();
+    }
+    EXPECT_EQ(ReportDateCell(u"1899-12-30"_s), QString());
     EXPECT_EQ(ReportStartBound(QString()), u"0050-01-01"_s);
     EXPECT_EQ(ReportStartBound(u"//"_s), u"0050-01-01"_s);
     EXPECT_EQ(ReportEndBound(u"  "_s), u"9999-01-01"_s);

@@ -59,9 +59,12 @@ public:
     using Cells = std::deque<QString>;
     // Replaces the result rows: `cells` holds `rows` rows of columnCount() texts, row after row.
     void SetResults(int rows, Cells cells);
-    // A cell's text; row 0 is the criteria row.
-    QString Text(int row, int c) const;
+    // A cell's text; row 0 is the criteria row. Empty for a cell the grid does not have.
+    const QString& Text(int row, int c) const;
     int ResultRows() const { return m_nRows; }
+    // The result texts, ResultRows() rows of columnCount() texts, row after row: for a reader
+    // of many rows, which walks them in order rather than finding each.
+    const Cells& ResultCells() const { return m_cells; }
 
 signals:
     // A criteria cell's text changed; `before` is what it held.
@@ -119,7 +122,7 @@ public:
     int currentColumn() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
     void setCurrentCell(int row, int column, QItemSelectionModel::SelectionFlags command);
     // A cell's text (row 0 the criteria row, column from 0).
-    QString CellText(int row, int column) const { return m_pModel->Text(row, column); }
+    const QString& CellText(int row, int column) const { return m_pModel->Text(row, column); }
     // A cell's text as a run would leave it; for the program's own fills.
     void SetCellText(int row, int column, const QString& text);
     // Grows or shrinks the result rows to `rows`, keeping the texts of those that stay.

@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -120,6 +122,40 @@ QString InsertSQL(const QString& table, const QStringList& columns)
         names << u'[' + c + u']';
     return u"INSERT INTO [%1] (%2) VALUES (%3)"_s.arg(table, names.join(u", "_s),
                                                       QStringList(columns.size(), u"?"_s).join(u", "_s));
+}
+
+// A row a new employee's line adds: the statement, the same for every line, and the fields
+// whose values it takes after the employee's id (and, in [Employee], his payroll number, the
+// payroll flag and the new employee's security level). The rows go in this order.
+struct NewEmployeeRow {
+    PayrollImportTable table;
+    QString sql;
+    std::vector<int> fields;
+};
+const std::vector<NewEmployeeRow>& NewEmployeeRows()
+{
+    static const std::vector<NewEmployeeRow> rows = [] {
+        using T = PayrollImportTable;
+        const QStringList id{u"empid"_s};
+        const std::pair<T, QStringList> heads[] = {
+            {T::Employee2, id},
+            {T::Employee, {u"empid"_s, u"PayrollID"_s, u"IncludeInPayroll"_s, u"SecLevel"_s}},
+            {T::PayHistory, id},
+            {T::Job, id}};
+        std::vector<NewEmployeeRow> made;
+        for (const auto& [table, head] : heads) {
+            QStringList columns = head;
+            std::vector<int> fields;
+            for (const PayrollImportColumn& c : PayrollImportColumns())
+                if (c.table == table) {
+                    columns << QString::fromLatin1(c.column);
+                    fields.push_back(c.field);
+                }
+            made.push_back({table, InsertSQL(PayrollImportTableName(table), columns), std::move(fields)});
+        }
+        return made;
+    }();
+    return rows;
 }
 
 const QString kSalaryHiddenDetail = u"Your access profile hides salary amounts, which this line carries."_s;
@@ -388,27 +424,16 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
         // The one rule of every new employee's id (a deleted employee's stays taken until the
         // export has sent his D line, and no id is given twice).
         const long empId = TakeNewEmployeeId();
-        struct Row {
-            PayrollImportTable table;
-            QString name;
-            QStringList columns;
+        for (const NewEmployeeRow& row : NewEmployeeRows()) {
             QVariantList values;
-        };
-        std::vector<Row> rows{{PayrollImportTable::Employee2, u"Employee2"_s, {u"empid"_s}, {qlonglong(empId)}},
-                              {PayrollImportTable::Employee,
-                               u"Employee"_s,
-                               {u"empid"_s, u"PayrollID"_s, u"IncludeInPayroll"_s, u"SecLevel"_s},
-                               {qlonglong(empId), payrollNumber, true, kNewEmployeeSecLevel}},
-                              {PayrollImportTable::PayHistory, u"e-payhist"_s, {u"empid"_s}, {qlonglong(empId)}},
-                              {PayrollImportTable::Job, u"e-jobs"_s, {u"empid"_s}, {qlonglong(empId)}}};
-        for (const PayrollImportColumn& c : PayrollImportColumns())
-            for (Row& row : rows)
-                if (row.table == c.table) {
-                    row.columns << QString::fromLatin1(c.column);
-                    row.values << StoredValue(record, c.field);
-                }
-        for (const Row& row : rows)
-            Run(InsertSQL(row.name, row.columns), row.values);
+            values.reserve(4 + qsizetype(row.fields.size()));
+            values << qlonglong(empId);
+            if (row.table == PayrollImportTable::Employee)
+                values << payrollNumber << true << kNewEmployeeSecLevel;
+            for (const int field : row.fields)
+                values << StoredValue(record, field);
+            Run(row.sql, values);
+        }
         line.Release().ThrowIfFailed();
     } catch (const CDBException& e) {
         line.Rollback();

@@ -403,15 +403,10 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
     CSavepoint line(m_db);
     try {
         line.Started().ThrowIfFailed();
-        {
-            QSqlQuery& existing = Statement(u"SELECT [empid] FROM [Employee] WHERE [Employee].[PayrollID] = ?"_s);
-            m_db.Exec(existing, {payrollNumber});
-            const bool taken = existing.next();
-            existing.finish();
-            if (taken) {
-                line.Rollback();
-                return Record(kImportPayrollNumberExists);
-            }
+        // Read through the connection's own client library, its statement kept prepared.
+        if (m_db.HasRow(u"SELECT [empid] FROM [Employee] WHERE [Employee].[PayrollID] = ?"_s, {payrollNumber})) {
+            line.Rollback();
+            return Record(kImportPayrollNumberExists);
         }
         PayrollImportRecord record;
         QString why;

@@ -7,6 +7,7 @@
 #include "platform/db/DbException.h"
 #include "platform/db/ServerSentence.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/StatementReader.h"
 #include "platform/db/Transaction.h"
 #include "schema/Schema.h"
 #include "schema/SchemaDefinition.h"
@@ -130,6 +131,7 @@ QString InsertSQL(const QString& table, const QStringList& columns)
 struct NewEmployeeRow {
     PayrollImportTable table;
     QString sql;
+    QString returning; // the same statement giving back the id, for a reader of its row
     std::vector<int> fields;
 };
 const std::vector<NewEmployeeRow>& NewEmployeeRows()
@@ -151,7 +153,8 @@ const std::vector<NewEmployeeRow>& NewEmployeeRows()
                     columns << QString::fromLatin1(c.column);
                     fields.push_back(c.field);
                 }
-            made.push_back({table, InsertSQL(PayrollImportTableName(table), columns), std::move(fields)});
+            const QString sql = InsertSQL(PayrollImportTableName(table), columns);
+            made.push_back({table, sql, sql + u" RETURNING [empid]"_s, std::move(fields)});
         }
         return made;
     }();
@@ -311,6 +314,24 @@ int CPayrollImportRun::Run(const QString& sql, const QVariantList& values)
     return q.numRowsAffected();
 }
 
+void CPayrollImportRun::Insert(const QString& sql, const QString& returning, const QVariantList& values)
+{
+    if (m_db.Dialect().Backend() != SqlBackend::PostgreSQL) {
+        Run(sql, values);
+        return;
+    }
+    // On PostgreSQL through the client library, the statement kept by the server and the values
+    // sent apart from it: the generic driver writes every value into the text of each run,
+    // which the server then reads again, most of what a starter's rows cost. The values are
+    // those that driver would store: a null text is a null.
+    QVariantList sent = values;
+    for (QVariant& value : sent)
+        if (value.metaType().id() == QMetaType::QString && value.toString().isNull())
+            value = QVariant();
+    CStatementReader row(m_db, returning, sent, ResultSize::Small);
+    row->Next();
+}
+
 bool CPayrollImportRun::CodeExists(const QString& sql, const QString& value)
 {
     // The code tables do not change during a run: each code is looked up once.
@@ -427,7 +448,7 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
                 values << payrollNumber << true << kNewEmployeeSecLevel;
             for (const int field : row.fields)
                 values << StoredValue(record, field);
-            Run(row.sql, values);
+            Insert(row.sql, row.returning, values);
         }
         line.Release().ThrowIfFailed();
     } catch (const CDBException& e) {

@@ -78,12 +78,12 @@ long CNextNumber::NextLocked(CDatabase& db) const
         // No mark yet: as on every other backend.
     }
     // Through the connection's kept statements: a run that takes many keys (an import) reads
-    // with statements prepared once, not prepared and freed again for every key.
-    // The highest number ever given (a deleted highest row leaves it where it was), and in the
-    // same statement each column's maximum above it: only a number above the mark can raise
-    // the key, and looked for there alone a server never steps over the rows of numbers it
-    // gave that another transaction has not committed yet (on PostgreSQL an import's
-    // starters, each looked at again for every new number).
+    // with statements prepared once, not prepared and freed again for every key. The highest
+    // number ever given (a deleted highest row leaves it where it was) is read with each
+    // column's maximum above it: only a number above the mark can raise the key, and looked
+    // for there alone a server never steps over the rows of numbers it gave that another
+    // transaction has not committed yet (on PostgreSQL an import's starters, each looked at
+    // again for every new number).
     std::optional<long long> marked;
     std::optional<long long> highest;
     {

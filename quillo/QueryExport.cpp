@@ -84,8 +84,11 @@ bool QueryExportLines(const CQueryGrid& grid, QChar separator, Fields& fields)
     if (withHeader && !line([&](int c) { return grid.HeaderText(c + 1); }))
         return false;
     // The result cells are read where the grid holds them, never copied, and found by walking
-    // from row to row: finding each from the first costs more than writing it.
+    // from cell to cell: finding each from the first costs more than writing it.
     const CQueryModel::Cells& cells = grid.Model()->ResultCells();
+    bool everyColumn = int(cols.size()) == columns;
+    for (size_t k = 0; everyColumn && k < cols.size(); ++k)
+        everyColumn = cols[k] == int(k);
     auto rowCells = cells.begin();
     int at = 1; // the result row rowCells stands at
     for (int r : rows) {
@@ -96,8 +99,16 @@ bool QueryExportLines(const CQueryGrid& grid, QChar separator, Fields& fields)
         }
         rowCells += qsizetype(r - at) * columns;
         at = r;
-        if (!line([&](int c) -> const QString& { return rowCells[c]; }))
+        if (everyColumn) {
+            // The row's cells in their order: each the one after the last.
+            auto cell = rowCells;
+            if (!line([&](int) -> const QString& { return *cell++; }))
+                return false;
+            rowCells = cell;
+            ++at;
+        } else if (!line([&](int c) -> const QString& { return rowCells[c]; })) {
             return false;
+        }
     }
     return true;
 }

@@ -624,6 +624,14 @@ TEST(QueryExport, FieldsAreQuotedAsSpreadsheetsReadThem)
                         "\"1,5\",\"two\nlines\",\"\",\n"
                         "-2,\"'=HYPERLINK(\"\"x\"\")\",\"'+44\",\n"
                         "\"'-x\",\"'@SUM(A1)\",\"'-\",\n"_s;
+    // Result rows 2 and 4, from column `left` to the last.
+    const auto rowsTwoAndFour = [&grid](int left) {
+        return [&grid, left] {
+            grid.clearSelection();
+            for (const int row : {2, 4})
+                grid.setRangeSelected({row, left, row, 2}, true);
+        };
+    };
     const Case cases[] = {
         {"nothing selected: every result row", [&] { grid.clearSelection(); }, u',', all},
         {"tab-delimited", [&] { grid.clearSelection(); }, u'\t',
@@ -647,20 +655,8 @@ TEST(QueryExport, FieldsAreQuotedAsSpreadsheetsReadThem)
              grid.setRangeSelected({0, 0, 4, 0}, true);
          },
          u',', u"empid,\n> 1,\n1,\n\"1,5\",\n-2,\n\"'-x\",\n"_s},
-        {"rows apart, every column",
-         [&] {
-             grid.clearSelection();
-             grid.setRangeSelected({2, 0, 2, 2}, true);
-             grid.setRangeSelected({4, 0, 4, 2}, true);
-         },
-         u',', u"\"1,5\",\"two\nlines\",\"\",\n\"'-x\",\"'@SUM(A1)\",\"'-\",\n"_s},
-        {"rows apart, two columns",
-         [&] {
-             grid.clearSelection();
-             grid.setRangeSelected({2, 1, 2, 2}, true);
-             grid.setRangeSelected({4, 1, 4, 2}, true);
-         },
-         u',', u"\"two\nlines\",\"\",\n\"'@SUM(A1)\",\"'-\",\n"_s},
+        {"rows apart, every column", rowsTwoAndFour(0), u',', u"\"1,5\",\"two\nlines\",\"\",\n\"'-x\",\"'@SUM(A1)\",\"'-\",\n"_s},
+        {"rows apart, two columns", rowsTwoAndFour(1), u',', u"\"two\nlines\",\"\",\n\"'@SUM(A1)\",\"'-\",\n"_s},
     };
     for (const Case& c : cases) {
         c.select();

@@ -91,6 +91,11 @@ bool QueryExportLines(const CQueryGrid& grid, QChar separator, Fields& fields)
         everyColumn = cols[k] == int(k);
     auto rowCells = cells.begin();
     int at = 1; // the result row rowCells stands at
+    // Each text is held apart from its cell: walking every cell, the export asks for the text
+    // of a cell some way ahead before it is wanted, so that a long result's texts are not read
+    // at the pace of the memory.
+    constexpr qsizetype kCellsAhead = 32;
+    auto ahead = cells.size() > size_t(kCellsAhead) ? cells.begin() + kCellsAhead : cells.end();
     for (int r : rows) {
         if (r == 0) {
             if (!line([&](int c) -> const QString& { return grid.CellText(r, c); }))
@@ -102,7 +107,11 @@ bool QueryExportLines(const CQueryGrid& grid, QChar separator, Fields& fields)
         if (everyColumn) {
             // The row's cells in their order: each the one after the last.
             auto cell = rowCells;
-            if (!line([&](int) -> const QString& { return *cell++; }))
+            if (!line([&](int) -> const QString& {
+                    if (ahead != cells.end())
+                        __builtin_prefetch((ahead++)->constData());
+                    return *cell++;
+                }))
                 return false;
             rowCells = cell;
             ++at;

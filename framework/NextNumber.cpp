@@ -34,7 +34,11 @@ void CNextNumber::Lock(CDatabase& db) const
         // A lock of the key's own, held to the end of the transaction: writers of other rows
         // of the table (an edit, a save of another kind) never wait for it. Named within the
         // schema, as the tables are.
-        db.ScalarQuery(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema()::text || ?))"), {LockName()});
+        // Through a kept statement: a run that takes many keys, each in a transaction of its
+        // own, sends it once a key rather than preparing and freeing it each time.
+        CStatementReader reader(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema()::text || ?))"),
+                                {LockName()}, ResultSize::Small);
+        reader->Next();
         return;
     }
     // SQLite has one write lock for the whole file; a write that changes nothing takes it
@@ -55,27 +59,55 @@ long CNextNumber::Next(CDatabase& db) const
 
 long CNextNumber::NextLocked(CDatabase& db) const
 {
+    if (db.Dialect().Backend() == SqlBackend::PostgreSQL) {
+        // The mark raised to the next number and given back, in one statement the server keeps
+        // prepared: the mark's row is found once. Each key a run takes while another
+        // transaction is open leaves a version of the row the server cannot clear away yet,
+        // and every look at the row steps over them all.
+        QString greatest = QStringLiteral("[IdMark].[Highest]");
+        for (const auto& [table, column] : m_columns)
+            greatest += QStringLiteral(", (SELECT MAX(%1) FROM %2 WHERE %1 > [IdMark].[Highest])").arg(column, table);
+        CStatementReader reader(db,
+                                QStringLiteral("UPDATE [IdMark] SET [Highest] = GREATEST(%1) + 1 WHERE [KeyName] = ? AND "
+                                               "[Highest] IS NOT NULL RETURNING [Highest]")
+                                    .arg(greatest),
+                                {MarkName()}, ResultSize::Small);
+        qint64 next = 0;
+        if (reader->Next() && reader->Int64UnlessNull(0, next))
+            return long(next);
+        // No mark yet: as on every other backend.
+    }
+    // Through the connection's kept statements: a run that takes many keys (an import) reads
+    // with statements prepared once, not prepared and freed again for every key. The highest
+    // number ever given (a deleted highest row leaves it where it was) is read with each
+    // column's maximum above it: only a number above the mark can raise the key, and looked
+    // for there alone a server never steps over the rows of numbers it gave that another
+    // transaction has not committed yet (on PostgreSQL an import's starters, each looked at
+    // again for every new number).
+    std::optional<long long> marked;
     std::optional<long long> highest;
-    for (const auto& [table, column] : m_columns) {
-        // Through the connection's kept statements: a run that takes many keys (an import)
-        // reads each maximum with one statement prepared once, not prepared and freed again
-        // for every key.
+    {
+        QString sql = QStringLiteral("SELECT [IdMark].[Highest]");
+        for (const auto& [table, column] : m_columns)
+            sql += QStringLiteral(", (SELECT MAX(%1) FROM %2 WHERE %1 > [IdMark].[Highest])").arg(column, table);
+        sql += QStringLiteral(" FROM [IdMark] WHERE [KeyName] = ?");
+        CStatementReader reader(db, sql, {MarkName()}, ResultSize::Small);
+        qint64 value = 0;
+        if (reader->Next() && reader->Int64UnlessNull(0, value)) {
+            marked = highest = value;
+            for (int i = 1; i <= int(m_columns.size()); ++i)
+                if (reader->Int64UnlessNull(i, value))
+                    highest = std::max<long long>(*highest, value);
+        }
+    }
+    // Without a mark, the columns' maxima alone.
+    for (size_t i = 0; !marked && i < m_columns.size(); ++i) {
+        const auto& [table, column] = m_columns[i];
         CStatementReader reader(db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table), {}, ResultSize::Small);
         qint64 value = 0;
         if (reader->Next() && reader->Int64UnlessNull(0, value))
             highest = highest ? std::max<long long>(*highest, value) : value;
     }
-    // The highest number ever given: a deleted highest row leaves it where it was.
-    std::optional<long long> marked;
-    {
-        CStatementReader reader(db, QStringLiteral("SELECT [Highest] FROM [IdMark] WHERE [KeyName] = ?"), {MarkName()},
-                                ResultSize::Small);
-        qint64 value = 0;
-        if (reader->Next() && reader->Int64UnlessNull(0, value))
-            marked = value;
-    }
-    if (marked)
-        highest = highest ? std::max(*highest, *marked) : *marked;
     const long next = highest ? long(*highest + 1) : m_lStart;
     // Under the key's lock, so no other writer reads or writes the mark meanwhile.
     if (marked)

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -32,39 +34,55 @@ QString PayrollImportCodeText(int code)
     return code > 0 && code < int(std::size(texts)) ? QString::fromLatin1(texts[code]) : QString();
 }
 
-PayrollFieldRead ReadPayrollImportFieldPart(QString& value, QString& rest, const QString& qualifier)
+namespace {
+
+// The field of `rest` that begins at `at`, as ReadPayrollImportFieldPart reads it; once it is
+// read, `at` is where the next one begins. The rest is never cut on the way: a line's fields
+// are read in one pass over it.
+PayrollFieldRead CutPayrollImportField(QString& value, QStringView rest, qsizetype& at, QStringView qualifier)
 {
-    const qsizetype comma = rest.indexOf(u',');
+    const qsizetype comma = rest.indexOf(u',', at);
     if (comma < 0)
         return PayrollFieldRead::NoComma;
-    if (qualifier.isEmpty() || !rest.startsWith(qualifier)) {
-        value = rest.left(comma);
-        rest.remove(0, comma + 1);
+    if (qualifier.isEmpty() || !rest.mid(at).startsWith(qualifier)) {
+        value = rest.mid(at, comma - at).toString();
+        at = comma + 1;
         return PayrollFieldRead::Read;
     }
     // The field closes at a qualifier followed by the comma that ends it (the line's end is a
     // comma too); a doubled qualifier is one character, and a lone one inside is kept as it is.
     QString text;
     const qsizetype q = qualifier.size();
-    qsizetype at = q;
+    qsizetype from = at + q;
     for (;;) {
-        const qsizetype next = rest.indexOf(qualifier, at);
+        const qsizetype next = rest.indexOf(qualifier, from);
         if (next < 0)
             return PayrollFieldRead::Open;
-        text += QStringView(rest).mid(at, next - at);
-        if (QStringView(rest).mid(next + q, q) == qualifier) {
+        text += rest.mid(from, next - from);
+        if (rest.mid(next + q, q) == qualifier) {
             text += qualifier;
-            at = next + 2 * q;
+            from = next + 2 * q;
             continue;
         }
         if (next + q < rest.size() && rest.at(next + q) == u',') {
             value = text;
-            rest.remove(0, next + q + 1);
+            at = next + q + 1;
             return PayrollFieldRead::Read;
         }
         text += qualifier;
-        at = next + q;
+        from = next + q;
     }
+}
+
+} // namespace
+
+PayrollFieldRead ReadPayrollImportFieldPart(QString& value, QString& rest, const QString& qualifier)
+{
+    qsizetype at = 0;
+    const PayrollFieldRead read = CutPayrollImportField(value, rest, at, qualifier);
+    if (read == PayrollFieldRead::Read)
+        rest.remove(0, at);
+    return read;
 }
 
 bool ReadPayrollImportField(QString& value, QString& rest, const QString& qualifier)
@@ -100,24 +118,88 @@ PayrollImportLine ParsePayrollImportLine(const QString& line, const QString& qua
     return out;
 }
 
+namespace {
+
+// The number `text` writes in ASCII digits; false when it is empty or holds anything else.
+bool ReadDigits(QStringView text, int& number)
+{
+    number = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    return !text.isEmpty();
+}
+
+} // namespace
+
 QString PayrollImportDate(const QString& text)
 {
-    const QDate date = QDate::fromString(text, u"d/M/yyyy"_s);
+    // The form every file writes, one or two digits of day and month and four of year between
+    // strokes, read at once; anything else is left to the date parser.
+    const qsizetype first = text.indexOf(u'/');
+    const qsizetype second = first < 0 ? -1 : text.indexOf(u'/', first + 1);
+    const QStringView view(text);
+    int day = 0, month = 0, year = 0;
+    QDate date;
+    if (first >= 1 && first <= 2 && second - first >= 2 && second - first <= 3 && text.size() - second == 5
+        && ReadDigits(view.first(first), day) && ReadDigits(view.sliced(first + 1, second - first - 1), month)
+        && ReadDigits(view.sliced(second + 1), year))
+        date = QDate(year, month, day);
+    else
+        date = QDate::fromString(text, u"d/M/yyyy"_s);
     // The years every other date input takes.
-    return date.isValid() && date.year() >= 1000 && date.year() <= 9999 ? date.toString(u"yyyy-MM-dd"_s) : QString();
+    if (!date.isValid() || date.year() < 1000 || date.year() > 9999)
+        return QString();
+    char stored[11];
+    std::snprintf(stored, sizeof stored, "%04d-%02d-%02d", date.year(), date.month(), date.day());
+    return QString::fromLatin1(stored, 10);
 }
+
+namespace {
+
+// How many characters of `text` the plain decimal number it begins with takes
+// ([+-]?(\d+(\.\d*)?|\.\d+), in ASCII digits), 0 when it begins with none.
+qsizetype LeadingNumberLength(QStringView text)
+{
+    const auto digit = [&text](qsizetype i) { return i < text.size() && text[i] >= u'0' && text[i] <= u'9'; };
+    qsizetype at = !text.isEmpty() && (text[0] == u'+' || text[0] == u'-') ? 1 : 0;
+    const qsizetype start = at;
+    while (digit(at))
+        ++at;
+    if (at > start) {
+        if (at < text.size() && text[at] == u'.')
+            for (++at; digit(at);)
+                ++at;
+        return at;
+    }
+    if (at < text.size() && text[at] == u'.' && digit(at + 1)) {
+        for (at += 2; digit(at);)
+            ++at;
+        return at;
+    }
+    return 0;
+}
+
+} // namespace
 
 double PayrollLeadingNumber(const QString& text, bool* ok)
 {
-    static const QRegularExpression leading(u"^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"_s);
-    const QRegularExpressionMatch m = leading.match(text);
+    const qsizetype length = LeadingNumberLength(text);
     if (ok)
-        *ok = m.hasMatch();
-    return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
+        *ok = length > 0;
+    return length > 0 ? QStringView(text).left(length).toDouble() : 0.0;
 }
 
 bool IsPayrollImportNumber(const QString& text)
 {
+    // A number takes digits, a sign and a point only: such a text is read at once, anything
+    // else is left to the expression, whose end also stands before a final line break.
+    const bool plain = std::all_of(text.cbegin(), text.cend(),
+                                   [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u'+' || c == u'-'; });
+    if (plain)
+        return !text.isEmpty() && LeadingNumberLength(text) == text.size();
     static const QRegularExpression whole(u"^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"_s);
     return whole.match(text).hasMatch();
 }
@@ -137,7 +219,7 @@ struct ImportFieldRule {
     QString lookupSQL; // ImportRule::Code: the statement that finds the code (bound)
 };
 
-ImportFieldRule RuleOf(int field)
+ImportFieldRule MakeRuleOf(int field)
 {
     const auto code = [](const char* sql) { return ImportFieldRule{ImportRule::Code, true, QString::fromLatin1(sql)}; };
     switch (field) {
@@ -170,6 +252,20 @@ ImportFieldRule RuleOf(int field)
     default:
         return field >= 45 && field <= 54 ? ImportFieldRule{ImportRule::Number, false} : ImportFieldRule{};
     }
+}
+
+// Each field's rule, made once: a line reads every field, and the file reader asks for each
+// field of every record.
+const ImportFieldRule& RuleOf(int field)
+{
+    static const std::array<ImportFieldRule, kPayrollImportFieldCount + 1> rules = [] {
+        std::array<ImportFieldRule, kPayrollImportFieldCount + 1> made;
+        for (int f = 0; f <= kPayrollImportFieldCount; ++f)
+            made[size_t(f)] = MakeRuleOf(f);
+        return made;
+    }();
+    static const ImportFieldRule plain;
+    return field >= 0 && field <= kPayrollImportFieldCount ? rules[size_t(field)] : plain;
 }
 
 bool CodeExists(CDatabase& db, const QString& sql, const QString& value)
@@ -216,10 +312,11 @@ bool ReadPayrollImportFields(QString rest, const QString& qualifier, const Payro
             *why = reason;
         return false;
     };
+    qsizetype at = 0;
     for (int field = 1; field <= kPayrollImportFieldCount; ++field) {
-        const ImportFieldRule rule = RuleOf(field);
+        const ImportFieldRule& rule = RuleOf(field);
         QString value;
-        if (!ReadPayrollImportField(value, rest, rule.text ? qualifier : QString()))
+        if (CutPayrollImportField(value, rest, at, rule.text ? QStringView(qualifier) : QStringView()) != PayrollFieldRead::Read)
             return false;
         // One backend would store a NUL, another cut the text at it, a third refuse the line.
         if (value.contains(QChar(0)))
@@ -268,7 +365,7 @@ bool ReadPayrollImportFields(QString rest, const QString& qualifier, const Payro
                 return refuse(u"field %1 is larger than %2"_s.arg(field).arg(largest, 0, 'f', 0));
             break;
         }
-        record.values[field - 1] = value;
+        record.values[size_t(field - 1)] = std::move(value);
     }
     return true;
 }

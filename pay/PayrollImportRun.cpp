@@ -7,6 +7,7 @@
 #include "platform/db/DbException.h"
 #include "platform/db/ServerSentence.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/StatementReader.h"
 #include "platform/db/Transaction.h"
 #include "schema/Schema.h"
 #include "schema/SchemaDefinition.h"
@@ -17,6 +18,8 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -120,6 +123,42 @@ QString InsertSQL(const QString& table, const QStringList& columns)
         names << u'[' + c + u']';
     return u"INSERT INTO [%1] (%2) VALUES (%3)"_s.arg(table, names.join(u", "_s),
                                                       QStringList(columns.size(), u"?"_s).join(u", "_s));
+}
+
+// A row a new employee's line adds: the statement, the same for every line, and the fields
+// whose values it takes after the employee's id (and, in [Employee], his payroll number, the
+// payroll flag and the new employee's security level). The rows go in this order.
+struct NewEmployeeRow {
+    PayrollImportTable table;
+    QString sql;
+    QString returning; // the same statement giving back the id, for a reader of its row
+    std::vector<int> fields;
+};
+const std::vector<NewEmployeeRow>& NewEmployeeRows()
+{
+    static const std::vector<NewEmployeeRow> rows = [] {
+        using T = PayrollImportTable;
+        const QStringList id{u"empid"_s};
+        const std::pair<T, QStringList> heads[] = {
+            {T::Employee2, id},
+            {T::Employee, {u"empid"_s, u"PayrollID"_s, u"IncludeInPayroll"_s, u"SecLevel"_s}},
+            {T::PayHistory, id},
+            {T::Job, id}};
+        std::vector<NewEmployeeRow> made;
+        for (const auto& [table, head] : heads) {
+            QStringList columns = head;
+            std::vector<int> fields;
+            for (const PayrollImportColumn& c : PayrollImportColumns())
+                if (c.table == table) {
+                    columns << QString::fromLatin1(c.column);
+                    fields.push_back(c.field);
+                }
+            const QString sql = InsertSQL(PayrollImportTableName(table), columns);
+            made.push_back({table, sql, sql + u" RETURNING [empid]"_s, std::move(fields)});
+        }
+        return made;
+    }();
+    return rows;
 }
 
 const QString kSalaryHiddenDetail = u"Your access profile hides salary amounts, which this line carries."_s;
@@ -275,6 +314,24 @@ int CPayrollImportRun::Run(const QString& sql, const QVariantList& values)
     return q.numRowsAffected();
 }
 
+void CPayrollImportRun::Insert(const QString& sql, const QString& returning, const QVariantList& values)
+{
+    if (m_db.Dialect().Backend() != SqlBackend::PostgreSQL) {
+        Run(sql, values);
+        return;
+    }
+    // On PostgreSQL through the client library, the statement kept by the server and the values
+    // sent apart from it: the generic driver writes every value into the text of each run,
+    // which the server then reads again, most of what a starter's rows cost. The values are
+    // those that driver would store: a null text is a null.
+    QVariantList sent = values;
+    for (QVariant& value : sent)
+        if (value.metaType().id() == QMetaType::QString && value.toString().isNull())
+            value = QVariant();
+    CStatementReader row(m_db, returning, sent, ResultSize::Small);
+    row->Next();
+}
+
 bool CPayrollImportRun::CodeExists(const QString& sql, const QString& value)
 {
     // The code tables do not change during a run: each code is looked up once.
@@ -367,15 +424,10 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
     CSavepoint line(m_db);
     try {
         line.Started().ThrowIfFailed();
-        {
-            QSqlQuery& existing = Statement(u"SELECT [empid] FROM [Employee] WHERE [Employee].[PayrollID] = ?"_s);
-            m_db.Exec(existing, {payrollNumber});
-            const bool taken = existing.next();
-            existing.finish();
-            if (taken) {
-                line.Rollback();
-                return Record(kImportPayrollNumberExists);
-            }
+        // Read through the connection's own client library, its statement kept prepared.
+        if (m_db.HasRow(u"SELECT [empid] FROM [Employee] WHERE [Employee].[PayrollID] = ?"_s, {payrollNumber})) {
+            line.Rollback();
+            return Record(kImportPayrollNumberExists);
         }
         PayrollImportRecord record;
         QString why;
@@ -388,27 +440,16 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
         // The one rule of every new employee's id (a deleted employee's stays taken until the
         // export has sent his D line, and no id is given twice).
         const long empId = TakeNewEmployeeId();
-        struct Row {
-            PayrollImportTable table;
-            QString name;
-            QStringList columns;
+        for (const NewEmployeeRow& row : NewEmployeeRows()) {
             QVariantList values;
-        };
-        std::vector<Row> rows{{PayrollImportTable::Employee2, u"Employee2"_s, {u"empid"_s}, {qlonglong(empId)}},
-                              {PayrollImportTable::Employee,
-                               u"Employee"_s,
-                               {u"empid"_s, u"PayrollID"_s, u"IncludeInPayroll"_s, u"SecLevel"_s},
-                               {qlonglong(empId), payrollNumber, true, kNewEmployeeSecLevel}},
-                              {PayrollImportTable::PayHistory, u"e-payhist"_s, {u"empid"_s}, {qlonglong(empId)}},
-                              {PayrollImportTable::Job, u"e-jobs"_s, {u"empid"_s}, {qlonglong(empId)}}};
-        for (const PayrollImportColumn& c : PayrollImportColumns())
-            for (Row& row : rows)
-                if (row.table == c.table) {
-                    row.columns << QString::fromLatin1(c.column);
-                    row.values << StoredValue(record, c.field);
-                }
-        for (const Row& row : rows)
-            Run(InsertSQL(row.name, row.columns), row.values);
+            values.reserve(4 + qsizetype(row.fields.size()));
+            values << qlonglong(empId);
+            if (row.table == PayrollImportTable::Employee)
+                values << payrollNumber << true << kNewEmployeeSecLevel;
+            for (const int field : row.fields)
+                values << StoredValue(record, field);
+            Insert(row.sql, row.returning, values);
+        }
         line.Release().ThrowIfFailed();
     } catch (const CDBException& e) {
         line.Rollback();

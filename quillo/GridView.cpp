@@ -85,10 +85,11 @@ QVariant CQueryModel::data(const QModelIndex& index, int role) const
     return QVariant();
 }
 
-QString CQueryModel::Text(int row, int c) const
+const QString& CQueryModel::Text(int row, int c) const
 {
+    static const QString none;
     if (c < 0 || c >= m_headers.size() || row < 0 || row > m_nRows)
-        return QString();
+        return none;
     if (row == 0)
         return m_criteria[c];
     return m_cells[size_t(row - 1) * size_t(m_headers.size()) + size_t(c)];

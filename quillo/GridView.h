@@ -60,9 +60,12 @@ public:
     // Replaces the result rows: `cells` holds `rows` rows of columnCount() texts, row after row.
     // Gives the texts the rows held, for the caller to let go when it suits.
     Cells SetResults(int rows, Cells cells);
-    // A cell's text; row 0 is the criteria row.
-    QString Text(int row, int c) const;
+    // A cell's text; row 0 is the criteria row. Empty for a cell the grid does not have.
+    const QString& Text(int row, int c) const;
     int ResultRows() const { return m_nRows; }
+    // The result texts, ResultRows() rows of columnCount() texts, row after row: for a reader
+    // of many rows, which walks them in order rather than finding each.
+    const Cells& ResultCells() const { return m_cells; }
 
 signals:
     // A criteria cell's text changed; `before` is what it held.
@@ -120,7 +123,7 @@ public:
     int currentColumn() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
     void setCurrentCell(int row, int column, QItemSelectionModel::SelectionFlags command);
     // A cell's text (row 0 the criteria row, column from 0).
-    QString CellText(int row, int column) const { return m_pModel->Text(row, column); }
+    const QString& CellText(int row, int column) const { return m_pModel->Text(row, column); }
     // A cell's text as a run would leave it; for the program's own fills.
     void SetCellText(int row, int column, const QString& text);
     // Grows or shrinks the result rows to `rows`, keeping the texts of those that stay.

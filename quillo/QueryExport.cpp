@@ -14,17 +14,37 @@ namespace {
 
 // A field as the report export writes its cells, so that both programs' files open alike
 // in a spreadsheet: a number bare, a text or date quoted, neither ever read as a formula.
-void AppendField(QString* out, QStringView text, int type, QChar separator)
-{
-    if (type == 0)
-        CReportExporter::AppendNumberCellTo(out, text, separator);
-    else if (type == 1 || type == 2)
-        CReportExporter::AppendTextCellTo(out, text);
-}
+// Appended to the text of QueryExportText.
+struct TextFields {
+    QString* out;
+    void Field(QStringView text, int type, QChar separator)
+    {
+        if (type == 0)
+            CReportExporter::AppendNumberCellTo(out, text, separator);
+        else if (type == 1 || type == 2)
+            CReportExporter::AppendTextCellTo(out, text);
+    }
+    void Put(QChar c) { *out += c; }
+    bool LineDone() { return true; }
+};
 
-// The export's lines appended to `out`, `lineDone` called after each (false stops it).
-template <typename LineDone>
-bool QueryExportLines(const CQueryGrid& grid, QChar separator, QString* out, LineDone&& lineDone)
+// The same fields written straight into the file's bytes, a block at a time.
+struct ByteFields {
+    CExportCellBlocks* blocks;
+    void Field(QStringView text, int type, QChar separator)
+    {
+        if (type == 0)
+            blocks->AppendNumberCell(text, separator);
+        else if (type == 1 || type == 2)
+            blocks->AppendTextCell(text);
+    }
+    void Put(QChar c) { blocks->Append(c); }
+    bool LineDone() { return blocks->LineDone(); }
+};
+
+// The export's lines handed to `fields`, its LineDone called after each (false stops it).
+template <typename Fields>
+bool QueryExportLines(const CQueryGrid& grid, QChar separator, Fields& fields)
 {
     const int columns = grid.GetColCount();
     std::set<int> rowSet, columnSet;
@@ -51,21 +71,53 @@ bool QueryExportLines(const CQueryGrid& grid, QChar separator, QString* out, Lin
     types.reserve(cols.size());
     for (int c : cols)
         types.push_back(grid.m_aColumns.At(c).m_nType);
-    // Each field appended where it goes, a line at a time.
+    // Each field written where it goes, a line at a time.
     auto line = [&](auto&& text) {
         for (size_t k = 0; k < cols.size(); ++k) {
-            AppendField(out, text(cols[k]), types[k], separator);
+            fields.Field(text(cols[k]), types[k], separator);
             // Every field, the last one too, is followed by the separator.
-            *out += separator;
+            fields.Put(separator);
         }
-        *out += u'\n';
-        return lineDone();
+        fields.Put(u'\n');
+        return fields.LineDone();
     };
     if (withHeader && !line([&](int c) { return grid.HeaderText(c + 1); }))
         return false;
+    // The result cells are read where the grid holds them, never copied, and found by walking
+    // from cell to cell: finding each from the first costs more than writing it.
+    const CQueryModel::Cells& cells = grid.Model()->ResultCells();
+    bool everyColumn = int(cols.size()) == columns;
+    for (size_t k = 0; everyColumn && k < cols.size(); ++k)
+        everyColumn = cols[k] == int(k);
+    auto rowCells = cells.begin();
+    int at = 1; // the result row rowCells stands at
+    // Each text is held apart from its cell: walking every cell, the export asks for the text
+    // of a cell some way ahead before it is wanted, so that a long result's texts are not read
+    // at the pace of the memory.
+    constexpr qsizetype kCellsAhead = 32;
+    auto ahead = cells.size() > size_t(kCellsAhead) ? cells.begin() + kCellsAhead : cells.end();
     for (int r : rows) {
-        if (!line([&](int c) { return grid.CellText(r, c); }))
+        if (r == 0) {
+            if (!line([&](int c) -> const QString& { return grid.CellText(r, c); }))
+                return false;
+            continue;
+        }
+        rowCells += qsizetype(r - at) * columns;
+        at = r;
+        if (everyColumn) {
+            // The row's cells in their order: each the one after the last.
+            auto cell = rowCells;
+            if (!line([&](int) -> const QString& {
+                    if (ahead != cells.end())
+                        __builtin_prefetch((ahead++)->constData());
+                    return *cell++;
+                }))
+                return false;
+            rowCells = cell;
+            ++at;
+        } else if (!line([&](int c) -> const QString& { return rowCells[c]; })) {
             return false;
+        }
     }
     return true;
 }
@@ -75,14 +127,16 @@ bool QueryExportLines(const CQueryGrid& grid, QChar separator, QString* out, Lin
 QString QueryExportText(const CQueryGrid& grid, QChar separator)
 {
     QString out;
-    QueryExportLines(grid, separator, &out, [] { return true; });
+    TextFields fields{&out};
+    QueryExportLines(grid, separator, fields);
     return out;
 }
 
 bool QueryExport(const CQueryGrid& grid, QChar separator, const std::function<bool(QByteArrayView)>& sink)
 {
-    CExportBlocks blocks(sink);
-    return QueryExportLines(grid, separator, blocks.Text(), [&] { return blocks.LineDone(); }) && blocks.Finish();
+    CExportCellBlocks blocks(sink);
+    ByteFields fields{&blocks};
+    return QueryExportLines(grid, separator, fields) && blocks.Finish();
 }
 
 bool WriteQueryExport(const CQueryGrid& grid, const QString& path, QChar separator)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -83,8 +84,10 @@ constexpr qsizetype CellRoom(qsizetype size)
 
 // The writers of a cell write into room already made at `p` (CellRoom) and give the end of
 // what they wrote: a cell costs no call on the buffer of its own, which on an export of many
-// thousand rows is much of the time.
-char16_t* WriteQuoted(char16_t* p, QStringView text, bool apostrophe)
+// thousand rows is much of the time. They write UTF-16 (char16_t), or, for a cell and separator
+// that are all ASCII, the same characters as UTF-8 bytes (char).
+template <typename Out>
+Out* WriteQuoted(Out* p, QStringView text, bool apostrophe)
 {
     *p++ = u'"';
     if (apostrophe)
@@ -93,7 +96,7 @@ char16_t* WriteQuoted(char16_t* p, QStringView text, bool apostrophe)
         const char16_t c = ch.unicode();
         if (c == 0)
             continue;
-        *p++ = c;
+        *p++ = static_cast<Out>(c);
         if (c == u'"')
             *p++ = u'"';
     }
@@ -101,13 +104,15 @@ char16_t* WriteQuoted(char16_t* p, QStringView text, bool apostrophe)
     return p;
 }
 
-char16_t* WriteTextCell(char16_t* p, QStringView text)
+template <typename Out>
+Out* WriteTextCell(Out* p, QStringView text)
 {
     // An apostrophe first keeps a spreadsheet from evaluating the text ("=HYPERLINK(...)").
     return WriteQuoted(p, text, CReportExporter::StartsLikeAFormula(AfterNuls(text)));
 }
 
-char16_t* WriteNumberCell(char16_t* p, QStringView cell, QChar separator)
+template <typename Out>
+Out* WriteNumberCell(Out* p, QStringView cell, QChar separator)
 {
     if (cell.contains(QChar(0))) {
         const QString clean = CReportExporter::WithoutNul(cell);
@@ -122,7 +127,7 @@ char16_t* WriteNumberCell(char16_t* p, QStringView cell, QChar separator)
         if (c == separator || c == u'"' || c == u'\n' || c == u'\r')
             return WriteQuoted(p, cell, false);
     }
-    return std::copy(cell.utf16(), cell.utf16() + cell.size(), p);
+    return std::transform(cell.utf16(), cell.utf16() + cell.size(), p, [](char16_t c) { return static_cast<Out>(c); });
 }
 
 char16_t* WriteExportCell(char16_t* p, QStringView cell, QChar separator, bool totals)
@@ -347,4 +352,71 @@ bool CExportBlocks::Send()
     char* end = m_utf8.appendToBuffer(m_bytes.data(), m_text);
     m_text.truncate(0); // keeps the buffer for the next block
     return m_sink(QByteArrayView(m_bytes.constData(), end - m_bytes.constData()));
+}
+
+CExportCellBlocks::CExportCellBlocks(std::function<bool(QByteArrayView)> sink, qsizetype block)
+    : m_sink(std::move(sink)), m_block(block)
+{
+    m_bytes.resize(m_block + 4096);
+    m_data = m_bytes.data();
+}
+
+void CExportCellBlocks::Grow(qsizetype room)
+{
+    m_bytes.resize(std::max(m_size + room, 2 * m_bytes.size()));
+    m_data = m_bytes.data();
+}
+
+namespace {
+
+// Whether every character of the text is ASCII, one byte in UTF-8 as it is.
+bool IsAscii(QStringView text)
+{
+    char16_t any = 0;
+    const char16_t* const units = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        any |= units[i];
+    return any < 0x80;
+}
+
+} // namespace
+
+template <typename Write>
+void CExportCellBlocks::AppendWritten(QStringView text, Write&& write)
+{
+    // Most cells are plain ASCII: they are written as bytes at once. Any other is written as
+    // UTF-16 first and encoded, so that its bytes are the encoder's, byte for byte.
+    if (IsAscii(text)) {
+        char* const start = Room(CellRoom(text.size()));
+        m_size += write(start) - start;
+        return;
+    }
+    m_wide.resize(CellRoom(text.size()));
+    char16_t* const wide = reinterpret_cast<char16_t*>(m_wide.data());
+    const QStringView cell(wide, write(wide) - wide);
+    char* const start = Room(m_utf8.requiredSpace(cell.size()));
+    m_size += m_utf8.appendToBuffer(start, cell) - start;
+}
+
+void CExportCellBlocks::AppendTextCell(QStringView text)
+{
+    AppendWritten(text, [&](auto* p) { return WriteTextCell(p, text); });
+}
+
+void CExportCellBlocks::AppendNumberCell(QStringView cell, QChar separator)
+{
+    AppendWritten(cell, [&](auto* p) { return WriteNumberCell(p, cell, separator); });
+}
+
+void CExportCellBlocks::AppendEncoded(QChar c)
+{
+    char* const start = Room(m_utf8.requiredSpace(1));
+    m_size += m_utf8.appendToBuffer(start, QStringView(&c, 1)) - start;
+}
+
+bool CExportCellBlocks::Send()
+{
+    const qsizetype size = m_size;
+    m_size = 0; // keeps the buffer for the next block
+    return m_sink(QByteArrayView(m_data, size));
 }

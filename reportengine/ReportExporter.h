@@ -78,3 +78,53 @@ private:
     QByteArray m_bytes;
     QStringEncoder m_utf8{QStringEncoder::Utf8};
 };
+
+// An export written a cell at a time straight into its UTF-8 bytes, a block at a time, for a
+// writer whose cells are held apart (no report text to read them from): the bytes are those of
+// the cells' TextCell and NumberCell texts encoded as CExportBlocks encodes them, without a
+// UTF-16 text of each block between. The writer appends a line's cells and separators, then
+// calls LineDone(); Finish() hands on what is left. Both are false once the sink returned false.
+class CExportCellBlocks {
+public:
+    static constexpr qsizetype kBlock = CExportBlocks::kBlock; // bytes
+
+    explicit CExportCellBlocks(std::function<bool(QByteArrayView)> sink, qsizetype block = kBlock);
+    CExportCellBlocks(const CExportCellBlocks&) = delete;
+    CExportCellBlocks& operator=(const CExportCellBlocks&) = delete;
+    void AppendTextCell(QStringView text);
+    void AppendNumberCell(QStringView cell, QChar separator);
+    // A character between cells: a separator or a line feed.
+    void Append(QChar c)
+    {
+        if (c.unicode() < 0x80 && m_size < m_bytes.size())
+            m_data[m_size++] = char(c.unicode());
+        else
+            AppendEncoded(c);
+    }
+    bool LineDone() { return m_size < m_block || Send(); }
+    bool Finish() { return m_size == 0 || Send(); }
+
+private:
+    template <typename Write>
+    void AppendWritten(QStringView text, Write&& write);
+    void AppendEncoded(QChar c);
+    // Room for `room` more bytes at the end of what is held.
+    char* Room(qsizetype room)
+    {
+        if (m_size + room > m_bytes.size())
+            Grow(room);
+        return m_data + m_size;
+    }
+    void Grow(qsizetype room);
+    bool Send();
+
+    const std::function<bool(QByteArrayView)> m_sink;
+    qsizetype m_block;
+    QByteArray m_bytes;     // its first m_size bytes are the block so far
+    char* m_data = nullptr; // m_bytes' own bytes, taken once for every cell
+    qsizetype m_size = 0;
+    QString m_wide; // a cell that is not all ASCII, written before it is encoded
+    // Each cell encoded on its own: a cell never ends in the middle of a character that the
+    // next one completes, as a line never does.
+    QStringEncoder m_utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+};

@@ -4,7 +4,9 @@
 #include "pay/tests/PayTestFixture.h"
 #include "platform/ui/FileChooser.h"
 
+#include <QDate>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -91,6 +93,70 @@ TEST(PayrollImportReaderTest, DatesTakeTheYears1000To9999)
     };
     for (const auto& c : cases)
         EXPECT_EQ(PayrollImportDate(c.text), c.stored) << c.text.toStdString();
+}
+
+// A date in the form files write (digits between strokes) is read as the date parser reads it,
+// whatever its day, month and year: every day and month either side of their ranges, with
+// and without a leading zero, in leap and common years and either side of the years taken.
+TEST(PayrollImportReaderTest, DatesInDigitsReadAsTheDateParserReadsThem)
+{
+    const auto parsed = [](const QString& text) {
+        const QDate date = QDate::fromString(text, u"d/M/yyyy"_s);
+        return date.isValid() && date.year() >= 1000 && date.year() <= 9999 ? date.toString(u"yyyy-MM-dd"_s) : QString();
+    };
+    for (const char* year : {"0999", "1000", "1900", "2000", "2023", "2024", "9999"})
+        for (int month = 0; month <= 13; ++month)
+            for (int day = 0; day <= 32; ++day)
+                for (const bool zeros : {false, true}) {
+                    const QString text =
+                        (zeros ? u"%1/%2/%3"_s.arg(day, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')) : u"%1/%2/%3"_s.arg(day).arg(month))
+                            .arg(QLatin1String(year));
+                    EXPECT_EQ(PayrollImportDate(text), parsed(text)) << text.toStdString();
+                }
+    // What is no such form goes to the parser as it did.
+    for (const QString& text : {u"1/2/20234"_s, u"123/1/2020"_s, u"1//2020"_s, u"/1/2020"_s, u"1/1/"_s, u" 1/1/2020"_s,
+                                u"1/1/2020 "_s, u"1-1-2020"_s, u"١/1/2020"_s, QString(), u"+1/1/2020"_s})
+        EXPECT_EQ(PayrollImportDate(text), parsed(text)) << text.toStdString();
+}
+
+// A number field is read as the expressions of a plain decimal number read it: the number a
+// value begins with, and whether the value is wholly one.
+TEST(PayrollImportReaderTest, NumbersReadAsTheirExpressionsReadThem)
+{
+    const QRegularExpression leading(u"^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"_s);
+    const QRegularExpression whole(u"^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"_s);
+    for (const QString& text : {QString(),
+                                u"0"_s,
+                                u"12500.00"_s,
+                                u"-3"_s,
+                                u"+3"_s,
+                                u".5"_s,
+                                u"-.5"_s,
+                                u"5."_s,
+                                u"."_s,
+                                u"+"_s,
+                                u"-"_s,
+                                u"+-1"_s,
+                                u"1.2.3"_s,
+                                u"1,000"_s,
+                                u"12 "_s,
+                                u" 12"_s,
+                                u"12\n"_s,
+                                u"1e5"_s,
+                                u"0x10"_s,
+                                u"١٢"_s,
+                                u"12abc"_s,
+                                u"00012.50000"_s,
+                                u"99999999999999999999.5"_s,
+                                u"..5"_s,
+                                u"-.x"_s}) {
+        const QRegularExpressionMatch m = leading.match(text);
+        bool ok = false;
+        const double number = PayrollLeadingNumber(text, &ok);
+        EXPECT_EQ(ok, m.hasMatch()) << text.toStdString();
+        EXPECT_EQ(number, m.hasMatch() ? m.captured(0).toDouble() : 0.0) << text.toStdString();
+        EXPECT_EQ(IsPayrollImportNumber(text), whole.match(text).hasMatch()) << text.toStdString();
+    }
 }
 
 // The file is read a record at a time: a qualified field open at a line's end goes on over

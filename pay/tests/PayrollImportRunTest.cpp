@@ -80,6 +80,25 @@ TEST_P(PayrollImportRunTest, NewEmployeeLinesAreAppliedWholeOrNotAtAll)
     EXPECT_EQ(Stored(u"SELECT [empid], [datefrom], [position] FROM [e-jobs]"_s), QStringList{u"8|2020-02-01|Clerk"_s});
 }
 
+// A starter's fields the line leaves empty are stored alike on every backend: a text given
+// empty between qualifiers and an empty date as nulls, a text given as nothing as an empty
+// text, an empty number as 0; texts, dates and numbers given as written.
+TEST_P(PayrollImportRunTest, AStartersEmptyFieldsAreStoredAlikeOnEveryBackend)
+{
+    CPayrollImportRun run(Db());
+    Import(run, NewLine(u"P300"_s, u"O'Neil"_s, 'N', {{1, u"'O''Neil'"_s}, {3, u"''"_s}, {7, u"'1 High St, Leeds'"_s}}));
+    ASSERT_EQ(run.Results(), std::vector<int>{kImportApplied});
+    const auto isNull = [](const char* column) {
+        return u"CASE WHEN [%1] IS NULL THEN 'null' ELSE 'text' END"_s.arg(QLatin1String(column));
+    };
+    EXPECT_EQ(Stored(u"SELECT [Surname], %1, %2, [homeadd2], %3, [homeadd1], [UserDefNumber2], [UserDefNumber1] FROM [Employee] "
+                     "WHERE [PayrollID] = 'P300'"_s.arg(isNull("Middle Names"), isNull("homeadd2"), isNull("dob"))),
+              QStringList{u"O'Neil|null|text||null|1 High St, Leeds|0|2.5"_s});
+    EXPECT_EQ(Stored(u"SELECT [pay], %1 FROM [e-payhist] WHERE [empid] IN (SELECT [empid] FROM [Employee] WHERE [PayrollID] = "
+                     "'P300')"_s.arg(isNull("dateto"))),
+              QStringList{u"25000.55|null"_s});
+}
+
 // A starter is stored with the level every new employee gets, so that a user whose profile
 // compares levels finds him as he finds one made in the employee window (no level: found by
 // no such user).

@@ -624,20 +624,50 @@ TEST(QueryExport, FieldsAreQuotedAsSpreadsheetsReadThem)
                         "\"1,5\",\"two\nlines\",\"\",\n"
                         "-2,\"'=HYPERLINK(\"\"x\"\")\",\"'+44\",\n"
                         "\"'-x\",\"'@SUM(A1)\",\"'-\",\n"_s;
+    // Result rows 2 and 4, from column `left` to the last.
+    const auto rowsTwoAndFour = [&grid](int left) {
+        return [&grid, left] {
+            grid.clearSelection();
+            for (const int row : {2, 4})
+                grid.setRangeSelected({row, left, row, 2}, true);
+        };
+    };
     const Case cases[] = {
         {"nothing selected: every result row", [&] { grid.clearSelection(); }, u',', all},
         {"tab-delimited", [&] { grid.clearSelection(); }, u'\t',
          u"1\t\"Say \"\"hi\"\"\"\t\"07/05/2003\"\t\n1,5\t\"two\nlines\"\t\"\"\t\n"
          "-2\t\"'=HYPERLINK(\"\"x\"\")\"\t\"'+44\"\t\n\"'-x\"\t\"'@SUM(A1)\"\t\"'-\"\t\n"_s},
-        {"one cell: still every row", [&] { grid.clearSelection(); grid.setRangeSelected({1, 1, 1, 1}, true); }, u',', all},
-        {"two cells of one column", [&] { grid.clearSelection(); grid.setRangeSelected({1, 1, 2, 1}, true); }, u',',
-         u"\"Say \"\"hi\"\"\",\n\"two\nlines\",\n"_s},
-        {"a whole column: header and criteria first", [&] { grid.clearSelection(); grid.setRangeSelected({0, 0, 4, 0}, true); }, u',',
-         u"empid,\n> 1,\n1,\n\"1,5\",\n-2,\n\"'-x\",\n"_s},
+        {"one cell: still every row",
+         [&] {
+             grid.clearSelection();
+             grid.setRangeSelected({1, 1, 1, 1}, true);
+         },
+         u',', all},
+        {"two cells of one column",
+         [&] {
+             grid.clearSelection();
+             grid.setRangeSelected({1, 1, 2, 1}, true);
+         },
+         u',', u"\"Say \"\"hi\"\"\",\n\"two\nlines\",\n"_s},
+        {"a whole column: header and criteria first",
+         [&] {
+             grid.clearSelection();
+             grid.setRangeSelected({0, 0, 4, 0}, true);
+         },
+         u',', u"empid,\n> 1,\n1,\n\"1,5\",\n-2,\n\"'-x\",\n"_s},
+        {"rows apart, every column", rowsTwoAndFour(0), u',', u"\"1,5\",\"two\nlines\",\"\",\n\"'-x\",\"'@SUM(A1)\",\"'-\",\n"_s},
+        {"rows apart, two columns", rowsTwoAndFour(1), u',', u"\"two\nlines\",\"\",\n\"'@SUM(A1)\",\"'-\",\n"_s},
     };
     for (const Case& c : cases) {
         c.select();
         EXPECT_EQ(QueryExportText(grid, c.separator), c.text) << c.name;
+        // The file's bytes are the text's.
+        QByteArray bytes;
+        ASSERT_TRUE(QueryExport(grid, c.separator, [&](QByteArrayView block) {
+            bytes += block.toByteArray();
+            return true;
+        }));
+        EXPECT_EQ(bytes, c.text.toUtf8()) << c.name;
     }
 
     // The file holds the text; a file that cannot be written says so.

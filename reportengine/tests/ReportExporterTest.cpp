@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -242,4 +243,66 @@ TEST(ReportExporter, ALongReportGoesOutInBlocksOfWholeLines)
         return false;
     }));
     EXPECT_EQ(calls, 1);
+}
+
+// Cells written straight into bytes are the bytes of the texts TextCell and NumberCell write,
+// encoded as the exports encode their text (CExportBlocks), byte for byte, whatever they hold:
+// plain ASCII (written as bytes at once) and everything else (written as UTF-16 first) alike, a
+// broken surrogate pair included, after each other in one block and across blocks far smaller
+// than a line.
+TEST(ReportExporter, CellsWrittenAsBytesAreTheUtf8OfTheCellTexts)
+{
+    const QString cells[] = {
+        QString(),
+        u"plain"_s,
+        u"Say \"hi\""_s,
+        u"=SUM(A1)"_s,
+        u"-12.50"_s,
+        u"1,250"_s,
+        u"two\nlines"_s,
+        QString(u"nul\0inside"_s),
+        QString(u"\0=after a NUL"_s),
+        u"Müller"_s,
+        u"=Müller"_s,
+        u"\U0001F600 face"_s,
+        u"\u00A31,000"_s,
+        QString(QChar(0xD83D)) + u"lone high"_s,
+        u"ends high"_s + QChar(0xD83D),
+        QString(QChar(0xDE00)) + u"lone low"_s,
+    };
+    for (const QChar separator : {QChar(u','), QChar(u'\t'), QChar(0x00A7)}) {
+        for (const qsizetype block : {qsizetype(4), CExportCellBlocks::kBlock}) {
+            QByteArray written;
+            CExportCellBlocks blocks(
+                [&](QByteArrayView bytes) {
+                    written += bytes.toByteArray();
+                    return true;
+                },
+                block);
+            QString expected;
+            for (const QString& cell : cells) {
+                blocks.AppendTextCell(cell);
+                blocks.Append(separator);
+                blocks.AppendNumberCell(cell, separator);
+                blocks.Append(u'\n');
+                EXPECT_TRUE(blocks.LineDone());
+                expected += CReportExporter::TextCell(cell) + separator + CReportExporter::NumberCell(cell, separator) + u'\n';
+            }
+            EXPECT_TRUE(blocks.Finish());
+            QByteArray encoded;
+            const std::function<bool(QByteArrayView)> sink = [&](QByteArrayView bytes) {
+                encoded += bytes.toByteArray();
+                return true;
+            };
+            CExportBlocks text(sink);
+            *text.Text() = expected;
+            ASSERT_TRUE(text.Finish());
+            EXPECT_EQ(written, encoded) << "separator " << int(separator.unicode()) << ", block " << block;
+        }
+    }
+
+    // A sink that fails is said at the line that sent it.
+    CExportCellBlocks failing([](QByteArrayView) { return false; }, 4);
+    failing.AppendTextCell(u"a line longer than the block"_s);
+    EXPECT_FALSE(failing.LineDone());
 }

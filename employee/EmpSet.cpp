@@ -109,12 +109,15 @@ const QStringList& Employee2UserFieldColumns()
     return columns;
 }
 
-QString EmployeeUserFieldSelect()
+const QString& EmployeeUserFieldSelect()
 {
-    return SelectList(EmployeeUserFieldColumns(), "[Employee]");
+    // Made once: every designable page of every employee window is given it.
+    static const QString select = SelectList(EmployeeUserFieldColumns(), "[Employee]");
+    return select;
 }
 
-QString Employee2UserFieldSelect()
+const QString& Employee2UserFieldSelect()
 {
-    return SelectList(Employee2UserFieldColumns(), "[Employee2]");
+    static const QString select = SelectList(Employee2UserFieldColumns(), "[Employee2]");
+    return select;
 }

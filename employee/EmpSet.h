@@ -154,9 +154,9 @@ public:
 // The select lists the employee window's run-time-bound user-field sets are opened on.
 // Stored layouts refer to their columns by position, so their order must never change.
 // Over [Employee]: 124 columns, [empid] to [HolProfile], ending "FROM [Employee]".
-QString EmployeeUserFieldSelect();
+const QString& EmployeeUserFieldSelect();
 // Over [Employee2]: 17 columns, [SurgeryAddress3] to [UserDefNumber10], ending "FROM [Employee2]".
-QString Employee2UserFieldSelect();
+const QString& Employee2UserFieldSelect();
 // The columns of the two lists, in order, as bracketed names.
 const QStringList& EmployeeUserFieldColumns();
 const QStringList& Employee2UserFieldColumns();

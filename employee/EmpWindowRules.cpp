@@ -196,22 +196,50 @@ const QHash<QString, std::vector<QString>>& HoldingSettings()
     return holding;
 }
 
+// The same columns grouped by their setting, the settings in the order they first come: every
+// page of an employee window asks which columns are hidden, and most profiles hide none.
+struct SettingColumns {
+    QString setting;
+    std::vector<QString> columns;
+};
+const std::vector<SettingColumns>& HeldColumnsBySetting()
+{
+    static const std::vector<SettingColumns> grouped = [] {
+        std::vector<SettingColumns> out;
+        for (const auto& [setting, column] : HeldColumns()) {
+            auto it = std::find_if(out.begin(), out.end(), [&](const SettingColumns& s) { return s.setting == setting; });
+            if (it == out.end())
+                it = out.insert(out.end(), SettingColumns{setting, {}});
+            it->columns.push_back(column);
+        }
+        return out;
+    }();
+    return grouped;
+}
+
 } // namespace
 
 QSet<QString> HiddenEmployeeColumns(const std::function<int(const QString& column)>& profileFlag)
 {
     const bool total = profileFlag(QStringLiteral("Total")) == 1;
+    const std::vector<SettingColumns>& settings = HeldColumnsBySetting();
+    std::vector<bool> hides;
+    hides.reserve(settings.size());
+    for (const SettingColumns& s : settings)
+        hides.push_back(total || profileFlag(s.setting) == 1);
     QSet<QString> hidden;
-    QSet<QString> shown;
-    QHash<QString, bool> hides;
-    for (const auto& [setting, column] : HeldColumns()) {
-        auto it = hides.find(setting);
-        if (it == hides.end())
-            it = hides.insert(setting, total || profileFlag(setting) == 1);
-        (*it ? hidden : shown).insert(column);
-    }
+    if (std::find(hides.begin(), hides.end(), true) == hides.end())
+        return hidden;
+    for (std::size_t i = 0; i < settings.size(); ++i)
+        if (hides[i])
+            for (const QString& column : settings[i].columns)
+                hidden.insert(column);
     // A column that a page the user sees shows as well is not hidden.
-    return hidden.subtract(shown);
+    for (std::size_t i = 0; i < settings.size(); ++i)
+        if (!hides[i])
+            for (const QString& column : settings[i].columns)
+                hidden.remove(column);
+    return hidden;
 }
 
 const QSet<QString>& RestrictedEmployeeColumns()

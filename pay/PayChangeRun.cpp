@@ -451,37 +451,44 @@ CResult ApplyPayChange(CDatabase& db, const CPayChangePlan& plan, const CPayChan
             if (changed != 1)
                 throw CDBException(GradeChangedText(db, write.gradeCode));
         }
+        // The same few statements run for every employee: each runs through the connection's
+        // own client library, kept prepared from one employee to the next, its values bound
+        // straight, and the check reads its rows as any read does.
         const QString rowId = db.Dialect().RowIdCondition();
-        QSqlQuery closeOpen = db.Prepare(QStringLiteral("UPDATE [e-payhist] SET [dateto] = ? WHERE ") + rowId
-                                         + QStringLiteral(" AND ([dateto] IS NULL OR [dateto] = #1899-12-30#)"));
-        QSqlQuery closeEnding = db.Prepare(QStringLiteral("UPDATE [e-payhist] SET [dateto] = ? WHERE ") + rowId
-                                           + QStringLiteral(" AND [dateto] = ?"));
-        QSqlQuery others =
-            db.Prepare(QStringLiteral("SELECT [datefrom] FROM [e-payhist] WHERE [empid] = ? AND [datefrom] > ? AND NOT (") + rowId
-                       + QStringLiteral(") ORDER BY [datefrom] DESC"));
-        QSqlQuery add = db.Prepare(QStringLiteral("INSERT INTO [e-payhist] ([empid], [datefrom], [dateto], [pay], [period], [GradeCode], "
-                                                  "[changereason], [notes]) VALUES (?, ?, NULL, ?, ?, ?, ?, NULL)"));
+        const QString closeOpen = QStringLiteral("UPDATE [e-payhist] SET [dateto] = ? WHERE ") + rowId
+            + QStringLiteral(" AND ([dateto] IS NULL OR [dateto] = #1899-12-30#)");
+        const QString closeEnding =
+            QStringLiteral("UPDATE [e-payhist] SET [dateto] = ? WHERE ") + rowId + QStringLiteral(" AND [dateto] = ?");
+        const QString others = QStringLiteral("SELECT [datefrom] FROM [e-payhist] WHERE [empid] = ? AND [datefrom] > ? AND NOT (")
+            + rowId + QStringLiteral(") ORDER BY [datefrom] DESC");
+        const QString add =
+            QStringLiteral("INSERT INTO [e-payhist] ([empid], [datefrom], [dateto], [pay], [period], [GradeCode], "
+                           "[changereason], [notes]) VALUES (?, ?, NULL, ?, ?, ?, ?, NULL)");
         const QVariant noText(QMetaType(QMetaType::QString));
+        const QVariant closeDateValue(closeDate);
+        const QVariant effectiveDateValue(effectiveDate);
+        const QVariant reason(kGlobalPayChangeReason);
         for (const CPayChangeLine& line : plan.lines) {
             if (!line.IsValid())
                 continue;
             if (write.beforeEmployee)
                 write.beforeEmployee(line.empId);
-            QSqlQuery& close = line.plannedDateTo.isEmpty() ? closeOpen : closeEnding;
-            QVariantList closeValues{closeDate, line.payRowId};
-            if (!line.plannedDateTo.isEmpty())
-                closeValues << line.plannedDateTo;
-            db.Exec(close, closeValues);
-            if (close.numRowsAffected() != 1)
+            const int closed = line.plannedDateTo.isEmpty()
+                ? db.ExecuteKept(closeOpen, {closeDateValue, line.payRowId})
+                : db.ExecuteKept(closeEnding, {closeDateValue, line.payRowId, line.plannedDateTo});
+            if (closed != 1)
                 throw CDBException(PayRowChangedText(db, line));
             // The closed row must still be the employee's latest.
-            db.Exec(others, {static_cast<qlonglong>(line.empId), line.plannedDateFrom, line.payRowId});
-            if (others.next())
-                throw CDBException(PayChangedSinceReadText(
-                    line, QStringLiteral("a pay row from %1 has been added.").arg(ShownDate(others.value(0)))));
-            others.finish();
-            db.Exec(add, {static_cast<qlonglong>(line.empId), effectiveDate, line.newPay,
-                          line.period.isEmpty() ? noText : QVariant(line.period), gradeCode, kGlobalPayChangeReason});
+            {
+                CStatementReader later(db, others, {static_cast<qlonglong>(line.empId), line.plannedDateFrom, line.payRowId},
+                                       ResultSize::Small);
+                if (later->Next())
+                    throw CDBException(PayChangedSinceReadText(
+                        line, QStringLiteral("a pay row from %1 has been added.").arg(ShownDate(later->Value(0)))));
+            }
+            db.ExecuteKept(add,
+                           {static_cast<qlonglong>(line.empId), effectiveDateValue, line.newPay,
+                            line.period.isEmpty() ? noText : QVariant(line.period), gradeCode, reason});
         }
     } catch (const CDBException& e) {
         return CResult::From(e);

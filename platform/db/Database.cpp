@@ -695,6 +695,17 @@ int CDatabase::ExecuteSQL(const QString& sql, const QVariantList& values)
     return q.numRowsAffected();
 }
 
+int CDatabase::ExecuteKept(const QString& sql, const QVariantList& values)
+{
+    if (!IsOpen())
+        throw CDBException(QStringLiteral("The database is not open."));
+    const std::unique_ptr<CRowReader> writer = OpenClientReader(*this, sql, values);
+    if (!writer)
+        return ExecuteSQL(sql, values);
+    while (writer->Next()) { }
+    return static_cast<int>(writer->ChangedRows());
+}
+
 QVariant CDatabase::ScalarQuery(const QString& sql, const QVariantList& values)
 {
     QSqlQuery q = Prepare(sql);

@@ -107,6 +107,13 @@ public:
     QSqlQuery Prepare(const QString& sql, bool forwardOnly = true);
     // Executes a prepared statement with the given values; throws on failure.
     void Exec(QSqlQuery& query, const QVariantList& values = {});
+    // Runs a statement that writes rows (an INSERT, UPDATE or DELETE in the program's SQL
+    // dialect) with bound values through the connection's own client library, kept prepared for
+    // the next run of the same text as the readers keep theirs: a loop that writes row after row
+    // with one statement neither prepares it again nor goes through the generic driver's steps
+    // for every row. Returns the number of rows it changed (-1 when the driver cannot tell);
+    // throws CDBException.
+    int ExecuteKept(const QString& sql, const QVariantList& values);
     // Runs a query and returns its first column of the first row (null when no row).
     QVariant ScalarQuery(const QString& sql, const QVariantList& values = {});
     // Whether a query returns any row: it is asked for one row at most (a query without a row

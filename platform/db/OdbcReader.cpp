@@ -37,7 +37,8 @@ bool IsBinary(SQLSMALLINT t)
     return t == SQL_BINARY || t == SQL_VARBINARY || t == SQL_LONGVARBINARY;
 }
 
-QString Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
+// The driver's messages, and the state and native code of the first, which tell the refusal's kind.
+QString Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle, QString* firstState = nullptr, QString* firstNative = nullptr)
 {
     QString text;
     SQLCHAR state[6];
@@ -45,6 +46,10 @@ QString Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
     for (SQLSMALLINT i = 1; SQL_SUCCEEDED(Odbc().SQLGetDiagRec(handleType, handle, i, state, &native, message, sizeof message, &length)); ++i) {
+        if (i == 1 && firstState && firstNative) {
+            *firstState = QString::fromLatin1(reinterpret_cast<const char*>(state), 5);
+            *firstNative = QString::number(native);
+        }
         if (!text.isEmpty())
             text += u' ';
         text += ServerSentence(
@@ -99,8 +104,8 @@ void COdbcReader::FreeKept(void* kept)
 }
 
 COdbcReader::COdbcReader(SQLHDBC connection, const QString& sql, const QVariantList& params,
-                         const std::shared_ptr<CStatementCache>& cache)
-    : m_sql(sql), m_cache(cache)
+                         const std::shared_ptr<CStatementCache>& cache, SqlBackend engine)
+    : m_sql(sql), m_cache(cache), m_engine(engine)
 {
     if (cache) {
         m_generation = cache->Generation();
@@ -220,6 +225,13 @@ void COdbcReader::Start(SQLHDBC connection, const QString& sql, const QVariantLi
     SQLSMALLINT count = 0;
     if (!SQL_SUCCEEDED(Odbc().SQLNumResultCols(m_stmt, &count)))
         Fail(SQL_HANDLE_STMT, m_stmt, "describe");
+    if (count == 0) {
+        // A statement that writes has run whole: there is no cursor to fetch from. A searched
+        // write that found no row answers SQL_NO_DATA, and changed none.
+        SQLLEN changed = 0;
+        m_changed = rc == SQL_NO_DATA ? 0 : SQL_SUCCEEDED(Odbc().SQLRowCount(m_stmt, &changed)) ? qint64(changed) : -1;
+        m_done = true;
+    }
     if (m_bound && count == static_cast<SQLSMALLINT>(m_columns.size()))
         return;
     // First run, or the table changed from elsewhere since the columns were bound.
@@ -326,10 +338,13 @@ void COdbcReader::Release()
 
 void COdbcReader::Fail(SQLSMALLINT handleType, SQLHANDLE handle, const char* what)
 {
-    QString text = Diagnostics(handleType, handle);
+    QString state;
+    QString native;
+    QString text = Diagnostics(handleType, handle, &state, &native);
+    const CDBException::Kind kind = RefusalKindOf(m_engine, native, state, text);
     if (text.isEmpty())
         text = QStringLiteral("The ODBC driver could not %1.").arg(QLatin1StringView(what));
-    throw CDBException(text);
+    throw CDBException(text, kind);
 }
 
 bool COdbcReader::Next()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RowReader.h"
+#include "SqlDialect.h"
 
 #include <sql.h>
 
@@ -16,9 +17,10 @@ class CStatementCache;
 class COdbcReader final : public CRowReader {
 public:
     // With a cache, the statement is taken from it when one of the same text is kept prepared,
-    // and given back when the reader goes. Throws CDBException.
+    // and given back when the reader goes. Throws CDBException, its kind told by the codes of
+    // `engine`, the database behind the driver.
     COdbcReader(SQLHDBC connection, const QString& sql, const QVariantList& params,
-                const std::shared_ptr<CStatementCache>& cache = nullptr);
+                const std::shared_ptr<CStatementCache>& cache = nullptr, SqlBackend engine = SqlBackend::SQLite);
     ~COdbcReader() override;
     COdbcReader(const COdbcReader&) = delete;
     COdbcReader& operator=(const COdbcReader&) = delete;
@@ -35,6 +37,7 @@ public:
     void Date(int column, QString& out) const override;
     QVariant Value(int column) const override;
     bool RawText(int column, const char** text, qsizetype* length) const override;
+    qint64 ChangedRows() const override { return m_changed; }
 
     // Rows per fetch that the reader uses with this statement (for the benchmarks).
     SQLULEN BlockSize() const { return m_block; }
@@ -71,6 +74,7 @@ private:
     QString m_sql;
     std::weak_ptr<CStatementCache> m_cache;
     quint64 m_generation = 0;
+    SqlBackend m_engine;
     std::vector<Column> m_columns;
     std::vector<int> m_varying; // the text and binary columns, the ones a value can overflow
     SQLULEN m_block = 1;
@@ -85,6 +89,7 @@ private:
     bool m_started = false;
     bool m_done = false;
     bool m_getDataInBlock = false;
+    qint64 m_changed = -1;
 };
 
 // The connection's own ODBC handle when the connection is Qt's ODBC driver.

@@ -163,7 +163,12 @@ CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList&
         m_pq.PQsetSingleRowMode(m_conn);
     m_current = Take();
     const ExecStatusType status = m_current ? m_pq.PQresultStatus(m_current) : PGRES_FATAL_ERROR;
-    if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
+    if (status == PGRES_COMMAND_OK) {
+        // A statement that writes: its one result says how many rows it changed.
+        const char* changed = m_pq.PQcmdTuples(m_current);
+        m_changed = changed && *changed ? RowText::ToInt64(changed, qstrlen(changed)) : -1;
+        m_done = true;
+    } else if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
         // A kept statement the server no longer has, or whose tables changed under it, is
         // not run by name again.
         if (!name.isEmpty())

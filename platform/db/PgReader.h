@@ -42,6 +42,7 @@ public:
     void Date(int column, QString& out) const override;
     QVariant Value(int column) const override;
     bool RawText(int column, const char** text, qsizetype* length) const override;
+    qint64 ChangedRows() const override { return m_changed; }
 
     // Reads every row still pending on the connection into memory.
     void Detach() override;
@@ -66,6 +67,7 @@ private:
     pg_result* m_described = nullptr;  // the first result, kept: it describes the columns
     int m_columnCount = 0;
     bool m_done = false;
+    qint64 m_changed = -1;
 };
 
 // The connection's own libpq handle when the connection is Qt's PostgreSQL driver.

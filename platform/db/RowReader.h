@@ -59,6 +59,10 @@ public:
         return false;
     }
 
+    // The rows a statement that writes changed, once it has run to its end (Next() has answered
+    // false); -1 for a statement that returns rows, or when the library cannot tell.
+    virtual qint64 ChangedRows() const { return -1; }
+
     // Frees the connection for other statements while rows are still to be read
     // (a reader whose rows hold the connection reads them ahead).
     virtual void Detach() {}

@@ -138,8 +138,11 @@ bool CSqliteReader::Next()
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
-    if (rc == SQLITE_DONE)
+    if (rc == SQLITE_DONE) {
+        if (sqlite3_column_count(m_stmt) == 0)
+            m_changed = sqlite3_changes64(m_db);
         return false;
+    }
     Fail(m_db);
 }
 

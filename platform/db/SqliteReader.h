@@ -38,6 +38,7 @@ public:
     void Date(int column, QString& out) const override;
     QVariant Value(int column) const override;
     bool RawText(int column, const char** text, qsizetype* length) const override;
+    qint64 ChangedRows() const override { return m_changed; }
 
 private:
     void Bind(const QVariantList& params);
@@ -48,6 +49,7 @@ private:
     QString m_sql;
     std::weak_ptr<CStatementCache> m_cache;
     quint64 m_generation = 0;
+    qint64 m_changed = -1;
 };
 
 // The page cache, memory map and temporary store every SQLite connection of the program runs

@@ -74,7 +74,8 @@ std::unique_ptr<CRowReader> OpenTranslatedClientReader(CDatabase& db, const QStr
         return std::make_unique<CPgReader>(clients.pg, translated, values,
                                            reuse == StatementReuse::Kept ? db.Statements() : nullptr, size);
     if (clients.odbc)
-        return std::make_unique<COdbcReader>(static_cast<SQLHDBC>(clients.odbc), translated, values, db.Statements());
+        return std::make_unique<COdbcReader>(static_cast<SQLHDBC>(clients.odbc), translated, values, db.Statements(),
+                                             db.Dialect().Backend());
     return nullptr;
 }
 

@@ -136,6 +136,56 @@ TEST_P(StatementCacheTest, EachRunReadsWithItsOwnValuesWhateverTheKindsBefore)
     }
 }
 
+// A write kept prepared changes the rows its values of each run select, in a transaction as
+// outside one, and says how many; its text read back sees each change. A refused write says
+// its kind, and the same text runs again afterwards.
+TEST_P(StatementCacheTest, AKeptWriteChangesTheRowsOfEachRunsValuesAndSaysHowMany)
+{
+    const QString rename = u"UPDATE [CacheProbe] SET [Name] = ? WHERE [Id] > ? AND [Id] < ?"_s;
+    const QString add = u"INSERT INTO [CacheProbe] ([Id], [Name]) VALUES (?, ?)"_s;
+    const QString drop = u"DELETE FROM [CacheProbe] WHERE [Id] = ?"_s;
+    const QVariant noText(QMetaType(QMetaType::QString));
+    const struct {
+        const char* what;
+        QString sql;
+        QVariantList values;
+        int changed;
+    } writes[] = {
+        {"one row", rename, {u"A"_s, 1, 3}, 1},
+        {"three rows", rename, {u"B"_s, 2, 6}, 3},
+        {"no row", rename, {u"C"_s, 5, 9}, 0},
+        {"a null name, text bounds", rename, {noText, u"0"_s, u"2"_s}, 1},
+        {"added", add, {6, u"N6"_s}, 1},
+        {"added, a null name", add, {qlonglong(7), noText}, 1},
+        {"deleted", drop, {7}, 1},
+        {"deleted before", drop, {7}, 0},
+    };
+    for (const bool inTransaction : {true, false}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "outside one");
+        Db().ExecuteSQL(u"DELETE FROM [CacheProbe]"_s);
+        for (int id = 1; id <= 5; ++id)
+            Db().ExecuteSQL(u"INSERT INTO [CacheProbe] ([Id], [Name]) VALUES (?, ?)"_s, {id, u"N%1"_s.arg(id)});
+        std::unique_ptr<CTransaction> transaction = inTransaction ? std::make_unique<CTransaction>(Db()) : nullptr;
+        for (const auto& w : writes)
+            EXPECT_EQ(Db().ExecuteKept(w.sql, w.values), w.changed) << w.what;
+        if (transaction) {
+            EXPECT_TRUE(transaction->Commit().IsOk());
+        }
+        EXPECT_EQ(Stored(u"SELECT [Id], [Name] FROM [CacheProbe] ORDER BY [Id]"_s),
+                  (QStringList{u"1|"_s, u"2|A"_s, u"3|B"_s, u"4|B"_s, u"5|B"_s, u"6|N6"_s}));
+    }
+
+    Db().ExecuteSQL(u"CREATE UNIQUE INDEX [CacheProbeId] ON [CacheProbe] ([Id])"_s);
+    try {
+        Db().ExecuteKept(add, {6, u"again"_s});
+        ADD_FAILURE() << "a second row with the key was written";
+    } catch (const CDBException& e) {
+        EXPECT_TRUE(e.IsDuplicateKey()) << e.m_strError.toStdString();
+    }
+    EXPECT_EQ(Db().ExecuteKept(add, {8, u"N8"_s}), 1);
+    EXPECT_EQ(Stored(u"SELECT [Name] FROM [CacheProbe] WHERE [Id] >= 6 ORDER BY [Id]"_s), (QStringList{u"N6"_s, u"N8"_s}));
+}
+
 // Every column is named as the statement names it, each name whole and in its place, on the
 // first run of a text and on the runs kept prepared, before the first row and after the last
 // (PostgreSQL folds the names to lower case).

@@ -12,7 +12,9 @@
 // opening, the report written and its pages drawn as they come into sight, the page count
 // put in their footers, to the last page shown and drawn; the longest of a round is its
 // stall. The verdict takes the median of the rounds and the worst round (goal: first page
-// within 1 s, no stall over 50 ms in either), at each size and on each backend.
+// within 1 s, no stall over 50 ms in either, and Print greyed with the progress shown while
+// the report is written and available once it is), at each size and on each backend. Across
+// the sizes, each backend's whole report grows at most 1.5 times as fast as its employees.
 //
 // With --cold each round is a session of its own (the bench run again as a new process): its
 // first report window previewed, then a later one, the first's whole report held to 1.5 times
@@ -41,11 +43,14 @@
 #include "platform/db/Database.h"
 #include "reportengine/PrintPreviewDlg.h"
 #include "reportengine/ReportHost.h"
+#include "reportengine/ReportProgress.h"
 #include "session/Session.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrintPreviewWidget>
@@ -173,7 +178,28 @@ struct PreviewTimes {
     double lastPage = 0;  // seconds to show the last page once asked
     double shown = 0;     // seconds from Print Preview to the preview's window answering
     int pages = 0;
+    // Whether Print was greyed with the progress shown at every turn while the report was
+    // written, and available once it was.
+    bool printWaited = true;
+    bool printReady = false;
 };
+
+// The preview's Print, as its toolbar shows it.
+const QAction* PrintAction(const CPrintPreviewDlg& dialog)
+{
+    for (const QAction* action : dialog.findChildren<QAction*>())
+        if (action->text() == u"&Print..."_s)
+            return action;
+    return nullptr;
+}
+
+// Print greyed and the progress shown, as they are while the report is written.
+bool WaitingForTheReport(const CPrintPreviewDlg& dialog)
+{
+    const QAction* print = PrintAction(dialog);
+    const auto* progress = dialog.findChild<CReportProgress*>();
+    return print && !print->isEnabled() && progress && progress->isVisible();
+}
 
 // Print Preview as the menu runs it; the window is looked at from inside its own events.
 PreviewTimes TimePreview(CBaseView& view)
@@ -212,6 +238,9 @@ PreviewTimes TimePreview(CBaseView& view)
         }
         sinceTurn.restart();
         lookForFirstPage();
+        if (const auto* dialog = dynamic_cast<CPrintPreviewDlg*>(QApplication::activeModalWidget());
+            dialog && dialog->IsWriting() && !WaitingForTheReport(*dialog))
+            times.printWaited = false;
     });
     QMetaObject::invokeMethod(
         qApp,
@@ -225,6 +254,8 @@ PreviewTimes TimePreview(CBaseView& view)
             g_previewSize = dialog->size();
             while (dialog->IsWriting())
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            const QAction* print = PrintAction(*dialog);
+            times.printReady = print && print->isEnabled();
             QApplication::processEvents(); // the pages in sight painted with the page count
             times.written = double(clock.nsecsElapsed()) * 1e-9;
             if (!firstShown) {
@@ -360,6 +391,31 @@ bool TimeSessions(const QString& name, const QString& dataSource, int employees,
     return true;
 }
 
+// The whole report as the database grows: from each size to the next larger one, its time
+// grows at most 1.5 times as much as the employees (goal: linear within 1.5 times).
+void PrintGrowth(const QMap<QString, QList<std::pair<int, double>>>& wholeReports)
+{
+    constexpr double kGrowthGoal = 1.5;
+    for (auto it = wholeReports.cbegin(); it != wholeReports.cend(); ++it) {
+        QList<std::pair<int, double>> sizes = it.value();
+        std::sort(sizes.begin(), sizes.end());
+        for (qsizetype k = 1; k < sizes.size(); ++k) {
+            const auto [fewer, before] = sizes[k - 1];
+            const auto [more, after] = sizes[k];
+            if (more <= fewer)
+                continue;
+            const double employees = double(more) / fewer;
+            const double time = after / std::max(before, 1e-9);
+            const double ratio = time / employees;
+            std::printf("%-10s whole report from %d to %d employees: %.3f s to %.3f s, %.1f times for %.1f times the "
+                        "employees, ratio %.2f (goal %.1f): %s\n",
+                        qPrintable(it.key()), fewer, more, before, after, time, employees, ratio, kGrowthGoal,
+                        ratio <= kGrowthGoal ? "met" : "NOT met");
+        }
+    }
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -397,6 +453,8 @@ int main(int argc, char** argv)
         return result;
     }
     bool sameReports = true;
+    // Each backend's whole report at each size, in the order of --sizes.
+    QMap<QString, QList<std::pair<int, double>>> wholeReports;
     for (const int employees : run->sizes) {
         BenchSizes sizes;
         sizes.employees = employees;
@@ -450,6 +508,7 @@ int main(int argc, char** argv)
             Session().ReloadProfile();
             QList<double> first, stalls, lasts, data, former, shown, written;
             int pages = 0;
+            bool printWaited = true, printReady = true;
             ProgramFrame frame;
             for (int round = 0; round < run->rounds; ++round) {
                 {
@@ -470,6 +529,8 @@ int main(int argc, char** argv)
                     lasts << times.lastPage;
                     shown << times.shown;
                     pages = times.pages;
+                    printWaited = printWaited && times.printWaited;
+                    printReady = printReady && times.printReady;
                     frame.CloseAll();
                 }
                 const std::unique_ptr<CRepEmployee> view = OpenEmployeeDetails();
@@ -484,26 +545,31 @@ int main(int argc, char** argv)
             const double worst = *std::max_element(stalls.begin(), stalls.end());
             // A person meets every round: the worst round's pause counts as much as the median.
             const double goal = double(kStallGoalNs) * 1e-9;
-            const bool ok = firstPage <= 1.0 && stall <= goal && worst <= goal;
+            const bool ok = firstPage <= 1.0 && stall <= goal && worst <= goal && printWaited && printReady;
             if (!ok)
                 notMet << source.name;
+            wholeReports[source.name].append({employees, Median(written)});
             std::printf("%-10s %7d employees, %6d pages, preview %dx%d: first page %.3f s (goal 1 s), longest pause: median "
                         "%.1f ms, worst %.1f ms (goal 50 ms each), whole report %.3f s, last page %.1f ms, window answering "
-                        "after %.1f ms; data phase alone %.3f s: %s\n",
+                        "after %.1f ms; data phase alone %.3f s; Print %s while the report was written, %s once it was: "
+                        "%s\n",
                         qPrintable(source.name), employees, pages, g_previewSize.width(), g_previewSize.height(), firstPage,
                         stall * 1e3, worst * 1e3, Median(written), lastPage * 1e3, Median(shown) * 1e3, dataPhase,
-                        ok ? "met" : "NOT met");
+                        printWaited ? "greyed with the progress shown" : "NOT greyed with the progress shown",
+                        printReady ? "available" : "NOT available", ok ? "met" : "NOT met");
             if (!former.isEmpty())
                 std::printf("%-10s %7d employees: the former preview, every page drawn first: %.3f s\n", qPrintable(source.name),
                             employees, Median(former));
             std::fflush(stdout);
         }
         if (!parser.isSet(coldOption))
-            std::printf("%d employees, %d rounds: first page within 1 s and no pause over 50 ms, median and worst, %s\n",
+            std::printf("%d employees, %d rounds: first page within 1 s, no pause over 50 ms, median and worst, and Print "
+                        "greyed until the report is written, %s\n",
                         employees, run->rounds,
                         notMet.isEmpty() ? "met on every backend" : qPrintable(u"NOT met on "_s + notMet.join(u", "_s)));
         std::fflush(stdout);
     }
+    PrintGrowth(wholeReports);
     CReportHost::Install(nullptr);
     CAppDatabase::CloseAll();
     return sameReports ? 0 : 1;

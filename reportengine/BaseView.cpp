@@ -23,7 +23,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <utility>
 
 #include <unistd.h>
@@ -767,10 +770,27 @@ bool CBaseView::EndReport(CPrintInfo* pInfo)
 {
     // The view draws and exports from its own copy; the file only records the last report.
     // It is written a piece at a time: a large report is not held a second time in UTF-8.
-    EncodeReportFileInPieces(m_reportText, [this](QByteArrayView bytes) {
-        SayRowsRead();
-        return m_reportFile.Write(bytes);
-    });
+    if (m_writingProgress && !m_bWriterChangesData) {
+        // A window waits for the report: the file is written on another thread while the window
+        // answers, for the system may hold a write of a long report's hundreds of megabytes
+        // while it puts earlier ones on the disk. Nothing changes the text meanwhile: the window
+        // only reads it, and a stop asked for there ends the writing before the writer stops.
+        std::atomic<bool> stop = false;
+        std::future<bool> written = std::async(std::launch::async, [this, &stop] {
+            return EncodeReportFileInPieces(m_reportText,
+                                            [this, &stop](QByteArrayView bytes) { return !stop && m_reportFile.Write(bytes); });
+        });
+        try {
+            while (written.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+                SayRowsRead();
+        } catch (...) {
+            stop = true;
+            written.wait();
+            throw;
+        }
+    } else {
+        EncodeReportFileInPieces(m_reportText, [this](QByteArrayView bytes) { return m_reportFile.Write(bytes); });
+    }
     m_reportFile.Commit();
     m_bWriting = false;
     m_bReportComplete = true;

@@ -42,6 +42,11 @@ constexpr qsizetype kBlankBytesKept = 64 * 1024 * 1024;
 // How long a page waits for a drawing made on another thread before one is made at once.
 constexpr int kBlankWait = 100;
 constexpr QImage::Format kPageFormat = QImage::Format_ARGB32_Premultiplied;
+// How often the pages written so far are added to those a person can go to while the report is
+// written, in milliseconds, unless the person is at the last of them: each time, the scroll bar
+// and the page box are drawn again, and the style fills their long grooves on the threads of the
+// program's pool, which a loaded machine may not give them at once.
+constexpr int kWrittenPagesEvery = 250;
 
 // The memory page drawings are made on. A page at a screen's width is megabytes, and memory the
 // system hands out afresh is slow to write the first time (a page fault for every few
@@ -383,6 +388,9 @@ void CPrintPreviewDlg::ShowPagesWritten()
     if (written <= m_pagesShown)
         return;
     const bool first = m_pagesShown == 0;
+    if (!first && m_sinceShown.isValid() && m_sinceShown.elapsed() < kWrittenPagesEvery && CurrentPage() < m_pagesShown)
+        return;
+    m_sinceShown.start();
     m_pagesShown = written;
     m_pages->Layout(written, PaperPixels());
     if (first)

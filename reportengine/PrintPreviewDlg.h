@@ -118,6 +118,8 @@ private:
     // The memory taken for the next page drawn, and how long a page has waited for memory.
     QImage m_blank;
     QElapsedTimer m_waitingForMemory;
+    // Since the pages written so far were last added to those shown.
+    QElapsedTimer m_sinceShown;
 
     CPreviewPages* m_pages;
     QToolBar* m_toolBar;

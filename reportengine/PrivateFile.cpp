@@ -8,6 +8,7 @@
 #include <QList>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <cstdio>
@@ -40,6 +41,28 @@ int OpenPrivateDirectory(const QString& path)
         return -1;
     }
     return fd;
+}
+
+// Removes the entry `name` of the directory `dirFd`, never following a link. A regular file's
+// space is given back once its last descriptor closes: the file of the last long report is held
+// open over its removal and closed on another thread, for dropping hundreds of megabytes of its
+// pages from the system's cache held the window for up to a tenth of a second.
+void RemoveLeavingItsSpaceToAnotherThread(int dirFd, const QByteArray& name)
+{
+    struct stat st { };
+    int held = -1;
+    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+        held = ::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        // What was opened is what was looked at: another entry put there meanwhile is not held.
+        struct stat opened { };
+        if (held >= 0 && (::fstat(held, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)) {
+            ::close(held);
+            held = -1;
+        }
+    }
+    ::unlinkat(dirFd, name.constData(), 0);
+    if (held >= 0)
+        QThreadPool::globalInstance()->start([held] { ::close(held); });
 }
 
 } // namespace
@@ -135,7 +158,7 @@ bool CPrivateFile::Commit()
     // write the new file's blocks out there and then, which for a long report held the window
     // for a tenth of a second; the file is still there whole, or not yet.
     if (ok) {
-        ::unlinkat(m_dirFd, m_name.constData(), 0);
+        RemoveLeavingItsSpaceToAnotherThread(m_dirFd, m_name);
         ok = ::renameat(m_dirFd, m_tempName.constData(), m_dirFd, m_name.constData()) == 0;
     }
     if (!ok)

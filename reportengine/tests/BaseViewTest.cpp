@@ -689,6 +689,26 @@ TEST_F(ReportView, TheReportFileIsPrivateAndHoldsTheLastReport)
               QStringList{u"qx.rpt"_s});
 }
 
+TEST_F(ReportView, AReportWrittenAgainReplacesTheFileOfTheLastOneWhole)
+{
+    const QString file = m_host.privateDir + u"/qx.rpt"_s;
+    CRepSample first(4);
+    first.OnFilePrintPreview();
+    // A reader that has the last report open keeps reading it whole.
+    QFile reader(file);
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    const QByteArray before = EncodeReportFile(first.GetReportText());
+
+    CRepSample second(1);
+    second.OnFilePrintPreview();
+    ASSERT_NE(second.GetReportText(), first.GetReportText());
+    EXPECT_EQ(Read(file), EncodeReportFile(second.GetReportText()));
+    EXPECT_EQ(Mode(file), 0600);
+    EXPECT_EQ(reader.readAll(), before);
+    EXPECT_EQ(QDir(m_host.privateDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{u"qx.rpt"_s});
+}
+
 TEST_F(ReportView, AReportFileThatCannotBeOpenedStopsTheReportUntilItCan)
 {
     QFile::link(m_dir.path(), m_host.privateDir); // a link in place of the directory is refused

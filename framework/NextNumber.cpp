@@ -1,6 +1,7 @@
 #include "NextNumber.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/StatementReader.h"
 
@@ -51,30 +52,32 @@ QString CNextNumber::LockName() const
     return QStringLiteral("kestro next number ") + m_columns.front().first + u'.' + m_columns.front().second;
 }
 
-long CNextNumber::Next(CDatabase& db) const
+long CNextNumber::Next(CDatabase& db, long count) const
 {
     Lock(db);
-    return NextLocked(db);
+    return NextLocked(db, count);
 }
 
-long CNextNumber::NextLocked(CDatabase& db) const
+long CNextNumber::NextLocked(CDatabase& db, long count) const
 {
+    if (count < 1)
+        throw CDBException(QStringLiteral("No numbers of %1 were asked for.").arg(MarkName()));
     if (db.Dialect().Backend() == SqlBackend::PostgreSQL) {
-        // The mark raised to the next number and given back, in one statement the server keeps
-        // prepared: the mark's row is found once. Each key a run takes while another
+        // The mark raised to the last of the numbers and given back, in one statement the server
+        // keeps prepared: the mark's row is found once. Each key a run takes while another
         // transaction is open leaves a version of the row the server cannot clear away yet,
         // and every look at the row steps over them all.
         QString greatest = QStringLiteral("[IdMark].[Highest]");
         for (const auto& [table, column] : m_columns)
             greatest += QStringLiteral(", (SELECT MAX(%1) FROM %2 WHERE %1 > [IdMark].[Highest])").arg(column, table);
         CStatementReader reader(db,
-                                QStringLiteral("UPDATE [IdMark] SET [Highest] = GREATEST(%1) + 1 WHERE [KeyName] = ? AND "
+                                QStringLiteral("UPDATE [IdMark] SET [Highest] = GREATEST(%1) + ? WHERE [KeyName] = ? AND "
                                                "[Highest] IS NOT NULL RETURNING [Highest]")
                                     .arg(greatest),
-                                {MarkName()}, ResultSize::Small);
-        qint64 next = 0;
-        if (reader->Next() && reader->Int64UnlessNull(0, next))
-            return long(next);
+                                {qlonglong(count), MarkName()}, ResultSize::Small);
+        qint64 last = 0;
+        if (reader->Next() && reader->Int64UnlessNull(0, last))
+            return long(last - count + 1);
         // No mark yet: as on every other backend.
     }
     // Through the connection's kept statements: a run that takes many keys (an import) reads
@@ -109,11 +112,12 @@ long CNextNumber::NextLocked(CDatabase& db) const
             highest = highest ? std::max<long long>(*highest, value) : value;
     }
     const long next = highest ? long(*highest + 1) : m_lStart;
+    const qlonglong last = qlonglong(next) + count - 1;
     // Under the key's lock, so no other writer reads or writes the mark meanwhile.
     if (marked)
-        db.ExecuteSQL(QStringLiteral("UPDATE [IdMark] SET [Highest] = ? WHERE [KeyName] = ?"), {qlonglong(next), MarkName()});
+        db.ExecuteSQL(QStringLiteral("UPDATE [IdMark] SET [Highest] = ? WHERE [KeyName] = ?"), {last, MarkName()});
     else
-        db.ExecuteSQL(QStringLiteral("INSERT INTO [IdMark] ([KeyName], [Highest]) VALUES (?, ?)"), {MarkName(), qlonglong(next)});
+        db.ExecuteSQL(QStringLiteral("INSERT INTO [IdMark] ([KeyName], [Highest]) VALUES (?, ?)"), {MarkName(), last});
     return next;
 }
 

@@ -21,11 +21,13 @@ public:
 
     // Takes the key's lock, then reads on `db`; throws CDBException when the lock cannot be
     // had (another writer held it past the lock timeout) or a maximum cannot be read.
-    long Next(CDatabase& db) const;
+    // With a count, the first of that many numbers in a row, all given at once: the mark is
+    // raised past the last of them, so none is ever given again (one left unused is a gap).
+    long Next(CDatabase& db, long count = 1) const;
     // Only the key's lock (for a run that takes many keys in one transaction).
     void Lock(CDatabase& db) const;
     // Next() in a transaction that already holds the key's lock (Lock): the maximum read alone.
-    long NextLocked(CDatabase& db) const;
+    long NextLocked(CDatabase& db, long count = 1) const;
     // What the lock is called on PostgreSQL (an advisory lock of that text's hash).
     QString LockName() const;
     // The key's row of [IdMark]: "[table].[column]".

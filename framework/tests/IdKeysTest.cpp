@@ -168,6 +168,36 @@ TEST_P(IdKeysTest, ADeletedHighestRowsNumberIsNeverGivenAgainAndItsWindowIsRefus
     }
 }
 
+// Of every key, with its mark kept and as a database from before marks left it: a block of
+// numbers taken at once starts above every number stored, and none of it is given again,
+// whether it was used or not, to another user either.
+TEST_P(IdKeysTest, ABlockOfNumbersStartsAboveEveryNumberStoredAndIsNeverGivenAgain)
+{
+    CDatabase other;
+    OpenOther(other);
+    for (const bool marked : {true, false}) {
+        for (const CNextNumber* key : EveryIdKey()) {
+            SCOPED_TRACE((key->Table() + u'.' + key->Column() + (marked ? u" marked"_s : u" no mark"_s)).toStdString());
+            const long stored = AddRow(Db(), *key);
+            // A row above the mark, as a program that kept none wrote it.
+            Db().ExecuteSQL(u"INSERT INTO %1 (%2) VALUES (?)"_s.arg(key->Table(), key->Column()), {qlonglong(stored + 10)});
+            if (!marked)
+                Db().ExecuteSQL(u"DELETE FROM [IdMark] WHERE [KeyName] = ?"_s, {key->MarkName()});
+            CTransaction taking(Db());
+            ASSERT_TRUE(taking.IsActive());
+            const long first = key->Next(Db(), 5);
+            ASSERT_TRUE(taking.Commit());
+            EXPECT_EQ(first, stored + 11);
+            Db().ExecuteSQL(u"INSERT INTO %1 (%2) VALUES (?)"_s.arg(key->Table(), key->Column()), {qlonglong(first + 2)});
+            EXPECT_EQ(AddRow(other, *key), first + 5) << "above the whole block, the numbers left unused too";
+            EXPECT_EQ(AddRow(Db(), *key), first + 6);
+        }
+    }
+    CTransaction none(Db());
+    ASSERT_TRUE(none.IsActive());
+    EXPECT_THROW(IdKey::Employee().Next(Db(), 0), CDBException) << "a block of no numbers";
+}
+
 // A dialog opened on the last-added employee, who another user then deletes before a new
 // employee is made: the dialog's save is refused as for any deleted employee, since the
 // newcomer never takes his number.

@@ -1109,6 +1109,14 @@ int main(int argc, char** argv)
                         CPayrollImportRun import(db, PayrollImportRights{CAccessFilter{{}, {}, true}, true, true, false});
                         if (!import.Begin())
                             throw CDBException(QStringLiteral("The import could not begin."));
+                        // As the import window does: the file counted first, its starters' ids
+                        // taken as one block.
+                        {
+                            CPayrollImportFile counted(importFile, QStringLiteral("'"));
+                            if (counted.Open() != ChosenFileRead::Read)
+                                throw CDBException(QStringLiteral("The import file cannot be read."));
+                            import.TakeStarterIds(CountPayrollImportStarters(counted, QStringLiteral("'")));
+                        }
                         CPayrollImportFile file(importFile, QStringLiteral("'"));
                         if (file.Open() != ChosenFileRead::Read)
                             throw CDBException(QStringLiteral("The import file cannot be read."));

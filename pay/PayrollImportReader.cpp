@@ -545,6 +545,18 @@ bool CPayrollImportFile::AtEnd()
     return m_buffer.isEmpty();
 }
 
+int CountPayrollImportStarters(CPayrollImportFile& file, const QString& qualifier)
+{
+    int starters = 0;
+    PayrollImportRecordText record;
+    while (file.Next(record))
+        if (record.error.isEmpty()) {
+            const PayrollImportLine head = ParsePayrollImportLine(record.text, qualifier);
+            starters += head.code == kImportApplied && head.identifier == 'N' ? 1 : 0;
+        }
+    return starters;
+}
+
 bool CPayrollImportFile::Next(PayrollImportRecordText& record)
 {
     if (AtEnd())

@@ -138,6 +138,10 @@ private:
     int m_lineNumber = 0;
 };
 
+// How many starters the file may add: its records that read as an N line, each counted once
+// however many lines it takes. Reads `file` (opened) to its end.
+int CountPayrollImportStarters(CPayrollImportFile& file, const QString& qualifier);
+
 // A date of the file: dd/mm/yyyy, whatever the machine's locale; "yyyy-mm-dd", or empty
 // when it is none.
 QString PayrollImportDate(const QString& text);

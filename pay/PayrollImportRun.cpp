@@ -370,18 +370,18 @@ bool CPayrollImportRun::FindEmployee(const QString& payrollNumber, long& empId, 
     return true;
 }
 
-long CPayrollImportRun::TakeNewEmployeeId()
+long CPayrollImportRun::TakeEmployeeIds(long count)
 {
     // On SQLite the run's transaction holds the write lock from its start (Begin), which is all
     // the key's lock would take: nobody else can add an employee meanwhile, and the highest id
     // is read on the run's own connection.
     if (m_db.Dialect().Backend() != SqlBackend::PostgreSQL)
-        return IdKey::Employee().NextLocked(m_db);
-    // On PostgreSQL each starter's id is taken and kept as given in a short transaction of its
-    // own, on a connection of the run's: the new employee ids' lock is held for that moment
-    // only, not until the run commits, so a user saving a new employee meanwhile does not wait
-    // for the whole import, and gets a number above every one the run took. An id the run takes
-    // and then undoes is never given again, as no id is.
+        return IdKey::Employee().NextLocked(m_db, count);
+    // On PostgreSQL the ids are taken and kept as given in a short transaction of its own, on a
+    // connection of the run's: the new employee ids' lock is held for that moment only, not
+    // until the run commits, so a user saving a new employee meanwhile does not wait for the
+    // whole import, and gets a number above every one the run took. An id the run takes and
+    // then undoes is never given again, as no id is.
     if (!m_idConnection) {
         auto connection = std::make_unique<CDatabase>();
         connection->Open(m_db.GetDataSourceName());
@@ -389,9 +389,35 @@ long CPayrollImportRun::TakeNewEmployeeId()
     }
     CTransaction taking(*m_idConnection);
     taking.Started().ThrowIfFailed();
-    const long id = IdKey::Employee().Next(*m_idConnection);
+    const long first = IdKey::Employee().Next(*m_idConnection, count);
     taking.Commit().ThrowIfFailed();
-    return id;
+    return first;
+}
+
+void CPayrollImportRun::TakeStarterIds(int starters)
+{
+    if (starters < 1 || m_blockNext < m_blockEnd || Ended() || !m_rights.mayCreate
+        || (m_rights.salaryHidden && LinesWriteSalary()) || !m_hiddenColumn.isEmpty())
+        return;
+    // All at once: on PostgreSQL the mark's row is written once for the run, not once for each
+    // starter while the run's transaction is open, each time leaving a version of the row that
+    // the server cannot clear away until the run ends and every later look at it steps over.
+    // A failure here leaves each starter to take its id alone, and to be refused as it would be.
+    try {
+        if (!Begin())
+            return;
+        m_blockNext = TakeEmployeeIds(starters);
+        m_blockEnd = m_blockNext + starters;
+    } catch (const CDBException& e) {
+        qCWarning(lcPay).noquote() << "The payroll import's starters take their ids one at a time:" << e.m_strError;
+    }
+}
+
+long CPayrollImportRun::TakeNewEmployeeId()
+{
+    if (m_blockNext < m_blockEnd)
+        return m_blockNext++;
+    return TakeEmployeeIds(1);
 }
 
 int CPayrollImportRun::ImportedCount() const

@@ -85,9 +85,16 @@ public:
     // applier of its identifier, which records its result.
     PayrollImportLine ReadLine(const QString& line, const QString& qualifier);
 
+    // The ids of the starters the run may add (`starters`: its N lines, CountPayrollImportStarters),
+    // taken as one block before the run writes anything and given to its starters in the
+    // file's order. A line refused later leaves its number unused; a starter past the block,
+    // or of a run that took none, takes its id alone. Nothing is taken when the user's rights
+    // refuse every N line.
+    void TakeStarterIds(int starters);
+
     // An N line: a new employee with his first pay and job rows, under a new employee id
-    // (the highest of [Employee] and of the export's [PIEmployee] plus one, read inside the
-    // line's transaction).
+    // (the highest of [Employee] and of the export's [PIEmployee] plus one, or the next of
+    // the run's block).
     void ImportNewEmployee(const QString& rest, const QString& payrollNumber, const QString& qualifier);
 
     // A U line (leaver false) or an L line (leaver true): the employee's details replaced,
@@ -134,6 +141,8 @@ private:
     bool EnsureBegun();
     // A starter's new id, given for good (see the definition).
     long TakeNewEmployeeId();
+    // The first of `count` new employee ids in a row, given for good.
+    long TakeEmployeeIds(long count);
     void WriteFailed(const CResult& failure);
     // Undoes the whole run for another user's lock (`reason`, the database's text).
     void EndRun(const QString& reason);
@@ -142,6 +151,8 @@ private:
     PayrollImportRights m_rights;
     std::unique_ptr<CTransaction> m_transaction;
     std::unique_ptr<CDatabase> m_idConnection; // PostgreSQL: where starters' ids are taken
+    long m_blockNext = 0;                      // the next unused id of the starters' block
+    long m_blockEnd = 0;                       // one past the block's last id
     QHash<QString, QSqlQuery> m_statements;
     QHash<QString, bool> m_codes;
     int m_lineNumber = 0;

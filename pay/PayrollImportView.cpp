@@ -150,6 +150,7 @@ bool CPayrollImport::RunImport(const QString& path)
     // lines one by one all the same.
     const PayrollImportRights rights = PayrollImportRights::OfSignedOnUser();
     const QString hiddenColumn = PayrollImportHiddenColumn(rights);
+    int starters = 0;
     if (rights.salaryHidden || !hiddenColumn.isEmpty()) {
         bool carriesHidden = false;
         CPayrollImportFile file(path, qualifier);
@@ -167,6 +168,12 @@ bool CPayrollImport::RunImport(const QString& path)
                           MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
+    } else {
+        // The run's starters may need new ids: they are taken as one block before it writes.
+        CPayrollImportFile file(path, qualifier);
+        if (!OpenImportFile(file))
+            return false;
+        starters = CountPayrollImportStarters(file, qualifier);
     }
 
     CPayrollImportFile file(path, qualifier);
@@ -177,6 +184,7 @@ bool CPayrollImport::RunImport(const QString& path)
         AfxMessageBox(begun.Text(), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    run->TakeStarterIds(starters);
     bool cancelled = false;
     QString unreadable;
     {

@@ -7,6 +7,7 @@
 #include "session/SalaryColumns.h"
 
 #include "framework/ChildFrame.h"
+#include "framework/IdKeys.h"
 #include "framework/OrvaneDoc.h"
 #include "lookups/SystemParameters.h"
 #include "pay/PayrollImportRun.h"
@@ -738,6 +739,61 @@ TEST_P(PayrollImportWindowTest, TwoImportsAtOnceGiveTheirStartersDistinctIds)
     EXPECT_TRUE(otherFailure.isEmpty()) << otherFailure.toStdString();
     EXPECT_EQ(otherResults, std::vector<int>{kImportApplied});
     EXPECT_EQ(Stored(u"SELECT [empid], [PayrollID] FROM [Employee] WHERE [PayrollID] IS NOT NULL ORDER BY [empid]"_s).size(), 2);
+}
+
+// The run's starters take their ids as one block before it writes, in the file's order and
+// above every id stored; a line refused later leaves the block's last number unused. A new employee another
+// user adds while the run writes (on PostgreSQL, where the writes can overlap) or after it ends
+// gets a number above the whole block, never one of it.
+TEST_P(PayrollImportWindowTest, NoStartersNumberIsGivenToAnotherNewEmployee)
+{
+    ScriptedMessages messages;
+    AddPayrollEmployee(1, u"P1"_s, u"Ash"_s, QString());
+    AddEmployee(40, u"Highest"_s);
+    WriteFile((PayrollImportFileLine('N', u"P9"_s) + u"\r\n"_s + PayrollImportFileLine('N', u"P1"_s) + u"\r\n"_s
+               + PayrollImportFileLine('N', u"P7"_s) + u"\r\n"_s + PayrollImportFileLine('N', u"P6"_s) + u"\r\n"_s)
+                  .toUtf8());
+    const bool overlaps = GetParam() == TestBackend::Postgres;
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    if (overlaps)
+        other.ExecuteSQL(u"SET lock_timeout = 2000"_s); // a wait for the run shows as a failure
+    // As a new employee's save takes his number: under the key's lock, with his row.
+    const auto addOtherEmployee = [&other] {
+        CTransaction saving(other);
+        saving.Started().ThrowIfFailed();
+        const long id = IdKey::Employee().Next(other);
+        other.ExecuteSQL(u"INSERT INTO [Employee] ([empid], [Surname]) VALUES (?, 'Other')"_s, {qlonglong(id)});
+        saving.Commit().ThrowIfFailed();
+        return id;
+    };
+    long during = 0;
+    QString duringFailure;
+    StatementHook hook(u"INSERT INTO [e-jobs]"_s, [&] {
+        if (!overlaps)
+            return;
+        try {
+            during = addOtherEmployee();
+        } catch (const CDBException& e) {
+            duringFailure = e.m_strError;
+        }
+    });
+    CPayrollImport view;
+    view.OnInitialUpdate();
+    Import(view);
+    ASSERT_TRUE(hook.Fired());
+    const long after = addOtherEmployee();
+
+    EXPECT_EQ(Failures(view.GetReportText()), QStringList{u"2|Payroll number already exists"_s})
+        << view.GetReportText().toStdString();
+    EXPECT_TRUE(duringFailure.isEmpty()) << duringFailure.toStdString();
+    const QStringList starters =
+        Stored(u"SELECT [empid], [PayrollID] FROM [Employee] WHERE [PayrollID] IN ('P9', 'P7', 'P6') ORDER BY [empid]"_s);
+    EXPECT_EQ(starters, (QStringList{u"41|P9"_s, u"42|P7"_s, u"43|P6"_s})) << "one block of four, in the file's order";
+    if (overlaps)
+        EXPECT_EQ(during, 45) << "above the block the run took before it wrote";
+    EXPECT_EQ(after, overlaps ? 46 : 45);
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = 44"_s), QStringList{u"0"_s}) << "left unused";
 }
 
 // PostgreSQL: another user saves an existing employee while an import writes its starter. The

@@ -797,7 +797,8 @@ TEST_P(EmployeeStoreTest, PayrollImportDeleteLinesUseTheEmployeeDelete)
 
 // PostgreSQL: a payroll import is part way, its starter written and not yet committed, when
 // another user saves a new employee. The save does not wait for the import to end: it is
-// written at once under a number above the starter's, and both stand once the import commits.
+// written at once under a number above every one the import took (its starter's, and the rest
+// of a block it took at its start, though unused), and both stand once the import commits.
 // (SQLite's write transaction shuts every other writer out from its start.)
 TEST_P(EmployeeStoreTest, ANewEmployeeIsSavedWhileAPayrollImportIsAddingStarters)
 {
@@ -809,46 +810,57 @@ TEST_P(EmployeeStoreTest, ANewEmployeeIsSavedWhileAPayrollImportIsAddingStarters
     AddEmployee(1, u"Old"_s);
     Exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('Monthly')"_s);
     Exec(u"INSERT INTO [v-position] ([keyfield]) VALUES ('Clerk')"_s);
+    // A save that waited for the import would give up here, long before the import ends.
+    Db().ExecuteSQL(u"SET lock_timeout = 2000"_s);
 
     CDatabase importer;
     importer.Open(Db().GetDataSourceName());
-    CPayrollImportRun run(importer, PayrollImportRights::OfSignedOnUser());
-    QStringList f(kPayrollImportFieldCount);
-    f[0] = u"'Starter'"_s;
-    f[1] = u"'Ann'"_s;
-    f[12] = u"01/02/2020"_s;
-    f[13] = u"N"_s;
-    f[54] = u"01/02/2020"_s;
-    f[56] = u"25000"_s;
-    f[57] = u"'Monthly'"_s;
-    f[59] = u"01/02/2020"_s;
-    f[61] = u"'Clerk'"_s;
-    const PayrollImportLine head = run.ReadLine(u"'N','P9',"_s + f.join(u','), u"'"_s);
-    ASSERT_EQ(head.code, kImportApplied);
-    run.ImportNewEmployee(head.rest, head.payrollNumber, u"'"_s);
-    ASSERT_EQ(run.Results(), std::vector<int>{kImportApplied}) << run.LastError().toStdString();
+    const struct {
+        const char* name;
+        int block; // the starters' ids the run takes at its start
+    } ways[] = {{"each id taken alone", 0}, {"a block of three taken first", 3}};
+    long employees = 1;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const QString payrollNumber = u"P%1"_s.arg(way.block);
+        CPayrollImportRun run(importer, PayrollImportRights::OfSignedOnUser());
+        run.TakeStarterIds(way.block);
+        QStringList f(kPayrollImportFieldCount);
+        f[0] = u"'Starter'"_s;
+        f[1] = u"'Ann'"_s;
+        f[12] = u"01/02/2020"_s;
+        f[13] = u"N"_s;
+        f[54] = u"01/02/2020"_s;
+        f[56] = u"25000"_s;
+        f[57] = u"'Monthly'"_s;
+        f[59] = u"01/02/2020"_s;
+        f[61] = u"'Clerk'"_s;
+        const PayrollImportLine head = run.ReadLine(u"'N','"_s + payrollNumber + u"',"_s + f.join(u','), u"'"_s);
+        ASSERT_EQ(head.code, kImportApplied);
+        run.ImportNewEmployee(head.rest, head.payrollNumber, u"'"_s);
+        ASSERT_EQ(run.Results(), std::vector<int>{kImportApplied}) << run.LastError().toStdString();
 
-    // A save that waited for the import would give up here, long before the import ends.
-    Db().ExecuteSQL(u"SET lock_timeout = 2000"_s);
-    CEmpSet emp;
-    CEmpSet2 emp2;
-    ASSERT_TRUE(OpenEmployeeSetsForNew(emp, emp2));
-    EmployeeSaveRequest request;
-    request.newEmployee = true;
-    request.writePages = [&](CTransaction&, long) -> CResult {
-        emp.m_Surname = u"Newman"_s;
-        return {};
-    };
-    const EmployeeSaveResult saved = WriteEmployee(emp, emp2, request);
-    ASSERT_TRUE(saved.Saved()) << saved.error.toStdString();
+        CEmpSet emp;
+        CEmpSet2 emp2;
+        ASSERT_TRUE(OpenEmployeeSetsForNew(emp, emp2));
+        EmployeeSaveRequest request;
+        request.newEmployee = true;
+        request.writePages = [&](CTransaction&, long) -> CResult {
+            emp.m_Surname = u"Newman"_s;
+            return {};
+        };
+        const EmployeeSaveResult saved = WriteEmployee(emp, emp2, request);
+        ASSERT_TRUE(saved.Saved()) << saved.error.toStdString();
 
-    ASSERT_TRUE(run.Commit());
-    const long starter = Count(u"SELECT [empid] FROM [Employee] WHERE [PayrollID] = 'P9'"_s);
-    EXPECT_GT(starter, 1);
-    EXPECT_GT(saved.empId, starter) << "the save's number is above the one the import took";
-    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = ? AND [Surname] = 'Newman'"_s, {qlonglong(saved.empId)}),
-              1);
-    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee]"_s), 3);
+        ASSERT_TRUE(run.Commit());
+        employees += 2;
+        const long starter = Count(u"SELECT [empid] FROM [Employee] WHERE [PayrollID] = ?"_s, {payrollNumber});
+        EXPECT_GT(starter, 1);
+        EXPECT_GT(saved.empId, starter + std::max(way.block - 1, 0)) << "the save's number is above those the import took";
+        EXPECT_EQ(
+            Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = ? AND [Surname] = 'Newman'"_s, {qlonglong(saved.empId)}), 1);
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee]"_s), employees);
+    }
 }
 
 // A D line deletes only an employee the user may see, and only with the profile's right to

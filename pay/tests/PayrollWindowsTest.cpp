@@ -790,8 +790,9 @@ TEST_P(PayrollImportWindowTest, NoStartersNumberIsGivenToAnotherNewEmployee)
     const QStringList starters =
         Stored(u"SELECT [empid], [PayrollID] FROM [Employee] WHERE [PayrollID] IN ('P9', 'P7', 'P6') ORDER BY [empid]"_s);
     EXPECT_EQ(starters, (QStringList{u"41|P9"_s, u"42|P7"_s, u"43|P6"_s})) << "one block of four, in the file's order";
-    if (overlaps)
+    if (overlaps) {
         EXPECT_EQ(during, 45) << "above the block the run took before it wrote";
+    }
     EXPECT_EQ(after, overlaps ? 46 : 45);
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = 44"_s), QStringList{u"0"_s}) << "left unused";
 }

@@ -849,15 +849,13 @@ std::optional<BareImportFields> BareReadImportLine(QStringView line, const Payro
 }
 
 // One import line done bare: in a savepoint of its own, as the import keeps each line, its
-// payroll number looked up, the next id read (the bare side counts it on) and its four rows
-// added; all added to `statements`, which the run writes in its one transaction.
+// payroll number looked up and its four rows added under the next id of the run's block; all
+// added to `statements`, which the run writes in its one transaction.
 void BareImportLine(const QString& payrollNumber, const BareImportFields& record, qlonglong id,
                     std::vector<BareStatement>& statements)
 {
     statements.push_back({QStringLiteral("SAVEPOINT bare_line"), {}});
     statements.push_back({QStringLiteral("SELECT [empid] FROM [Employee] WHERE [Employee].[PayrollID] = ?"), {payrollNumber}});
-    statements.push_back({QStringLiteral("SELECT MAX([empid]) FROM [Employee]"), {}});
-    statements.push_back({QStringLiteral("SELECT MAX([empid]) FROM [PIEmployee]"), {}});
     const char* const names[] = {"Employee", "Employee2", "e-payhist", "e-jobs"};
     for (int t : {1, 0, 2, 3}) {
         QStringList columns{QStringLiteral("[empid]")};
@@ -911,6 +909,21 @@ void BareImport(CDatabase& db, const QString& importFile, qlonglong next)
                            {QStringLiteral("RELEASE SAVEPOINT bare_lock"), {}}});
     else
         statements.push_back({QStringLiteral("UPDATE [Employee] SET [empid] = [empid] WHERE 1 = 0"), {}});
+    // The starters' ids taken as one block, as the import takes them: the key's mark read with
+    // the columns' maxima above it and raised past the block, in one statement on PostgreSQL.
+    const QString above = QStringLiteral("(SELECT MAX([empid]) FROM [Employee] WHERE [empid] > [IdMark].[Highest]), "
+                                         "(SELECT MAX([empid]) FROM [PIEmployee] WHERE [empid] > [IdMark].[Highest])");
+    const QString mark = IdKey::Employee().MarkName();
+    const qlonglong count = lines.size();
+    if (db.Dialect().Backend() == SqlBackend::PostgreSQL)
+        statements.push_back({QStringLiteral("UPDATE [IdMark] SET [Highest] = GREATEST([IdMark].[Highest], %1) + ? "
+                                             "WHERE [KeyName] = ? AND [Highest] IS NOT NULL RETURNING [Highest]")
+                                  .arg(above),
+                              {count, mark}});
+    else
+        statements.insert(statements.end(),
+                          {{QStringLiteral("SELECT [IdMark].[Highest], %1 FROM [IdMark] WHERE [KeyName] = ?").arg(above), {mark}},
+                           {QStringLiteral("UPDATE [IdMark] SET [Highest] = ? WHERE [KeyName] = ?"), {next + count - 1, mark}}});
     for (const QString& line : lines) {
         const std::optional<BareImportFields> record = BareReadImportLine(line, lookup);
         if (!record)

@@ -196,25 +196,24 @@ const QHash<QString, std::vector<QString>>& HoldingSettings()
     return holding;
 }
 
-// The same columns grouped by their setting, the settings in the order they first come: every
-// page of an employee window asks which columns are hidden, and most profiles hide none.
-struct SettingColumns {
-    QString setting;
-    std::vector<QString> columns;
-};
-const std::vector<SettingColumns>& HeldColumnsBySetting()
+// The settings of HeldColumns, each once: every page of an employee window asks which columns
+// are hidden, and most profiles hide none, which these alone tell.
+const std::vector<QString>& HoldingSettingNames()
 {
-    static const std::vector<SettingColumns> grouped = [] {
-        std::vector<SettingColumns> out;
-        for (const auto& [setting, column] : HeldColumns()) {
-            auto it = std::find_if(out.begin(), out.end(), [&](const SettingColumns& s) { return s.setting == setting; });
-            if (it == out.end())
-                it = out.insert(out.end(), SettingColumns{setting, {}});
-            it->columns.push_back(column);
-        }
+    static const std::vector<QString> names = [] {
+        std::vector<QString> out;
+        for (const auto& [setting, column] : HeldColumns())
+            if (std::find(out.begin(), out.end(), setting) == out.end())
+                out.push_back(setting);
         return out;
     }();
-    return grouped;
+    return names;
+}
+
+// A column is hidden when every page that holds it is hidden: a page the user sees shows it.
+bool HiddenByEveryHolder(const std::vector<QString>& settings, const std::function<bool(const QString& setting)>& hides)
+{
+    return std::all_of(settings.begin(), settings.end(), hides);
 }
 
 } // namespace
@@ -222,23 +221,20 @@ const std::vector<SettingColumns>& HeldColumnsBySetting()
 QSet<QString> HiddenEmployeeColumns(const std::function<int(const QString& column)>& profileFlag)
 {
     const bool total = profileFlag(QStringLiteral("Total")) == 1;
-    const std::vector<SettingColumns>& settings = HeldColumnsBySetting();
-    std::vector<bool> hides;
-    hides.reserve(settings.size());
-    for (const SettingColumns& s : settings)
-        hides.push_back(total || profileFlag(s.setting) == 1);
+    QHash<QString, bool> hides;
+    bool any = false;
+    for (const QString& setting : HoldingSettingNames()) {
+        const bool hidden = total || profileFlag(setting) == 1;
+        hides.insert(setting, hidden);
+        any = any || hidden;
+    }
     QSet<QString> hidden;
-    if (std::find(hides.begin(), hides.end(), true) == hides.end())
+    if (!any)
         return hidden;
-    for (std::size_t i = 0; i < settings.size(); ++i)
-        if (hides[i])
-            for (const QString& column : settings[i].columns)
-                hidden.insert(column);
-    // A column that a page the user sees shows as well is not hidden.
-    for (std::size_t i = 0; i < settings.size(); ++i)
-        if (!hides[i])
-            for (const QString& column : settings[i].columns)
-                hidden.remove(column);
+    const auto hiding = [&hides](const QString& setting) { return hides.value(setting); };
+    for (auto it = HoldingSettings().cbegin(); it != HoldingSettings().cend(); ++it)
+        if (HiddenByEveryHolder(*it, hiding))
+            hidden.insert(it.key());
     return hidden;
 }
 
@@ -293,13 +289,20 @@ constexpr ListedTable kListedTables[] = {
     {"e-training", P::Training},
 };
 
-} // namespace
-
-std::optional<EEmpPage> EmpPageListing(QStringView table)
+// A table's name as a statement may write it, spaced or bracketed, without either.
+QStringView BareTableName(QStringView table)
 {
     table = table.trimmed();
     if (table.startsWith(u'[') && table.endsWith(u']'))
         table = table.sliced(1).chopped(1);
+    return table;
+}
+
+} // namespace
+
+std::optional<EEmpPage> EmpPageListing(QStringView table)
+{
+    table = BareTableName(table);
     for (const ListedTable& t : kListedTables)
         if (table.compare(QLatin1StringView(t.table), Qt::CaseInsensitive) == 0)
             return t.page;
@@ -351,19 +354,15 @@ bool SignedOnProfileHidesRowsOf(QStringView table)
 
 bool ProfileHidesColumn(QStringView table, const QString& column, const std::function<int(const QString& column)>& profileFlag)
 {
-    table = table.trimmed();
-    if (table.startsWith(u'[') && table.endsWith(u']'))
-        table = table.sliced(1).chopped(1);
+    table = BareTableName(table);
     if (table.compare(u"Employee", Qt::CaseInsensitive) == 0 || table.compare(u"Employee2", Qt::CaseInsensitive) == 0) {
-        // Hidden as HiddenEmployeeColumns decides: held by a page the profile hides, and by
-        // no page it shows.
+        // As HiddenEmployeeColumns decides, from this column's own few pages.
         const auto held = HoldingSettings().constFind(column.toLower());
         if (held == HoldingSettings().cend())
             return false;
         if (profileFlag(QStringLiteral("Total")) == 1)
             return true;
-        return std::all_of(held->begin(), held->end(),
-                           [&profileFlag](const QString& setting) { return profileFlag(setting) == 1; });
+        return HiddenByEveryHolder(*held, [&profileFlag](const QString& setting) { return profileFlag(setting) == 1; });
     }
     const std::optional<EEmpPage> listing = EmpPageListing(table);
     return listing && ProfileHidesEmpPage(*listing, profileFlag);

@@ -11,13 +11,13 @@ enum : unsigned {
     IDS_EMPLOYEE_REPORTED_TO = 1533,
 };
 
-// After a new employee was saved (Yes and No, information icon).
 // The department or location an employee was being saved into was deleted meanwhile.
 inline const QString kDeptGoneMessage =
     QStringLiteral("Department %1 is no longer available. It may have been deleted by you or another user.");
 inline const QString kLocGoneMessage =
     QStringLiteral("Location %1 is no longer available. It may have been deleted by you or another user.");
 
+// After a new employee was saved (Yes and No, information icon).
 inline const QString kEmployeeCreatedQuestion =
     QStringLiteral("Employee has been created successfully, do you wish to enter additional details for this employee?");
 

@@ -286,7 +286,7 @@ QString HoldNewCodes(CDatabase& db, const CEmpSet& emp, const QStringList& store
             continue;
         const QString sql =
             QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(QLatin1StringView(code.table), QLatin1StringView(code.column));
-        QSqlQuery q = db.Prepare(db.Translate(sql + share));
+        QSqlQuery q = db.Prepare(sql + share);
         db.Exec(q, {code.value});
         const bool there = q.next();
         q.finish();

@@ -1,5 +1,4 @@
 #include "BaseWindows.h"
-#include "framework/CommonTexts.h"
 
 #include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
@@ -9,7 +8,6 @@
 #include "framework/RecordFields.h"
 #include "framework/RecordWrite.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/MessageWatch.h"
 #include "platform/ui/SaveExchange.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"

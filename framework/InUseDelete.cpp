@@ -37,6 +37,11 @@ bool DeleteCodeUnlessInUse(CBaseSet& set, const std::vector<CodeUseCheck>& check
         return set.SafeDelete();
     const CResult deleted = DeleteUnlessInUse(*db, checks, code, [&set] { set.Delete(); });
     if (!deleted)
-        AfxMessageBox(deleted.Text(), deleted.GetKind() == CResult::Kind::RowChanged ? MB_OK : MB_ICONEXCLAMATION);
+        ShowDeleteRefusal(deleted);
     return deleted.IsOk();
+}
+
+void ShowDeleteRefusal(const CResult& refused)
+{
+    AfxMessageBox(refused.Text(), refused.GetKind() == CResult::Kind::RowChanged ? MB_OK : MB_ICONEXCLAMATION);
 }

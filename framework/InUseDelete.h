@@ -22,3 +22,6 @@ CResult DeleteUnlessInUse(CDatabase& db, const std::vector<CodeUseCheck>& checks
 // Deletes the row the set stands on as DeleteUnlessInUse does, on the set's database; a
 // refusal or failure is shown once the transaction has ended. True when it was deleted.
 bool DeleteCodeUnlessInUse(CBaseSet& set, const std::vector<CodeUseCheck>& checks, const QString& code);
+// Tells why such a delete did not happen: a row another user changed plainly, any other
+// refusal with the exclamation mark.
+void ShowDeleteRefusal(const CResult& refused);

@@ -67,13 +67,10 @@ long CNextNumber::NextLocked(CDatabase& db, long count) const
         // keeps prepared: the mark's row is found once. Each key a run takes while another
         // transaction is open leaves a version of the row the server cannot clear away yet,
         // and every look at the row steps over them all.
-        QString greatest = QStringLiteral("[IdMark].[Highest]");
-        for (const auto& [table, column] : m_columns)
-            greatest += QStringLiteral(", (SELECT MAX(%1) FROM %2 WHERE %1 > [IdMark].[Highest])").arg(column, table);
         CStatementReader reader(db,
                                 QStringLiteral("UPDATE [IdMark] SET [Highest] = GREATEST(%1) + ? WHERE [KeyName] = ? AND "
                                                "[Highest] IS NOT NULL RETURNING [Highest]")
-                                    .arg(greatest),
+                                    .arg(MarkAndMaximaAbove()),
                                 {qlonglong(count), MarkName()}, ResultSize::Small);
         qint64 last = 0;
         if (reader->Next() && reader->Int64UnlessNull(0, last))
@@ -90,11 +87,8 @@ long CNextNumber::NextLocked(CDatabase& db, long count) const
     std::optional<long long> marked;
     std::optional<long long> highest;
     {
-        QString sql = QStringLiteral("SELECT [IdMark].[Highest]");
-        for (const auto& [table, column] : m_columns)
-            sql += QStringLiteral(", (SELECT MAX(%1) FROM %2 WHERE %1 > [IdMark].[Highest])").arg(column, table);
-        sql += QStringLiteral(" FROM [IdMark] WHERE [KeyName] = ?");
-        CStatementReader reader(db, sql, {MarkName()}, ResultSize::Small);
+        CStatementReader reader(db, QStringLiteral("SELECT %1 FROM [IdMark] WHERE [KeyName] = ?").arg(MarkAndMaximaAbove()),
+                                {MarkName()}, ResultSize::Small);
         qint64 value = 0;
         if (reader->Next() && reader->Int64UnlessNull(0, value)) {
             marked = highest = value;
@@ -119,6 +113,14 @@ long CNextNumber::NextLocked(CDatabase& db, long count) const
     else
         db.ExecuteSQL(QStringLiteral("INSERT INTO [IdMark] ([KeyName], [Highest]) VALUES (?, ?)"), {MarkName(), last});
     return next;
+}
+
+QString CNextNumber::MarkAndMaximaAbove() const
+{
+    QString list = QStringLiteral("[IdMark].[Highest]");
+    for (const auto& [table, column] : m_columns)
+        list += QStringLiteral(", (SELECT MAX(%1) FROM %2 WHERE %1 > [IdMark].[Highest])").arg(column, table);
+    return list;
 }
 
 QString CNextNumber::MarkName() const

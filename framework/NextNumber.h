@@ -37,6 +37,10 @@ public:
     const QString& Column() const { return m_columns.front().second; }
 
 private:
+    // "[IdMark].[Highest]" and each column's maximum above it, for a statement over the key's
+    // row of [IdMark].
+    QString MarkAndMaximaAbove() const;
+
     std::vector<std::pair<QString, QString>> m_columns; // table, column
     long m_lStart;
 };

@@ -1,8 +1,6 @@
 #include "CompanyLists.h"
 #include "lookups/LookupsCommands.h"
 
-#include "framework/AppDatabase.h"
-#include "framework/InUseDelete.h"
 #include "framework/ListColumns.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/LookupCombo.h"
@@ -11,7 +9,6 @@
 #include "lookups/DeptSet.h"
 #include "lookups/LocSet.h"
 #include "lookups/PostSet.h"
-#include "platform/db/Result.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"

@@ -370,12 +370,6 @@ bool ReadPayrollImportFields(QString rest, const QString& qualifier, const Payro
     return true;
 }
 
-bool PayrollImportRecordOpen(const QString& record, const QString& qualifier)
-{
-    PayrollRecordScan scan;
-    return ScanPayrollImportRecord(record, qualifier, scan);
-}
-
 bool ScanPayrollImportRecord(const QString& record, const QString& qualifier, PayrollRecordScan& scan)
 {
     if (qualifier.isEmpty() || scan.closed)

@@ -54,12 +54,10 @@ bool ReadPayrollImportField(QString& value, QString& rest, const QString& qualif
 // without a comma.
 enum class PayrollFieldRead { Read, NoComma, Open };
 PayrollFieldRead ReadPayrollImportFieldPart(QString& value, QString& rest, const QString& qualifier);
-// Whether a qualified field of the line (its line end removed) is still open at its end, so
-// that the field goes on over the next line of the file.
-bool PayrollImportRecordOpen(const QString& record, const QString& qualifier);
-// The same for a record that grows a line at a time: `scan` keeps where the scan stands, so
-// each character is looked at once however many lines the record takes in. Start with a new
-// scan for each record.
+// Whether a qualified field of the record (its line end removed) is still open at its end, so
+// that the field goes on over the next line of the file, for a record that grows a line at a
+// time: `scan` keeps where the scan stands, so each character is looked at once however many
+// lines the record takes in. Start with a new scan for each record.
 struct PayrollRecordScan {
     int field = -1;      // -1 before the head; 0 the payroll number; then the field's number
     int lastField = 0;   // the last field a record of its identifier reads

@@ -5,9 +5,7 @@
 #include "pay/PayrollHiddenColumns.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
-#include "platform/db/ServerSentence.h"
 #include "platform/db/SqlDialect.h"
-#include "platform/db/StatementReader.h"
 #include "platform/db/Transaction.h"
 #include "schema/Schema.h"
 #include "schema/SchemaDefinition.h"
@@ -131,7 +129,6 @@ QString InsertSQL(const QString& table, const QStringList& columns)
 struct NewEmployeeRow {
     PayrollImportTable table;
     QString sql;
-    QString returning; // the same statement giving back the id, for a reader of its row
     std::vector<int> fields;
 };
 const std::vector<NewEmployeeRow>& NewEmployeeRows()
@@ -153,8 +150,7 @@ const std::vector<NewEmployeeRow>& NewEmployeeRows()
                     columns << QString::fromLatin1(c.column);
                     fields.push_back(c.field);
                 }
-            const QString sql = InsertSQL(PayrollImportTableName(table), columns);
-            made.push_back({table, sql, sql + u" RETURNING [empid]"_s, std::move(fields)});
+            made.push_back({table, InsertSQL(PayrollImportTableName(table), columns), std::move(fields)});
         }
         return made;
     }();
@@ -314,7 +310,7 @@ int CPayrollImportRun::Run(const QString& sql, const QVariantList& values)
     return q.numRowsAffected();
 }
 
-void CPayrollImportRun::Insert(const QString& sql, const QString& returning, const QVariantList& values)
+void CPayrollImportRun::Insert(const QString& sql, const QVariantList& values)
 {
     if (m_db.Dialect().Backend() != SqlBackend::PostgreSQL) {
         Run(sql, values);
@@ -328,8 +324,7 @@ void CPayrollImportRun::Insert(const QString& sql, const QString& returning, con
     for (QVariant& value : sent)
         if (value.metaType().id() == QMetaType::QString && value.toString().isNull())
             value = QVariant();
-    CStatementReader row(m_db, returning, sent, ResultSize::Small);
-    row->Next();
+    m_db.ExecuteKept(sql, sent);
 }
 
 bool CPayrollImportRun::CodeExists(const QString& sql, const QString& value)
@@ -474,7 +469,7 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
                 values << payrollNumber << true << kNewEmployeeSecLevel;
             for (const int field : row.fields)
                 values << StoredValue(record, field);
-            Insert(row.sql, row.returning, values);
+            Insert(row.sql, values);
         }
         line.Release().ThrowIfFailed();
     } catch (const CDBException& e) {

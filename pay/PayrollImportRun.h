@@ -131,9 +131,8 @@ private:
     // A statement prepared once for the run.
     QSqlQuery& Statement(const QString& sql);
     int Run(const QString& sql, const QVariantList& values);
-    // A new employee's row: `sql`, or on PostgreSQL `returning` (the same statement giving a
-    // row back) through the client library.
-    void Insert(const QString& sql, const QString& returning, const QVariantList& values);
+    // A new employee's row: on PostgreSQL through the client library, its statement kept.
+    void Insert(const QString& sql, const QVariantList& values);
     bool CodeExists(const QString& sql, const QString& value);
     // The visible employee with this payroll number (the lowest id), its payroll flag and
     // its "%d|%s %s|" entry; false when the user may see none.

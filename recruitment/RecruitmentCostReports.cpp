@@ -693,7 +693,6 @@ void CRepRecruitmentCostAnalysisSummary::WriteReport(CReportTable& table)
 
 namespace {
 
-// "Suspended" leaves P to Print.
 // The status boxes of the forms whose Print button marks its "i".
 const QStringList kVXStatusCaptions{u"Op&en"_s, u"Sus&pended"_s, u"Clo&sed"_s};
 

@@ -27,7 +27,7 @@ class QListWidget;
 inline const QString kVXCouldNotOpenReportFile =
     QStringLiteral("Could not open report file - Please consult the System Administrator.");
 
-// The criteria a recruitment cost form may hold, in the order its Part lists them.
+// The criteria a recruitment cost form may hold, in the order the form shows them.
 enum class EVXCriterion { VacancyRef, Post, CostType, Dept, Loc };
 
 struct CVXCostFormSpec {

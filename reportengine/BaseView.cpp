@@ -369,9 +369,7 @@ bool CBaseView::ExportTo(const QString& path, const CExportOptions& options)
 
 std::function<void(int)> CBaseView::SayWritingIn(CReportProgressDlg& progress)
 {
-    return std::exchange(m_writingProgress, [&progress](int pages) {
-        progress.Turn(QStringLiteral("Preparing page %1 of the report...").arg(pages + 1));
-    });
+    return std::exchange(m_writingProgress, [&progress](int pages) { progress.Turn(PreparingPageText(pages)); });
 }
 
 void CBaseView::SayRowsRead()

@@ -402,7 +402,7 @@ void CPrintPreviewDlg::WritingProgress(int pages)
 {
     if (!m_progress->SliceOver())
         return;
-    const QString text = QStringLiteral("Preparing page %1 of the report...").arg(pages + 1);
+    const QString text = PreparingPageText(pages);
     m_progress->SetText(text);
     ShowPagesWritten();
     // The writer's slice is counted from here: the window's own turn (a page drawn as it comes

@@ -82,3 +82,8 @@ void CReportProgressDlg::reject()
 {
     m_progress->RequestCancel();
 }
+
+QString PreparingPageText(int pages)
+{
+    return QStringLiteral("Preparing page %1 of the report...").arg(pages + 1);
+}

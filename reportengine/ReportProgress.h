@@ -2,11 +2,15 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QString>
 #include <QWidget>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
+
+// What a progress says while the report is written, `pages` pages of it so far.
+QString PreparingPageText(int pages);
 
 // The progress of a report being written, with its Cancel: the row under a preview's pages,
 // and the window a long export shows. The writer says where it is between its pages and rows

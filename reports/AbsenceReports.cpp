@@ -140,7 +140,7 @@ CRepAbsenceSummary::CRepAbsenceSummary(QWidget* parent)
 void CRepAbsenceSummary::WriteReport(CReportTable& table)
 {
     using namespace ReportCell;
-    const int level = ShownReportLevel(m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0);
+    const int level = ShownReportLevel(m_nLevel);
     const bool leavers = IsChecked(IDC_SUMMARY_LEAVERS);
     const bool byReason = IsChecked(IDC_BREAK_DOWN);
     EchoDates(table);
@@ -297,7 +297,7 @@ CRepAbsenceSummaryReason::CRepAbsenceSummaryReason(QWidget* parent)
 void CRepAbsenceSummaryReason::WriteReport(CReportTable& table)
 {
     using namespace ReportCell;
-    const int level = ShownReportLevel(m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0);
+    const int level = ShownReportLevel(m_nLevel);
     const bool leavers = IsChecked(IDC_REASON_LEAVERS);
     EchoDates(table);
     if (leavers)

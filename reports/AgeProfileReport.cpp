@@ -177,7 +177,7 @@ void CRepAge::DoDataExchange(CDataExchange* pDX)
 
 void CRepAge::WriteReport(CReportTable& table)
 {
-    const int level = ShownReportLevel(m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0);
+    const int level = ShownReportLevel(m_nLevel);
     const QDate today = Today();
     const std::vector<CAgeBound> bounds = AgeBounds(CutOffs(), today);
     EchoReportDate(table);

@@ -176,7 +176,7 @@ QString CaseworkShare(qint64 part, qint64 whole)
 void WriteCaseworkSummary(CReportView& view, CReportTable& table, const QString& caseTable, const QString& dateColumn,
                           const QString& countCaption, const QString& companyLine, bool leavers)
 {
-    const int level = ShownReportLevel(view.m_nLevel >= 0 && view.m_nLevel <= 2 ? view.m_nLevel : 0);
+    const int level = ShownReportLevel(view.m_nLevel);
     view.EchoDates(table);
     view.EchoLevel(table);
     if (leavers)

@@ -253,17 +253,16 @@ void CRepJobs::WriteReport(CReportTable& table)
     // Every partner row of the employees listed, newest first: one query, not one a row. A
     // profile that hides the partners' tab leaves their cells empty.
     const bool partnersHidden = ProfileHidesRowsOf(partners);
-    CReportSql partnerSql = employees;
-    AndRowsShown(partnerSql, partners);
     CJobPayPartners partner;
-    RunQuery(u"SELECT "_s + partners + u".[empid], "_s + partners + u".[datefrom], "_s + partners + u".[dateto], "_s
-                 + (jobs ? u"[e-payhist].[pay], [e-payhist].[GradeCode], [e-payhist].[period]"_s
-                         : u"0, [e-jobs].[position], [e-jobs].[SalaryBand]"_s)
-                 + u" FROM "_s + partners + EmployeeJoin(partners + u".[empid]"_s) + partnerSql.Where() + u" ORDER BY "_s
-                 + partners + u".[empid], "_s + partners + u".[datefrom] DESC"_s,
-             partnerSql.Values(), [&partner](const CReportRow& q) {
-                 partner[q.Int(0)].append({{q.Text(1), q.Text(2)}, q.Text(4), q.Text(5), QString(), q.Double(3)});
-             });
+    if (!partnersHidden)
+        RunQuery(u"SELECT "_s + partners + u".[empid], "_s + partners + u".[datefrom], "_s + partners + u".[dateto], "_s
+                     + (jobs ? u"[e-payhist].[pay], [e-payhist].[GradeCode], [e-payhist].[period]"_s
+                             : u"0, [e-jobs].[position], [e-jobs].[SalaryBand]"_s)
+                     + u" FROM "_s + partners + EmployeeJoin(partners + u".[empid]"_s) + employees.Where() + u" ORDER BY "_s
+                     + partners + u".[empid], "_s + partners + u".[datefrom] DESC"_s,
+                 employees.Values(), [&partner](const CReportRow& q) {
+                     partner[q.Int(0)].append({{q.Text(1), q.Text(2)}, q.Text(4), q.Text(5), QString(), q.Double(3)});
+                 });
 
     CReportSql sql = employees;
     AndRowsShown(sql, rows);

@@ -71,7 +71,7 @@ CRepLeaverSummary::CRepLeaverSummary(QWidget* parent)
 
 void CRepLeaverSummary::WriteReport(CReportTable& table)
 {
-    const int level = ShownReportLevel(m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0);
+    const int level = ShownReportLevel(m_nLevel);
     // A hidden leaving reason counts every leaver on one line without a reason.
     const bool reasonHidden = ProfileHidesEmployeeColumn(u"[LeaveReas]");
     const QString reason = ShownColumn(u"[LeaveReas]"_s);

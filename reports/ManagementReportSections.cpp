@@ -1,6 +1,7 @@
 #include "ManagementReports.h"
 
 #include "reports/ChartRules.h"
+#include "reports/ReportRules.h"
 
 #include "reportengine/ReportPieces.h"
 #include "session/SalaryColumns.h"

@@ -53,6 +53,8 @@ QString ShownColumns(const QStringList& columns)
 
 int ShownReportLevel(int level)
 {
+    if (level < 0 || level > 2)
+        level = 0;
     if ((level == 1 && ProfileHidesEmployeeColumn(u"[DeptCode]")) || (level == 2 && ProfileHidesEmployeeColumn(u"[LocCode]")))
         return 0;
     return level;

@@ -42,7 +42,7 @@ std::vector<CControlSpec> RepresentationForm()
 void WriteRepresentation(CReportView& view, CReportTable& table, const CChartCondition& condition,
                          const RepresentationCaptions& captions)
 {
-    const int level = ShownReportLevel(view.m_nLevel >= 0 && view.m_nLevel <= 2 ? view.m_nLevel : 0);
+    const int level = ShownReportLevel(view.m_nLevel);
     view.EchoReportDate(table);
     view.EchoLevel(table);
     table.SetRepeatBlanks(1, table.Normal());

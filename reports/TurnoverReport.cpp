@@ -33,7 +33,7 @@ CRepTurnover::CRepTurnover(QWidget* parent)
 
 void CRepTurnover::WriteReport(CReportTable& table)
 {
-    const int level = ShownReportLevel(m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0);
+    const int level = ShownReportLevel(m_nLevel);
     EchoDates(table);
     EchoLevel(table);
     table.SetRepeatBlankHeight(table.Normal());

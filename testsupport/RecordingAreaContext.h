@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <map>
+#include <utility>
 
 // What start-up gives an area, keeping the window kinds it installs by view class; the title
 // is that of the command a test opens a window as.

@@ -319,7 +319,7 @@ bool DeleteStandardCourse(const QString& courseCode)
     });
     if (!deleted) {
         qCWarning(lcTraining).noquote() << "Deleting a standard course failed:" << deleted.Text();
-        AfxMessageBox(deleted.Text(), deleted.GetKind() == CResult::Kind::RowChanged ? MB_OK : MB_ICONEXCLAMATION);
+        ShowDeleteRefusal(deleted);
         return false;
     }
     return true;

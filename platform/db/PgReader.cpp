@@ -241,10 +241,11 @@ void CPgReader::Detach()
 
 void CPgReader::FailWith(PGresult* result)
 {
-    QString text = result ? ServerSentence(QString::fromUtf8(m_pq.PQresultErrorMessage(result))) : QString();
+    // The code first: the sentence of a refusal is decided by it in any language the server writes.
     const char* state = result ? m_pq.PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    const CDBException::Kind kind =
-        RefusalKindOf(SqlBackend::PostgreSQL, state ? QString::fromLatin1(state) : QString(), {}, text);
+    const QString code = state ? QString::fromLatin1(state) : QString();
+    QString text = result ? ServerSentence(QString::fromUtf8(m_pq.PQresultErrorMessage(result)), code) : QString();
+    const CDBException::Kind kind = RefusalKindOf(SqlBackend::PostgreSQL, code, {}, text);
     if (text.isEmpty() && m_conn)
         text = ServerSentence(QString::fromUtf8(m_pq.PQerrorMessage(m_conn)));
     if (text.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "OdbcReader.h"
 #include "PgReader.h"
+#include "ServerSentence.h"
 #include "SqliteReader.h"
 #include "StatementReader.h"
 
@@ -579,7 +580,8 @@ const std::vector<IdentifyingColumn>& IdentifyingColumns(CDatabase& db, const QS
     const QString bare = Unbracketed(table);
     const QPair<const void*, QString> key{connection.get(), bare.toLower()};
     const auto found = kept.constFind(key);
-    if (found != kept.constEnd() && found->connection.lock() == connection && found->generation == connection->Generation())
+    if (found != kept.constEnd() && SameConnection(found->connection, connection)
+        && found->generation == connection->Generation())
         return found->columns;
     std::vector<IdentifyingColumn> columns;
     const auto read = [&](const QString& sql, const QVariantList& values) {
@@ -1771,7 +1773,7 @@ bool CRecordset::Update()
     QSqlQuery q = m_pDatabase->Prepare(sql);
     m_pDatabase->Exec(q, values);
     if (q.numRowsAffected() == 0) {
-        throw CDBException(QStringLiteral("The record has been changed or deleted by another user."), CDBException::Kind::RowChanged);
+        throw CDBException(kRowChangedSentence, CDBException::Kind::RowChanged);
     }
     for (std::size_t i : changed)
         before[i + m_offset] = now[i];
@@ -1793,7 +1795,7 @@ void CRecordset::Delete()
     QSqlQuery q = m_pDatabase->Prepare(sql);
     m_pDatabase->Exec(q, values);
     if (q.numRowsAffected() == 0)
-        throw CDBException(QStringLiteral("The record has been changed or deleted by another user."), CDBException::Kind::RowChanged);
+        throw CDBException(kRowChangedSentence, CDBException::Kind::RowChanged);
     m_rows[m_pos].deleted = true;
 }
 

@@ -34,7 +34,7 @@ QString ServerSentence(const QString& raw, const QString& code)
         text.clear();
     // PostgreSQL's state 23503; SQLite's "FOREIGN KEY constraint failed", through ODBC too.
     if (code == QLatin1StringView("23503") || text.contains(QLatin1StringView("foreign key constraint"), Qt::CaseInsensitive))
-        return kOwnerGoneSentence;
+        return kRowChangedSentence;
     return text;
 }
 

@@ -13,7 +13,8 @@
 // instead: the owner was deleted meanwhile, and the database's text would name only its constraint.
 QString ServerSentence(const QString& raw, const QString& code = {});
 
-inline const QString kOwnerGoneSentence = QStringLiteral("The record has been changed or deleted by another user.");
+// What a row changed or deleted meanwhile, or an owner gone, is told with.
+inline const QString kRowChangedSentence = QStringLiteral("The record has been changed or deleted by another user.");
 
 // What a refusal tells about the statement, decided on the error's codes, never on its words:
 // a server speaks the language it is set to. Locked: another connection held what the statement

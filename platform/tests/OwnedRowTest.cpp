@@ -63,7 +63,7 @@ TEST_P(OwnedRowTest, ARowWhoseOwnerIsNotStoredIsRefusedByTheDatabase)
         const Values row = RowValues(table, {});
         const CResult refused = Write(table, row, &key);
         ASSERT_FALSE(refused.IsOk()) << "a row of a missing owner was kept";
-        EXPECT_EQ(refused.Text(), kOwnerGoneSentence) << "the program's sentence, not the database's";
+        EXPECT_EQ(refused.Text(), kRowChangedSentence) << "the program's sentence, not the database's";
         EXPECT_EQ(Count(table, row), 0);
         EXPECT_FALSE(Db().InTransaction());
 
@@ -89,7 +89,7 @@ TEST_P(OwnedRowTest, AnOwnerIsNotDeletedFromUnderItsRows)
                         OwnerValues(key, row).values());
         const CResult refused = transaction.Commit();
         EXPECT_FALSE(refused.IsOk());
-        EXPECT_EQ(refused.Text(), kOwnerGoneSentence);
+        EXPECT_EQ(refused.Text(), kRowChangedSentence);
         EXPECT_EQ(Count(table, row), 1);
     });
 }
@@ -106,7 +106,7 @@ TEST_P(OwnedRowTest, EveryConnectionChecksTheOwner)
         other.ExecuteSQL(QStringLiteral("INSERT INTO [e-Notes] ([NoteID], [empid]) VALUES (990001, 990001)"));
         refused = transaction.Commit();
     }
-    EXPECT_EQ(refused.Text(), kOwnerGoneSentence);
+    EXPECT_EQ(refused.Text(), kRowChangedSentence);
     EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [e-Notes] WHERE [NoteID] = 990001")).toInt(), 0);
 }
 

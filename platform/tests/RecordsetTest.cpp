@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <algorithm>
 #include <deque>
 #include <functional>
 

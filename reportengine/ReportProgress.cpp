@@ -19,6 +19,9 @@ constexpr int kWritingSlice = 20;
 CReportProgress::CReportProgress(QWidget* parent) : QWidget(parent)
 {
     m_text = new QLabel(this);
+    // Wide enough for the longest it says, a long report's page count in it: a window sized as it
+    // first shows would otherwise cut the words off once the count grows.
+    m_text->setMinimumWidth(m_text->fontMetrics().horizontalAdvance(PreparingPageText(999999)));
     m_bar = new QProgressBar(this);
     m_bar->setRange(0, 0); // how many pages the report will have is known once it is written
     m_bar->setTextVisible(false);

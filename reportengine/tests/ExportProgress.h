@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -56,6 +57,10 @@ struct CancelWhenSaid {
             return;
         const auto* bar = progress->findChild<QProgressBar*>();
         barShown = bar && bar->isVisible();
+        // What it says is read whole, however long the report has grown.
+        const auto* label = progress->findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
         auto* cancel = progress->findChild<QPushButton*>();
         ASSERT_NE(cancel, nullptr);
         EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));

@@ -6,6 +6,7 @@
 #include "employee/EmpWindowRules.h"
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
+#include "framework/OrvaneDoc.h" // the frame's document, before the frame
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/MaskEdit.h"
@@ -30,9 +31,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-enum : int { WM_SYSCOMMAND = 0x0112 };
-enum : unsigned { SC_CLOSE = 0xF060 };
 
 const QString kInvalidDate = QStringLiteral("Invalid date.");
 const QString kInvalidDateRange = QStringLiteral("Invalid date range.");

@@ -7,6 +7,7 @@
 #include "employee/EmpMergeFile.h"
 #include "employee/EmpSelectSheet.h"
 #include "framework/BaseSet.h"
+#include "framework/OrvaneDoc.h" // the frame's document, before the frame
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/ListCtrlEX.h"

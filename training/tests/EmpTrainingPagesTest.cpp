@@ -263,8 +263,13 @@ TEST_P(EmpTrainingPagesTest, ANeedTheEmployeeHasIsRefusedAndNoDriverSaysAWord)
         EXPECT_EQ(messages.Texts(), need == u"First Aid"_s ? QStringList{kRecordExistsMessage} : QStringList{});
     }
     EXPECT_EQ(Needs(), (QStringList{u"Fire Safety||Outstanding"_s, u"First Aid||Outstanding"_s}));
-    // The program's own notes of a refusal may stay; nothing said by the drivers or Qt itself.
-    EXPECT_EQ(said.filter(QRegularExpression(u"^(default|qt\\.)"_s)), QStringList{}) << said.join(u'\n').toStdString();
+    // The program's own notes of a refusal may stay; nothing said by the drivers or Qt itself,
+    // but the ODBC driver's own copy of the refusal, which this Qt writes for every statement
+    // that fails.
+    QStringList driver = said.filter(QRegularExpression(u"^(default|qt\\.)"_s));
+    if (GetParam() == TestBackend::Odbc)
+        driver.removeIf([](const QString& line) { return line.startsWith(u"default: QODBCResult::exec: Unable to execute statement"_s); });
+    EXPECT_EQ(driver, QStringList{}) << said.join(u'\n').toStdString();
 }
 
 TEST_P(EmpTrainingPagesTest, AStoredNeedOpensAsItWasSavedAndKeepsItsName)

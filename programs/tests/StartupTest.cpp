@@ -2632,8 +2632,13 @@ TEST_P(StartupChecks, EscapeInEveryWindowDoesWhatItsCancelDoesAndEmptiesNone)
         for (CDialog* dialog : window->widget()->findChildren<CDialog*>())
             if (!dialog->isWindow() && dialog->isVisibleTo(window))
                 shown.emplace_back(dialog);
+        // Where the keyboard is in the window's sheet or dialog, or its first field when the
+        // keyboard is outside them (where a window opens the keyboard is another check's).
         QWidget* focus = QApplication::focusWidget();
-        if (!focus || !window->isAncestorOf(focus))
+        bool inDialog = false;
+        for (QWidget* w = focus; w && w != window && !inDialog; w = w->parentWidget())
+            inDialog = qobject_cast<CDialog*>(w) != nullptr;
+        if (!focus || !window->isAncestorOf(focus) || !inDialog)
             focus = FocusFirstField(window->widget());
         QTest::keyClick(focus ? focus : window->widget(), Qt::Key_Escape);
         Flush();
@@ -2660,6 +2665,8 @@ TEST_P(StartupChecks, TheLookupListShowsAnEmployeeAsTheWindowSavedHim)
     Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [Left]) VALUES (2, 'Smith', 'Al', FALSE)"));
     Exec(QStringLiteral("INSERT INTO [Employee2] ([empid]) VALUES (2)"));
     Exec(QStringLiteral("INSERT INTO [v-dept] ([DeptCode], [DeptDesc], [InUse]) VALUES ('HR', 'Human Resources', TRUE)"));
+    // The dates a page asks for before the user may leave it.
+    Exec(QStringLiteral("UPDATE [Employee] SET [dob] = '1980-01-02', [dateemploy] = '2020-01-01' WHERE [empid] = 1"));
     COrvaneStartup startup(app, instance);
     CSearchEmployee* found = StartAtTheLookup(startup, QStringLiteral("Smith"));
     ASSERT_NE(found, nullptr) << "the first window";
@@ -2693,9 +2700,11 @@ TEST_P(StartupChecks, TheLookupListShowsAnEmployeeAsTheWindowSavedHim)
     ASSERT_NE(dept, nullptr);
     CBasePage* page = view->GetPage(*dept->page);
     ASSERT_NE(page, nullptr);
-    for (int i = 0; i < view->m_pSheet->GetPageCount(); ++i)
-        if (view->m_pSheet->GetPage(i) == page)
+    for (int i = 0; i < view->m_pSheet->GetPageCount(); ++i) {
+        if (view->m_pSheet->GetPage(i) == page) {
             ASSERT_TRUE(view->m_pSheet->SetActivePage(i));
+        }
+    }
     auto* combo = page->Item<QComboBox>(dept->id);
     ASSERT_NE(combo, nullptr);
     const int hr = combo->findText(QStringLiteral("HR"), Qt::MatchStartsWith);

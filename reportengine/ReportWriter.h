@@ -107,9 +107,9 @@ private:
 // The room a report's text takes when `needed` characters no longer fit in it, or 0 while the
 // text is short enough to grow as any text does. A long report's text is moved in memory each
 // time it grows, and moving a gigabyte stops the window's thread for longer than a person waits
-// unawares: once the text is long it takes sixteen times the room it needs, while moving it is
-// still quick, so that even a report of hundreds of thousands of pages moves at most once more.
-// Room not yet written is only an address range: it takes no memory until it is written.
+// unawares: once the text is long, while moving it is still quick, it takes room for the
+// longest report at once, so that even a report of hundreds of thousands of pages does not move
+// again. Room not yet written is only an address range: it takes no memory until it is written.
 qsizetype ReportTextRoomAhead(qsizetype needed);
 
 // Thrown through a writer by its page-ended function when the person waiting for the report

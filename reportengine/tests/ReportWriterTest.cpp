@@ -104,7 +104,7 @@ TEST(ReportWriter, ALongReportsTextGrowsStepByStepOnlyWhileItIsShort)
     } cases[] = {
         {0, 0},
         {kShort - 1, 0},
-        {kShort, 16 * kShort},
+        {kShort, qsizetype(1) << 30},
         {qsizetype(100) << 20, qsizetype(1600) << 20},
         {std::numeric_limits<qsizetype>::max() / 2, 0},
     };

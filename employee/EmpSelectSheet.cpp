@@ -103,21 +103,8 @@ bool CUpdateWizardEmpListPage::OnSetActive()
             if (row < 0)
                 continue; // already on the list
             // Only an employee the signed-on user may see is listed (and so updated).
-            const CAccessFilter access = Session().AccessFilter();
-            CSearchEmployeeSet set;
-            set.m_params = QVariantList{qlonglong(empId)} + access.params;
-            QString sql = QStringLiteral("[Employee] where [Employee].empid = ?");
-            if (!access.sql.isEmpty())
-                sql += QStringLiteral(" AND ") + access.sql;
-            if (CBaseSet::OpenSet(sql, &set, CRecordset::dynaset, CRecordset::readOnly)
-                && !set.IsEOF()) {
-                m_list->SetItemString(row, 1, set.m_Surname, ListCellType::String);
-                m_list->SetItemString(row, 2, set.m_Firstname + u' ' + set.m_Middle_Names, ListCellType::String);
-                m_list->SetItemString(row, 3, set.m_DeptCode, ListCellType::String);
-                m_list->SetItemString(row, 4, set.m_LocCode, ListCellType::String);
-            } else {
+            if (!CSearchEmployee::ShowStoredEmployee(m_list, row, empId))
                 m_list->DeleteItem(row); // no longer there
-            }
         }
         m_pSheet->m_employeeIds.clear();
         m_pSheet->m_employeeIds.squeeze();
@@ -244,8 +231,6 @@ bool CEmpSelectSheet::OnInitDialog()
 
 void CEmpSelectSheet::reject()
 {
-    if (IsEmbedded())
-        return; // Escape in a window's sheet closes nothing
     // The system Close of a modal lookup stops the fill; the tree page waits for its
     // thread before it goes.
     if (m_bModalLookup && m_treePage.IsFilling())

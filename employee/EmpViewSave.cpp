@@ -7,6 +7,7 @@
 #include "employee/EmpSet.h"
 #include "employee/EmployeeMessages.h"
 #include "employee/EmployeeStore.h"
+#include "employee/SearchEmployee.h"
 #include "framework/AppDatabase.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -49,6 +50,8 @@ bool CEmpView::SaveEmployee(bool save)
     }
     if (refused)
         return false;
+    // The lookup behind this window lists the employee as he is now stored.
+    CSearchEmployee::EmployeeSaved(doc->m_nEmpID);
     if (creating)
         AfterNewEmployeeSaved();
     return true;

@@ -375,13 +375,6 @@ int CSearchSheet::RunSearch(CListCtrlEX*)
     return 0;
 }
 
-void CSearchSheet::reject()
-{
-    if (IsEmbedded())
-        return;
-    CPropertySheet::reject();
-}
-
 CSearchSheetEmployee::CSearchSheetEmployee(QWidget* parent) : CSearchSheet(QStringLiteral("Employee Search"), parent) {}
 
 void CSearchSheetEmployee::AddPages()
@@ -509,6 +502,17 @@ public:
 
 } // namespace
 
+namespace {
+
+// The result lists that are open, for EmployeeSaved.
+QList<CSearchEmployee*>& OpenSearchPages()
+{
+    static QList<CSearchEmployee*> pages;
+    return pages;
+}
+
+} // namespace
+
 CSearchEmployee::CSearchEmployee(QWidget* parent)
     : CPropertyPage(QStringLiteral("Employee Search"), parent), m_pCriteria(std::make_unique<CSearchSheetEmployee>())
 {
@@ -539,9 +543,40 @@ CSearchEmployee::CSearchEmployee(QWidget* parent)
             OnSelect();
     });
     connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
+    OpenSearchPages().append(this);
 }
 
-CSearchEmployee::~CSearchEmployee() = default;
+CSearchEmployee::~CSearchEmployee()
+{
+    OpenSearchPages().removeAll(this);
+}
+
+bool CSearchEmployee::ShowStoredEmployee(CListCtrlEX* list, int row, long empId)
+{
+    const CAccessFilter access = Session().AccessFilter();
+    CSearchEmployeeSet set;
+    set.m_params = QVariantList{qlonglong(empId)} + access.params;
+    QString sql = QStringLiteral("[Employee] where [Employee].empid = ?");
+    if (!access.sql.isEmpty())
+        sql += QStringLiteral(" AND ") + access.sql;
+    if (!CBaseSet::OpenSet(sql, &set, CRecordset::forwardOnly, CRecordset::readOnly) || set.IsEOF())
+        return false;
+    list->SetItemString(row, 1, set.m_Surname, ListCellType::String);
+    list->SetItemString(row, 2, set.m_Firstname + u' ' + set.m_Middle_Names, ListCellType::String);
+    list->SetItemString(row, 3, set.m_DeptCode, ListCellType::String);
+    list->SetItemString(row, 4, set.m_LocCode, ListCellType::String);
+    return true;
+}
+
+void CSearchEmployee::EmployeeSaved(long empId)
+{
+    for (CSearchEmployee* page : std::as_const(OpenSearchPages())) {
+        CListCtrlEX* list = page->m_list;
+        for (int row = 0; list && row < list->GetItemCount(); ++row)
+            if (list->GetItemData(row) == std::uint32_t(empId))
+                ShowStoredEmployee(list, row, empId);
+    }
+}
 
 bool CSearchEmployee::OnInitDialog()
 {

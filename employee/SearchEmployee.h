@@ -128,10 +128,6 @@ public:
     // Fills the list; the number of rows listed, -1 when the criteria were refused.
     virtual int RunSearch(CListCtrlEX* list);
     virtual void ClearCriteria() {}
-
-protected:
-    // An embedded sheet never hides itself on Escape.
-    void reject() override;
 };
 
 // The four criteria pages of the employee search.
@@ -211,6 +207,11 @@ public:
     void ShowWizardButtons(bool wizard);
     // The list's selected rows in list order.
     QList<int> SelectedRows() const;
+    // Writes into `row` the employee's stored names, department and location; false (the row
+    // as it was) when the signed-on user may not see him or he is no longer there.
+    static bool ShowStoredEmployee(CListCtrlEX* list, int row, long empId);
+    // Every open result list that lists the employee shows him as now stored (after a save).
+    static void EmployeeSaved(long empId);
 
 protected:
     bool OnInitDialog() override;

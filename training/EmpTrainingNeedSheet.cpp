@@ -21,6 +21,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
@@ -108,8 +109,13 @@ bool CEmpTrainingNeedPage::OnInitDialog()
             QSqlQuery q =
                 db.Prepare(u"SELECT TrainingNeed FROM ValidStandardTrainingNeed WHERE InUse = TRUE ORDER BY TrainingNeed"_s);
             db.Exec(q);
+            // Every need is read before the list takes any: the first one taken looks up its
+            // course, which would cut a reading still under way short.
+            QStringList read;
             while (q.next())
-                needs->addItem(q.value(0).toString());
+                read << q.value(0).toString();
+            q.finish();
+            needs->addItems(read);
         } catch (const CDBException& e) {
             qCWarning(lcTraining).noquote() << "Reading the standard training needs failed:" << e.m_strError;
             AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);

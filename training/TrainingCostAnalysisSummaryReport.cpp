@@ -8,7 +8,11 @@
 using namespace Qt::StringLiterals;
 
 CRepTrainingCostAnalysisSummary::CRepTrainingCostAnalysisSummary(QWidget* parent)
-    : CReportView({IDD, u"Training Cost Analysis Summary Report"_s, EReportDates::Optional}, parent)
+    : CReportView({.formId = IDD,
+                   .title = u"Training Cost Analysis Summary Report"_s,
+                   .dates = EReportDates::Optional,
+                   .closeCaption = u"&Close"_s},
+                  parent)
 {
     std::vector<CControlSpec> criteria{GroupControl(u"Selection Criteria:"_s)};
     for (CControlSpec& c : DateControls(u"&Start Date:"_s, u"E&nd Date:"_s))
@@ -103,6 +107,9 @@ void CRepTrainingCostAnalysisSummary::WriteReport(CReportTable& table)
     const QString keys = breakdown ? u"[u].[Code1], [u].[Code2]"_s : byCode1 ? u"[u].[Code1]"_s : u"[u].[Code2]"_s;
     const QString select = breakdown ? u"[u].[Code1], [u].[Code2]"_s : byCode1 ? u"[u].[Code1], ''"_s : u"'', [u].[Code2]"_s;
 
+    // Every amount with two decimals and a point, in print as in an export: no thousands
+    // separator, whatever the regional settings.
+    const auto amount = [](double value) { return QString::asprintf("%.2f", value); };
     const int rowTest = table.Normal();
     double groupTotal = 0;
     double grandTotal = 0;
@@ -110,16 +117,16 @@ void CRepTrainingCostAnalysisSummary::WriteReport(CReportTable& table)
     QString groupKey;
     const auto endGroup = [&] {
         if (breakdown && any)
-            table.Totals(u"||<"_s + CBaseView::FormatMoney(groupTotal, table.Exporting()) + u'|');
+            table.Totals(u"||<"_s + amount(groupTotal) + u'|');
         groupTotal = 0;
     };
     RunQuery(u"SELECT "_s + select + u", SUM([u].[Cost]) FROM "_s + costs + u" GROUP BY "_s + keys + u" ORDER BY "_s + keys,
              courseCosts.Values() + delegateCosts.Values(), [&](const CReportRow& q) {
                  const QString key = q.Text(byCode1 ? 0 : 1);
                  const bool newGroup = !any || key != groupKey;
-                 const double amount = q.Double(2);
+                 const double cost = q.Double(2);
                  if (!breakdown) {
-                     table.Line(rowTest).Text(q, byCode1 ? 0 : 1).Money(amount);
+                     table.Line(rowTest).Text(q, byCode1 ? 0 : 1).Right().Cell(amount(cost));
                  } else {
                      if (newGroup)
                          endGroup();
@@ -129,17 +136,17 @@ void CRepTrainingCostAnalysisSummary::WriteReport(CReportTable& table)
                          line.Text(q, 0);
                      else
                          line.Empty();
-                     line.Text(q, 1).Money(amount);
+                     line.Text(q, 1).Right().Cell(amount(cost));
                  }
                  if (newGroup)
                      groupKey = key;
                  any = true;
-                 groupTotal += amount;
-                 grandTotal += amount;
+                 groupTotal += cost;
+                 grandTotal += cost;
              });
     endGroup();
 
     table.BreakIfFull(table.Normal() + table.TotalHeight());
     table.Blank();
-    table.Totals((breakdown ? u"||>"_s : u"|>"_s) + CBaseView::FormatMoney(grandTotal, table.Exporting()) + u'|');
+    table.Totals((breakdown ? u"||>"_s : u"|>"_s) + amount(grandTotal) + u'|');
 }

@@ -6,6 +6,8 @@
 #include "employee/EmpWindowRules.h"
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
+#include "framework/OrvaneDoc.h" // the frame's document, before the frame
+#include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
@@ -29,9 +31,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-enum : int { WM_SYSCOMMAND = 0x0112 };
-enum : unsigned { SC_CLOSE = 0xF060 };
 
 const QString kInvalidDate = QStringLiteral("Invalid date.");
 const QString kInvalidDateRange = QStringLiteral("Invalid date range.");
@@ -964,7 +963,10 @@ void CUpdateWizardDocumentMergePage::OnMergeEnded()
         m_merged = MergeOpener()(m_thread->GetSetup().templateName, dataFile, m_thread->GetSetup().printDirectly);
         if (m_merged) {
             notMerged += m_merged->outcome.notMerged;
-            m_completed = m_merged->outcome.opened && m_merged->outcome.letters > 0;
+            // Letters opened, or kept where the user can open them when no application would,
+            // are a merge done: its message has said where they are.
+            const CStorageDoc::MergeOutcome& outcome = m_merged->outcome;
+            m_completed = outcome.letters > 0 && (outcome.opened || !outcome.keptAs.isEmpty());
         }
         if (!m_completed)
             AfxMessageBox(kMergeNotCompleted, MB_ICONEXCLAMATION);
@@ -1056,7 +1058,12 @@ void CUpdateWizardDocumentsView::OnSysCommand(unsigned command)
         return;
     }
     GetSheet()->m_employeeIds.clear();
-    GetSheet()->PostClose();
+    // The frame asks this view before it closes: the view ends it itself (once the frame's own
+    // close has returned), or the frame's close would come back here for ever.
+    if (auto* frame = qobject_cast<CMDIChildWnd*>(parentWidget()))
+        QMetaObject::invokeMethod(frame, &CMDIChildWnd::DestroyWindow, Qt::QueuedConnection);
+    else
+        GetSheet()->PostClose();
 }
 
 void CUpdateWizardDocumentsView::customEvent(QEvent* event)

@@ -24,6 +24,7 @@
 #include "recruitment/VacancyWindow.h"
 #include "reportengine/ReportHost.h"
 #include "reports/ReportsRegistration.h"
+#include "testsupport/TemporaryHome.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -33,7 +34,6 @@
 #include <QItemSelectionModel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -472,11 +472,8 @@ TEST_P(RecruitmentMergeTest, AFailedProductionReturnsToTheStartAndMarksNothing)
 // message says where; the wizard goes back to its start and no letter is marked produced.
 TEST_P(RecruitmentMergeTest, MergedLettersNoApplicationOpensAreKeptAndNotMarked)
 {
-    QTemporaryDir home;
-    const QByteArray previousHome = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(home.path()));
-    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", previousHome); });
-    ASSERT_TRUE(QDir(home.path()).mkdir(u"Documents"_s));
+    const TemporaryHome home;
+    ASSERT_TRUE(home.IsReady());
     m_bOpens = false;
     AddLetterTemplate(u"Invite"_s);
     AddApplicant(41, u"Forty"_s);

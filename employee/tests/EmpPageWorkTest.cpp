@@ -252,7 +252,7 @@ TEST_P(EmpPageWorkTest, NumbersTooLongForTheirFieldAreRefusedNotCut)
         const char* message;
     } cases[] = {
         {CWorkPage::IDC_SECURITY_LEVEL, "1000", "Please enter an integer between 0 and 999."},
-        {CWorkPage::IDC_REPORTS_TO, "1000000000", "Please enter an integer between 0 and 999,999,999."},
+        {CWorkPage::IDC_REPORTS_TO, "1000000000", "Please enter an integer between 0 and 999999999."},
     };
     for (const auto& c : cases) {
         ScriptedMessages messages;

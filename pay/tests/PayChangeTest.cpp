@@ -134,6 +134,37 @@ TEST_P(PayChangeTest, TheFormRefusesWhatCannotRun)
     EXPECT_EQ(m_host.previews, 0);
 }
 
+// A change out of its range is refused with its limits written as a person writes them: every
+// digit, no grouping, no exponent.
+TEST_P(PayChangeTest, ARangeMessageWritesItsLimitsInFull)
+{
+    const struct {
+        int radio;
+        std::function<void(CPayChange&)> type;
+        const char* message;
+    } cases[] = {
+        {CPayChange::IDC_ABSOLUTE_RADIO, [](CPayChange& v) { v.Item<CCurrencyEdit>(CPayChange::IDC_ABSOLUTE)->SetValue(0); },
+         "Please enter a number between 1 and 9999999."},
+        {CPayChange::IDC_ABSOLUTE_RADIO, [](CPayChange& v) { v.Item<CCurrencyEdit>(CPayChange::IDC_ABSOLUTE)->SetValue(12345678); },
+         "Please enter a number between 1 and 9999999."},
+        {CPayChange::IDC_AMOUNT_RADIO, [](CPayChange& v) { v.Item<CCurrencyEdit>(CPayChange::IDC_AMOUNT)->SetValue(-10000000); },
+         "Please enter a number between -9999999 and 9999999."},
+        {CPayChange::IDC_PERCENTAGE_RADIO, [](CPayChange& v) { v.SetDlgItemText(CPayChange::IDC_PERCENTAGE, u"100.5"_s); },
+         "Please enter a number between -99 and 100."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ScriptedMessages messages;
+        CPayChange view;
+        view.OnInitialUpdate();
+        view.Click(c.radio);
+        c.type(view);
+        view.Click(CPayChange::IDC_REPORT_ONLY);
+        EXPECT_EQ(messages.Texts(), QStringList{QString::fromLatin1(c.message)});
+    }
+    EXPECT_EQ(m_host.previews, 0);
+}
+
 TEST_P(PayChangeTest, EachEmployeeIsTakenOrRefusedForItsOwnReason)
 {
     // Dates compare with the effective date 2008-03-01.

@@ -422,6 +422,7 @@ void CDatabase::Close()
     // Kept statements go before their connection: SQLite closes no connection that still has
     // statements, and a server's named ones go with the session.
     m_statements->Clear();
+    m_failedInTransaction.clear();
     m_translations.clear();
     m_lastText.clear();
     m_lastTranslation.clear();
@@ -474,6 +475,7 @@ void CDatabase::TakeOver(CDatabase& other)
     // the registry of open files), and `other` keeps one that names nothing open.
     std::swap(m_connectionName, other.m_connectionName);
     std::swap(m_statements, other.m_statements);
+    std::swap(m_failedInTransaction, other.m_failedInTransaction);
     m_open = std::exchange(other.m_open, false);
     m_dataSourceName = other.m_dataSourceName;
     m_dialect = other.m_dialect;
@@ -576,6 +578,7 @@ bool CDatabase::CommitTrans()
     if (m_rollbackOnly) {
         Handle().rollback();
         m_rollbackOnly = false;
+        m_failedInTransaction.clear();
         m_transactionError = kTransactionUndoneText;
         return false;
     }
@@ -583,8 +586,10 @@ bool CDatabase::CommitTrans()
         m_transactionError = ErrorText(Handle().lastError());
         m_transactionErrorKind = RefusalOf(Handle().lastError());
         Handle().rollback();
+        m_failedInTransaction.clear();
         return false;
     }
+    m_failedInTransaction.clear();
     return true;
 }
 
@@ -599,6 +604,7 @@ bool CDatabase::Rollback()
     }
     const bool ok = Handle().rollback();
     m_rollbackOnly = false;
+    m_failedInTransaction.clear();
     return ok;
 }
 
@@ -647,8 +653,11 @@ void CDatabase::Exec(QSqlQuery& query, const QVariantList& values)
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values[i]);
     StatementCount::Add(query.lastQuery(), values);
-    if (!query.exec())
+    if (!query.exec()) {
+        if (m_transDepth > 0 && m_dialect.Backend() == SqlBackend::PostgreSQL)
+            m_failedInTransaction.push_back(query);
         Throw(query.lastError(), &query);
+    }
 }
 
 QString CDatabase::Translate(const QString& sql) const

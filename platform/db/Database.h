@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CStatementCache;
 class QThread;
@@ -175,6 +176,10 @@ private:
     CDBException::Kind m_transactionErrorKind = CDBException::Kind::General;
     mutable CRowReader* m_streamingReader = nullptr;
     std::shared_ptr<CStatementCache> m_statements;
+    // Statements that failed inside the open transaction, kept until it (or the savepoint
+    // rolled back to) has ended: PostgreSQL refuses every statement of a failed transaction,
+    // the driver's freeing of a prepared one among them.
+    std::vector<QSqlQuery> m_failedInTransaction;
     mutable std::optional<ClientHandles> m_clients;
     mutable QHash<QString, QString> m_translations;
     // The text translated last and its translation: a statement run again and again (the

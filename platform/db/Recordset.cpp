@@ -7,6 +7,7 @@
 #include "StatementReader.h"
 
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -1730,7 +1731,9 @@ bool CRecordset::Update()
             if (q.next())
                 rowId = q.value(0);
         } else {
-            rowId = q.lastInsertId();
+            // Asked only of a driver that answers (QODBC on SQLite would warn that it cannot).
+            if (q.driver() && q.driver()->hasFeature(QSqlDriver::LastInsertId))
+                rowId = q.lastInsertId();
             if (!rowId.isValid())
                 rowId = m_pDatabase->ScalarQuery(QStringLiteral("SELECT last_insert_rowid()"));
         }

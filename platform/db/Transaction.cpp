@@ -92,6 +92,8 @@ bool CSavepoint::Rollback()
         return false;
     try {
         m_db.ExecuteSQL(QStringLiteral("ROLLBACK TO SAVEPOINT ") + kSavepointName);
+        // The transaction takes statements again: those that failed inside the savepoint may go.
+        m_db.m_failedInTransaction.clear();
         m_db.ExecuteSQL(QStringLiteral("RELEASE SAVEPOINT ") + kSavepointName);
     } catch (const CDBException&) {
         m_db.m_rollbackOnly = true;

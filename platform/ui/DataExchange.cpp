@@ -193,6 +193,21 @@ void DDV_MaxChars(CDataExchange* pDX, const QString& value, int maxChars)
 }
 
 namespace {
+// A limit as a person writes it: every digit, no grouping, no exponent (9999999, -0.5).
+QString PlainNumber(qlonglong value)
+{
+    return QString::number(value);
+}
+QString PlainNumber(double value)
+{
+    QString text = QString::number(value, 'f', 15);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
 template <typename T>
 void MinMax(CDataExchange* pDX, T value, T minValue, T maxValue, bool integral)
 {
@@ -200,13 +215,16 @@ void MinMax(CDataExchange* pDX, T value, T minValue, T maxValue, bool integral)
         return;
     AfxMessageBox((integral ? QStringLiteral("Please enter an integer between %1 and %2.")
                             : QStringLiteral("Please enter a number between %1 and %2."))
-                      .arg(QLocale().toString(minValue), QLocale().toString(maxValue)),
+                      .arg(PlainNumber(minValue), PlainNumber(maxValue)),
                   MB_ICONEXCLAMATION);
     pDX->Fail();
 }
 } // namespace
 
-void DDV_MinMaxInt(CDataExchange* pDX, int value, int minValue, int maxValue) { MinMax(pDX, value, minValue, maxValue, true); }
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minValue, int maxValue)
+{
+    MinMax<qlonglong>(pDX, value, minValue, maxValue, true);
+}
 void DDV_MinMaxLong(CDataExchange* pDX, long value, long minValue, long maxValue)
 {
     MinMax<qlonglong>(pDX, value, minValue, maxValue, true);

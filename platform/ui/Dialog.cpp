@@ -503,6 +503,18 @@ void CDialog::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (!isWindow() && event->matches(QKeySequence::Cancel)) {
+        // A dialog inside another leaves Escape to the outer one; the outermost answers it.
+        for (const QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            if (qobject_cast<const CDialog*>(w)) {
+                event->ignore();
+                return;
+            }
+        }
+        OnEmbeddedEscape();
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

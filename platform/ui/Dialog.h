@@ -162,6 +162,10 @@ protected:
     virtual void OnCancel();
     // A control's notification by id; true when handled.
     virtual bool OnCommand(int id, int code);
+    // Escape in a dialog shown inside a window (not one of its own), which no dialog around it
+    // takes: such a dialog never hides itself, which would leave its window empty. A dialog
+    // does nothing by default; a sheet asks its page (see CPropertySheet).
+    virtual void OnEmbeddedEscape() {}
 
     void reject() override;
     void accept() override;

@@ -268,8 +268,9 @@ void CPropertySheet::OnOK()
 
 void CPropertySheet::OnCancel()
 {
-    // A wizard in a window asks its page, which closes the window when it agrees.
-    if (m_wizard && m_embedded) {
+    // A sheet in a window asks its page, which closes the window when it agrees; the sheet
+    // itself never ends there (it would leave the window empty).
+    if (m_embedded) {
         WizardCancel();
         return;
     }

@@ -103,12 +103,16 @@ public:
     void WizardBack();
     void WizardNext();
     void WizardFinish();
+    // The wizard's Cancel, and the Cancel of any sheet shown in a window: the active page's
+    // cancel query.
     void WizardCancel();
 
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+    // Escape in a sheet shown in a window does what its Cancel would: the active page is asked.
+    void OnEmbeddedEscape() override { OnCancel(); }
 
 private:
     friend class CPropertyPage;

@@ -56,6 +56,7 @@
 #include "platform/chart/GraphWindow.h"
 #include "platform/db/ClientLibraries.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/FirstField.h"
 #include "platform/ui/PropertySheet.h"
 #include "programs/OrvaneStartup.h"
 #include "recruitment/ApplicantActions.h"
@@ -760,6 +761,24 @@ protected:
         WaitForOpenEndedAbsenceUpdate(30000);
         CloseAll(startup.MainFrame());
         return startup.MainFrame();
+    }
+    // The real start-up as ADMIN, left at the first window it opens, the employee lookup, with
+    // `surname` typed in its search; the lookup's search page.
+    CSearchEmployee* StartAtTheLookup(COrvaneStartup& startup, const QString& surname)
+    {
+        SignOnWhenAsked("ADMIN", "ADMINPW");
+        if (!startup.InitInstance(Arguments()))
+            return nullptr;
+        Flush();
+        WaitForOpenEndedAbsenceUpdate(30000);
+        QMdiSubWindow* window = startup.MainFrame()->MdiArea()->activeSubWindow();
+        auto* lookup = window ? dynamic_cast<CEmpSelectView*>(window->widget()) : nullptr;
+        if (!lookup)
+            return nullptr;
+        CSearchEmployee& search = lookup->GetSheet()->m_searchPage;
+        search.Criteria()->SetActivePage(0);
+        search.Criteria()->m_mainPage.SetDlgItemText(CSearchEmployeeMainPage::IDC_SURNAME, surname);
+        return &search;
     }
     static void Flush()
     {
@@ -2044,18 +2063,11 @@ TEST_P(StartupChecks, TheLookupOpenedAtStartOpensTheEmployeeFound)
 {
     AddJoSmith();
     COrvaneStartup startup(app, instance);
-    SignOnWhenAsked("ADMIN", "ADMINPW");
-    ASSERT_TRUE(startup.InitInstance(Arguments()));
-    Flush();
-    WaitForOpenEndedAbsenceUpdate(30000);
+    CSearchEmployee* found = StartAtTheLookup(startup, QStringLiteral("Smith"));
+    ASSERT_NE(found, nullptr) << "the first window";
+    CSearchEmployee& search = *found;
     CMainFrame* frame = startup.MainFrame();
     QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
-    auto* lookup = window ? dynamic_cast<CEmpSelectView*>(window->widget()) : nullptr;
-    ASSERT_NE(lookup, nullptr) << "the first window";
-    CSearchEmployee& search = lookup->GetSheet()->m_searchPage;
-    CSearchSheetEmployee* criteria = search.Criteria();
-    criteria->SetActivePage(0);
-    criteria->m_mainPage.SetDlgItemText(CSearchEmployeeMainPage::IDC_SURNAME, QStringLiteral("Smith"));
     const auto openedEmployee = [frame]() -> long {
         QMdiSubWindow* active = frame->MdiArea()->activeSubWindow();
         auto* view = active ? dynamic_cast<CEmpView*>(active->widget()) : nullptr;
@@ -2612,6 +2624,167 @@ TEST_P(StartupChecks, WhatAProfileHidesIsInNoControlOfTheEmployeeWindow)
         CloseAll(frame);
         ASSERT_TRUE(set(false));
     }
+}
+
+// The dialog inside a window that answers Escape there: an embedded one no other dialog holds.
+CDialog* OutermostEmbeddedDialog(QWidget* window)
+{
+    if (auto* itself = qobject_cast<CDialog*>(window))
+        return itself;
+    for (CDialog* dialog : window->findChildren<CDialog*>()) {
+        bool inner = dialog->isWindow();
+        for (QWidget* w = dialog->parentWidget(); w && w != window && !inner; w = w->parentWidget())
+            inner = qobject_cast<CDialog*>(w) != nullptr;
+        if (!inner)
+            return dialog;
+    }
+    return nullptr;
+}
+
+// Escape in the window of every kind a command opens, pressed where the keyboard is, does what
+// the window's cancel query does (the active page of its sheet is asked, and the window closes
+// when the page closes it), and never leaves the window empty: when it stays, every sheet and
+// dialog that showed in it still shows.
+TEST_P(StartupChecks, EscapeInEveryWindowDoesWhatItsCancelDoesAndEmptiesNone)
+{
+    AddJoSmith();
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    CModalDriver::SetUnexpected([](CDialog& dialog) { dialog.Click(IDOK); });
+    // Opens the window of the command; the active sub-window once it shows.
+    const auto open = [frame](const CCommandSpec& spec) -> QMdiSubWindow* {
+        frame->ExecuteCommand(spec.nID);
+        Flush();
+        CDocTemplate* kind = frame->Registry().FindTemplate(QLatin1StringView(spec.pszView));
+        return kind && !kind->GetDocuments().isEmpty() ? frame->MdiArea()->activeSubWindow() : nullptr;
+    };
+    const auto gone = [frame](const QPointer<QMdiSubWindow>& window) {
+        return window.isNull() || !frame->MdiArea()->subWindowList().contains(window.data());
+    };
+    std::set<std::string> visited;
+    int escapes = 0;
+    int closing = 0;
+    for (const CCommandSpec& spec : MainFrameCommands()) {
+        if (spec.nID == 0 || !spec.pszView || visited.contains(spec.pszView) || (spec.nRules & CR_ACTIVE_VIEW)
+            || spec.nID == ID_OPEN_ABSENCE_CONFLICTS)
+            continue;
+        visited.insert(spec.pszView);
+        SCOPED_TRACE(testing::Message() << "command " << spec.nID << " " << (spec.pszMenu ? spec.pszMenu : spec.pszTitle));
+        ScriptedMessages messages;
+
+        // What the window's cancel query does, asked as its Cancel asks it.
+        bool cancelCloses = false;
+        {
+            const QPointer<QMdiSubWindow> window = open(spec);
+            ASSERT_FALSE(window.isNull()) << spec.pszView << " did not open";
+            auto* sheet = dynamic_cast<CPropertySheet*>(OutermostEmbeddedDialog(window->widget()));
+            if (sheet && sheet->GetActivePage()) {
+                sheet->GetActivePage()->OnQueryCancel();
+                Flush();
+                cancelCloses = gone(window);
+            }
+            CloseAll(frame);
+        }
+
+        const QPointer<QMdiSubWindow> window = open(spec);
+        ASSERT_FALSE(window.isNull());
+        std::vector<QPointer<QWidget>> shown;
+        for (CDialog* dialog : window->widget()->findChildren<CDialog*>())
+            if (!dialog->isWindow() && dialog->isVisibleTo(window))
+                shown.emplace_back(dialog);
+        // Where the keyboard is in the window's sheet or dialog, or its first field when the
+        // keyboard is outside them (where a window opens the keyboard is another check's).
+        QWidget* focus = QApplication::focusWidget();
+        bool inDialog = false;
+        for (QWidget* w = focus; w && w != window && !inDialog; w = w->parentWidget())
+            inDialog = qobject_cast<CDialog*>(w) != nullptr;
+        if (!focus || !window->isAncestorOf(focus) || !inDialog)
+            focus = FocusFirstField(window->widget());
+        QTest::keyClick(focus ? focus : window->widget(), Qt::Key_Escape);
+        Flush();
+        ++escapes;
+        const bool closed = gone(window);
+        EXPECT_EQ(closed, cancelCloses) << spec.pszView << (closed ? ": Escape closed the window" : ": Escape left the window open");
+        if (!closed) {
+            for (const QPointer<QWidget>& dialog : shown)
+                EXPECT_TRUE(dialog && dialog->isVisibleTo(window)) << spec.pszView << ": Escape hid "
+                                                                   << (dialog ? dialog->windowTitle().toStdString() : "a dialog");
+        }
+        closing += closed ? 1 : 0;
+        CloseAll(frame);
+    }
+    EXPECT_GT(escapes, 20);
+    EXPECT_GT(closing, 0) << "the wizards and the lookup close on Escape";
+}
+
+// After the employee window's Save the lookup's list, from which the employee was opened, shows
+// him as stored: his new department and location, and his names.
+TEST_P(StartupChecks, TheLookupListShowsAnEmployeeAsTheWindowSavedHim)
+{
+    AddJoSmith();
+    Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [Left]) VALUES (2, 'Smith', 'Al', FALSE)"));
+    Exec(QStringLiteral("INSERT INTO [Employee2] ([empid]) VALUES (2)"));
+    Exec(QStringLiteral("INSERT INTO [v-dept] ([DeptCode], [DeptDesc], [InUse]) VALUES ('HR', 'Human Resources', TRUE)"));
+    // The dates a page asks for before the user may leave it.
+    Exec(QStringLiteral("UPDATE [Employee] SET [dob] = '1980-01-02', [dateemploy] = '2020-01-01' WHERE [empid] = 1"));
+    COrvaneStartup startup(app, instance);
+    CSearchEmployee* found = StartAtTheLookup(startup, QStringLiteral("Smith"));
+    ASSERT_NE(found, nullptr) << "the first window";
+    CSearchEmployee& search = *found;
+    CMainFrame* frame = startup.MainFrame();
+    ScriptedMessages messages;
+    search.Click(CSearchEmployee::IDC_SEARCH);
+    Flush();
+    CListCtrlEX* list = search.List();
+    ASSERT_EQ(list->GetItemCount(), 2);
+    const auto row = [list](long id) {
+        for (int r = 0; r < list->GetItemCount(); ++r)
+            if (list->GetItemData(r) == std::uint32_t(id))
+                return QStringList{list->GetItemText(r, 1), list->GetItemText(r, 2).trimmed(), list->GetItemText(r, 3)};
+        return QStringList();
+    };
+    EXPECT_EQ(row(1), (QStringList{QStringLiteral("Smith"), QStringLiteral("Jo"), QString()}));
+    for (int r = 0; r < list->GetItemCount(); ++r)
+        if (list->GetItemData(r) == 1)
+            list->SelectItem(r);
+    search.Click(CSearchEmployee::IDC_SELECT);
+    Flush();
+    CEmpView* view = GetActiveEmpView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetDocument()->m_nEmpID, 1);
+
+    const EmployeeField* dept = nullptr;
+    for (const EmployeeField& f : EmployeeFields())
+        if (f.column == QStringLiteral("[DeptCode]") && f.HasControl())
+            dept = &f;
+    ASSERT_NE(dept, nullptr);
+    CBasePage* page = view->GetPage(*dept->page);
+    ASSERT_NE(page, nullptr);
+    for (int i = 0; i < view->m_pSheet->GetPageCount(); ++i) {
+        if (view->m_pSheet->GetPage(i) == page) {
+            ASSERT_TRUE(view->m_pSheet->SetActivePage(i));
+        }
+    }
+    auto* combo = page->Item<QComboBox>(dept->id);
+    ASSERT_NE(combo, nullptr);
+    const int hr = combo->findText(QStringLiteral("HR"), Qt::MatchStartsWith);
+    ASSERT_GE(hr, 0);
+    combo->setCurrentIndex(hr);
+    auto* main = ShowPage<CMainPage>(view);
+    ASSERT_NE(main, nullptr);
+    auto* forename = main->Item<QLineEdit>(CMainPage::IDC_FORENAME);
+    forename->clear();
+    QTest::keyClicks(forename, QStringLiteral("Joe"));
+    view->OnCmdMsg(ID_SAVE);
+    Flush();
+    EXPECT_EQ(messages.Texts(), QStringList{});
+    ASSERT_EQ(Db().ScalarQuery(QStringLiteral("SELECT [DeptCode] FROM [Employee] WHERE [empid] = 1")).toString(), QStringLiteral("HR"));
+    EXPECT_EQ(row(1), (QStringList{QStringLiteral("Smith"), QStringLiteral("Joe"), QStringLiteral("HR")}));
+    EXPECT_EQ(row(2), (QStringList{QStringLiteral("Smith"), QStringLiteral("Al"), QString()})) << "another row stays as it was";
+    CloseAll(frame);
 }
 
 KESTRO_ALL_BACKENDS(StartupChecks);

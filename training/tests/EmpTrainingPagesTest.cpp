@@ -4,6 +4,7 @@
 #include "employee/TNAProfileSelectDlg.h"
 #include "framework/AppControls.h"
 #include "framework/AppHooks.h"
+#include "framework/BaseSet.h"
 #include "framework/ListCtrlEX.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
@@ -17,6 +18,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -219,6 +222,54 @@ TEST_P(EmpTrainingPagesTest, AddingANeedWhoseCourseTheEmployeeCompletedOffersToM
         EXPECT_EQ(messages.Texts(), QStringList{kNeedCourseCompletedQuestion});
         EXPECT_EQ(Needs(), QStringList{u"First Aid|FA|"_s + c.status});
     }
+}
+
+// What Qt and its database drivers say while a test runs, "category: text" each.
+QStringList* g_said = nullptr;
+
+// A need added as a user adds it, and a need the employee has already, which is refused with
+// the one message: on the way neither the write nor the refusal makes a driver say a word
+// (no statement runs in a transaction that has failed, no driver is asked what it cannot tell).
+TEST_P(EmpTrainingPagesTest, ANeedTheEmployeeHasIsRefusedAndNoDriverSaysAWord)
+{
+    AddNeed(u"First Aid"_s, QString());
+    AddNeed(u"Fire Safety"_s, QString());
+    GiveNeed(u"First Aid"_s, kNeedOutstanding);
+    QStringList said;
+    g_said = &said;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+        if (g_said)
+            g_said->append(QString::fromLatin1(context.category ? context.category : "") + u": "_s + text);
+    });
+    const auto restore = qScopeGuard([previous] {
+        qInstallMessageHandler(previous);
+        g_said = nullptr;
+    });
+    for (const QString& need : {u"Fire Safety"_s, u"First Aid"_s}) {
+        SCOPED_TRACE(need.toStdString());
+        CEmpPageTrainingNeeds page;
+        Open(page);
+        ScriptedMessages messages;
+        CModalDriver::Push([need](CDialog& d) {
+            auto& sheet = dynamic_cast<CEmployeeTrainingNeedMaintSheet&>(d);
+            auto* needs = sheet.m_MainPage.Item<QComboBox>(CEmpTrainingNeedPage::IDC_NEED_LIST);
+            ASSERT_GE(needs->findText(need), 0);
+            needs->setCurrentIndex(needs->findText(need));
+            d.Click(IDOK);
+            if (!d.HasEnded())
+                d.Click(IDCANCEL);
+        });
+        page.Click(IDC_ADD);
+        EXPECT_EQ(messages.Texts(), need == u"First Aid"_s ? QStringList{kRecordExistsMessage} : QStringList{});
+    }
+    EXPECT_EQ(Needs(), (QStringList{u"Fire Safety||Outstanding"_s, u"First Aid||Outstanding"_s}));
+    // The program's own notes of a refusal may stay; nothing said by the drivers or Qt itself,
+    // but the ODBC driver's own copy of the refusal, which this Qt writes for every statement
+    // that fails.
+    QStringList driver = said.filter(QRegularExpression(u"^(default|qt\\.)"_s));
+    if (GetParam() == TestBackend::Odbc)
+        driver.removeIf([](const QString& line) { return line.startsWith(u"default: QODBCResult::exec: Unable to execute statement"_s); });
+    EXPECT_EQ(driver, QStringList{}) << said.join(u'\n').toStdString();
 }
 
 TEST_P(EmpTrainingPagesTest, AStoredNeedOpensAsItWasSavedAndKeepsItsName)

@@ -3,6 +3,10 @@
 
 #include "testsupport/reports/ReportsTest.h"
 
+#include <QAbstractButton>
+
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 // Training costs of both kinds, charged to budget holders and types and to analysis codes.
@@ -92,7 +96,7 @@ TEST_P(TrainingCostReportsTest, CostSummaryAddsUpBothCostTablesByAnalysisCode)
         {"only an end date", [](CostSummary& v) { CostSummaryDates(v, QString(), u"31/12/2023"_s); }, {u"B2|~10.00|"_s}, {u"|>10.00|"_s},
          {u"End Date: 31/12/2023"_s, u"Grouped by Analysis Code 1"_s}},
         {"both dates empty: every cost", [](CostSummary& v) { CostSummaryDates(v, QString(), QString()); },
-         {u"|~12.00|"_s, u"A1|~1,175.50|"_s, u"B2|~10.00|"_s}, {u"|>1,197.50|"_s}, {u"Grouped by Analysis Code 1"_s}},
+         {u"|~12.00|"_s, u"A1|~1175.50|"_s, u"B2|~10.00|"_s}, {u"|>1197.50|"_s}, {u"Grouped by Analysis Code 1"_s}},
         {"a range without costs", [](CostSummary& v) { CostSummaryDates(v, u"01/01/2020"_s, u"31/12/2020"_s); }, {}, {u"|>0.00|"_s},
          {u"Start Date: 01/01/2020"_s, u"End Date: 31/12/2020"_s, u"Grouped by Analysis Code 1"_s}},
     };
@@ -139,6 +143,10 @@ TEST_P(TrainingCostReportsTest, CostSummaryFormKeepsTheBreakdownTickUnderCode2)
 {
     CostSummary view;
     view.OnInitialUpdate();
+    // Its buttons, each with its own letter.
+    const std::pair<int, QString> buttons[] = {{IDOK, u"&Print"_s}, {CBaseView::IDC_CLOSE, u"&Close"_s}, {CBaseView::IDC_EXPORT, u"&Export"_s}};
+    for (const auto& [id, caption] : buttons)
+        EXPECT_EQ(view.Item<QAbstractButton>(id)->text(), caption) << id;
     EXPECT_TRUE(view.IsChecked(CostSummary::IDC_BY_CODE1));
     EXPECT_TRUE(view.GetDlgItem(CostSummary::IDC_BREAKDOWN)->isEnabled());
     view.CheckDlgButton(CostSummary::IDC_BREAKDOWN, 1);
@@ -167,7 +175,7 @@ TEST_P(TrainingCostReportsTest, CostSummaryPagesRepeatTitlesAndHeadingButNotTheC
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[1].startsWith(u"#T#Kestro 100% Test Ltd\n#T#Training Cost Analysis Summary Report\n\n\n#C#Analysis Code 2"_s))
         << pages[1].toStdString();
-    EXPECT_TRUE(pages[1].contains(u"#L#Y|~50.00|\n\n#O#|>1,197.50|"_s)) << pages[1].toStdString();
+    EXPECT_TRUE(pages[1].contains(u"#L#Y|~50.00|\n\n#O#|>1197.50|"_s)) << pages[1].toStdString();
     // The export holds every row once (under the header's two empty lines), amounts without
     // separators.
     EXPECT_EQ(Exported(view), (QStringList{QString(), QString(), u"|5.00"_s, u"X|1142.50"_s, u"Y|50.00"_s, QString(), u"|1197.50"_s}));

@@ -7,6 +7,8 @@
 #include "employee/EmpMergeFile.h"
 #include "employee/EmpSelectSheet.h"
 #include "framework/BaseSet.h"
+#include "framework/OrvaneDoc.h" // the frame's document, before the frame
+#include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/OutsidePrograms.h"
@@ -16,11 +18,14 @@
 #include "platform/db/StatementCount.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Commands.h"
+#include "platform/ui/FirstField.h"
+#include "platform/ui/PropertySheet.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportHost.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
 #include "testsupport/ProgramSettings.h"
+#include "testsupport/TemporaryHome.h"
 #include "updates/HolidayAllocation.h"
 #include "updates/MergeDataFile.h"
 #include "updates/ReportsToChange.h"
@@ -30,6 +35,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
+#include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -735,7 +742,7 @@ protected:
             QFile file(url.toLocalFile());
             EXPECT_TRUE(file.open(QIODevice::ReadOnly));
             m_documents << file.readAll();
-            return true;
+            return m_bOpens;
         });
         AddEmployee(1, QString());
         Exec(u"UPDATE [Employee] SET [Surname] = ?, [Firstname] = 'Jo', [leavenotes] = ?, [PayrollID] = 'AB12', [left] = ? "
@@ -820,6 +827,8 @@ protected:
 
     QStringList m_opened;
     QList<QByteArray> m_documents;
+    // Whether an application on the desktop opens a merged document.
+    bool m_bOpens = true;
     CMergeOpener m_previousOpener;
     COutsidePrograms::UrlOpener m_previousUrlOpener;
 };
@@ -1181,6 +1190,86 @@ TEST_P(DocumentMergeTest, ATemplateInUseElsewhereIsRefused)
     // Leaving does not clear somebody else's flag.
     view.DocumentPage().ReleasePreview(true);
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [StdDocs] WHERE [InUse] = TRUE"_s), QStringList{u"1"_s});
+}
+
+// With no application for the merged letters they are kept in the documents folder, and the
+// merge is done: the page says so, and nothing says it could not be completed. Then, on every
+// page of the wizard, Finish (where it shows), Cancel, Escape and the close box each end the
+// window, in the frame the program shows the wizard in.
+TEST_P(DocumentMergeTest, LettersNoApplicationOpensAreKeptAndEveryWayOutEndsTheWindow)
+{
+    const TemporaryHome home;
+    ASSERT_TRUE(home.IsReady());
+    m_bOpens = false;
+
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    const auto open = [&area] {
+        auto* frame = new CChildFrame4;
+        auto* view = new CUpdateWizardDocumentsView(frame);
+        frame->setWidget(view);
+        area.addSubWindow(frame);
+        frame->show();
+        return view;
+    };
+    const auto ended = [](const QPointer<QWidget>& frame) {
+        for (int step = 0; step < 8 && frame; ++step) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return frame.isNull();
+    };
+
+    // The merge itself: the letters kept, the merge said to be done.
+    {
+        CUpdateWizardDocumentsView* view = open();
+        const QPointer<QWidget> frame = view->parentWidget();
+        CUpdateWizardDocumentMergePage* page = Merge(*view, {1, 2});
+        ASSERT_NE(page, nullptr);
+        const QString kept = home.filePath(u"Documents/Welcome.odt"_s);
+        EXPECT_TRUE(QFile::exists(kept));
+        EXPECT_EQ(m_messages.Texts(), QStringList{u"The merged document could not be opened: no application on this computer "
+                                                  "opened it.\n\nIt is kept as "_s
+                                                  + QDir::toNativeSeparators(kept) + u"."_s});
+        EXPECT_TRUE(page->IsCompleted());
+        EXPECT_TRUE(SaysCompleted(*page));
+        CEmpSelectSheet* sheet = view->GetSheet();
+        EXPECT_EQ(sheet->GetWizardButtons(), unsigned(PSWIZB_BACK | PSWIZB_FINISH));
+        EXPECT_TRUE(sheet->GetDlgItem(IDCANCEL)->isEnabled());
+        sheet->Item<QAbstractButton>(ID_WIZFINISH)->click();
+        EXPECT_TRUE(ended(frame)) << "Finish";
+        EXPECT_TRUE(QFile::exists(kept)) << "the kept letters stay";
+    }
+
+    // Every way out of every page.
+    const std::pair<const char*, std::function<void(CUpdateWizardDocumentsView&)>> ways[] = {
+        {"Cancel", [](CUpdateWizardDocumentsView& view) { view.GetSheet()->Item<QAbstractButton>(IDCANCEL)->click(); }},
+        {"Escape",
+         [](CUpdateWizardDocumentsView& view) {
+             QWidget* page = view.GetSheet()->GetActivePage();
+             QWidget* field = FocusFirstField(page);
+             QTest::keyClick(field ? field : page, Qt::Key_Escape);
+         }},
+        {"the close box", [](CUpdateWizardDocumentsView& view) { view.parentWidget()->close(); }},
+    };
+    for (const auto& [how, press] : ways) {
+        for (int index = 0; index < 6; ++index) {
+            SCOPED_TRACE(testing::Message() << how << " on page " << index);
+            CUpdateWizardDocumentsView* view = open();
+            const QPointer<QWidget> frame = view->parentWidget();
+            if (index < 5) {
+                view->OnInitialUpdate();
+                view->GetSheet()->m_employeeIds = {1, 2};
+                ASSERT_TRUE(view->GetSheet()->SetActivePage(index));
+            } else {
+                ASSERT_NE(Merge(*view, {1, 2}), nullptr);
+            }
+            press(*view);
+            EXPECT_TRUE(ended(frame));
+        }
+    }
+    EXPECT_FALSE(m_messages.Texts().contains(kMergeNotCompleted));
 }
 
 } // namespace

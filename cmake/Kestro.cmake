@@ -81,14 +81,38 @@ endfunction()
 
 set(KESTRO_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=en_GB.UTF-8;LC_ALL=C.UTF-8")
 
-# kestro_test(NAME SOURCES... LINK libs...): one GoogleTest program, run by ctest on Qt's
-# offscreen platform with a pinned locale. Its sources compile once, into NAME_objects (set
-# compile definitions there); with KESTRO_SANITIZED_TESTS the same objects are linked a
-# second time, against the sanitized libraries, as NAME_sanitized, which runs on SQLite alone
-# under the label "sanitized". The test code is not instrumented: the sanitizers watch the
-# program's code, and the test objects are compiled once rather than twice.
+# kestro_add_test_shards(NAME PROGRAM SHARDS TIMEOUT [LABELS labels] [ENVIRONMENT env...]
+#                        [ARGS args...]): ctest entries NAME_1ofN .. NAME_NofN, each running a
+# share of PROGRAM's tests (GoogleTest's own sharding: every test in exactly one share, the
+# list taken from the program), so that a long program spreads over the cores and no entry
+# runs near its timeout. Each share writes its results file under its own name.
+function(kestro_add_test_shards name program shards timeout)
+  cmake_parse_arguments(ARG "" "LABELS;RESULTS" "ENVIRONMENT;ARGS" ${ARGN})
+  if(NOT ARG_RESULTS)
+    set(ARG_RESULTS ${CMAKE_BINARY_DIR}/test-results)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(entry ${name}_${number}of${shards})
+    add_test(NAME ${entry} COMMAND ${program} ${ARG_ARGS})
+    set_tests_properties(${entry} PROPERTIES TIMEOUT ${timeout}
+      ENVIRONMENT "${ARG_ENVIRONMENT};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};GTEST_OUTPUT=xml:${ARG_RESULTS}/${entry}.xml")
+    if(ARG_LABELS)
+      set_tests_properties(${entry} PROPERTIES LABELS ${ARG_LABELS})
+    endif()
+  endforeach()
+endfunction()
+
+# kestro_test(NAME SOURCES... LINK libs... [SHARDS n]): one GoogleTest program, run by ctest on
+# Qt's offscreen platform with a pinned locale (in n shares with SHARDS, see above). Its sources
+# compile once, into NAME_objects (set compile definitions there); with KESTRO_SANITIZED_TESTS
+# the same objects are linked a second time, against the sanitized libraries, as
+# NAME_sanitized, which runs on SQLite alone under the label "sanitized". The test code is not
+# instrumented: the sanitizers watch the program's code, and the test objects are compiled
+# once rather than twice.
 function(kestro_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LINK" ${ARGN})
   add_library(${name}_objects OBJECT ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/testsupport/TestMain.cpp)
   # For the headers and definitions only: each program links its own copies below.
   target_link_libraries(${name}_objects PRIVATE ${ARG_LINK} testsupport GTest::gtest)
@@ -103,8 +127,12 @@ function(kestro_test name)
   add_executable(${name} $<TARGET_OBJECTS:${name}_objects>)
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} testsupport GTest::gtest)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KESTRO_TEST_ENVIRONMENT}" TIMEOUT 600)
+  if(ARG_SHARDS)
+    kestro_add_test_shards(${name} ${name} ${ARG_SHARDS} 600 ENVIRONMENT ${KESTRO_TEST_ENVIRONMENT})
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KESTRO_TEST_ENVIRONMENT}" TIMEOUT 600)
+  endif()
 
   if(KESTRO_SANITIZED_TESTS)
     kestro_sanitized_links(links ${ARG_LINK} testsupport)
@@ -112,12 +140,23 @@ function(kestro_test name)
     set_target_properties(${name}_sanitized PROPERTIES AUTOMOC OFF)
     target_link_libraries(${name}_sanitized PRIVATE ${links} GTest::gtest)
     add_dependencies(sanitized ${name}_sanitized)
-    add_test(NAME ${name}_sanitized COMMAND ${name}_sanitized)
     # Leak checking is off: Qt's plugins and the database drivers keep what they allocate
     # until the process ends. Its results go to a folder of their own.
-    set_tests_properties(${name}_sanitized PROPERTIES LABELS sanitized TIMEOUT 900
-      ENVIRONMENT "${KESTRO_TEST_ENVIRONMENT};KESTRO_TEST_SQLITE_ONLY=1;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;GTEST_OUTPUT=xml:${CMAKE_BINARY_DIR}/sanitized-results/"
-      ENVIRONMENT_MODIFICATION "KESTRO_TEST_ALL_BACKENDS=unset:")
+    set(sanitized_environment ${KESTRO_TEST_ENVIRONMENT} KESTRO_TEST_SQLITE_ONLY=1
+      ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1)
+    if(ARG_SHARDS)
+      kestro_add_test_shards(${name}_sanitized ${name}_sanitized ${ARG_SHARDS} 900 LABELS sanitized
+        RESULTS ${CMAKE_BINARY_DIR}/sanitized-results ENVIRONMENT ${sanitized_environment})
+      foreach(index RANGE 1 ${ARG_SHARDS})
+        set_tests_properties(${name}_sanitized_${index}of${ARG_SHARDS} PROPERTIES
+          ENVIRONMENT_MODIFICATION "KESTRO_TEST_ALL_BACKENDS=unset:")
+      endforeach()
+    else()
+      add_test(NAME ${name}_sanitized COMMAND ${name}_sanitized)
+      set_tests_properties(${name}_sanitized PROPERTIES LABELS sanitized TIMEOUT 900
+        ENVIRONMENT "${sanitized_environment};GTEST_OUTPUT=xml:${CMAKE_BINARY_DIR}/sanitized-results/"
+        ENVIRONMENT_MODIFICATION "KESTRO_TEST_ALL_BACKENDS=unset:")
+    endif()
   endif()
 endfunction()
 

@@ -47,6 +47,40 @@ void RemoveSqliteFiles(const QString& path)
         QFile::remove(path + QString::fromLatin1(suffix));
 }
 
+// SQLite, embedded or through ODBC: a new file with the whole schema costs more than the rest of
+// most tests. So the schema is built once a process for each of the two, by the connection a
+// test's first connection is (`dataSourceName` opening `file`), and kept aside; every later test
+// starts from a copy of the file as that first one left it. Gives whether `file` now holds it.
+bool PutBuiltSqliteSchema(TestBackend backend, const QString& dataSourceName, const QString& file)
+{
+    static QHash<int, QString> kept;
+    const auto copy = [](const QString& from, const QString& to) {
+        RemoveSqliteFiles(to);
+        for (const char* suffix : {"", "-wal"}) {
+            const QString source = from + QString::fromLatin1(suffix);
+            if (QFile::exists(source) && !QFile::copy(source, to + QString::fromLatin1(suffix)))
+                return false;
+        }
+        return true;
+    };
+    const QString saved = kept.value(int(backend));
+    if (!saved.isEmpty())
+        return copy(saved, file);
+    RemoveSqliteFiles(file);
+    try {
+        CDatabase db;
+        db.Open(dataSourceName);
+        EnsureKestroSchema(db);
+        db.Close();
+    } catch (const CDBException&) {
+        return false;
+    }
+    const QString keep = SqliteFolder().path() + QStringLiteral("/schema%1.sqlite").arg(int(backend));
+    if (copy(file, keep))
+        kept.insert(int(backend), keep);
+    return true;
+}
+
 // PostgreSQL: a schema built afresh for every test costs more than a second (every table,
 // index and row id of the system, then DROP SCHEMA ... CASCADE). So a schema built once is
 // kept for the process's later tests: before each of them its tables are emptied, every row id
@@ -356,10 +390,14 @@ TestDatabase::TestDatabase(TestBackend backend, bool withSchema) : m_backend(bac
     case TestBackend::Sqlite:
         m_path = SqliteFolder().path() + QStringLiteral("/test%1.sqlite").arg(n);
         RemoveSqliteFiles(m_path);
+        if (withSchema)
+            PutBuiltSqliteSchema(backend, m_path, m_path);
         CAppDatabase::SetDataSourceName(m_path);
         break;
     case TestBackend::Odbc:
         RemoveSqliteFiles(g_odbcFile);
+        if (withSchema)
+            PutBuiltSqliteSchema(backend, QString::fromLatin1(kOdbcDsn), g_odbcFile);
         CAppDatabase::SetDataSourceName(QString::fromLatin1(kOdbcDsn));
         break;
     case TestBackend::Postgres: {

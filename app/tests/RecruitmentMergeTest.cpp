@@ -197,14 +197,15 @@ protected:
         }
         return out;
     }
-    // Runs a wizard from its first page to Confirmation (or back to the start on failure).
+    // Runs a wizard from its first page to Confirmation (or back to the start on failure). The
+    // bound only stops a run that never ends: a busy machine's two cores may take seconds.
     static void Produce(CVXMailMergeOperationView* wizard)
     {
         CPropertySheet* sheet = wizard->GetSheet();
         sheet->WizardNext();
         QElapsedTimer clock;
         clock.start();
-        while (sheet->GetActiveIndex() == 1 && clock.elapsed() < 5000) {
+        while (sheet->GetActiveIndex() == 1 && clock.elapsed() < 60000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             QThread::msleep(10);
         }

@@ -19,9 +19,9 @@
 #include "testsupport/SearchAnimationWatch.h"
 #include "testsupport/TestDatabase.h"
 #include "testsupport/TestPrinting.h"
+#include "testsupport/ThreadTime.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QMdiArea>
@@ -39,7 +39,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <limits>
@@ -1069,13 +1068,12 @@ private:
 };
 
 // The tree on 200,000 employees (the search's timing follows), against the bare client API
-// reading the same rows on a warm connection of its own. Prints the ratio, and fails above
-// the goal: a fill within 1.5x the bare read, and no stop of the window more than 50 ms
-// longer than the machine's own (see below), Refresh included. Its ctest entry runs alone
-// (employee_timing): figures taken while other test programs share the cores measure those
-// programs. It runs on SQLite; KESTRO_LOOKUP_TIMING=all runs it on the other backends too
-// (their inserts take long); KESTRO_LOOKUP_TIMING_ROWS sets another size and
-// KESTRO_LOOKUP_TIMING_ROUNDS the rounds (7).
+// reading the same rows on a warm connection of its own, in processor time. Prints the ratio
+// against its goal, a fill within 1.5x the bare read, and the window's longest pause against
+// its goal of 50 ms, Refresh included; fails at twice either. The wall clock's ratios and
+// pauses are the lookup bench's. It runs on SQLite; KESTRO_LOOKUP_TIMING=all runs it on the
+// other backends too (their inserts take long); KESTRO_LOOKUP_TIMING_ROWS sets another size
+// and KESTRO_LOOKUP_TIMING_ROUNDS the rounds (7).
 class EmployeeLookupTiming : public EmployeeLookupTest {
 protected:
     // The size timed: 200,000 unless KESTRO_LOOKUP_TIMING_ROWS sets another.
@@ -1162,8 +1160,7 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
             if (++inBatch == kBatchRows)
                 textOfBatch();
         };
-        QElapsedTimer t;
-        t.start();
+        const qint64 start = ThreadCpuNs();
         int rows = 0;
         if (sqlite3* lite = plain.lite) {
             sqlite3_stmt* stmt = LookupTimingSqliteStatement(lite, sql, s.params, texts);
@@ -1228,7 +1225,7 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
             SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         }
         textOfBatch();
-        const qint64 ns = t.nsecsElapsed();
+        const qint64 ns = ThreadCpuNs() - start;
         EXPECT_EQ(rows, expected);
         EXPECT_GT(sum, 0);
         return ns;
@@ -1242,45 +1239,29 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
         return v[v.size() / 2];
     };
 
-    // A set of rounds on a lookup window of its own. The page's first activation opens the
-    // fill's connection and warms it, as a first read warms the bare one. Then rounds of the
-    // bare read and Refresh, taken in turn so that the machine's load falls on both alike;
-    // the medians are compared. The clock of a fill runs from the click on Refresh, which
-    // empties the tree, to the fill's end reaching the page.
+    // Rounds of the bare read and Refresh on a lookup window of its own, taken in turn; the
+    // page's first activation opens the fill's connection and warms it, as a first read warms
+    // the bare one. Each side is measured in processor time, which other programs on the
+    // machine do not lengthen: the bare read's thread's, and the whole program's from the
+    // click on Refresh, which empties the tree, to the fill's end reaching the page (the
+    // fill's thread and the window's, which places the rows). The medians are compared.
     constexpr double kGoal = 1.5;
     const int rounds = qEnvironmentVariableIntValue("KESTRO_LOOKUP_TIMING_ROUNDS") > 0
         ? qEnvironmentVariableIntValue("KESTRO_LOOKUP_TIMING_ROUNDS")
         : 7;
     bareRead(statement, n);
-    CEmpSelectView* view = nullptr;
+    CEmpSelectView* view = OpenLookup();
+    view->GetSheet()->SetActivePage(1);
+    ASSERT_TRUE(TreePage(view).WaitForFill(kBound * 4));
     std::vector<qint64> bares;
     std::vector<qint64> fills;
-    // A second set, on a new window and so a new fill thread, when the first is over the
-    // goal: a machine busy with other programs can hold the fill's thread on a shared core
-    // for a whole set, while a fill that is itself slow is slow in both.
-    for (int set = 0; set < 2; ++set) {
-        if (view) {
-            delete view->parentWidget(); // the window's frame, and the window with it
-            DeliverPosted();
-        }
-        view = OpenLookup();
-        view->GetSheet()->SetActivePage(1);
+    for (int round = 0; round < rounds; ++round) {
+        bares.push_back(bareRead(statement, n));
+        const qint64 start = ProcessCpuNs();
+        TreePage(view).Click(CEmpSelect::IDC_REFRESH);
         ASSERT_TRUE(TreePage(view).WaitForFill(kBound * 4));
-        bares.clear();
-        fills.clear();
-        for (int round = 0; round < rounds; ++round) {
-            bares.push_back(bareRead(statement, n));
-            QElapsedTimer t;
-            t.start();
-            TreePage(view).Click(CEmpSelect::IDC_REFRESH);
-            ASSERT_TRUE(TreePage(view).WaitForFill(kBound * 4));
-            fills.push_back(t.nsecsElapsed());
-            ASSERT_EQ(TreePage(view).Model()->EmployeeCount(), n);
-        }
-        if (double(median(fills)) < kGoal * double(median(bares)))
-            break;
-        std::printf("[ timing ] fill %.1f ms, bare query %.1f ms: over the goal, a second set of rounds follows\n",
-                    median(fills) / 1e6, median(bares) / 1e6);
+        fills.push_back(ProcessCpuNs() - start);
+        ASSERT_EQ(TreePage(view).Model()->EmployeeCount(), n);
     }
     const qint64 bare = median(bares);
     const qint64 fill = median(fills);
@@ -1289,92 +1270,66 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
     EXPECT_EQ(tree.Model()->RootChildTexts(CEmpTreeModel::EmployeeIdRoot).size(), n);
 
     // The longest the window stops answering while the tree fills again with a letter group
-    // open: a timer due every millisecond records the longest gap between its ticks. The
-    // clock runs from before Refresh, which frees the last fill's tree. Its bare side is the
-    // same loop with nothing to do while another thread keeps a core busy for as long as a
-    // fill takes: the gaps a busy machine's scheduler makes by itself. Rounds of the two are
-    // taken in turn, and the shortest longest-stall of each side is kept: a load spike in one
-    // round does not fail the test, while a stall the window makes itself shows in every
-    // round. The window's may stand no more than the goal above the bare loop's.
-    auto longestGap = [&](const std::function<void()>& begin, const std::function<bool()>& busy,
-                          const std::function<void()>& onTick) {
+    // open: a timer due every millisecond takes the processor time the window's thread used
+    // since its last tick, which is the work of the pause between them; the longest is kept.
+    // Three rounds, from before Refresh, which frees the last fill's tree; the shortest
+    // longest pause of them counts, as a pause the window makes itself shows in every round.
+    auto longestPause = [&] {
         qint64 longest = 0;
-        QElapsedTimer clock;
         qint64 lastTick = 0;
+        QTreeView* treeView = tree.Tree();
+        bool groupOpen = false;
         QEventLoop loop;
         QTimer tick;
         tick.setInterval(1);
         QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
+            const qint64 now = ThreadCpuNs();
             longest = qMax(longest, now - lastTick);
             lastTick = now;
-            onTick();
-            if (!busy())
+            if (!groupOpen) {
+                const QModelIndex group = tree.Model()->GroupIndex(CEmpTreeModel::SurnameRoot, u"S"_s);
+                if (group.isValid()) {
+                    treeView->expand(tree.Model()->RootIndex(CEmpTreeModel::SurnameRoot));
+                    treeView->expand(group);
+                    groupOpen = true;
+                }
+            }
+            if (!tree.IsFilling())
                 loop.quit();
         });
         QTimer::singleShot(kBound * 4, &loop, &QEventLoop::quit);
-        clock.start();
+        lastTick = ThreadCpuNs();
         tick.start();
-        begin();
+        tree.Click(CEmpSelect::IDC_REFRESH);
         loop.exec();
+        EXPECT_TRUE(groupOpen);
         return longest;
     };
     qint64 longestStall = std::numeric_limits<qint64>::max();
-    qint64 bareStall = std::numeric_limits<qint64>::max();
     for (int round = 0; round < 3; ++round) {
-        std::atomic<bool> spinning{true};
-        std::thread spinner;
-        const qint64 bareGap = longestGap(
-            [&] {
-                spinner = std::thread([&] {
-                    QElapsedTimer t;
-                    t.start();
-                    volatile quint64 sum = 0;
-                    while (t.nsecsElapsed() < fill)
-                        sum = sum + 1;
-                    spinning = false;
-                });
-            },
-            [&] { return spinning.load(); }, [] {});
-        spinner.join();
-
-        QTreeView* treeView = tree.Tree();
-        bool groupOpen = false;
-        const qint64 gap = longestGap([&] { tree.Click(CEmpSelect::IDC_REFRESH); }, [&] { return tree.IsFilling(); },
-                                      [&] {
-                                          if (groupOpen)
-                                              return;
-                                          const QModelIndex group = tree.Model()->GroupIndex(CEmpTreeModel::SurnameRoot, u"S"_s);
-                                          if (group.isValid()) {
-                                              treeView->expand(tree.Model()->RootIndex(CEmpTreeModel::SurnameRoot));
-                                              treeView->expand(group);
-                                              groupOpen = true;
-                                          }
-                                      });
+        longestStall = qMin(longestStall, longestPause());
         ASSERT_TRUE(tree.WaitForFill(kBound));
-        EXPECT_TRUE(groupOpen);
         ASSERT_EQ(tree.Model()->EmployeeCount(), n);
-        longestStall = qMin(longestStall, gap);
-        bareStall = qMin(bareStall, bareGap);
     }
 
     const double treeRatio = double(fill) / double(bare);
-    // The rounds' spread beside the medians: a machine whose other work slows one side's
-    // core shows as a wide range.
+    // The rounds' spread beside the medians.
     const auto [fillLeast, fillMost] = std::minmax_element(fills.begin(), fills.end());
     const auto [bareLeast, bareMost] = std::minmax_element(bares.begin(), bares.end());
-    std::printf("[ timing ] %s, %d employees: tree fill %.1f ms (%.1f-%.1f), bare query %.1f ms (%.1f-%.1f), ratio %.2f, "
-                "goal %.1fx: %s\n",
+    std::printf("[ timing ] %s, %d employees, processor time: tree fill %.1f ms (%.1f-%.1f), bare query %.1f ms (%.1f-%.1f), "
+                "ratio %.2f, goal %.1fx: %s\n",
                 BackendName(testing::TestParamInfo<TestBackend>(GetParam(), 0)).c_str(), n, fill / 1e6, *fillLeast / 1e6,
                 *fillMost / 1e6, bare / 1e6, *bareLeast / 1e6, *bareMost / 1e6, treeRatio, kGoal,
                 treeRatio < kGoal ? "met" : "not met");
     RecordProperty("tree_ratio", QString::number(treeRatio, 'f', 2).toStdString());
-    std::printf("[ timing ] tree fill with the \"S\" group open: longest stall %.1f ms, bare loop's %.1f ms\n",
-                longestStall / 1e6, bareStall / 1e6);
-    EXPECT_LT(longestStall, bareStall + qint64(50e6));
-    // The goal is a ratio the run prints, met or not; a test fails on a fault, not on a busy
-    // machine. The bound is twice the goal: a fill that reads or places a row more than once,
-    // or grows faster than the rows, fails it by far.
+    constexpr qint64 kStallGoal = 50000000;
+    std::printf("[ timing ] tree fill with the \"S\" group open: longest pause %.1f ms of the window's processor time, "
+                "goal %.0f ms: %s\n",
+                longestStall / 1e6, kStallGoal / 1e6, longestStall < kStallGoal ? "met" : "not met");
+    // The goals are printed, met or not; the bounds, twice the goals, fail on a fault: a fill
+    // that reads or places a row more than once, or grows faster than the rows, or a window
+    // that places the whole tree in one go, fails them by far.
+    EXPECT_LT(longestStall, 2 * kStallGoal);
     EXPECT_LT(treeRatio, 2 * kGoal);
 }
 
@@ -1393,11 +1348,11 @@ KESTRO_ALL_BACKENDS(EmployeeLookupTiming);
 // number and the five texts decoded into QStrings, through the conversion the program's readers
 // share; the rows past the list's 1,000 that the cap lets through are read and left, as the
 // program's reader reads them. Searches and bare reads are taken in turn and the medians are
-// compared; the ratio and the cost a listed row are printed. Two searches: every employee (the
+// compared, in the processor time of the window's thread, on which both run; the ratio and the
+// cost a listed row are printed (the wall clock's are the lookup bench's). Two searches: every employee (the
 // first 1,000 by id), and a surname pattern among the current employees, which reads the
 // whole table. Same switches as the tree's timing; KESTRO_LOOKUP_TIMING_ROUNDS sets the
-// rounds (31: a search takes a millisecond or two, and the median of a few rounds on a busy
-// machine swings by half the goal from one run to the next).
+// rounds (31: a search takes a millisecond or two).
 class EmployeeSearchTiming : public EmployeeLookupTiming {
 protected:
     // Gives the time taken and the rows seen (`listed` at most converted).
@@ -1424,8 +1379,7 @@ protected:
             else
                 cells[column].clear();
         };
-        QElapsedTimer t;
-        t.start();
+        const qint64 start = ThreadCpuNs();
         if (sqlite3* lite = plain.lite) {
             sqlite3_stmt* stmt = LookupTimingSqliteStatement(lite, sql, s.params, texts);
             while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -1483,7 +1437,7 @@ protected:
             SQLCloseCursor(stmt);
             SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         }
-        const qint64 ns = t.nsecsElapsed();
+        const qint64 ns = ThreadCpuNs() - start;
         EXPECT_GT(sum, 0);
         return ns;
     }
@@ -1533,23 +1487,14 @@ TEST_P(EmployeeSearchTiming, TwoHundredThousandEmployees)
         const int rounds = qEnvironmentVariableIntValue("KESTRO_LOOKUP_TIMING_ROUNDS") > 0
             ? qEnvironmentVariableIntValue("KESTRO_LOOKUP_TIMING_ROUNDS")
             : 31;
-        // Each side is timed from the start of a time slice of its own: a short sleep gives the
-        // core up first. On a machine with more work than cores the scheduler takes the core away
-        // every few milliseconds, and rounds of a steady length can lock onto that period so
-        // that the same side is interrupted round after round (a median many times the other's,
-        // in some runs only). The sides take turns to go first, so neither reads the rows the
+        // Both sides run on the window's thread, and each is measured in the processor time
+        // that thread used. The sides take turns to go first, so neither reads the rows the
         // other has just brought into the caches in every round.
-        auto settle = [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); };
-        auto timeBare = [&] {
-            settle();
-            bares.push_back(BareSearch(db, plain, search, kSearchRowLimit, &rows, pgName));
-        };
+        auto timeBare = [&] { bares.push_back(BareSearch(db, plain, search, kSearchRowLimit, &rows, pgName)); };
         auto timeProgram = [&] {
-            settle();
-            QElapsedTimer t;
-            t.start();
+            const qint64 start = ThreadCpuNs();
             Search(view, timed.surname, timed.leavers);
-            programs.push_back(t.nsecsElapsed());
+            programs.push_back(ThreadCpuNs() - start);
         };
         for (int round = 0; round < rounds; ++round) {
             if (round % 2 == 0) {
@@ -1571,16 +1516,14 @@ TEST_P(EmployeeSearchTiming, TwoHundredThousandEmployees)
         int roundsMet = 0;
         for (std::size_t round = 0; round < programs.size(); ++round)
             roundsMet += double(programs[round]) <= kSearchGoal * double(bares[round]) ? 1 : 0;
-        std::printf("[ timing ] %s, %d employees, search \"%s\"%s: %.2f ms (%.2f us a row listed), bare query %.2f ms, "
+        std::printf("[ timing ] %s, %d employees, search \"%s\"%s, processor time: %.2f ms (%.2f us a row listed), bare query %.2f ms, "
                     "ratio %.2f, goal %.1fx: %s (%d of %d rounds within it)\n",
                     BackendName(testing::TestParamInfo<TestBackend>(GetParam(), 0)).c_str(), n,
                     timed.surname.toStdString().c_str(), timed.leavers ? " with leavers" : "", program / 1e6,
                     program / 1e3 / qMax<qsizetype>(listed.size(), 1), bare / 1e6, ratio, kSearchGoal,
                     ratio <= kSearchGoal ? "met" : "not met", roundsMet, int(programs.size()));
-        // The goal is 1.5x. The bound is twice that, and a scheduler's slice on top: a search
-        // of under a millisecond is at the mercy of one preemption on a machine busy with the
-        // rest of the suite, while a read past the cap still fails it by far.
-        EXPECT_LT(double(program), 3.0 * double(bare) + 5e6);
+        // The goal is 1.5x. The bound is twice that: a read past the cap fails it by far.
+        EXPECT_LT(double(program), 2 * kSearchGoal * double(bare));
     }
 }
 

@@ -72,13 +72,14 @@ protected:
         AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [&](CProfileSet& set) { set.SetFlag(column, 1); });
         ASSERT_TRUE(SignOnAs(initials));
     }
-    // The payroll profile "Staff" sends the surname and `field` on U lines.
-    void SendOnUpdates(const QString& field)
+    // The payroll profile "Staff" sends the surname and `fields` on U lines.
+    void SendOnUpdates(const QStringList& fields)
     {
         Exec(u"DELETE FROM [v-ProfileLines] WHERE [Name] = 'Staff'"_s);
         const QString line = u"INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Staff', 'U', ?, ?)"_s;
         Exec(line, {u"[Employee].[Surname]"_s, 1});
-        Exec(line, {field, 2});
+        for (int i = 0; i < fields.size(); ++i)
+            Exec(line, {fields[i], i + 2});
     }
     // The export as its window runs it for the signed-on user: what it fails with, or nothing.
     QString Export()
@@ -138,8 +139,9 @@ protected:
 };
 
 // Each page a profile may hide, and each column the payroll profile dialog offers of it: the
-// export is refused with that column's name, nothing written and nobody recorded as sent; a
-// column of a page the profile shows is sent.
+// export is refused with that column's name, nothing written and nobody recorded as sent. The
+// columns of the pages the profile shows are sent, all of them in one export: a profile is
+// refused if any column it sends is hidden, so one refused among them would refuse it.
 TEST_P(PayrollHiddenPagesTest, TheExportRefusesAProfileThatSendsAHiddenColumn)
 {
     int refusedPages = 0;
@@ -148,23 +150,23 @@ TEST_P(PayrollHiddenPagesTest, TheExportRefusesAProfileThatSendsAHiddenColumn)
             continue;
         SCOPED_TRACE(spec.title);
         SignOnHiding(spec.page);
-        bool any = false;
+        QStringList shown;
         for (const QString& field : PayrollOfferedFields()) {
-            SendOnUpdates(field);
-            const QString failure = Export();
-            if (Hidden(field, spec.page)) {
-                any = true;
-                EXPECT_EQ(failure, CPayrollExportRun::HiddenColumnText(u"Staff"_s, field)) << field.toStdString();
-                EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [PIEmployee]"_s), QStringList{u"0"_s}) << field.toStdString();
-            } else {
-                EXPECT_FALSE(failure.startsWith(u"Your access profile hides"_s)) << field.toStdString();
-                Exec(u"DELETE FROM [PIEmployee]"_s);
-                Exec(u"DELETE FROM [PIEmployee2]"_s);
-                Exec(u"DELETE FROM [PIE-PayHist]"_s);
-                Exec(u"DELETE FROM [PIE-Jobs]"_s);
+            if (!Hidden(field, spec.page)) {
+                shown << field;
+                continue;
             }
+            SendOnUpdates({field});
+            EXPECT_EQ(Export(), CPayrollExportRun::HiddenColumnText(u"Staff"_s, field)) << field.toStdString();
+            EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [PIEmployee]"_s), QStringList{u"0"_s}) << field.toStdString();
         }
-        refusedPages += any ? 1 : 0;
+        refusedPages += shown.size() < PayrollOfferedFields().size() ? 1 : 0;
+        SendOnUpdates(shown);
+        EXPECT_FALSE(Export().startsWith(u"Your access profile hides"_s)) << shown.join(u' ').toStdString();
+        Exec(u"DELETE FROM [PIEmployee]"_s);
+        Exec(u"DELETE FROM [PIEmployee2]"_s);
+        Exec(u"DELETE FROM [PIE-PayHist]"_s);
+        Exec(u"DELETE FROM [PIE-Jobs]"_s);
     }
     EXPECT_GT(refusedPages, 0) << "the dialog offers columns of pages a profile may hide";
 }

@@ -20,11 +20,11 @@
 
 #include "framework/StatusProgress.h"
 #include "testsupport/StatementHook.h"
+#include "testsupport/ThreadTime.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QPrinter>
@@ -618,10 +618,9 @@ TEST_P(PayrollImportWindowTest, ATextNeverClosedRefusesTheFile)
     WriteFile(bytes);
     CPayrollImport view;
     view.OnInitialUpdate();
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 start = ProcessCpuNs();
     Import(view);
-    EXPECT_LT(timer.elapsed(), 5000) << "a record scanned again for every line it takes in reads for long";
+    EXPECT_LT(ProcessCpuNs() - start, qint64(5e9)) << "a record scanned again for every line it takes in reads for long";
     EXPECT_EQ(messages.Texts(),
               QStringList{u"The payroll import file cannot be read, and nothing has been changed:\n"
                           "the text opened on line 2 is never closed by its qualifier"_s});

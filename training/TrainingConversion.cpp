@@ -140,6 +140,7 @@ CResult ConvertTrainingData(CDatabase& db, CStatusProgress* progress, const QDat
                 bar->EndProgress();
         }
     } scope{nullptr};
+    QStringList orphans; // the employees whose history is left
     try {
         // Planned when there was no course: another user may have diaried one since.
         if (ConversionExists(db, u"SELECT [DiariedCourseID] FROM [DiariedCourse]"_s, {}))
@@ -160,7 +161,6 @@ CResult ConvertTrainingData(CDatabase& db, CStatusProgress* progress, const QDat
                                 q.value(3).toDouble(), q.value(4).toBool(), q.value(5).toDouble(), q.value(6).toDouble(),
                                 q.value(7).toString()});
         }
-        QStringList orphans;
         {
             QSqlQuery q = db.Prepare(u"SELECT DISTINCT [empid] FROM [e-training] WHERE [empid] IS NOT NULL AND [empid] NOT IN "
                                      "(SELECT [empid] FROM [Employee]) ORDER BY [empid]"_s);
@@ -168,11 +168,6 @@ CResult ConvertTrainingData(CDatabase& db, CStatusProgress* progress, const QDat
             while (q.next())
                 orphans << QString::number(q.value(0).toLongLong());
         }
-        if (!orphans.isEmpty())
-            qCWarning(lcTraining).noquote() << "The training history of employee id" << orphans.join(u", "_s)
-                                            << "is not converted: no such employee is stored.";
-        if (kept)
-            *kept = orphans;
         if (progress && progress->BeginProgress(0, int(rows.size()), kConversionProgressCaption))
             scope.bar = progress;
 
@@ -218,7 +213,13 @@ CResult ConvertTrainingData(CDatabase& db, CStatusProgress* progress, const QDat
         qCWarning(lcTraining).noquote() << "Converting the training history failed:" << e.m_strError;
         return CResult::From(e);
     }
-    return transaction.Commit();
+    const CResult committed = transaction.Commit();
+    if (committed && !orphans.isEmpty())
+        qCWarning(lcTraining).noquote() << "The training history of employee id" << orphans.join(u", "_s)
+                                        << "is not converted: no such employee is stored.";
+    if (committed && kept)
+        *kept = orphans;
+    return committed;
 }
 
 void OfferTrainingConversion()

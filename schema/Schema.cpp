@@ -726,6 +726,13 @@ const std::vector<SchemaNumberKey>& KestroNumberKeys()
             const QStringList key = table.KeyColumns();
             if (key.size() != 1 || !WholeNumber(table.Column(key.front())))
                 continue;
+            // A key tied to another's (an employee's second row) holds that key's numbers: it
+            // gives none of its own.
+            const QList<SchemaForeignKey> ties = table.ForeignKeys();
+            if (std::any_of(ties.begin(), ties.end(), [&key](const SchemaForeignKey& tie) {
+                    return tie.columns.contains(key.front(), Qt::CaseInsensitive);
+                }))
+                continue;
             SchemaNumberKey number{table.name, table.Column(key.front())->name, {}};
             QList<SchemaColumnName>& holders = number.holders;
             const auto add = [&holders](const SchemaColumnName& column) {

@@ -90,9 +90,9 @@ int StoredSchemaLevel(CDatabase& db);
 // Returns the number of steps run.
 int UpgradeKestroSchema(CDatabase& db, const std::vector<SchemaUpgradeStep>& steps = KestroSchemaUpgradeSteps());
 
-// A key of one whole-number column (a table's PRIMARY KEY): the highest number it has ever
-// given is kept in [IdMark] under its name, "[table].[column]", so that a number is given once
-// in the database's life.
+// A key of one whole-number column (a table's PRIMARY KEY, not tied to another table's key):
+// the highest number it has ever given is kept in [IdMark] under its name, "[table].[column]",
+// so that a number is given once in the database's life.
 struct SchemaNumberKey {
     QString table;
     QString column;

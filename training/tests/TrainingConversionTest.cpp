@@ -204,40 +204,46 @@ TEST_P(TrainingConversionTest, HistoryOfAnEmployeeNotStoredIsLeftAndNamedOnce)
     EXPECT_FALSE(NeedTrainingConversion(Db())) << "nothing of a stored employee to convert";
 }
 
-// Every upgrade step, and then the conversion, on a database holding rows of an employee who
-// is not stored in every table whose rows belong to an employee, as an older version left them.
-TEST_P(TrainingConversionTest, EveryUpgradeStepAndTheConversionRunOverRowsOfEmployeesNotStored)
+// Every upgrade step, and then the conversion, on a database holding in every table whose rows
+// belong to an owner a row whose owner is not stored (an employee's rows name employee 404), as
+// an older version left them: each step runs over them, and they are kept.
+TEST_P(TrainingConversionTest, EveryUpgradeStepAndTheConversionRunOverRowsWhoseOwnerIsNotStored)
 {
     AddHistory(7, u"2001-06-12"_s, u"FA"_s, 1, 10, 0);
     QStringList tied;
     {
         const OwnerChecksOff olderProgram(Db());
-        for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables())
-            for (const SchemaForeignKey& tie : table.ForeignKeys())
-                if (tie.parent.compare(u"Employee"_s, Qt::CaseInsensitive) == 0 && tie.columns.size() == 1) {
-                    tied << table.name;
-                    InsertRow(Db(), table.name, RowValuesOf(table, {{tie.columns.front().toLower(), qlonglong(404)}}));
-                }
+        for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables()) {
+            const QList<SchemaForeignKey> ties = table.ForeignKeys();
+            if (ties.isEmpty())
+                continue;
+            ColumnValues given;
+            for (const SchemaForeignKey& tie : ties)
+                if (tie.parent.compare(u"Employee"_s, Qt::CaseInsensitive) == 0 && tie.columns.size() == 1)
+                    given.insert(tie.columns.front().toLower(), qlonglong(404));
+            tied << table.name;
+            InsertRow(Db(), table.name, RowValuesOf(table, given));
+        }
     }
     ASSERT_TRUE(tied.contains(u"e-training"_s)) << tied.join(u", "_s).toStdString();
+    const auto counts = [this, &tied] {
+        QStringList out;
+        for (const QString& table : tied)
+            out << table + u' ' + Stored(u"SELECT COUNT(*) FROM [%1]"_s.arg(table)).join(u',');
+        return out;
+    };
+    const QStringList before = counts();
     Exec(u"UPDATE [SchemaLevel] SET [Level] = 0"_s);
     ASSERT_NO_THROW(UpgradeKestroSchema(Db()));
     EXPECT_EQ(StoredSchemaLevel(Db()), KestroSchemaLevel());
-    for (const QString& table : tied)
-        EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [%1] WHERE [%2] = 404"_s.arg(table, KestroSchemaDefinition()
-                                                                                        .Table(table)
-                                                                                        ->ForeignKeys()
-                                                                                        .front()
-                                                                                        .columns.front())),
-                  QStringList{u"1"_s})
-            << table.toStdString() << " keeps its row";
+    EXPECT_EQ(counts(), before) << "every row is kept";
 
     ASSERT_TRUE(NeedTrainingConversion(Db()));
     QStringList kept;
     const CResult converted = ConvertTrainingData(Db(), nullptr, kToday, &kept);
     EXPECT_TRUE(converted.IsOk()) << converted.Text().toStdString();
     EXPECT_EQ(kept, QStringList{u"404"_s});
-    EXPECT_EQ(Stored(u"SELECT [EmployeeID] FROM [DelegatePlace] ORDER BY [EmployeeID]"_s).contains(u"7"_s), true);
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [DelegatePlace] WHERE [EmployeeID] = 7"_s), QStringList{u"1"_s});
     EXPECT_FALSE(NeedTrainingConversion(Db()));
 }
 

@@ -319,9 +319,14 @@ EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSav
             // a second user converting the same applicant waits, and is then refused.
             if (request.applicantId != 0)
                 CVXApplicantEmpIDset(db).LockApplicant(request.applicantId);
+            // The database raises the key's mark over a typed id as the row is written, under the
+            // key's lock: taken first, as a number the program gives takes it, so that a save
+            // being given the same number meanwhile is waited for rather than waiting on this one.
             id = request.typedId;
             if (id == 0)
                 id = IdKey::Employee().Next(*db);
+            else
+                IdKey::Employee().Lock(*db);
             result.empId = id;
             emp.AddNew();
             emp2.AddNew();

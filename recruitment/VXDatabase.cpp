@@ -7,6 +7,7 @@
 #include "framework/IdKeys.h"
 #include "framework/RecordGuard.h"
 #include "platform/db/Transaction.h"
+#include "schema/Schema.h"
 #include "session/Session.h"
 
 #include <algorithm>
@@ -377,8 +378,12 @@ bool CVXDatabase::CloseVacancy()
 bool CVXDatabase::InsertVacancy(CVXVacancy vacancy)
 {
     vacancy.ClearClosedDate();
+    CDatabase& db = *VXConnection();
+    // Refused before anything is written; no new row can come to name a vacancy not stored.
+    if (!TablesNamingKey(db, QStringLiteral("Vacancy"), {vacancy.VacancyRef}).isEmpty())
+        VXRefuse(kVacancyRefStillNamedMessage.arg(vacancy.VacancyRef));
     CVXVacancySet set;
-    set.m_pDatabase = VXConnection();
+    set.m_pDatabase = &db;
     set.Open(CRecordset::dynaset, QString(), CRecordset::appendOnly);
     set.AddNew();
     set.SetVacancy(vacancy);

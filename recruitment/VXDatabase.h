@@ -23,6 +23,11 @@ class CVXApplicantFilter;
 
 inline const QString kVacancyGoneMessage =
     QStringLiteral("Vacancy %1 is no longer available. It may have been deleted by you or another user.");
+// A reference that rows an older version kept still name, though their vacancy was deleted:
+// a new vacancy of that reference would take them as its own.
+inline const QString kVacancyRefStillNamedMessage =
+    QStringLiteral("Costs, adverts, documents or applicants of an earlier vacancy %1 are still kept, though that vacancy was "
+                   "deleted. Give the new vacancy another reference.");
 inline const QString kApplicantGoneMessage =
     QStringLiteral("Applicant %1 is no longer available. It may have been deleted by you or another user.");
 inline const QString kVacancyStatusChangedMessage =

@@ -8,7 +8,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
 
 namespace {
 
@@ -305,6 +308,15 @@ QString StoredFromShown(const QString& text)
     return year >= 1000 && date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
+// A column of whole numbers, as a key's column is.
+bool WholeNumber(const SchemaColumnDefinition* column)
+{
+    if (!column)
+        return false;
+    const QString type = column->definition.trimmed().section(u' ', 0, 0).toUpper();
+    return type == u"LONG" || type == u"INT";
+}
+
 // Level 5: a diary action raised from a record dialog kept the record's date as the dialog
 // showed it (dd/mm/yyyy), so the record never found it again; it gets the stored form. A
 // text that is no date is left as it is.
@@ -362,15 +374,9 @@ void MarkIdsGiven(CTransaction& transaction)
 {
     CDatabase& db = transaction.Db();
     const CSchemaDefinition& schema = KestroSchemaDefinition();
-    const auto wholeNumber = [](const SchemaColumnDefinition* column) {
-        if (!column)
-            return false;
-        const QString type = column->definition.trimmed().section(u' ', 0, 0).toUpper();
-        return type == u"LONG" || type == u"INT";
-    };
     for (const SchemaTableDefinition& table : schema.Tables()) {
         const QStringList key = table.KeyColumns();
-        if (key.size() != 1 || !wholeNumber(table.Column(key.front())))
+        if (key.size() != 1 || !WholeNumber(table.Column(key.front())))
             continue;
         const QString column = CSchemaDefinition::PlainName(key.front());
         // The training tables hold an employee's number as [EmployeeID].
@@ -381,7 +387,7 @@ void MarkIdsGiven(CTransaction& transaction)
         for (const SchemaTableDefinition& holder : schema.Tables()) {
             for (const QString& name : names) {
                 const SchemaColumnDefinition* held = holder.Column(name);
-                if (wholeNumber(held) && db.TableExists(QStringLiteral("[%1]").arg(holder.name)))
+                if (WholeNumber(held) && db.TableExists(QStringLiteral("[%1]").arg(holder.name)))
                     highest << QStringLiteral("SELECT MAX([%1]) AS [m] FROM [%2]").arg(held->name, holder.name);
             }
         }
@@ -401,6 +407,42 @@ void MarkIdsGiven(CTransaction& transaction)
 void GiveEveryEmployeeALevel(CTransaction& transaction)
 {
     transaction.Db().ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [SecLevel] = 0 WHERE [SecLevel] IS NULL"));
+}
+
+// Level 19: the marks of level 16 missed a number held only where no tie and no shared name
+// says so (an employee reporting to a manager deleted by an older program), so such a number
+// could be given again. Every key's mark is raised over every column that holds its numbers,
+// and from now on the database raises it itself whenever a row takes a number above it.
+void MarkEveryNumberHeld(CTransaction& transaction)
+{
+    CDatabase& db = transaction.Db();
+    QMap<QString, QSet<QString>> stored; // each table's columns, none for a table the database lacks
+    const auto has = [&db, &stored](const SchemaColumnName& column) {
+        const QString table = column.table.toLower();
+        if (!stored.contains(table))
+            stored[table] = db.TableExists(QStringLiteral("[%1]").arg(column.table)) ? StoredColumns(db, column.table)
+                                                                                   : QSet<QString>();
+        return stored[table].contains(column.column.toLower());
+    };
+    for (const SchemaNumberKey& key : KestroNumberKeys()) {
+        QStringList highest;
+        for (const SchemaColumnName& holder : key.holders)
+            if (has(holder))
+                highest << QStringLiteral("SELECT MAX([%1]) AS [m] FROM [%2]").arg(holder.column, holder.table);
+        if (highest.isEmpty())
+            continue;
+        const QVariant mark = db.ScalarQuery(
+            QStringLiteral("SELECT MAX([m]) FROM (%1) AS [held]").arg(highest.join(QStringLiteral(" UNION ALL "))));
+        if (mark.isNull() || !mark.isValid())
+            continue;
+        const QVariant stored = db.ScalarQuery(QStringLiteral("SELECT [Highest] FROM [IdMark] WHERE [KeyName] = ?"), {key.MarkName()});
+        if (!stored.isValid() || stored.isNull())
+            db.ExecuteSQL(QStringLiteral("INSERT INTO [IdMark] ([KeyName], [Highest]) VALUES (?, ?)"),
+                          {key.MarkName(), mark.toLongLong()});
+        else if (stored.toLongLong() < mark.toLongLong())
+            db.ExecuteSQL(QStringLiteral("UPDATE [IdMark] SET [Highest] = ? WHERE [KeyName] = ?"), {mark.toLongLong(), key.MarkName()});
+    }
+    InstallNumberMarks(db);
 }
 
 } // namespace
@@ -469,6 +511,7 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
         {16, QStringLiteral("numbers given once"), {.tables = {QStringLiteral("IdMark")}}, MarkIdsGiven},
         {17, QStringLiteral("a security level for every employee"), GiveEveryEmployeeALevel},
         {18, QStringLiteral("rows kept only for an owner that is stored"), {.foreignKeys = true}},
+        {19, QStringLiteral("every number a row holds marked as given"), MarkEveryNumberHeld},
     };
     // clang-format on
     return steps;
@@ -589,8 +632,208 @@ bool EnsureKestroSchema(CDatabase& db)
                                .arg(DatabaseName(db)));
     }
     CSchemaRunner::Apply(db, KestroSchemaFiles());
+    InstallNumberMarks(db);
     WriteLevel(db, KestroSchemaLevel());
     if (!transaction.Commit())
         throw CDBException(QStringLiteral("The new database could not be written."));
     return true;
+}
+
+namespace {
+
+bool SameColumn(const SchemaColumnName& a, const SchemaColumnName& b)
+{
+    return a.table.compare(b.table, Qt::CaseInsensitive) == 0 && a.column.compare(b.column, Qt::CaseInsensitive) == 0;
+}
+
+// Columns that hold another table's key with no FOREIGN KEY to say so, and that key: a
+// manager deleted leaves his staff reporting to his number.
+struct UntiedHolder {
+    SchemaColumnName holder;
+    SchemaColumnName key;
+};
+const std::vector<UntiedHolder>& UntiedHolders()
+{
+    static const std::vector<UntiedHolder> holders = {
+        {{QStringLiteral("Employee"), QStringLiteral("ReportsTo")}, {QStringLiteral("Employee"), QStringLiteral("empid")}},
+    };
+    return holders;
+}
+
+// The statement as the backend takes it, not translated (a function's body is the server's own).
+void RunAsWritten(CDatabase& db, const QString& statement)
+{
+    QSqlQuery q(db.Handle());
+    if (!q.exec(statement))
+        throw CDBException(QStringLiteral("schema: %1").arg(CDatabase::ErrorText(q.lastError())));
+}
+
+QString PgIdentifier(const QString& name)
+{
+    return u'"' + name.toLower() + u'"';
+}
+
+QString SqliteIdentifier(const QString& name)
+{
+    return u'"' + name + u'"';
+}
+
+// What raises `key`'s mark when a row of `holder` takes a number above it, unless the
+// database has it (`made`: PostgreSQL's triggers as "table.name").
+void InstallNumberMark(CDatabase& db, const SchemaNumberKey& key, const SchemaColumnName& holder, const QSet<QString>& made)
+{
+    const QString name = key.MarkName();
+    if (db.Dialect().Backend() == SqlBackend::PostgreSQL) {
+        // Once a statement for the rows it adds (a run of many rows raises the mark once, not
+        // once a row: each raise leaves a version of the mark's row an open transaction cannot
+        // clear away); once a row for a number changed.
+        const QString table = PgIdentifier(holder.table);
+        const QString column = PgIdentifier(holder.column);
+        const QString arguments = QStringLiteral("'%1', '%2'").arg(name, holder.column.toLower());
+        if (made.contains(QStringLiteral("%1.kestro mark %2 added").arg(holder.table.toLower(), holder.column.toLower())))
+            return;
+        RunAsWritten(db, QStringLiteral("CREATE TRIGGER \"kestro mark %1 added\" AFTER INSERT ON %2 REFERENCING NEW TABLE AS given "
+                                        "FOR EACH STATEMENT EXECUTE FUNCTION kestro_mark_given(%3)")
+                             .arg(holder.column.toLower(), table, arguments));
+        RunAsWritten(db, QStringLiteral("CREATE TRIGGER \"kestro mark %1 changed\" AFTER UPDATE OF %3 ON %2 FOR EACH ROW "
+                                        "WHEN (NEW.%3 IS DISTINCT FROM OLD.%3) EXECUTE FUNCTION kestro_mark_given(%4)")
+                             .arg(holder.column.toLower(), table, column, arguments));
+        return;
+    }
+    // SQLite changes a row in place: a raise a row costs one write of the mark's row.
+    const QString column = QStringLiteral("NEW.") + SqliteIdentifier(holder.column);
+    const QString body =
+        QStringLiteral("WHEN %1 > COALESCE((SELECT \"Highest\" FROM \"IdMark\" WHERE \"KeyName\" = '%2'), %1 - 1) BEGIN "
+                       "INSERT OR IGNORE INTO \"IdMark\" (\"KeyName\", \"Highest\") VALUES ('%2', %1); "
+                       "UPDATE \"IdMark\" SET \"Highest\" = %1 WHERE \"KeyName\" = '%2' AND \"Highest\" < %1; END")
+            .arg(column, name);
+    const QString trigger = QStringLiteral("kestro mark %1 in [%2].[%3]").arg(name, holder.table, holder.column);
+    RunAsWritten(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 %3")
+                         .arg(SqliteIdentifier(trigger + QStringLiteral(" added")), SqliteIdentifier(holder.table), body));
+    RunAsWritten(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON %3 %4")
+                         .arg(SqliteIdentifier(trigger + QStringLiteral(" changed")), SqliteIdentifier(holder.column),
+                              SqliteIdentifier(holder.table), body));
+}
+
+} // namespace
+
+const std::vector<SchemaNumberKey>& KestroNumberKeys()
+{
+    static const std::vector<SchemaNumberKey> keys = [] {
+        const CSchemaDefinition& schema = KestroSchemaDefinition();
+        std::vector<SchemaNumberKey> out;
+        for (const SchemaTableDefinition& table : schema.Tables()) {
+            const QStringList key = table.KeyColumns();
+            if (key.size() != 1 || !WholeNumber(table.Column(key.front())))
+                continue;
+            // A key tied to another's (an employee's second row) holds that key's numbers: it
+            // gives none of its own.
+            const QList<SchemaForeignKey> ties = table.ForeignKeys();
+            if (std::any_of(ties.begin(), ties.end(), [&key](const SchemaForeignKey& tie) {
+                    return tie.columns.contains(key.front(), Qt::CaseInsensitive);
+                }))
+                continue;
+            SchemaNumberKey number{table.name, table.Column(key.front())->name, {}};
+            QList<SchemaColumnName>& holders = number.holders;
+            const auto add = [&holders](const SchemaColumnName& column) {
+                for (const SchemaColumnName& held : holders)
+                    if (SameColumn(held, column))
+                        return false;
+                holders << column;
+                return true;
+            };
+            add({number.table, number.column});
+            // The columns tied to a holder hold its numbers too, and so on down the ties.
+            for (bool grown = true; grown;) {
+                grown = false;
+                for (const SchemaTableDefinition& child : schema.Tables())
+                    for (const SchemaForeignKey& tie : child.ForeignKeys())
+                        for (qsizetype i = 0; i < tie.columns.size(); ++i) {
+                            const SchemaColumnName parent{tie.parent, tie.parentColumns.value(i)};
+                            if (std::any_of(holders.begin(), holders.end(),
+                                            [&parent](const SchemaColumnName& held) { return SameColumn(held, parent); }))
+                                grown = add({child.name, child.Column(tie.columns[i]) ? child.Column(tie.columns[i])->name
+                                                                                   : tie.columns[i]})
+                                    || grown;
+                        }
+            }
+            for (const UntiedHolder& untied : UntiedHolders())
+                if (SameColumn(untied.key, {number.table, number.column}))
+                    add(untied.holder);
+            // A whole-number column named as one of them holds an owner's number kept without a tie.
+            QSet<QString> names;
+            for (const SchemaColumnName& held : holders)
+                names.insert(held.column.toLower());
+            for (const SchemaTableDefinition& other : schema.Tables())
+                for (const SchemaColumnDefinition& column : other.columns)
+                    if (names.contains(column.name.toLower()) && WholeNumber(&column))
+                        add({other.name, column.name});
+            out.push_back(std::move(number));
+        }
+        return out;
+    }();
+    return keys;
+}
+
+void InstallNumberMarks(CDatabase& db)
+{
+    if (db.Dialect().Backend() == SqlBackend::PostgreSQL) {
+        // The rows a statement added (a transition table) or the row changed: the highest number
+        // among them, and the mark raised to it under the key's lock (the allocator's own: it is
+        // taken before the mark's row is, as the allocator takes them).
+        RunAsWritten(db, QStringLiteral(
+                             "CREATE OR REPLACE FUNCTION kestro_mark_given() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
+                             "DECLARE\n"
+                             "    mark idmark.keyname%TYPE := TG_ARGV[0];\n"
+                             "    raised bigint;\n"
+                             "BEGIN\n"
+                             "    IF TG_LEVEL = 'ROW' THEN\n"
+                             "        raised := (to_jsonb(NEW) ->> TG_ARGV[1])::bigint;\n"
+                             "    ELSE\n"
+                             "        EXECUTE format('SELECT MAX(%I) FROM given', TG_ARGV[1]) INTO raised;\n"
+                             "    END IF;\n"
+                             "    IF raised IS NULL OR EXISTS (SELECT 1 FROM idmark WHERE keyname = mark AND highest >= raised) THEN\n"
+                             "        RETURN NULL;\n"
+                             "    END IF;\n"
+                             "    PERFORM pg_advisory_xact_lock(hashtext(current_schema()::text || 'kestro next number ' || "
+                             "TG_ARGV[0]));\n"
+                             "    INSERT INTO idmark (keyname, highest) VALUES (mark, raised) ON CONFLICT (keyname) DO UPDATE\n"
+                             "        SET highest = excluded.highest WHERE idmark.highest < excluded.highest;\n"
+                             "    RETURN NULL;\n"
+                             "END\n"
+                             "$body$"));
+    }
+    QSet<QString> made;
+    if (db.Dialect().Backend() == SqlBackend::PostgreSQL) {
+        QSqlQuery q(db.Handle());
+        if (!q.exec(QStringLiteral("SELECT c.relname || '.' || t.tgname FROM pg_catalog.pg_trigger t JOIN pg_catalog.pg_class c "
+                                   "ON c.oid = t.tgrelid WHERE NOT t.tgisinternal AND c.relnamespace = "
+                                   "current_schema()::regnamespace")))
+            throw CDBException(QStringLiteral("schema: %1").arg(CDatabase::ErrorText(q.lastError())));
+        while (q.next())
+            made.insert(q.value(0).toString());
+    }
+    for (const SchemaNumberKey& key : KestroNumberKeys()) {
+        InstallNumberMark(db, key, key.holders.front(), made);
+        for (const UntiedHolder& untied : UntiedHolders())
+            if (SameColumn(untied.key, key.holders.front()))
+                InstallNumberMark(db, key, untied.holder, made);
+    }
+}
+
+QStringList TablesNamingKey(CDatabase& db, const QString& parent, const QVariantList& values)
+{
+    QStringList tables;
+    for (const SchemaTableDefinition& child : KestroSchemaDefinition().Tables())
+        for (const SchemaForeignKey& tie : child.ForeignKeys()) {
+            if (tie.parent.compare(parent, Qt::CaseInsensitive) != 0 || tie.columns.size() != values.size())
+                continue;
+            QStringList match;
+            for (const QString& column : tie.columns)
+                match << QStringLiteral("[%1] = ?").arg(column);
+            if (db.HasRow(QStringLiteral("SELECT 1 FROM [%1] WHERE %2").arg(child.name, match.join(QStringLiteral(" AND "))), values)
+                && !tables.contains(child.name))
+                tables << child.name;
+        }
+    return tables;
 }

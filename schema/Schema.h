@@ -4,6 +4,8 @@
 #include "platform/db/Transaction.h"
 #include "schema/SchemaDefinition.h"
 
+#include <QVariant>
+
 #include <functional>
 #include <vector>
 
@@ -87,3 +89,30 @@ int StoredSchemaLevel(CDatabase& db);
 // nothing is written. A failing step undoes all of them (CDBException naming the step).
 // Returns the number of steps run.
 int UpgradeKestroSchema(CDatabase& db, const std::vector<SchemaUpgradeStep>& steps = KestroSchemaUpgradeSteps());
+
+// A key of one whole-number column (a table's PRIMARY KEY, not tied to another table's key):
+// the highest number it has ever given is kept in [IdMark] under its name, "[table].[column]",
+// so that a number is given once in the database's life.
+struct SchemaNumberKey {
+    QString table;
+    QString column;
+    // Every column that holds its numbers, its own first: the columns a FOREIGN KEY ties to it
+    // (through other ties too), whole-number columns of their names in any table (an owner's
+    // number kept without a tie) and the columns that name it with no tie at all.
+    QList<SchemaColumnName> holders;
+
+    QString MarkName() const { return QStringLiteral("[%1].[%2]").arg(table, column); }
+};
+
+// Every such key of the schema files, in the order they make the tables.
+const std::vector<SchemaNumberKey>& KestroNumberKeys();
+
+// Makes the database raise a key's mark itself whenever a row takes a number above it,
+// whichever program or route writes the row (a typed number, an import, another program's
+// insert or update): on the key's own column and on the columns that name it with no tie.
+// Made again over what is there.
+void InstallNumberMarks(CDatabase& db);
+
+// The tables whose rows still name `values` as `parent`'s key by one of their FOREIGN KEYs
+// (rows an upgrade kept for an owner that is not stored), in the order the schema makes them.
+QStringList TablesNamingKey(CDatabase& db, const QString& parent, const QVariantList& values);

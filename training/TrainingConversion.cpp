@@ -22,13 +22,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Whether the table has any row: the first row answers, where a count would read them all.
-bool ConversionHasRow(CDatabase& db, const QString& table)
+// The history rows the conversion takes: those of a stored employee.
+const QString kConvertedHistory = u"[e-training] WHERE [empid] IN (SELECT [empid] FROM [Employee])"_s;
+
+// Whether `rows` (a table, or a table and its condition) holds any row: the first row answers,
+// where a count would read them all.
+bool ConversionHasRow(CDatabase& db, const QString& rows)
 {
     try {
-        return db.HasRow(u"SELECT 1 FROM "_s + table);
+        return db.HasRow(u"SELECT 1 FROM "_s + rows);
     } catch (const CDBException& e) {
-        qCWarning(lcTraining).noquote() << "Reading" << table << "failed:" << e.m_strError;
+        qCWarning(lcTraining).noquote() << "Reading" << rows << "failed:" << e.m_strError;
         return false;
     }
 }
@@ -66,9 +70,9 @@ QString ConversionDayText(const QDate& day)
 void ConversionEnsureBudget(CDatabase& db)
 {
     const double total =
-        db.ScalarQuery(u"SELECT SUM(COALESCE([Cost], 0) + COALESCE([Expenses], 0)) FROM [e-training]"_s).toDouble();
-    QString first = db.ScalarQuery(u"SELECT MIN([CourseDate]) FROM [e-training]"_s).toString().left(10);
-    QString last = db.ScalarQuery(u"SELECT MAX([CourseDate]) FROM [e-training]"_s).toString().left(10);
+        db.ScalarQuery(u"SELECT SUM(COALESCE([Cost], 0) + COALESCE([Expenses], 0)) FROM "_s + kConvertedHistory).toDouble();
+    QString first = db.ScalarQuery(u"SELECT MIN([CourseDate]) FROM "_s + kConvertedHistory).toString().left(10);
+    QString last = db.ScalarQuery(u"SELECT MAX([CourseDate]) FROM "_s + kConvertedHistory).toString().left(10);
     if (first.isEmpty() || last.isEmpty()) {
         first = u"1900-01-01"_s;
         last = u"2999-12-31"_s;
@@ -112,7 +116,7 @@ struct ConversionRow {
 
 bool NeedTrainingConversion(CDatabase& db)
 {
-    return ConversionHasRow(db, u"[e-training]"_s) && !ConversionHasRow(db, u"[DiariedCourse]"_s)
+    return ConversionHasRow(db, kConvertedHistory) && !ConversionHasRow(db, u"[DiariedCourse]"_s)
         && !ConversionHasRow(db, u"[ValidStandardCourse]"_s);
 }
 
@@ -123,7 +127,7 @@ QDate ConversionEndDate(const QDate& start, double durationDays)
     return start.addDays(qint64(std::ceil(durationDays)) - 1);
 }
 
-CResult ConvertTrainingData(CDatabase& db, CStatusProgress* progress, const QDate& today)
+CResult ConvertTrainingData(CDatabase& db, CStatusProgress* progress, const QDate& today, QStringList* kept)
 {
     CTransaction transaction(db);
     if (!transaction.IsActive())
@@ -136,6 +140,7 @@ CResult ConvertTrainingData(CDatabase& db, CStatusProgress* progress, const QDat
                 bar->EndProgress();
         }
     } scope{nullptr};
+    QStringList orphans; // the employees whose history is left
     try {
         // Planned when there was no course: another user may have diaried one since.
         if (ConversionExists(db, u"SELECT [DiariedCourseID] FROM [DiariedCourse]"_s, {}))
@@ -148,12 +153,20 @@ CResult ConvertTrainingData(CDatabase& db, CStatusProgress* progress, const QDat
         std::vector<ConversionRow> rows;
         {
             QSqlQuery q = db.Prepare(u"SELECT [empid], [CourseDate], [CourseCode], [DurationDays], [Type], [Cost], [Expenses], "
-                                     "[Notes] FROM [e-training] ORDER BY [CourseDate], [empid], [CourseCode]"_s);
+                                     "[Notes] FROM "_s
+                                     + kConvertedHistory + u" ORDER BY [CourseDate], [empid], [CourseCode]"_s);
             db.Exec(q);
             while (q.next())
                 rows.push_back({long(q.value(0).toLongLong()), ConversionDay(q.value(1)), q.value(2).toString(),
                                 q.value(3).toDouble(), q.value(4).toBool(), q.value(5).toDouble(), q.value(6).toDouble(),
                                 q.value(7).toString()});
+        }
+        {
+            QSqlQuery q = db.Prepare(u"SELECT DISTINCT [empid] FROM [e-training] WHERE [empid] IS NOT NULL AND [empid] NOT IN "
+                                     "(SELECT [empid] FROM [Employee]) ORDER BY [empid]"_s);
+            db.Exec(q);
+            while (q.next())
+                orphans << QString::number(q.value(0).toLongLong());
         }
         if (progress && progress->BeginProgress(0, int(rows.size()), kConversionProgressCaption))
             scope.bar = progress;
@@ -200,7 +213,13 @@ CResult ConvertTrainingData(CDatabase& db, CStatusProgress* progress, const QDat
         qCWarning(lcTraining).noquote() << "Converting the training history failed:" << e.m_strError;
         return CResult::From(e);
     }
-    return transaction.Commit();
+    const CResult committed = transaction.Commit();
+    if (committed && !orphans.isEmpty())
+        qCWarning(lcTraining).noquote() << "The training history of employee id" << orphans.join(u", "_s)
+                                        << "is not converted: no such employee is stored.";
+    if (committed && kept)
+        *kept = orphans;
+    return committed;
 }
 
 void OfferTrainingConversion()
@@ -215,7 +234,11 @@ void OfferTrainingConversion(bool needed)
     CDatabase& db = *CAppDatabase::Get(false);
     if (AfxMessageBox(kConversionQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    const CResult converted = ConvertTrainingData(db, CStatusProgress::Get(), QDate::currentDate());
+    QStringList kept;
+    const CResult converted = ConvertTrainingData(db, CStatusProgress::Get(), QDate::currentDate(), &kept);
     // Nothing of a failed run is kept; the driver's text says why.
-    AfxMessageBox(converted ? kConversionDoneMessage : kConversionFailedMessage + u"\n\n"_s + converted.Text(), MB_OK);
+    QString said = converted ? kConversionDoneMessage : kConversionFailedMessage + u"\n\n"_s + converted.Text();
+    if (converted && !kept.isEmpty())
+        said += u"\n\n"_s + kConversionKeptMessage.arg(kept.join(u", "_s));
+    AfxMessageBox(said, MB_OK);
 }

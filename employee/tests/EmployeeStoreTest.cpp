@@ -251,6 +251,31 @@ TEST_P(EmployeeStoreTest, FindsTheEmployeeOneMoveAway)
         EXPECT_EQ(FindEmployeeId(QString::fromLatin1(c.direction), c.current), c.expected) << c.direction << ' ' << c.current;
 }
 
+// An id typed for a new employee is held from his save on: once he is deleted, the next
+// employee given an id gets one above it, never his.
+TEST_P(EmployeeStoreTest, ATypedIdIsNeverGivenAgainOnceItsEmployeeIsDeleted)
+{
+    AddEmployee(1, u"Old"_s);
+    const auto save = [](long typed) {
+        CEmpSet emp;
+        CEmpSet2 emp2;
+        EXPECT_TRUE(OpenEmployeeSetsForNew(emp, emp2));
+        EmployeeSaveRequest request;
+        request.newEmployee = true;
+        request.typedId = typed;
+        request.writePages = [&emp](CTransaction&, long) -> CResult {
+            emp.m_Surname = u"Newman"_s;
+            return {};
+        };
+        const EmployeeSaveResult result = WriteEmployee(emp, emp2, request);
+        EXPECT_TRUE(result.Saved()) << result.error.toStdString();
+        return result.empId;
+    };
+    ASSERT_EQ(save(50), 50);
+    ASSERT_EQ(DeleteEmployeeRecord(50).status, EmployeeDeleteResult::Status::Deleted);
+    EXPECT_EQ(save(0), 51);
+}
+
 TEST_P(EmployeeStoreTest, NewEmployeeIdIsTheHighestPlusOneOrTheTypedOne)
 {
     struct Case {

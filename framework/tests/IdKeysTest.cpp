@@ -12,6 +12,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -263,6 +265,114 @@ TEST_P(IdKeysTest, TheUpgradeStartsEachKeyAboveEveryNumberStillStored)
         Db().ExecuteSQL(u"DELETE FROM [PIEmployee]"_s);
         Db().ExecuteSQL(u"DELETE FROM [Employee_TrainingNeed]"_s);
     }
+}
+
+// Of every key, by every route that stores a number without the allocator (typed into a window,
+// many rows in one statement as an import or another program writes them, a stored row given
+// another number, another user's connection): the number is held from then on, so the key gives
+// neither it nor a number below it again, once the row is deleted too.
+TEST_P(IdKeysTest, ANumberARowTookByAnyRouteIsNeverGivenAgain)
+{
+    CDatabase other;
+    OpenOther(other);
+    struct Route {
+        const char* name;
+        std::function<void(CDatabase& db, CDatabase& other, const CNextNumber& key, long number)> store;
+    };
+    const Route routes[] = {
+        {"typed, in the save's transaction",
+         [](CDatabase& db, CDatabase&, const CNextNumber& key, long number) {
+             CTransaction save(db);
+             save.Started().ThrowIfFailed();
+             db.ExecuteSQL(u"INSERT INTO %1 (%2) VALUES (?)"_s.arg(key.Table(), key.Column()), {qlonglong(number)});
+             save.Commit().ThrowIfFailed();
+         }},
+        {"many rows in one statement",
+         [](CDatabase& db, CDatabase&, const CNextNumber& key, long number) {
+             db.ExecuteSQL(u"INSERT INTO %1 (%2) VALUES (?), (?), (?)"_s.arg(key.Table(), key.Column()),
+                           {qlonglong(number - 2), qlonglong(number), qlonglong(number - 1)});
+             db.ExecuteSQL(u"DELETE FROM %1 WHERE %2 < ?"_s.arg(key.Table(), key.Column()), {qlonglong(number)});
+         }},
+        {"a stored row given another number",
+         [](CDatabase& db, CDatabase&, const CNextNumber& key, long number) {
+             db.ExecuteSQL(u"INSERT INTO %1 (%2) VALUES (?)"_s.arg(key.Table(), key.Column()), {qlonglong(number - 5)});
+             db.ExecuteSQL(u"UPDATE %1 SET %2 = ? WHERE %2 = ?"_s.arg(key.Table(), key.Column()),
+                           {qlonglong(number), qlonglong(number - 5)});
+         }},
+        {"another user's connection",
+         [](CDatabase&, CDatabase& other, const CNextNumber& key, long number) {
+             other.ExecuteSQL(u"INSERT INTO %1 (%2) VALUES (?)"_s.arg(key.Table(), key.Column()), {qlonglong(number)});
+         }},
+    };
+    for (const Route& route : routes) {
+        for (const CNextNumber* key : EveryIdKey()) {
+            SCOPED_TRACE((key->Table() + u'.' + key->Column() + u", "_s + QString::fromLatin1(route.name)).toStdString());
+            const long given = AddRow(Db(), *key);
+            const long stored = given + 25;
+            route.store(Db(), other, *key, stored);
+            ASSERT_EQ(Db().ScalarQuery(u"SELECT COUNT(*) FROM %1 WHERE %2 = ?"_s.arg(key->Table(), key->Column()),
+                                       {qlonglong(stored)})
+                          .toInt(),
+                      1);
+            Db().ExecuteSQL(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(key->Table(), key->Column()), {qlonglong(stored)});
+            EXPECT_EQ(AddRow(Db(), *key), stored + 1);
+            EXPECT_EQ(AddRow(other, *key), stored + 2);
+            Db().ExecuteSQL(u"DELETE FROM %1"_s.arg(key->Table()));
+        }
+    }
+}
+
+// The database marks every declared key under the name its allocator reads and locks by, to
+// the letter (a lock's name is compared as it is written).
+TEST(IdKeysMarkedTest, EveryDeclaredKeyIsOneTheDatabaseMarks)
+{
+    QStringList marked;
+    for (const SchemaNumberKey& key : KestroNumberKeys())
+        marked << key.MarkName();
+    for (const CNextNumber* key : EveryIdKey())
+        EXPECT_TRUE(marked.contains(key->MarkName(), Qt::CaseSensitive)) << key->MarkName().toStdString();
+}
+
+// A database whose rows hold numbers the marks of an older upgrade missed: each key's mark is
+// raised over every column that holds its numbers (its own, the columns tied to it, those of
+// their names and those that name it with no tie, such as a manager's number his staff report
+// to), so that no number one of them holds is given again.
+TEST_P(IdKeysTest, TheUpgradeMarksEachKeyAboveEveryColumnHoldingItsNumbers)
+{
+    const CSchemaDefinition& schema = KestroSchemaDefinition();
+    const auto markOf = [this](const SchemaNumberKey& key) {
+        return Db().ScalarQuery(u"SELECT [Highest] FROM [IdMark] WHERE [KeyName] = ?"_s, {key.MarkName()}).toLongLong();
+    };
+    bool reportsTo = false;
+    for (const SchemaNumberKey& key : KestroNumberKeys()) {
+        for (const SchemaColumnName& holder : key.holders) {
+            SCOPED_TRACE((key.MarkName() + u" held in ["_s + holder.table + u"].["_s + holder.column + u']').toStdString());
+            reportsTo = reportsTo || (key.table == u"Employee"_s && holder.column == u"ReportsTo"_s);
+            const long held = 9000;
+            {
+                const OwnerChecksOff olderProgram(Db());
+                InsertRow(Db(), holder.table, RowValuesOf(*schema.Table(holder.table), {{holder.column.toLower(), qlonglong(held)}}));
+            }
+            // As an upgrade to the level before left it: marks below the number held.
+            Db().ExecuteSQL(u"DELETE FROM [IdMark]"_s);
+            Db().ExecuteSQL(u"UPDATE [SchemaLevel] SET [Level] = ?"_s, {KestroSchemaLevel() - 1});
+            UpgradeKestroSchema(Db());
+            EXPECT_GE(markOf(key), held);
+            {
+                const OwnerChecksOff cleared(Db());
+                Db().ExecuteSQL(u"DELETE FROM [%1]"_s.arg(holder.table));
+            }
+        }
+    }
+    EXPECT_TRUE(reportsTo) << "a manager's number is held where his staff report to him";
+
+    // The case as met: employee 1 reports to manager 40, deleted; 30 was the highest stored.
+    Db().ExecuteSQL(u"INSERT INTO [Employee] ([empid], [ReportsTo]) VALUES (1, 40), (30, NULL)"_s);
+    Db().ExecuteSQL(u"DELETE FROM [IdMark]"_s);
+    Db().ExecuteSQL(u"INSERT INTO [IdMark] ([KeyName], [Highest]) VALUES (?, 30)"_s, {IdKey::Employee().MarkName()});
+    Db().ExecuteSQL(u"UPDATE [SchemaLevel] SET [Level] = ?"_s, {KestroSchemaLevel() - 1});
+    UpgradeKestroSchema(Db());
+    EXPECT_EQ(AddRow(Db(), IdKey::Employee()), 41);
 }
 
 } // namespace

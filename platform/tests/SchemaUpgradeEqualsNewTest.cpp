@@ -252,6 +252,9 @@ Layout SqliteLayout(CDatabase& db)
                                    index.section(u'|', 2, 2), index.section(u'|', 3, 3)));
         }
     }
+    for (const QString& row : Rows(db, QStringLiteral("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'trigger'"), 3))
+        layout.insert(QStringLiteral("trigger %1").arg(row.section(u'|', 0, 0)),
+                      QStringLiteral("on %1: %2").arg(row.section(u'|', 1, 1).toLower(), row.section(u'|', 2)));
     return layout;
 }
 
@@ -307,6 +310,15 @@ Layout PostgresLayout(CDatabase& db)
               4)) {
         const QStringList f = row.split(u'|');
         layout.insert(QStringLiteral("constraint %1.%2").arg(f[0], f[1]), QStringLiteral("kind %1: %2").arg(f[2], local(f[3])));
+    }
+    for (const QString& row :
+         Rows(db,
+              QStringLiteral("SELECT c.relname, t.tgname, pg_catalog.pg_get_triggerdef(t.oid) FROM pg_catalog.pg_trigger t "
+                             "JOIN pg_catalog.pg_class c ON c.oid = t.tgrelid WHERE NOT t.tgisinternal AND ")
+                  + here,
+              3)) {
+        const QStringList f = row.split(u'|');
+        layout.insert(QStringLiteral("trigger %1.%2").arg(f[0], f[1]), local(f.mid(2).join(u'|')));
     }
     return layout;
 }
@@ -517,6 +529,7 @@ const std::map<int, const char*> kReleasedLevels = {
     {16, "ec56d610a95d7a6e"},
     {17, "ec56d610a95d7a6e"},
     {18, "53fb10a580121922"},
+    {19, "53fb10a580121922"},
 };
 
 TEST(SchemaLevelLayoutTest, EachLevelKeepsTheLayoutItWasReleasedWith)

@@ -3,6 +3,7 @@
 #include "recruitment/VacancyAdverts.h"
 #include "recruitment/VacancyCosts.h"
 #include "recruitment/tests/RecruitmentTestFixture.h"
+#include "schema/Schema.h"
 #include "testsupport/HeldWrite.h"
 
 #include <functional>
@@ -649,6 +650,47 @@ TEST_P(RecruitmentDataTest, AnApplicantsDeleteWaitsForASaveThatHoldsHimAndLeaves
     const CResult again = data.DeleteApplicant(4);
     EXPECT_FALSE(again.IsOk());
     EXPECT_EQ(again.Text(), kApplicantGoneMessage.arg(4));
+}
+
+// An older version's database keeps rows of a vacancy it deleted (its costs, adverts,
+// documents, applicants). Whichever of the tables tied to a vacancy keeps one, a new vacancy
+// of that reference is refused in the program's words and nothing is written: it would take
+// the rows as its own. Another reference is taken.
+TEST_P(RecruitmentDataTest, ANewVacancyCannotTakeAReferenceKeptRowsStillName)
+{
+    CVXDatabase data;
+    CVXVacancy vacancy;
+    vacancy.VacancyRef = u"GONE"_s;
+    vacancy.Post = u"Clerk"_s;
+    vacancy.Status = kVacancyOpen;
+    QStringList tied;
+    for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables())
+        for (const SchemaForeignKey& tie : table.ForeignKeys())
+            if (tie.parent.compare(u"Vacancy"_s, Qt::CaseInsensitive) == 0) {
+                SCOPED_TRACE(table.name.toStdString());
+                tied << table.name;
+                ASSERT_EQ(tie.columns.size(), 1);
+                {
+                    const OwnerChecksOff olderProgram(Db());
+                    InsertRow(Db(), table.name, RowValuesOf(table, {{tie.columns.front().toLower(), u"GONE"_s}}));
+                }
+                try {
+                    data.InsertVacancy(vacancy);
+                    ADD_FAILURE() << "the vacancy was written";
+                } catch (const CDBException& e) {
+                    EXPECT_EQ(e.m_strError, kVacancyRefStillNamedMessage.arg(u"GONE"_s));
+                }
+                EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Vacancy]"_s), QStringList{u"0"_s});
+                EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [%1]"_s.arg(table.name)), QStringList{u"1"_s}) << "the kept row stays";
+                vacancy.VacancyRef = u"NEW"_s;
+                EXPECT_TRUE(data.InsertVacancy(vacancy));
+                vacancy.VacancyRef = u"GONE"_s;
+                Exec(u"DELETE FROM [%1]"_s.arg(table.name));
+                Exec(u"DELETE FROM [Vacancy]"_s);
+            }
+    EXPECT_TRUE(tied.contains(u"Vacancy_Cost"_s)) << tied.join(u", "_s).toStdString();
+    EXPECT_TRUE(tied.contains(u"Applicant"_s)) << tied.join(u", "_s).toStdString();
+    EXPECT_TRUE(data.InsertVacancy(vacancy)) << "once no row names it";
 }
 
 TEST_P(RecruitmentDataTest, RecordsAreReadAndWrittenWhole)

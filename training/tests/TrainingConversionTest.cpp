@@ -1,5 +1,6 @@
 #include "TrainingTestFixture.h"
 
+#include "schema/Schema.h"
 #include "training/TrainingConversion.h"
 
 #include <QSqlError>
@@ -143,6 +144,107 @@ TEST_P(TrainingConversionTest, TheOfferAsksAndConvertsOnlyOnYes)
     // Not offered again.
     OfferTrainingConversion();
     EXPECT_EQ(messages.Texts().size(), 2);
+}
+
+// What the program logs while it lives, kept instead of printed.
+class KeptLog {
+public:
+    explicit KeptLog(QStringList* texts) : m_previous(qInstallMessageHandler(&Keep)) { s_texts = texts; }
+    ~KeptLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_texts = nullptr;
+    }
+    KeptLog(const KeptLog&) = delete;
+    KeptLog& operator=(const KeptLog&) = delete;
+
+private:
+    static void Keep(QtMsgType, const QMessageLogContext&, const QString& text)
+    {
+        if (s_texts)
+            s_texts->append(text);
+    }
+    static inline QStringList* s_texts = nullptr;
+    QtMessageHandler m_previous;
+};
+
+// An upgraded database keeps the training history of an employee an older version deleted.
+// The conversion takes the history of the employees stored and names the rest once, in its
+// message and in the log; it is not offered again, nor for a history that is all of employees
+// not stored.
+TEST_P(TrainingConversionTest, HistoryOfAnEmployeeNotStoredIsLeftAndNamedOnce)
+{
+    AddHistory(7, u"2001-06-12"_s, u"FA"_s, 1, 10, 2);
+    {
+        const OwnerChecksOff olderProgram(Db());
+        Exec(u"INSERT INTO [e-training] ([empid], [CourseDate], [CourseCode], [DurationDays], [Type], [Cost], [Expenses]) "
+             "VALUES (404, '2001-07-01', 'FA', 1, TRUE, 500, 50), (404, '2001-08-01', 'FA', 1, TRUE, 0, 0), "
+             "(405, '2001-09-01', 'FA', 1, TRUE, 0, 0)"_s);
+    }
+    ASSERT_TRUE(NeedTrainingConversion(Db()));
+    QStringList logged;
+    const KeptLog log(&logged);
+    ScriptedMessages messages;
+    messages.Answer(IDYES);
+    OfferTrainingConversion();
+    EXPECT_EQ(messages.Texts(),
+              QStringList({kConversionQuestion,
+                           kConversionDoneMessage + u"\n\n"_s + kConversionKeptMessage.arg(u"404, 405"_s)}));
+    EXPECT_EQ(logged.filter(u"404, 405"_s).size(), 1) << logged.join(u'\n').toStdString();
+    EXPECT_EQ(Stored(u"SELECT [EmployeeID] FROM [DelegatePlace]"_s), QStringList{u"7"_s});
+    EXPECT_EQ(Stored(u"SELECT [TrainingBudget] FROM [TrainingBudget]"_s), QStringList{u"12"_s}) << "the cost converted";
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-training]"_s), QStringList{u"4"_s}) << "the history stays";
+    EXPECT_FALSE(NeedTrainingConversion(Db()));
+
+    Exec(u"DELETE FROM [DelegatePlace_Cost]"_s);
+    Exec(u"DELETE FROM [DiariedCourse_Cost]"_s);
+    Exec(u"DELETE FROM [DelegatePlace]"_s);
+    Exec(u"DELETE FROM [DiariedCourse]"_s);
+    Exec(u"DELETE FROM [e-training] WHERE [empid] = 7"_s);
+    EXPECT_FALSE(NeedTrainingConversion(Db())) << "nothing of a stored employee to convert";
+}
+
+// Every upgrade step, and then the conversion, on a database holding in every table whose rows
+// belong to an owner a row whose owner is not stored (an employee's rows name employee 404), as
+// an older version left them: each step runs over them, and they are kept.
+TEST_P(TrainingConversionTest, EveryUpgradeStepAndTheConversionRunOverRowsWhoseOwnerIsNotStored)
+{
+    AddHistory(7, u"2001-06-12"_s, u"FA"_s, 1, 10, 0);
+    QStringList tied;
+    {
+        const OwnerChecksOff olderProgram(Db());
+        for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables()) {
+            const QList<SchemaForeignKey> ties = table.ForeignKeys();
+            if (ties.isEmpty())
+                continue;
+            ColumnValues given;
+            for (const SchemaForeignKey& tie : ties)
+                if (tie.parent.compare(u"Employee"_s, Qt::CaseInsensitive) == 0 && tie.columns.size() == 1)
+                    given.insert(tie.columns.front().toLower(), qlonglong(404));
+            tied << table.name;
+            InsertRow(Db(), table.name, RowValuesOf(table, given));
+        }
+    }
+    ASSERT_TRUE(tied.contains(u"e-training"_s)) << tied.join(u", "_s).toStdString();
+    const auto counts = [this, &tied] {
+        QStringList out;
+        for (const QString& table : tied)
+            out << table + u' ' + Stored(u"SELECT COUNT(*) FROM [%1]"_s.arg(table)).join(u',');
+        return out;
+    };
+    const QStringList before = counts();
+    Exec(u"UPDATE [SchemaLevel] SET [Level] = 0"_s);
+    ASSERT_NO_THROW(UpgradeKestroSchema(Db()));
+    EXPECT_EQ(StoredSchemaLevel(Db()), KestroSchemaLevel());
+    EXPECT_EQ(counts(), before) << "every row is kept";
+
+    ASSERT_TRUE(NeedTrainingConversion(Db()));
+    QStringList kept;
+    const CResult converted = ConvertTrainingData(Db(), nullptr, kToday, &kept);
+    EXPECT_TRUE(converted.IsOk()) << converted.Text().toStdString();
+    EXPECT_EQ(kept, QStringList{u"404"_s});
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [DelegatePlace] WHERE [EmployeeID] = 7"_s), QStringList{u"1"_s});
+    EXPECT_FALSE(NeedTrainingConversion(Db()));
 }
 
 TEST(TrainingConversionDates, ACourseEndsOnItsLastWorkingDayCountingWeekends)

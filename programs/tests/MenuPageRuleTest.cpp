@@ -17,6 +17,7 @@
 #include "recruitment/RecruitmentRegistration.h"
 #include "reportengine/ReportView.h"
 #include "reports/ReportsRegistration.h"
+#include "schema/Schema.h"
 #include "schema/SchemaDefinition.h"
 #include "session/HiddenColumnRule.h"
 #include "testsupport/RecordingAreaContext.h"

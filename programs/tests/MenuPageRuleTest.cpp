@@ -99,6 +99,20 @@ const std::map<int, const char*>& CommandsNotRun()
         {ID_HOLIDAY_CARD, "opens the employee lookup; the card it opens restricts itself by the Holiday flag (HolidayCard)"},
         {ID_PERSONNEL_ACTION_DIARY, "the diary user's own actions, which no tab lists (EmpUnlistedTableReason)"},
         {ID_OPEN_ABSENCE_CONFLICTS, "opens only when the start-up's update found conflicts"},
+        {ID_HOLIDAY_YEAR_PLANNER, "draws bars, not lines of text: PlannerTest draws none for a profile hiding the Holidays tab"},
+        {32853, "draws cards, not lines of text: HolidayCardTest prints none for a profile hiding the Holidays tab"},
+        {32872, "counts employees by their own columns, names no row of a tab; its choices are withheld with the Work page"},
+        {32874, "counts employees by their own columns, names no row of a tab; its choices are withheld with the Work page"},
+        {32875, "counts employees by their own columns, names no row of a tab; its choices are withheld with the Work page"},
+        {32876, "counts employees by their own columns, names no row of a tab; its choices are withheld with the Work page"},
+        {32879, "counts employees by their own columns, names no row of a tab; its choices are withheld with the Work page"},
+        {32877, "counts employees by their own columns, names no row of a tab; its choices are withheld with the Work page"},
+        {32878, "counts employees by their own columns, names no row of a tab; its choices are withheld with the Work page"},
+        {32880, "counts employees by their own columns, names no row of a tab; its choices are withheld with the Work page"},
+        {32896, "a holiday update its own Holiday setting disables for a profile that hides the holiday pages"},
+        {32993, "a holiday update its own Holiday setting disables for a profile that hides the holiday pages"},
+        {32984, "changes the posts' reporting lines; its own Work setting disables it"},
+        {32986, "writes merge files, whose hidden columns are written empty (EmpMergeFile)"},
     };
     return commands;
 }
@@ -228,7 +242,9 @@ protected:
         m_context.opened.clear();
         if (const auto handler = m_context.handlers.find(spec.nID); handler != m_context.handlers.end())
             handler->second();
-        else
+        // A handler that neither refused nor opened a window here opens it through the shell's
+        // registry (the course reports): its window kind is opened as the registry would.
+        if (m_context.opened.empty() && messages.Texts().isEmpty())
             m_context.OpenCommandWindow(spec.nID);
         for (const auto& widget : m_context.opened) {
             for (const QComboBox* combo : widget->findChildren<QComboBox*>())
@@ -297,7 +313,6 @@ TEST_P(MenuPageRuleTest, NoCommandShowsARowOfAHiddenTab)
     // Tables no command prints, and why.
     const std::map<QString, const char*> printedByNone = {
         {u"Employee_TNAProfile"_s, "a training profile is shown on its tab alone"},
-        {u"EmployeeDocuments"_s, "a stored document is opened from its tab alone"},
     };
     for (const PlantedRow& row : m_rows)
         EXPECT_NE(printers.contains(row.table), printedByNone.contains(row.table))

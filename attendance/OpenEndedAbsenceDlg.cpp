@@ -6,6 +6,7 @@
 #include "lookups/SystemParameters.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
+#include "reportengine/ReportView.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
 
@@ -58,6 +59,8 @@ bool COpenEndedAbsenceDlg::OnInitDialog()
     FillCodes(Item<QComboBox>(IDC_DEPARTMENT),
               QStringLiteral("SELECT [v-dept].[DeptCode] FROM [v-dept] ORDER BY [v-dept].[DeptCode]"));
     FillCodes(Item<QComboBox>(IDC_LOCATION), QStringLiteral("SELECT [v-loc].[LocCode] FROM [v-loc] ORDER BY [v-loc].[LocCode]"));
+    WithholdHiddenChoice(Item<QComboBox>(IDC_DEPARTMENT), QStringLiteral("Employee"), QStringLiteral("DeptCode"));
+    WithholdHiddenChoice(Item<QComboBox>(IDC_LOCATION), QStringLiteral("Employee"), QStringLiteral("LocCode"));
     CAbsenceConflictCriteria& criteria = AbsenceConflictCriteria();
     criteria.m_bUpdateAbsences = false;
     CheckDlgButton(IDC_HOLIDAYS, criteria.m_bHolidays ? 1 : 0);

@@ -3,7 +3,7 @@
 #include "employee/EmpSet.h"
 #include "employee/EmployeeFields.h"
 #include "framework/CommandTable.h"
-#include "pay/PayrollHiddenColumns.h"
+#include "session/HiddenColumnRule.h"
 #include "session/ProfileSet.h"
 #include "session/SalaryColumns.h"
 #include "session/Session.h"
@@ -267,7 +267,9 @@ const QSet<QString>& EmployeeIdentityColumns()
 
 namespace {
 
-// The employee's history tables and the tab that lists each.
+// The employee's history tables and the tab that lists each: what the tab hides, every
+// command of every menu withholds (the reports, the files, the bulk updates, the planner, the
+// query tool), whatever area declares it.
 struct ListedTable {
     const char* table;
     EEmpPage page;
@@ -287,6 +289,39 @@ constexpr ListedTable kListedTables[] = {
     {"e-holyear", P::HolidayProfiles},
     {"e-hols", P::Holidays},
     {"e-training", P::Training},
+    // The Training tab lists the employee's course bookings beside the courses attended, and
+    // a booking's costs and actions are the booking's. A course's list of delegates is those
+    // same bookings seen from the course: each line says that this employee is booked on that
+    // course, with the booking's status, which is what the tab hides. So the delegate lists,
+    // cost details and action diaries of the training administration name no booking of a
+    // profile that hides the tab. What counts a course's places or adds up a budget's spend
+    // without naming anyone (the course diary's and the booking report's places, the training
+    // budget report) is the course's or the budget's own figure.
+    {"DelegatePlace", P::Training},
+    {"DelegatePlace_Cost", P::Training},
+    {"DelegatePlace_DelegateAction", P::Training},
+    {"Employee_TrainingNeed", P::TrainingNeeds},
+    {"Employee_TNAProfile", P::TrainingProfiles},
+};
+
+// The tables that name an employee but whose rows no tab lists, and why.
+struct UnlistedTable {
+    const char* table;
+    const char* reason;
+};
+constexpr UnlistedTable kUnlistedTables[] = {
+    {"Employee", "the employee's own row: each column is hidden with the page that shows it (EmployeeFields)"},
+    {"Employee2", "the employee's second row: each column is hidden with the page that shows it (EmployeeFields)"},
+    {"PIEmployee",
+     "the last payroll export's copy of [Employee], read by the export alone, which hides its columns as the "
+     "table it copies"},
+    {"PIEmployee2", "the last payroll export's copy of [Employee2], hidden as the table it copies"},
+    {"PIE-Jobs", "the last payroll export's copy of [e-jobs], hidden as the table it copies"},
+    {"PIE-PayHist", "the last payroll export's copy of [e-payhist], hidden as the table it copies"},
+    {"Action_Diary_Personnel",
+     "the personnel action diary: its actions are the diary user's, which the diary access "
+     "rights govern, and no tab of the employee window shows them"},
+    {"Applicant", "the applicant's own record in recruitment: [EmpID] only names the employee the applicant became"},
 };
 
 // A table's name as a statement may write it, spaced or bracketed, without either.
@@ -307,6 +342,15 @@ std::optional<EEmpPage> EmpPageListing(QStringView table)
         if (table.compare(QLatin1StringView(t.table), Qt::CaseInsensitive) == 0)
             return t.page;
     return std::nullopt;
+}
+
+const char* EmpUnlistedTableReason(QStringView table)
+{
+    table = BareTableName(table);
+    for (const UnlistedTable& t : kUnlistedTables)
+        if (table.compare(QLatin1StringView(t.table), Qt::CaseInsensitive) == 0)
+            return t.reason;
+    return nullptr;
 }
 
 std::vector<EEmpPage> EmpListingPages()
@@ -368,9 +412,9 @@ bool ProfileHidesColumn(QStringView table, const QString& column, const std::fun
     return listing && ProfileHidesEmpPage(*listing, profileFlag);
 }
 
-void RegisterPayrollColumnRule()
+void RegisterHiddenColumnRule()
 {
-    SetPayrollHiddenColumnRule(
+    SetHiddenColumnRule(
         [](const QString& table, const QString& column) { return ProfileHidesColumn(table, column, SignedOnProfileFlag); });
 }
 

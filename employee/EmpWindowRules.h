@@ -79,6 +79,11 @@ const QSet<QString>& EmployeeIdentityColumns();
 // The history tab that lists an employee's rows of `table` (brackets and case ignored), or
 // none: whoever may not see the tab may see none of those rows' values elsewhere either.
 std::optional<EEmpPage> EmpPageListing(QStringView table);
+// Why a table that names an employee belongs to no tab (brackets and case ignored): the
+// employee's own rows, whose columns their pages hide, the payroll export's copies, the
+// diary and the recruitment records; null for any other table. Every table that names an
+// employee is either listed by a tab (EmpPageListing) or here.
+const char* EmpUnlistedTableReason(QStringView table);
 // The history tabs that list one of the employee's tables (EmpPageListing), each once.
 std::vector<EEmpPage> EmpListingPages();
 // Whether the signed-on user's profile hides the history tab that lists the rows of `table`
@@ -96,8 +101,10 @@ std::vector<const EmpShownField*> HiddenShownFields(unsigned window, const std::
 // or [Employee2] that HiddenEmployeeColumns holds, or any column of a table whose listing tab
 // it hides (EmpPageListing). What no file the program writes or reads for that user may carry.
 bool ProfileHidesColumn(QStringView table, const QString& column, const std::function<int(const QString& column)>& profileFlag);
-// Installs the rule the payroll export and import ask of the signed-on user's columns.
-void RegisterPayrollColumnRule();
+// Installs ProfileHidesColumn for the signed-on user as the rule the areas below this one ask
+// (SignedOnHidesColumn, session/HiddenColumnRule.h): the payroll files, the global pay change,
+// the report forms' department and location choices.
+void RegisterHiddenColumnRule();
 // A profile column's value for the signed-on user (Session().ProfileFlag).
 int SignedOnProfileFlag(const QString& column);
 

@@ -81,7 +81,7 @@ void RegisterEmployeeWindows(CAreaContext& context)
     RegisterAbsenceRules();
     RegisterCaseworkDeletes();
     RegisterPayrollImportDelete();
-    RegisterPayrollColumnRule();
+    RegisterHiddenColumnRule();
 
     context.AddWindowKind(
         WindowKind::EmpView,

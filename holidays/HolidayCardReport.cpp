@@ -7,6 +7,7 @@
 #include "HolSet.h"
 #include "HolYearDlg.h"
 
+#include "employee/EmpWindowRules.h"
 #include "employee/EmployeeListSets.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
@@ -84,6 +85,8 @@ void CRepHolidayCard::OnInitialUpdate()
     CBaseView::OnInitialUpdate();
     FillCodes(IDC_DEPT, QStringLiteral("SELECT [DeptCode] FROM [v-dept] ORDER BY [DeptCode]"));
     FillCodes(IDC_LOC, QStringLiteral("SELECT [LocCode] FROM [v-loc] ORDER BY [LocCode]"));
+    WithholdHiddenChoice(Item<QComboBox>(IDC_DEPT), QStringLiteral("Employee"), QStringLiteral("DeptCode"));
+    WithholdHiddenChoice(Item<QComboBox>(IDC_LOC), QStringLiteral("Employee"), QStringLiteral("LocCode"));
     auto* profiles = ProfileCombo();
     {
         const QSignalBlocker block(profiles);
@@ -218,6 +221,10 @@ bool CRepHolidayCard::OnPreparePrinting(CPrintInfo* pInfo)
                          "[Employee].[empid] = [e-holyear].[empid]")
         : QStringLiteral("SELECT [empid] FROM [Employee]");
     CReportSql where;
+    // A card is the employee's holidays and holiday years: none for a profile that hides the
+    // holiday tabs.
+    if (SignedOnProfileHidesRowsOf(u"e-hols") || SignedOnProfileHidesRowsOf(u"e-holyear"))
+        where.And(QStringLiteral("1 = 0"));
     where.Access();
     where.Choice(QStringLiteral("[Employee].[DeptCode]"), m_strDeptCode);
     where.Choice(QStringLiteral("[Employee].[LocCode]"), m_strLocCode);

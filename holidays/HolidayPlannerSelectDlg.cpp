@@ -10,6 +10,7 @@
 #include "lookups/LocSet.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "reportengine/ReportView.h"
 
 #include <QDate>
 
@@ -65,6 +66,8 @@ bool CHolidayPlannerSelectDlg::OnInitDialog()
         combo->insertItem(0, kPlannerBlank);
         combo->insertItem(0, kPlannerAll);
         combo->setCurrentIndex(0);
+        WithholdHiddenChoice(combo, QStringLiteral("Employee"),
+                             id == IDC_DEPARTMENT ? QStringLiteral("DeptCode") : QStringLiteral("LocCode"));
     }
     const int year = QDate::currentDate().year();
     m_strStartDate = QDate(year, 1, 1).toString(QStringLiteral("yyyy-MM-dd"));

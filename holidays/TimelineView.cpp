@@ -3,6 +3,7 @@
 #include "HolProfileYearSet.h"
 #include "HolidaysLogging.h"
 
+#include "employee/EmpWindowRules.h"
 #include "framework/AppDatabase.h"
 #include "framework/CommandTable.h"
 #include "framework/OrvaneDoc.h"
@@ -337,11 +338,12 @@ void CTimelineView::LoadPeriodLines()
     const CAccessFilter access = Session().AccessFilter();
     try {
         CDatabase* db = CAppDatabase::Get(false);
-        if (db && db->IsOpen())
-            LoadPlannerLines(*db,
-                             BuildPlannerQuery(filter.startDate, filter.endDate, access.sql, access.params, m_strDepartment,
-                                               m_strLocation),
-                             m_strDepartment, m_strLocation, start, end, m_lines);
+        // The planner draws the employees' holidays: none for a profile that hides the holiday tabs.
+        if (db && db->IsOpen() && !SignedOnProfileHidesRowsOf(u"e-hols"))
+            LoadPlannerLines(
+                *db,
+                BuildPlannerQuery(filter.startDate, filter.endDate, access.sql, access.params, m_strDepartment, m_strLocation),
+                m_strDepartment, m_strLocation, start, end, m_lines);
     } catch (const CDBException& e) {
         qCWarning(lcHolidays).noquote() << "Reading the holidays of the planner failed:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_OK | MB_ICONEXCLAMATION);

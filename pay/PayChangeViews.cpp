@@ -1,5 +1,7 @@
 #include "PayChangeViews.h"
 #include "framework/CommonTexts.h"
+#include "reportengine/ReportView.h"
+#include "session/HiddenColumnRule.h"
 
 #include "pay/PayCodeSets.h"
 
@@ -264,11 +266,15 @@ bool MayRunPayChange()
         AfxMessageBox(kPayChangeSalaryHidden, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    if (SignedOnHidesColumn(QStringLiteral("e-payhist"), QStringLiteral("pay"))) {
+        AfxMessageBox(kPayChangeSalaryHistoryHidden, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     return true;
 }
 
 // The menu item is disabled without the right, and the command refuses a profile that hides
-// salaries before the window reads any pay; the run checks both again, as a button can be
+// salaries or the salary history before the window reads any pay; the run checks both again, as a button can be
 // pressed in a window that opened before the profile changed.
 bool CPayChangeBase::MayRun() const
 {
@@ -403,9 +409,11 @@ bool CPayChangeBase::WriteReport(CDC* pDC, CPrintInfo* pInfo)
     double totalOld = 0.0;
     double totalNew = 0.0;
     double totalChange = 0.0;
+    // The post is the job history's: printed empty to a profile that hides that tab.
+    const bool postHidden = SignedOnHidesColumn(QStringLiteral("e-jobs"), QStringLiteral("position"));
     for (const CPayChangeLine& line : m_plan.lines) {
         QString text = QStringLiteral("#L#") + IdCell(line.empId) + u'|' + CleanReportCell(line.surname) + QStringLiteral(", ")
-            + CleanReportCell(line.firstname) + u'|' + CleanReportCell(line.post) + u'|';
+            + CleanReportCell(line.firstname) + u'|' + (postHidden ? QString() : CleanReportCell(line.post)) + u'|';
         int height = L;
         if (line.IsValid()) {
             text += u'~' + FormatMoney(line.oldPay) + QStringLiteral("|~") + FormatMoney(line.newPay) + QStringLiteral("|~")
@@ -469,6 +477,9 @@ void CPayChange::OnInitialUpdate()
     posts.m_strTable = QStringLiteral("[v-position]");
     posts.m_strSort = QStringLiteral("[keyfield]");
     FillChoices(Item<QComboBox>(IDC_POST), false, &posts, &posts.m_keyfield, QString());
+    WithholdHiddenChoice(Item<QComboBox>(IDC_DEPT), QStringLiteral("Employee"), QStringLiteral("DeptCode"));
+    WithholdHiddenChoice(Item<QComboBox>(IDC_LOC), QStringLiteral("Employee"), QStringLiteral("LocCode"));
+    WithholdHiddenChoice(Item<QComboBox>(IDC_POST), QStringLiteral("e-jobs"), QStringLiteral("position"));
     // The pay amounts of the open pay rows, ascending, as money.
     // Only the pay of employees the user may see is offered.
     auto* oldPay = Item<CLookupCombo>(IDC_OLD_PAY);

@@ -25,8 +25,13 @@ inline const QString kPayChangeSalaryHidden =
     QStringLiteral("Your access profile hides salary amounts, and a global pay change reads and writes salary history, so it "
                    "cannot be run. Nothing has been changed.");
 
-// Whether the signed-on user may run a global pay change: the right itself, and salaries not
-// hidden (a pay change reads and writes salary history). When not, says why.
+inline const QString kPayChangeSalaryHistoryHidden =
+    QStringLiteral("Your access profile hides the Salary History page, and a global pay change reads and writes salary "
+                   "history, so it cannot be run. Nothing has been changed.");
+
+// Whether the signed-on user may run a global pay change: the right itself, and neither the
+// salaries nor the Salary History page hidden (a pay change reads and writes salary history).
+// When not, says why.
 bool MayRunPayChange();
 
 // What the two windows share: the change-kind radios and amounts, the effective date, the

@@ -5,10 +5,10 @@
 #include "framework/StatusProgress.h"
 #include "lookups/SystemParameters.h"
 #include "pay/PayLogging.h"
-#include "pay/PayrollHiddenColumns.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ExportFileDialog.h"
+#include "session/HiddenColumnRule.h"
 #include "session/ProfileSet.h"
 #include "session/SalaryColumns.h"
 #include "session/Session.h"
@@ -145,7 +145,7 @@ bool CPayrollExport::RunExport(const QString& path)
     PayrollExportOptions options{m_strProfile,           Qualifier(), m_nMode == 1,
                                  m_bFutureStarters != 0, Today(),     Session().AccessFilter()};
     options.salaryHidden = SalaryHidden();
-    options.columnHidden = PayrollColumnHidden;
+    options.columnHidden = SignedOnHidesColumn;
     CStatusProgress* status = CStatusProgress::Get();
     options.progress = [status](int done, int total) {
         if (!status)

@@ -2,13 +2,13 @@
 
 #include "framework/IdKeys.h"
 #include "pay/PayLogging.h"
-#include "pay/PayrollHiddenColumns.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
 #include "schema/Schema.h"
 #include "schema/SchemaDefinition.h"
+#include "session/HiddenColumnRule.h"
 #include "session/ProfileSet.h"
 #include "session/SalaryColumns.h"
 #include "session/Session.h"
@@ -195,7 +195,7 @@ QString HiddenColumnDetail(const QString& column)
 PayrollImportRights PayrollImportRights::OfSignedOnUser()
 {
     return {Session().AccessFilter(), Session().May("NewEmployee"), Session().May("DeleteEmployee"), SalaryHidden(),
-            PayrollColumnHidden};
+            SignedOnHidesColumn};
 }
 
 CPayrollImportRun::CPayrollImportRun(CDatabase& db, const PayrollImportRights& rights)

@@ -3,6 +3,7 @@
 #include "ReportReading.h"
 #include "ReportsLogging.h"
 #include "platform/db/StatementReader.h"
+#include "session/HiddenColumnRule.h"
 
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
@@ -175,6 +176,17 @@ void CReportView::AttachCalendarButton(QWidget* window, QWidget* edit, QWidget* 
     AttachButton(window, edit, button);
 }
 
+bool WithholdHiddenChoice(QComboBox* combo, const QString& table, const QString& column)
+{
+    if (!combo || !SignedOnHidesColumn(table, column))
+        return false;
+    combo->clear();
+    combo->addItem(kAllChoice);
+    combo->setCurrentIndex(0);
+    combo->setEnabled(false);
+    return true;
+}
+
 void CReportView::FillChoice(int id, const QString& sql)
 {
     auto* combo = Item<QComboBox>(id);
@@ -200,6 +212,8 @@ void CReportView::OnInitialUpdate()
     m_strReportDate = Today().toString(QStringLiteral("yyyy-MM-dd"));
     FillChoice(IDC_DEPT, QStringLiteral("SELECT [DeptCode] FROM [v-dept] ORDER BY [DeptCode]"));
     FillChoice(IDC_LOC, QStringLiteral("SELECT [LocCode] FROM [v-loc] ORDER BY [LocCode]"));
+    WithholdHiddenChoice(Item<QComboBox>(IDC_DEPT), QStringLiteral("Employee"), QStringLiteral("DeptCode"));
+    WithholdHiddenChoice(Item<QComboBox>(IDC_LOC), QStringLiteral("Employee"), QStringLiteral("LocCode"));
     InitialiseForm();
     CBaseView::OnInitialUpdate();
 }

@@ -11,6 +11,15 @@
 
 #include <functional>
 
+class QComboBox;
+
+// A choice a profile may not use. For a profile that hides `column` of `table` (the
+// employee's [DeptCode] or [LocCode] with the Work page, the post of [e-jobs] with the Job
+// History tab) the list holds "<<ALL>>" alone and is disabled: a report run for each code in
+// turn would otherwise tell which employees hold the value the profile hides. True when it
+// withheld the choice.
+bool WithholdHiddenChoice(QComboBox* combo, const QString& table, const QString& column);
+
 // How a report form treats its date range.
 enum class EReportDates {
     None,     // no dates on the form

@@ -391,8 +391,9 @@ void CRepAttendance::WriteReport(CReportTable& table)
           "[DiariedCourse].[DiariedCourseID] "
           "FROM [DelegatePlace] INNER JOIN [DiariedCourse] ON [DiariedCourse].[DiariedCourseID] = "
           "[DelegatePlace].[DiariedCourseID] "
-          "WHERE [DiariedCourse].[StartDate] >= ? AND [DiariedCourse].[StartDate] <= ? "
-          "UNION ALL SELECT [e-absence].[empid], 2, [e-absence].[datefrom], [e-absence].[dateto], [e-absence].[noofdays], "
+          "WHERE [DiariedCourse].[StartDate] >= ? AND [DiariedCourse].[StartDate] <= ?"_s
+        + shown(u"[DelegatePlace]")
+        + u" UNION ALL SELECT [e-absence].[empid], 2, [e-absence].[datefrom], [e-absence].[dateto], [e-absence].[noofdays], "
           "[e-absence].[absreason], [e-absence].[comments], CASE WHEN [e-absence].[OpenEnded] = TRUE THEN 1 ELSE 0 END "
           "FROM [e-absence] WHERE [e-absence].[datefrom] >= ? AND [e-absence].[datefrom] <= ?"_s
         + shown(u"[e-absence]");

@@ -123,6 +123,9 @@ void CChartOptionsDlg::FillChoice(int id, const QString& sql)
     combo->insertItem(0, kBlankChoice);
     combo->insertItem(0, kAllChoice);
     combo->setCurrentIndex(0);
+    if (id == IDC_DEPT || id == IDC_LOC)
+        WithholdHiddenChoice(combo, QStringLiteral("Employee"),
+                             id == IDC_DEPT ? QStringLiteral("DeptCode") : QStringLiteral("LocCode"));
 }
 
 bool CChartOptionsDlg::OnInitDialog()

@@ -278,10 +278,18 @@ void CRepPhoneDeptLoc::ArrangeForm()
 
 void CRepPhoneDeptLoc::InitialiseForm()
 {
-    // "<<BLANK>>" stays first, whatever the codes are; every entry starts ticked.
-    const auto fill = [this](int id, const QString& sql) {
+    // "<<BLANK>>" stays first, whatever the codes are; every entry starts ticked. A profile
+    // that hides the employee's column gets "<<ALL>>" alone, ticked for good: ticking each code
+    // in turn would tell who is in which.
+    const auto fill = [this](int id, const QString& sql, const QString& column) {
         auto* list = Item<QListWidget>(id);
         list->clear();
+        if (ProfileHidesEmployeeColumn(column)) {
+            auto* item = new QListWidgetItem(kAllChoice, list);
+            item->setFlags(item->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled));
+            item->setCheckState(Qt::Checked);
+            return;
+        }
         QStringList codes{kBlankChoice};
         RunQuery(sql, {}, [&codes](const CReportRow& q) { codes << q.Text(0); });
         for (const QString& code : codes) {
@@ -290,8 +298,8 @@ void CRepPhoneDeptLoc::InitialiseForm()
             item->setCheckState(Qt::Checked);
         }
     };
-    fill(IDC_DEPT_LIST, QStringLiteral("SELECT [DeptCode] FROM [v-dept] ORDER BY [DeptCode]"));
-    fill(IDC_LOC_LIST, QStringLiteral("SELECT [LocCode] FROM [v-loc] ORDER BY [LocCode]"));
+    fill(IDC_DEPT_LIST, QStringLiteral("SELECT [DeptCode] FROM [v-dept] ORDER BY [DeptCode]"), QStringLiteral("[DeptCode]"));
+    fill(IDC_LOC_LIST, QStringLiteral("SELECT [LocCode] FROM [v-loc] ORDER BY [LocCode]"), QStringLiteral("[LocCode]"));
     OnGroupByDept();
 }
 
@@ -384,7 +392,8 @@ void CRepPhoneDeptLoc::WriteReport(CReportTable& table)
     if (blank)
         alternatives << column + QStringLiteral(" = '' OR ") + column + QStringLiteral(" IS NULL");
     CReportSql sql;
-    sql.And(u'(' + (alternatives.isEmpty() ? QStringLiteral("1 = 0") : alternatives.join(QStringLiteral(" OR "))) + u')', values);
+    if (!codes.contains(kAllChoice))
+        sql.And(u'(' + (alternatives.isEmpty() ? QStringLiteral("1 = 0") : alternatives.join(QStringLiteral(" OR "))) + u')', values);
     if (!m_bInclude)
         sql.And(QStringLiteral("NOT ([IntExtNo] = '' OR [IntExtNo] IS NULL)"));
     sql.Access();
@@ -395,8 +404,7 @@ void CRepPhoneDeptLoc::WriteReport(CReportTable& table)
     QString current;
     // The description of `current`, found once a group: a group's rows repeat its code.
     const QString* currentDescription = nullptr;
-    // A hidden department or location heads the list empty, one group, not as "<<BLANK>>": the
-    // ticked codes still choose the employees.
+    // A hidden department or location heads the list empty, one group, not as "<<BLANK>>".
     const bool groupHidden = ProfileHidesEmployeeColumn(column);
     RunQuery(QStringLiteral("SELECT [empid], [Surname], [Firstname], ") + ShownColumns({u"[intextno]"_s, u"[portno]"_s, column})
                  + QStringLiteral(" FROM [Employee]") + sql.Where() + groupOrder

@@ -31,8 +31,8 @@ QString ShownColumn(const QString& column);
 QString ShownColumns(const QStringList& columns);
 // The level a report splits its figures by (0 the company, 1 the department, 2 the location)
 // as the profile lets it: a department or location the profile hides splits nothing, and the
-// report gives the company's figures alone. Its selection still chooses by them. A level out
-// of that range is the company's.
+// report gives the company's figures alone, and its form offers no code of them to choose
+// (WithholdHiddenChoice). A level out of that range is the company's.
 int ShownReportLevel(int level);
 
 // Whole years and months of service from a start date text ("yyyy-mm-dd", read by

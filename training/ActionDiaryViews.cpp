@@ -5,6 +5,7 @@
 #include "DelegatePlaceWindow.h"
 #include "TrainingLogging.h"
 
+#include "employee/EmpWindowRules.h"
 #include "framework/AppDatabase.h"
 #include "framework/BaseWindows.h"
 #include "framework/ListCtrlEX.h"
@@ -78,6 +79,9 @@ QList<CActionDiaryRow> DelegateActionDiaryRows(const QString& untilDate, bool* o
         "WHERE DelegatePlace_DelegateAction.DiariedCourseID = DiariedCourse.DiariedCourseID AND "
         "DelegatePlace_DelegateAction.EmployeeID = Employee.EmpID AND Closed = FALSE AND ActionDate <= ?"_s;
     QVariantList values{untilDate};
+    // A delegate's actions are the booking's: none for a profile that hides the Training tab.
+    if (SignedOnProfileHidesRowsOf(u"DelegatePlace_DelegateAction"))
+        sql += u" AND 1 = 0"_s;
     // Only the employees the user may see are listed.
     const CAccessFilter access = Session().AccessFilter();
     if (!access.sql.isEmpty()) {

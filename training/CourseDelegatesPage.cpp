@@ -4,10 +4,12 @@
 #include "DelegateBooking.h"
 #include "DelegatePlaceWindow.h"
 
+#include "employee/EmpWindowRules.h"
 #include "framework/AppDatabase.h"
 #include "framework/CommonTexts.h"
 #include "framework/ListCtrlEX.h"
 #include "platform/ui/MessageBox.h"
+#include "session/ProfileSet.h"
 #include "session/Session.h"
 
 using namespace Qt::StringLiterals;
@@ -48,6 +50,10 @@ bool CCourseDelegatesPage::LoadDelegates(CCourseDoc* document)
     QString sql = u"SELECT DiariedCourseID, EmployeeID, DelegatePlace.Status, FirstName, Surname FROM DelegatePlace, Employee "
                   "WHERE EmployeeID = empid AND DiariedCourseID = ?"_s;
     QVariantList values{qlonglong(document->m_nCourseId)};
+    // Each place is an employee's booking, which the Training tab lists: none for a profile
+    // that hides the tab (EmpPageListing).
+    if (SignedOnProfileHidesRowsOf(u"DelegatePlace"))
+        sql += u" AND 1 = 0"_s;
     // A delegate the user may not see is not named here either.
     const CAccessFilter access = Session().AccessFilter();
     if (!access.sql.isEmpty()) {
@@ -108,6 +114,11 @@ void CCourseDelegatesPage::OnAddDelegate()
 {
     if (!m_pDocument)
         return;
+    // A booking is written to the Training tab a profile may hide.
+    if (SignedOnProfileHidesRowsOf(u"DelegatePlace")) {
+        AfxMessageBox(kNoAccessMessage, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     CBookingCourse course;
     course.courseId = m_pDocument->m_nCourseId;
     course.courseCode = m_pDocument->m_course.m_CourseCode;

@@ -3,6 +3,7 @@
 #include "CourseReportCriteria.h"
 #include "CourseSets.h"
 
+#include "employee/EmpWindowRules.h"
 #include "framework/CommandTable.h"
 #include "platform/ui/DataExchange.h"
 #include "reportengine/ReportCriteria.h"
@@ -75,6 +76,9 @@ void CRepCourseDelegates::WriteReport(CReportTable& table)
     places.And(u"[DelegatePlace].DiariedCourseID IN (SELECT [DiariedCourse].DiariedCourseID FROM [DiariedCourse]"_s
                    + courses.Where() + u')',
                courses.values);
+    // Each place is an employee's booking, which the Training tab lists (EmpPageListing).
+    if (SignedOnProfileHidesRowsOf(u"DelegatePlace"))
+        places.And(u"1 = 0"_s);
     places.Access();
     QHash<qint64, QList<CCourseDelegatesPlace>> byCourse;
     RunQuery(u"SELECT [DelegatePlace].DiariedCourseID, [DelegatePlace].EmployeeID, [Employee].[Surname], "

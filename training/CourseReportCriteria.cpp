@@ -3,6 +3,7 @@
 #include "CourseSelection.h"
 #include "CourseSets.h"
 
+#include "employee/EmpWindowRules.h"
 #include "platform/db/TypedLike.h"
 #include "reportengine/ReportCriteria.h"
 
@@ -259,6 +260,8 @@ bool CourseBookingShows(const CCourseDiaryCriteria& c, int booked, int minimum, 
 
 void AndVisibleDelegateCosts(CReportSql& sql)
 {
+    if (SignedOnProfileHidesRowsOf(u"DelegatePlace_Cost"))
+        sql.And(u"1 = 0"_s);
     CReportSql access;
     access.Access();
     if (!access.Where().isEmpty())

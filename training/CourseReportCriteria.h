@@ -62,5 +62,6 @@ bool CourseBookingShows(const CCourseDiaryCriteria& criteria, int booked, int mi
 class CReportSql;
 // For a query of [DelegatePlace_Cost] LEFT JOIN [Employee]: only the delegate costs of
 // employees the signed-on user may see (a cost whose employee is no longer on file names
-// nobody and stays). Every report of delegate costs applies it, the details and the sums.
+// nobody and stays), and none for a profile that hides the Training tab, which lists the
+// bookings they are costs of. Every report of delegate costs applies it, the details and the sums.
 void AndVisibleDelegateCosts(CReportSql& sql);

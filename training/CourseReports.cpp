@@ -4,6 +4,7 @@
 #include "CourseReportCriteria.h"
 #include "CourseSets.h"
 
+#include "employee/EmpWindowRules.h"
 #include "framework/ShellContext.h"
 #include "framework/ShellFrame.h"
 #include "framework/WindowRegistry.h"
@@ -338,6 +339,8 @@ void CRepTrainingDetails::WriteReport(CReportTable& table)
     // One statement: the places on the chosen courses of the chosen employees the user may see.
     const CCourseConditions courses = CoursePrefixConditions(criteria);
     CReportSql sql;
+    if (SignedOnProfileHidesRowsOf(u"DelegatePlace"))
+        sql.And(u"1 = 0"_s);
     if (!courses.conditions.isEmpty())
         sql.And(courses.conditions.join(u" AND "_s), courses.values);
     if (mode == CCourseSelectEmpPage::EMode::Current) {

@@ -20,6 +20,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 #include "reportengine/ReportCriteria.h"
+#include "reportengine/ReportView.h"
+#include "session/HiddenColumnRule.h"
 
 #include <QComboBox>
 #include <QMdiArea>
@@ -655,6 +657,7 @@ bool CCourseSelectEmpPage::OnInitDialog()
             qCWarning(lcTraining).noquote() << "Reading the codes failed:" << e.m_strError;
         }
         combo->setCurrentIndex(0);
+        WithholdHiddenChoice(combo, u"Employee"_s, id == IDC_DEPT ? u"DeptCode"_s : u"LocCode"_s);
     }
     UpdateData(false);
     EnableForMode();
@@ -691,8 +694,9 @@ bool CCourseSelectEmpPage::IncludesLeavers() const
 void CCourseSelectEmpPage::EnableForMode()
 {
     const EMode mode = Mode();
-    EnableItem(IDC_DEPT, mode == EMode::By);
-    EnableItem(IDC_LOC, mode == EMode::By);
+    // A choice the profile withholds (WithholdHiddenChoice) stays disabled.
+    EnableItem(IDC_DEPT, mode == EMode::By && !SignedOnHidesColumn(u"Employee"_s, u"DeptCode"_s));
+    EnableItem(IDC_LOC, mode == EMode::By && !SignedOnHidesColumn(u"Employee"_s, u"LocCode"_s));
     EnableItem(IDC_LEAVERS, mode != EMode::Current);
 }
 

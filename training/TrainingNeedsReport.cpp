@@ -2,6 +2,7 @@
 
 #include "EmpTrainingNeeds.h"
 
+#include "employee/EmpWindowRules.h"
 #include "framework/ShellContext.h"
 #include "platform/ui/DataExchange.h"
 #include "reportengine/ReportCriteria.h"
@@ -82,6 +83,8 @@ void CRepTrainingNeeds::WriteReport(CReportTable& table)
     // One statement: the needs of the chosen employees the user may see. Leavers stay in the
     // rows read: a leaver's need is skipped but still takes its turn at the page test.
     CReportSql sql;
+    if (SignedOnProfileHidesRowsOf(u"Employee_TrainingNeed"))
+        sql.And(u"1 = 0"_s);
     if (dated)
         sql.And(u"[Employee_TrainingNeed].[TargetDate] <= ?"_s, {ReportEndBound(m_datePage.m_strToDate)});
     if (!bothStatuses)

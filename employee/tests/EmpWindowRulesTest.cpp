@@ -468,6 +468,11 @@ TEST(CommencementDate, ChecksEveryDatedTableATabLists)
         u"e-payhist"_s,        // a pay row follows its job, whose date is checked
         u"e-qualifications"_s, // a qualification is often gained before joining
         u"e-holyear"_s,        // a holiday year is the profile's period, not a record of the employee
+        // A booking's cost and action dates are the course administration's, and a training
+        // need's target date is a plan: none is a record of what the employee did before starting.
+        u"delegateplace_cost"_s,
+        u"delegateplace_delegateaction"_s,
+        u"employee_trainingneed"_s,
     };
     std::set<QString> checked;
     for (const DatedRecordTable& record : CommencementDatedRecords()) {

@@ -1,8 +1,8 @@
 #include "employee/EmpWindowRules.h"
+#include "session/HiddenColumnRule.h"
 
 #include "lookups/SystemParameters.h"
 #include "pay/PayrollExportRun.h"
-#include "pay/PayrollHiddenColumns.h"
 #include "pay/PayrollImportRun.h"
 #include "pay/PayrollImportView.h"
 #include "pay/PayrollProfileSets.h"
@@ -47,7 +47,7 @@ protected:
         PayTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        RegisterPayrollColumnRule();
+        RegisterHiddenColumnRule();
         ASSERT_TRUE(m_dir.isValid());
         Exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('Monthly')"_s);
         Exec(u"INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('Staff', 'Monthly')"_s);
@@ -60,7 +60,7 @@ protected:
     }
     void TearDown() override
     {
-        SetPayrollHiddenColumnRule({});
+        SetHiddenColumnRule({});
         PayTest::TearDown();
     }
 
@@ -85,7 +85,7 @@ protected:
     QString Export()
     {
         PayrollExportOptions options{u"Staff"_s, QString(), false, false, QDate(2024, 6, 1), Session().AccessFilter()};
-        options.columnHidden = PayrollColumnHidden;
+        options.columnHidden = SignedOnHidesColumn;
         CPayrollExportRun run(Db(), options);
         if (const CResult planned = run.Plan(); !planned)
             return planned.Text();

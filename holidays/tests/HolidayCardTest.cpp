@@ -509,6 +509,15 @@ TEST_P(HolidayCardTest, TheReportPrintsOneCardPerSelectedEmployee)
     CCardDC none;
     EXPECT_EQ(PrintReport(report, none), 1);
     EXPECT_TRUE(none.TextsOf(0).contains(kHolidayCardNoEmployees));
+
+    // A card is the Holidays tab's holidays and years: none for a profile that hides the tab.
+    AddRestrictedUser(u"NH"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& set) { set.SetFlag("Holiday", 1); });
+    SignOn(u"NH"_s);
+    choose(CRepHolidayCard::IDC_DEPT, kAllChoice);
+    CCardDC hidden;
+    EXPECT_EQ(PrintReport(report, hidden), 1);
+    EXPECT_TRUE(report.Employees().isEmpty());
+    EXPECT_TRUE(hidden.TextsOf(0).contains(kHolidayCardNoEmployees));
 }
 
 TEST_P(HolidayCardTest, ASpecialProfilePrintsEachYearStartingInTheRange)

@@ -330,6 +330,17 @@ TEST_P(PlannerTest, BlankDepartmentLocationAndTheUsersAccess)
     CTimelineView view;
     view.OnInitialUpdate();
     EXPECT_EQ(Describe(view.PeriodLines()), QStringList{u"6:5-5 lane 1 emp 1 4 - Other, Olga 5/6/2024 - 5/6/2024"_s});
+
+    // The planner draws holidays, which the Holidays tab lists: no bar for a user whose profile
+    // hides the tab, nor for one who sees no page at all.
+    for (const char* setting : {"Holiday", "Total"}) {
+        const QString initials = u"NH"_s + QLatin1StringView(setting).left(1);
+        AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [&](CProfileSet& set) { set.SetFlag(setting, 1); });
+        SignOn(initials);
+        CTimelineView hidden;
+        hidden.OnInitialUpdate();
+        EXPECT_TRUE(hidden.PeriodLines().IsEmpty()) << setting;
+    }
 }
 
 TEST_P(PlannerTest, RowsFollowTheStartMonthAndTheYearButtonsMoveTheRange)

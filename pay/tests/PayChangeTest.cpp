@@ -7,6 +7,8 @@
 #include "pay/tests/PayTestFixture.h"
 #include "platform/db/DbException.h"
 #include "reportengine/ReportHost.h"
+#include "session/HiddenColumnRule.h"
+#include "session/Session.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -380,12 +382,28 @@ TEST_P(PayChangeTest, OnlyEmployeesTheUserMaySeeAreChanged)
     EXPECT_EQ(m_host.previews, 1);
 }
 
-// A pay change reads and writes salary history: a user whose profile hides salary amounts is
-// refused it, saying why, from either window and either button, even in a window that opened
-// before the profile changed; no report is written and no pay row or grade amount changes.
+// What the employee window's rule answers for the two tabs a pay change reads, as the
+// employee area installs it at start-up (above this area): the Salary History tab hides
+// [e-payhist], the Job History tab [e-jobs].
+class TabRuleScope {
+public:
+    TabRuleScope()
+    {
+        SetHiddenColumnRule([](const QString& table, const QString&) {
+            const QString column = table == u"e-payhist"_s ? u"SalaryHistory"_s : table == u"e-jobs"_s ? u"Job"_s : QString();
+            return !column.isEmpty() && Session().ProfileFlag(column) == 1;
+        });
+    }
+    ~TabRuleScope() { SetHiddenColumnRule({}); }
+};
+
+// A pay change reads and writes salary history: a user whose profile hides salary amounts or
+// the Salary History tab is refused it, saying why, from either window and either button, even
+// in a window that opened before the profile changed; no report is written and no pay row or
+// grade amount changes.
 TEST_P(PayChangeTest, AProfileThatHidesSalariesIsRefusedEveryPayChange)
 {
-    ScriptedMessages messages;
+    const TabRuleScope rule;
     Exec(
         u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) VALUES ('G1', TRUE, 87654, 'Yearly')"_s);
     AddEmployee(1, u"Ash"_s);
@@ -394,34 +412,88 @@ TEST_P(PayChangeTest, AProfileThatHidesSalariesIsRefusedEveryPayChange)
     AddEmployee(2, u"Bell"_s);
     AddJob(2, u"2001-01-01"_s, u"Clerk"_s);
     AddPay(2, u"2001-01-01"_s, {}, 87654.0, u"G1"_s, u"Yearly"_s);
-    AddRestrictedUser(u"NOSAL"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& p) { p.SetFlag("Salary", true); });
     const auto stored = [this] {
         return PayRows(1) + PayRows(2) + Stored(u"SELECT [GradeCode], [SalaryAmount] FROM [v-salarygrade]"_s);
     };
     const QStringList before = stored();
-
-    CPayChange salary;
-    salary.OnInitialUpdate();
-    salary.Click(CPayChange::IDC_AMOUNT_RADIO);
-    salary.Item<CCurrencyEdit>(CPayChange::IDC_AMOUNT)->SetValue(100);
-    CPayChangeGrade grade;
-    grade.OnInitialUpdate();
-    grade.Click(CPayChangeGrade::IDC_AMOUNT_RADIO);
-    grade.Item<CCurrencyEdit>(CPayChangeGrade::IDC_AMOUNT)->SetValue(100);
-    ASSERT_TRUE(SignOnAs(u"NOSAL"_s));
-    const std::pair<CPayChangeBase*, int> presses[] = {{&salary, CPayChange::IDC_REPORT_ONLY},
-                                                       {&salary, CPayChange::IDC_UPDATE_PAY},
-                                                       {&grade, CPayChangeGrade::IDC_REPORT_ONLY},
-                                                       {&grade, CPayChangeGrade::IDC_UPDATE_PAY}};
-    for (const auto& [view, button] : presses) {
+    const struct {
+        const char* user;
+        const char* flag;
+        int value;
+        QString message;
+    } profiles[] = {
+        {"NOSAL", "Salary", 1, kPayChangeSalaryHidden},
+        {"NOHIST", "SalaryHistory", 1, kPayChangeSalaryHistoryHidden},
+    };
+    for (const auto& profile : profiles) {
+        SCOPED_TRACE(profile.user);
+        ScriptedMessages messages;
+        Session().SignOff();
+        ASSERT_TRUE(SignOnAs(u"ADMIN"_s));
+        CPayChange salary;
+        salary.OnInitialUpdate();
+        salary.Click(CPayChange::IDC_AMOUNT_RADIO);
+        salary.Item<CCurrencyEdit>(CPayChange::IDC_AMOUNT)->SetValue(100);
+        CPayChangeGrade grade;
+        grade.OnInitialUpdate();
+        grade.Click(CPayChangeGrade::IDC_AMOUNT_RADIO);
+        grade.Item<CCurrencyEdit>(CPayChangeGrade::IDC_AMOUNT)->SetValue(100);
+        AddRestrictedUser(QLatin1StringView(profile.user), 0, {{kAllCode, kAllCode}},
+                          [&](CProfileSet& p) { p.SetFlag(profile.flag, profile.value); });
+        ASSERT_TRUE(SignOnAs(QLatin1StringView(profile.user)));
+        const std::pair<CPayChangeBase*, int> presses[] = {{&salary, CPayChange::IDC_REPORT_ONLY},
+                                                           {&salary, CPayChange::IDC_UPDATE_PAY},
+                                                           {&grade, CPayChangeGrade::IDC_REPORT_ONLY},
+                                                           {&grade, CPayChangeGrade::IDC_UPDATE_PAY}};
+        for (const auto& [view, button] : presses) {
+            const qsizetype shown = messages.Texts().size();
+            view->Click(button);
+            EXPECT_EQ(messages.Texts().mid(shown), QStringList{profile.message}) << view->GetDocumentTitle().toStdString() << button;
+            EXPECT_FALSE(view->HasReport());
+        }
+        // The command itself refuses before its window opens.
         const qsizetype shown = messages.Texts().size();
-        view->Click(button);
-        EXPECT_EQ(messages.Texts().mid(shown), QStringList{kPayChangeSalaryHidden})
-            << view->GetDocumentTitle().toStdString() << button;
-        EXPECT_FALSE(view->HasReport());
+        EXPECT_FALSE(MayRunPayChange());
+        EXPECT_EQ(messages.Texts().mid(shown), QStringList{profile.message});
     }
     EXPECT_EQ(m_host.previews, 0);
     EXPECT_EQ(stored(), before);
+}
+
+// The post is the job history's: a profile that hides the Job History tab gets the trial run
+// and the audit with every post empty, and no post to choose (choosing each in turn would tell
+// who holds it); the pay, which that profile may see, is still changed.
+TEST_P(PayChangeTest, AProfileThatHidesTheJobHistoryIsShownNoPost)
+{
+    const TabRuleScope rule;
+    ScriptedMessages messages;
+    Exec(u"INSERT INTO [v-position] ([keyfield]) VALUES ('Clerk'), ('Porter')"_s);
+    AddEmployee(1, u"Ash"_s);
+    AddJob(1, u"2001-01-01"_s, u"Clerk"_s);
+    AddPay(1, u"2001-01-01"_s, {}, 20000.0, QString(), u"Yearly"_s);
+    AddEmployee(2, u"Bell"_s);
+    AddJob(2, u"2001-01-01"_s, u"Porter"_s);
+    AddPay(2, u"2001-01-01"_s, {}, 10000.0, QString(), u"Yearly"_s);
+    AddRestrictedUser(u"NOJOB"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& p) { p.SetFlag("Job", 1); });
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "Job History hidden" : "shown");
+        ASSERT_TRUE(SignOnAs(hidden ? u"NOJOB"_s : u"ADMIN"_s));
+        CPayChange view;
+        view.OnInitialUpdate();
+        const auto* posts = view.Item<QComboBox>(CPayChange::IDC_POST);
+        EXPECT_EQ(posts->count(), hidden ? 1 : 3);
+        EXPECT_EQ(posts->isEnabled(), !hidden);
+        view.Click(CPayChange::IDC_PERCENTAGE_RADIO);
+        view.SetDlgItemText(CPayChange::IDC_PERCENTAGE, u"10"_s);
+        view.SetDlgItemText(CPayChange::IDC_EFFECTIVE_DATE, u"01/03/2008"_s);
+        view.Click(CPayChange::IDC_REPORT_ONLY);
+        ASSERT_TRUE(view.HasReport());
+        const QString post = hidden ? QString() : u"Clerk"_s;
+        EXPECT_TRUE(view.GetReportText().contains(u"#L#1|Ash, Ann|"_s + post + u"|~20,000.00|~22,000.00|~2,000.00|\n"_s))
+            << view.GetReportText().toStdString();
+        EXPECT_EQ(view.GetReportText().contains(u"Porter"_s), !hidden);
+    }
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 }
 
 // Two runs planned at the same time: the one written second finds the rows changed, says

@@ -601,8 +601,9 @@ KESTRO_ALL_BACKENDS(PhoneListTest);
 // ---- Access, preview and the report file -----------------------------------------------------
 
 // A profile hiding the Work page: the phone lists print no extension, department or location
-// (the department list heads its one group empty), while the user's department access and the
-// ticked departments still choose the employees.
+// (the department list heads its one group empty), while the user's department access still
+// chooses the employees; the lists offer "<<ALL>>" alone, which cannot be unticked, as ticking
+// each department in turn would tell who is in which.
 TEST_P(PhoneListTest, AHiddenWorkPageListsItsEmployeesWithoutItsValues)
 {
     AddRestrictedUser(u"WK"_s, 0, {{u"D1"_s, kAllCode}}, [](CProfileSet& set) { set.SetFlag(u"Work"_s, 1); });
@@ -618,9 +619,15 @@ TEST_P(PhoneListTest, AHiddenWorkPageListsItsEmployeesWithoutItsValues)
     byDept.OnInitialUpdate();
     ASSERT_TRUE(Preview(byDept));
     EXPECT_EQ(Lines(byDept), (QStringList{u"|~1|Ash,Ann||07201|"_s, Repeated(u"|~5|Eve,Ann||07205|"_s)}));
-    byDept.SetTicked(CRepPhoneDeptLoc::IDC_DEPT_LIST, u"D1"_s, false);
+    for (const int id : {CRepPhoneDeptLoc::IDC_DEPT_LIST, CRepPhoneDeptLoc::IDC_LOC_LIST}) {
+        const auto* list = byDept.Item<QListWidget>(id);
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text(), kAllChoice);
+        EXPECT_FALSE(list->item(0)->flags() & Qt::ItemIsUserCheckable);
+    }
+    byDept.Click(CRepPhoneDeptLoc::IDC_BY_LOC);
     ASSERT_TRUE(Preview(byDept));
-    EXPECT_EQ(Lines(byDept), QStringList{});
+    EXPECT_EQ(Lines(byDept), (QStringList{u"|~1|Ash,Ann||07201|"_s, Repeated(u"|~5|Eve,Ann||07205|"_s)}));
 }
 
 TEST_P(PhoneListTest, ARestrictedUserSeesOnlyTheirEmployeesInEveryReport)

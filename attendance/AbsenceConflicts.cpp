@@ -1,6 +1,7 @@
 #include "AbsenceConflicts.h"
 
 #include "framework/AppDatabase.h"
+#include "framework/CommonTexts.h"
 #include "framework/TotalSets.h"
 #include "session/Session.h"
 
@@ -10,9 +11,9 @@ namespace {
 
 void AddCodeCondition(CEmployeeCondition& condition, const QString& column, const QString& code)
 {
-    if (code == QLatin1StringView("<<ALL>>"))
+    if (code == kAllCode)
         return;
-    if (code == QLatin1StringView("<<BLANK>>")) {
+    if (code == kBlankCode) {
         condition.sql += QStringLiteral(" AND ([Employee].[%1] IS NULL OR [Employee].[%1] = '')").arg(column);
         return;
     }

@@ -3,6 +3,7 @@
 #include "attendance/AbsenceConflicts.h"
 #include "attendance/AttendanceLogging.h"
 #include "framework/AppDatabase.h"
+#include "framework/CommonTexts.h"
 #include "lookups/SystemParameters.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
@@ -20,8 +21,8 @@ namespace {
 void FillCodes(QComboBox* combo, const QString& sql)
 {
     combo->clear();
-    combo->addItem(QStringLiteral("<<ALL>>"));
-    combo->addItem(QStringLiteral("<<BLANK>>"));
+    combo->addItem(kAllCode);
+    combo->addItem(kBlankCode);
     try {
         CDatabase* db = CAppDatabase::Get(false);
         QSqlQuery query = db->Prepare(sql);

@@ -6,6 +6,7 @@
 #include "employee/EmpView.h"
 #include "framework/AppDatabase.h"
 #include "framework/BaseWindows.h"
+#include "framework/CommonTexts.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/TotalSets.h"
 #include "lookups/DeptSet.h"
@@ -25,7 +26,7 @@ enum : int { IDS_HOLIDAYS_PAGE = 334, IDS_TRAINING_PAGE = 331 };
 QString CodeLine(const QString& caption, const QString& code, const std::function<QString(const QString&)>& describe)
 {
     QString line = QStringLiteral("#E#") + caption + CleanReportLine(code);
-    if (code != QLatin1StringView("<<ALL>>") && code != QLatin1StringView("<<BLANK>>"))
+    if (code != kAllCode && code != kBlankCode)
         line += QStringLiteral(" - ") + CleanReportLine(describe(code));
     return line + u'\n';
 }

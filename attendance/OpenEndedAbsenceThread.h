@@ -1,6 +1,7 @@
 #pragma once
 
 #include "attendance/OpenEndedAbsenceRun.h"
+#include "framework/CommonTexts.h"
 
 #include <QObject>
 #include <QStringList>
@@ -34,8 +35,8 @@ struct CAbsenceConflictCriteria {
     // The employee condition of the chosen department and location, with its values.
     QString m_strFilter;
     QVariantList m_filterParams;
-    QString m_strDept = QStringLiteral("<<ALL>>");
-    QString m_strLoc = QStringLiteral("<<ALL>>");
+    QString m_strDept = kAllCode;
+    QString m_strLoc = kAllCode;
     // TRUE until the criteria dialog or the conflicts window has been opened: only the
     // runs before that extend open-ended absences.
     bool m_bUpdateAbsences = true;

@@ -8,34 +8,36 @@
 #
 #   layer  folders
 #   0      platform
-#   1      schema framework
-#   2      session
-#   3      reportengine designer
-#   4      lookups
-#   5      pay recruitment
-#   6      employee
-#   7      holidays diary documents training attendance reports
-#   8      updates
-#   9      app quillo
-#   10     programs
+#   1      schema
+#   2      framework
+#   3      session
+#   4      reportengine designer
+#   5      lookups
+#   6      pay recruitment
+#   7      employee
+#   8      holidays diary documents training attendance reports
+#   9      updates
+#   10     app quillo
+#   11     programs
 cmake_minimum_required(VERSION 3.25)
 
 set(kestro_layers
   platform=0
-  schema=1 framework=1
-  session=2
-  reportengine=3 designer=3
-  lookups=4
-  pay=5 recruitment=5
-  employee=6
-  holidays=7 diary=7 documents=7 training=7 attendance=7 reports=7
-  updates=8
-  app=9 quillo=9
-  programs=10)
+  schema=1
+  framework=2
+  session=3
+  reportengine=4 designer=4
+  lookups=5
+  pay=6 recruitment=6
+  employee=7
+  holidays=8 diary=8 documents=8 training=8 attendance=8 reports=8
+  updates=9
+  app=10 quillo=10
+  programs=11)
 # The test fixtures build on the framework, the schema and the session alone; the report
 # fixtures (testsupport/reports) on the report engine too.
-set(testsupport_rank 3)
-set(testsupport_reports_rank 4)
+set(testsupport_rank 4)
+set(testsupport_reports_rank 5)
 # Folders that hold no library of their own and may include any library.
 set(kestro_any_library bench)
 

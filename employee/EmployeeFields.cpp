@@ -350,7 +350,15 @@ int EmployeeField::ChangeCode() const
 
 const std::vector<EmployeeField>& EmployeeFields()
 {
-    static const std::vector<EmployeeField> fields = DeclareEmployeeFields();
+    // A text field's length is its column's (a field may declare a shorter one of its own); a
+    // masked edit's and a list of fixed choices' are their own.
+    static const std::vector<EmployeeField> fields = [] {
+        std::vector<EmployeeField> declared = DeclareEmployeeFields();
+        for (EmployeeField& f : declared)
+            if (!f.mask && !f.control)
+                f.length = ColumnLengthOf(f.Rule(), f.InSecondRow() ? QStringLiteral("[Employee2]") : QStringLiteral("[Employee]"));
+        return declared;
+    }();
     return fields;
 }
 

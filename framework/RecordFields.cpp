@@ -7,8 +7,11 @@
 #include "framework/RecordExchange.h"
 #include "framework/RecordFieldExchange.h"
 #include "platform/ui/DataExchange.h"
+#include "schema/Schema.h"
 
 #include <QLineEdit>
+
+#include <algorithm>
 
 // ---- controls ------------------------------------------------------------------
 
@@ -59,6 +62,23 @@ CControlSpec CFieldRule::Control() const
     if (length > 0)
         o.maxLength = length;
     return CControlSpec(id, Kind(), input == FieldInput::Check ? caption : QString(), o, Factory());
+}
+
+int ColumnLengthOf(const CFieldRule& rule, const QString& table)
+{
+    if (rule.input != FieldInput::Text || rule.column.isEmpty())
+        return rule.length;
+    const int column = DeclaredTextLength(table, rule.column);
+    if (column <= 0)
+        return rule.length;
+    return rule.length > 0 ? std::min(rule.length, column) : column;
+}
+
+void TakeColumnLengths(std::vector<CFieldRule>& rules, const QString& from)
+{
+    const QString table = from.startsWith(u'[') ? from.left(from.indexOf(u']') + 1) : from.section(u' ', 0, 0);
+    for (CFieldRule& rule : rules)
+        rule.length = ColumnLengthOf(rule, table);
 }
 
 std::vector<CControlSpec> CRecordFields::ControlSpecs() const

@@ -166,6 +166,13 @@ protected:
     long m_empId = 0;
 };
 
+// A text field takes its length from its column's TEXT(n) in the schema, so that the length is
+// declared once: no longer than the column, and the column's own where the field names none.
+// A field may still declare a shorter length of its own.
+// `from`: the set's table as its default SQL names it first ("[e-jobs]", "[e-jobs] WHERE ...").
+void TakeColumnLengths(std::vector<CFieldRule>& rules, const QString& from);
+int ColumnLengthOf(const CFieldRule& rule, const QString& table);
+
 // The one copy between a window's controls and a row: loading fills the window's values
 // from the row and shows them; saving runs the window's data exchange (the declared
 // exchange and checks and the window's own) and, when it passes, writes the values into
@@ -179,6 +186,8 @@ public:
     {
         for (const RecordField<Set>& f : m_fields)
             m_rules.push_back(f.Rule());
+        if constexpr (std::is_base_of_v<CRecordset, Set>)
+            TakeColumnLengths(m_rules, m_values.GetDefaultSQL());
     }
 
     // The values the window shows (a window's own rules read and preset them here).

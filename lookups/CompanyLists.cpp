@@ -195,10 +195,7 @@ int CCodeDescDlg::ColumnLength(const QString* member) const
     constexpr int kMostChars = 50;
     if (!m_pSet || !member)
         return kMostChars;
-    const SchemaTableDefinition* table = KestroSchemaDefinition().Table(CSchemaDefinition::PlainName(m_pSet->GetTableName()));
-    const SchemaColumnDefinition* column =
-        table ? table->Column(CSchemaDefinition::PlainName(m_pSet->GetBoundColumn(member))) : nullptr;
-    const int declared = column ? column->TextLength() : 0;
+    const int declared = DeclaredTextLength(m_pSet->GetTableName(), m_pSet->GetBoundColumn(member));
     return declared > 0 ? std::min(declared, kMostChars) : kMostChars;
 }
 

@@ -459,6 +459,13 @@ const CSchemaDefinition& KestroSchemaDefinition()
     return schema;
 }
 
+int DeclaredTextLength(const QString& table, const QString& column)
+{
+    const SchemaTableDefinition* declared = KestroSchemaDefinition().Table(CSchemaDefinition::PlainName(table));
+    const SchemaColumnDefinition* definition = declared ? declared->Column(CSchemaDefinition::PlainName(column)) : nullptr;
+    return definition ? definition->TextLength() : 0;
+}
+
 const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
 {
     // New steps go at the end with the next level; a step never changes once released. A step

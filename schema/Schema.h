@@ -76,6 +76,11 @@ struct SchemaUpgradeStep {
 // The schema files read as definitions, once.
 const CSchemaDefinition& KestroSchemaDefinition();
 
+// The n of `column`'s TEXT(n) in `table` as the schema files declare it (names with or
+// without brackets, any case): the most characters the program keeps there. 0 for a column
+// of another type, or a table or column the files do not declare.
+int DeclaredTextLength(const QString& table, const QString& column);
+
 // The program's steps, in order; the last one's level is the level this program builds.
 const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps();
 int KestroSchemaLevel();

@@ -3,10 +3,11 @@
 #include "framework/AppDatabase.h"
 #include "platform/db/StatementReader.h"
 #include "platform/ui/MessageBox.h"
-#include "session/ProfileColumns.h"
+#include "schema/Schema.h"
 #include "session/SessionLogging.h"
 #include "session/UserSet.h"
 
+#include <QByteArray>
 #include <QHash>
 
 #include <utility>
@@ -27,11 +28,28 @@ CProfileSet::CProfileSet(CDatabase* connection) : CBaseSet(connection), m_flags(
 
 const std::vector<CProfileSet::Column>& CProfileSet::Columns()
 {
-#define KESTRO_PROFILE_INT(name) {#name, true},
-#define KESTRO_PROFILE_BOOL(name) {#name, false},
-    static const std::vector<Column> columns = {KESTRO_PROFILE_COLUMNS(KESTRO_PROFILE_INT, KESTRO_PROFILE_BOOL)};
-#undef KESTRO_PROFILE_INT
-#undef KESTRO_PROFILE_BOOL
+    // The flag columns are the ones the schema declares for [v-profile] after the profile's
+    // name and description, in its order: a column added there is a flag here, with no list
+    // of its own to keep. An INT column is a page's setting, a BOOL one a command's.
+    static const std::vector<QByteArray> names = [] {
+        std::vector<QByteArray> out;
+        const SchemaTableDefinition* table = KestroSchemaDefinition().Table(QStringLiteral("v-profile"));
+        Q_ASSERT(table);
+        if (table)
+            for (const SchemaColumnDefinition& column : table->columns.mid(2))
+                out.push_back(column.name.toLatin1());
+        return out;
+    }();
+    static const std::vector<Column> columns = [] {
+        std::vector<Column> out;
+        const SchemaTableDefinition* table = KestroSchemaDefinition().Table(QStringLiteral("v-profile"));
+        for (size_t i = 0; i < names.size(); ++i) {
+            const QString type = table->columns.at(qsizetype(i) + 2).definition.section(u' ', 0, 0).toUpper();
+            Q_ASSERT_X(type == u"INT" || type == u"BOOL", "CProfileSet", names[i].constData());
+            out.push_back({names[i].constData(), type != u"BOOL"});
+        }
+        return out;
+    }();
     return columns;
 }
 

@@ -26,8 +26,8 @@ public:
     // The last LoadForUser was ADMIN without a profile: no restriction at all.
     bool IsUnrestrictedAdmin() const { return m_bUnrestrictedAdmin; }
 
-    // One flag column: its name without brackets and its kind. The columns are listed in
-    // session/ProfileColumns.h, which only the code that lists them includes.
+    // One flag column: its name without brackets and its kind. The columns are those the
+    // schema declares for [v-profile] (app/schema.sql) after the profile's name and description.
     struct Column {
         const char* name;
         bool isInt; // a page column (0, 1 or 2); otherwise a command flag (BOOL)

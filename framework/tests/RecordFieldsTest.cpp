@@ -1,11 +1,13 @@
-#include "framework/RecordFields.h"
 #include "framework/BaseWindows.h"
 #include "framework/CommonTexts.h"
 #include "framework/MaskEdit.h"
+#include "framework/RecordFields.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QLineEdit>
 #include <QSqlQuery>
+
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -116,6 +118,37 @@ TEST(RecordFields, TheControlsComeFromTheDeclarationInItsOrder)
     EXPECT_TRUE(dlg.Item<QLineEdit>(IDC_FROM)->isReadOnly());
     EXPECT_FALSE(dlg.GetDlgItem(IDC_FROM_PICK)->isEnabled());
     EXPECT_FALSE(dlg.Item<QLineEdit>(IDC_TO)->isReadOnly());
+}
+
+// A text field's length is its column's, from the schema: a declared length longer than the
+// column is cut to it, none gives the column's, a shorter one stays the field's own; a memo, a
+// column of no fixed length and a column the schema does not have keep what the field declares.
+class CContactRow : public CBaseSet {
+public:
+    QString GetDefaultSQL() override { return u"[CompanyDetails]"_s; }
+    void DoFieldExchange(CFieldExchange*) override { }
+    QString m_postcode, m_telephone, m_email, m_www, m_other, m_memo;
+};
+
+TEST(RecordFields, ATextFieldTakesItsLengthFromItsColumn)
+{
+    enum { IDC_A = 1300, IDC_B, IDC_C, IDC_D, IDC_E, IDC_F };
+    using R = CContactRow;
+    static const RecordFields<R> declared{
+        {.column = u"[Postcode]"_s, .member = &R::m_postcode, .id = IDC_A, .caption = u"&A:"_s, .length = 60}, // TEXT(10)
+        {.column = u"[Telephone]"_s, .member = &R::m_telephone, .id = IDC_B, .caption = u"&B:"_s},             // TEXT(20)
+        {.column = u"[EMail]"_s, .member = &R::m_email, .id = IDC_C, .caption = u"&C:"_s, .length = 30},       // TEXT(50)
+        {.column = u"[WWW]"_s, .member = &R::m_www, .id = IDC_D, .caption = u"&D:"_s, .input = FieldInput::Memo},
+        {.column = u"[NoSuchColumn]"_s, .member = &R::m_other, .id = IDC_E, .caption = u"&E:"_s, .length = 7},
+        {.member = &R::m_memo, .id = IDC_F, .caption = u"&F:"_s, .length = 99},
+    };
+    TRecordFields<R> fields(declared);
+    const std::map<int, int> expected{{IDC_A, 10}, {IDC_B, 20}, {IDC_C, 30}, {IDC_D, 0}, {IDC_E, 7}, {IDC_F, 99}};
+    for (const CFieldRule& rule : fields.Rules())
+        EXPECT_EQ(rule.length, expected.at(rule.id)) << rule.column.toStdString();
+    for (const CControlSpec& c : fields.ControlSpecs())
+        if (c.id == IDC_A)
+            EXPECT_EQ(c.options.maxLength, 10) << "the edit takes no more than its column holds";
 }
 
 class RecordFieldsTest : public DatabaseTest {

@@ -275,27 +275,6 @@ QString SqlDialect::RowIdDefinition() const
     return m_backend == SqlBackend::PostgreSQL ? QStringLiteral("kestro_rowid BIGINT GENERATED ALWAYS AS IDENTITY UNIQUE") : QString();
 }
 
-QString SqlDialect::AddDays(const QString& dateExpr, int days) const
-{
-    if (m_backend == SqlBackend::PostgreSQL)
-        return QStringLiteral("to_char(CAST(%1 AS date) + %2, 'YYYY-MM-DD')").arg(dateExpr).arg(days);
-    return QStringLiteral("date(%1, '%2%3 days')").arg(dateExpr, days < 0 ? QString() : QStringLiteral("+")).arg(days);
-}
-
-QString SqlDialect::DaysBetween(const QString& fromExpr, const QString& toExpr) const
-{
-    if (m_backend == SqlBackend::PostgreSQL)
-        return QStringLiteral("(CAST(%2 AS date) - CAST(%1 AS date))").arg(fromExpr, toExpr);
-    return QStringLiteral("CAST(julianday(%2) - julianday(%1) AS INTEGER)").arg(fromExpr, toExpr);
-}
-
-QString SqlDialect::Today() const
-{
-    if (m_backend == SqlBackend::PostgreSQL)
-        return QStringLiteral("to_char(current_date, 'YYYY-MM-DD')");
-    return QStringLiteral("date('now', 'localtime')");
-}
-
 QString SqlDialect::BeginWriteTransaction() const
 {
     return m_backend == SqlBackend::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QString();

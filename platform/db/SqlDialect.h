@@ -37,12 +37,6 @@ public:
     // unique, so that finding a row by it is an index lookup, not a scan of the table.
     QString RowIdDefinition() const;
 
-    // Date arithmetic for SQL built by the program: a date column or literal moved by whole days,
-    // and the day difference of two dates.
-    QString AddDays(const QString& dateExpr, int days) const;
-    QString DaysBetween(const QString& fromExpr, const QString& toExpr) const;
-    QString Today() const;
-
     // The clause that ends a SELECT which wants at most `rows` rows, so that the database
     // stops there instead of sending every match.
     QString RowLimit(int rows) const;

@@ -4,6 +4,7 @@
 // is taken. The tables and owners are those the schema files declare.
 #include "platform/db/ServerSentence.h"
 #include "schema/Schema.h"
+#include "schema/SchemaDefinition.h"
 #include "testsupport/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <QMap>
 
 #include <functional>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -111,5 +114,68 @@ TEST_P(OwnedRowTest, EveryConnectionChecksTheOwner)
 }
 
 KESTRO_ALL_BACKENDS(OwnedRowTest);
+
+// A column that holds an owner's key (an employee's, an applicant's, a vacancy's, a course's)
+// is tied to that owner by a FOREIGN KEY of its table, so that a new table cannot forget its
+// owner. The owners and the names their keys go by are those the schema's own FOREIGN KEYs
+// name; a column left untied is named here with the reason.
+TEST(OwnerKeys, EveryColumnHoldingAnOwnersKeyIsTiedToItOrNamedWithItsReason)
+{
+    // The payroll export's copy of what it last sent: the row of an employee deleted since must
+    // outlive him, for the next export to send his leaving.
+    const QString kSnapshot = u"the payroll export's copy of what it last sent, kept after a delete"_s;
+    // table.column (lower case) -> why the database does not tie it to its owner.
+    const QMap<QString, QString> untied{
+        {u"applicant.empid"_s,
+         u"0 until the applicant is taken on, which no FOREIGN KEY takes; the employee delete "
+         "clears it in its own transaction"_s},
+        {u"action_diary_personnel.empid"_s,
+         u"0 for an action about no employee, which no FOREIGN KEY takes; the "
+         "employee delete removes the employee's actions in its own transaction"_s},
+        {u"applicant_action.vacancyref"_s, u"tied through its applicant, whose vacancy it repeats"_s},
+        {u"applicant_cost.vacancyref"_s, u"tied through its applicant, whose vacancy it repeats"_s},
+        {u"applicantoledocument.vacancyref"_s, u"tied through its applicant, whose vacancy it repeats"_s},
+        {u"vacancy_cost.applicantid"_s,
+         u"a vacancy's cost is laid out as an applicant's, its applicant 0: it belongs "
+         "to its vacancy"_s},
+        {u"piemployee.empid"_s, kSnapshot},
+        {u"piemployee2.empid"_s, kSnapshot},
+        {u"pie-payhist.empid"_s, kSnapshot},
+        {u"pie-jobs.empid"_s, kSnapshot},
+    };
+    const CSchemaDefinition& schema = KestroSchemaDefinition();
+    // Every name an owner's key goes by: the owner's own key column and each column a
+    // FOREIGN KEY ties to it.
+    QMap<QString, QString> owners; // column name (lower case) -> owner table
+    for (const SchemaTableDefinition& table : schema.Tables())
+        for (const SchemaForeignKey& key : table.ForeignKeys())
+            if (key.columns.size() == 1) {
+                owners.insert(CSchemaDefinition::PlainName(key.columns.first()).toLower(), key.parent);
+                owners.insert(CSchemaDefinition::PlainName(key.parentColumns.first()).toLower(), key.parent);
+            }
+    ASSERT_FALSE(owners.isEmpty()) << "the schema ties no row to an owner";
+
+    QStringList untiedFound;
+    for (const SchemaTableDefinition& table : schema.Tables()) {
+        QStringList tied;
+        for (const SchemaForeignKey& key : table.ForeignKeys())
+            for (const QString& column : key.columns)
+                tied << CSchemaDefinition::PlainName(column).toLower();
+        for (const SchemaColumnDefinition& column : table.columns) {
+            const QString name = column.name.toLower();
+            const auto owner = owners.constFind(name);
+            if (owner == owners.cend() || owner->compare(table.name, Qt::CaseInsensitive) == 0 || tied.contains(name))
+                continue;
+            const QString place = table.name.toLower() + u'.' + name;
+            untiedFound << place;
+            EXPECT_TRUE(untied.contains(place))
+                << table.name.toStdString() << "." << column.name.toStdString() << " holds the key of " << owner->toStdString()
+                << " but no FOREIGN KEY ties it there; declare one, or name it in `untied` "
+                << "with the reason";
+        }
+    }
+    for (auto it = untied.cbegin(); it != untied.cend(); ++it)
+        EXPECT_TRUE(untiedFound.contains(it.key())) << it.key().toStdString() << " is tied now or gone: take it off the list";
+}
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "framework/OrvaneDoc.h"
 #include "framework/ShellContext.h"
 #include "framework/ViewFactory.h"
+#include "platform/ui/FirstField.h"
 #include "platform/ui/PropertySheet.h"
 
 #include <QApplication>
@@ -163,11 +164,14 @@ CDocument* CDocTemplate::OpenDocumentFile(const QString& pathName, bool bMakeVis
         frame->showNormal();
         frame->KeepInsideWorkspace();
         area->setActiveSubWindow(frame);
-        // The keyboard goes with it. Left in the window the command came from (a button
+        // The keyboard goes with it, to its first field, so that what a person types at once
+        // lands there (not on a tab, a button or a choice that takes no text); a field the view
+        // gave the keyboard itself keeps it. Left in the window the command came from (a button
         // pressed there, a message box answered over it), the focus would make that window
         // active again, the new one behind it.
-        if (!frame->isAncestorOf(QApplication::focusWidget()))
-            GiveFocusToFirstControl(view);
+        if (QWidget* focus = QApplication::focusWidget(); !frame->isAncestorOf(focus) || !TakesInput(focus))
+            if (!FocusFirstField(view) && !frame->isAncestorOf(focus))
+                GiveFocusToFirstControl(view);
     }
     return result;
 }

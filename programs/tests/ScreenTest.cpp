@@ -35,7 +35,6 @@
 #include "framework/HelpContext.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/OrvaneDoc.h"
-#include "framework/OutsidePrograms.h"
 #include "framework/ShellContext.h"
 #include "framework/WindowRegistry.h"
 #include "holidays/HolidayCard.h"
@@ -60,7 +59,6 @@
 #include "reportengine/BaseView.h"
 #include "reportengine/tests/ForwardingReportHost.h"
 #include "testsupport/GlobalsScope.h"
-#include "testsupport/ProgramSettings.h"
 #include "training/ActionDiaryReports.h"
 #include "training/ActionDiaryViews.h"
 #include "training/CourseActions.h"
@@ -78,6 +76,7 @@
 #include "training/TrainingCostCriteria.h"
 #include "training/TrainingCosts.h"
 #include "training/TrainingWindowKinds.h"
+#include "updates/UpdateWizardViews.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -88,6 +87,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPageSetupDialog>
@@ -96,7 +96,6 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QRect>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -107,6 +106,9 @@
 #include <QUuid>
 
 #include <functional>
+#include <map>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -1003,28 +1005,67 @@ TEST_P(ScreenTest, AClickOnEveryControlGivesItTheFocus)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
-// What a person types as a dialog or sheet opens lands in its first field that takes input:
-// every dialog the checks open, each looked at as it opens, before any tab is changed.
-TEST_P(ScreenTest, TypingAsADialogOpensLandsInItsFirstField)
+// The field a person types into first, in Tab order: the first in sight that takes input and
+// is no check box or radio button (a letter typed on one is lost), else the first check box
+// or radio button; null when there is none.
+QWidget* FirstFieldToTypeInto(QWidget* root)
+{
+    QWidget* choice = nullptr;
+    for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
+        if (!root->isAncestorOf(w) || !w->isVisible() || !TakesInput(w))
+            continue;
+        if (!qobject_cast<QAbstractButton*>(w))
+            return w;
+        if (!choice)
+            choice = w;
+    }
+    return choice;
+}
+
+// The window kind of a window of the workspace, or empty.
+QString KindOf(QMdiSubWindow* window)
+{
+    auto* child = qobject_cast<CMDIChildWnd*>(window);
+    const CDocument* document = child ? child->GetDocument() : nullptr;
+    const CDocTemplate* kind = document ? document->GetDocTemplate() : nullptr;
+    return kind && kind->Kind().pszView ? QString::fromLatin1(kind->Kind().pszView) : QString();
+}
+
+// What a person types as a window, dialog or sheet opens lands in its first field: every
+// window of the workspace and every dialog the checks open, each looked at as it opens,
+// before any tab is changed. The key goes to whatever has the keyboard, and the field is
+// read back.
+TEST_P(ScreenTest, TypingAsAWindowOrDialogOpensLandsInItsFirstField)
 {
     QStringList faults;
     QStringList reached;
     QPointer<QWidget> last;
     ForEachScreen([&](const QString& name, QWidget* window) {
         auto* dialog = qobject_cast<CDialog*>(window);
-        if (!dialog || !dialog->isWindow() || last == dialog || KnownExemptions().contains(name))
+        auto* child = qobject_cast<QMdiSubWindow*>(window);
+        if ((!dialog || !dialog->isWindow()) && !child)
             return;
-        last = dialog;
-        dialog->Initialise(); // as DoModal does; a dialog already opened keeps what it did
-        dialog->activateWindow();
-        if (!QTest::qWaitForWindowActive(dialog, 2000)) {
-            faults << name + QStringLiteral(": the window did not become active");
+        if (last == window || KnownExemptions().contains(name))
             return;
+        last = window;
+        QWidget* root = window;
+        if (dialog) {
+            dialog->Initialise(); // as DoModal does; a dialog already opened keeps what it did
+            dialog->activateWindow();
+            if (!QTest::qWaitForWindowActive(dialog, 2000)) {
+                faults << name + QStringLiteral(": the window did not become active");
+                return;
+            }
+        } else {
+            // A window of the workspace: as its command left it, the main window in front.
+            root = child->widget();
+            Frame()->activateWindow();
+            if (!QTest::qWaitForWindowActive(Frame(), 2000) || Frame()->MdiArea()->activeSubWindow() != child) {
+                faults << name + QStringLiteral(": the window is not the active one");
+                return;
+            }
         }
-        QWidget* first = nullptr;
-        for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog && !first; w = w->nextInFocusChain())
-            if (dialog->isAncestorOf(w) && w->isVisible() && TakesInput(w))
-                first = w;
+        QWidget* first = root ? FirstFieldToTypeInto(root) : nullptr;
         QWidget* focus = QApplication::focusWidget();
         if (!first)
             return;
@@ -1067,59 +1108,126 @@ TEST_P(ScreenTest, TypingAsADialogOpensLandsInItsFirstField)
             edit->setPlainText(before);
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-    // The tabbed Add dialogs and the response to an action, whose shown-only fields come first.
-    for (const QString& name : {QStringLiteral("Respond to Action"), QStringLiteral("Standard Course - Add")})
+    // The tabbed Add dialogs and the response to an action, whose shown-only fields come first;
+    // a new vacancy, a sheet in a window; a new course whose standard choice is disabled (no
+    // standard course), where the choice that is left stands before the code to type.
+    for (const QString& name : {QStringLiteral("Respond to Action"), QStringLiteral("Standard Course - Add"),
+                                QStringLiteral("New Vacancy"), QStringLiteral("Diary Training Course")})
         EXPECT_TRUE(reached.contains(name)) << name.toStdString() << " in\n" << reached.join(u'\n').toStdString();
 }
 
-// F1 in a dialog asks the help site for a topic: that of the dialog's own help id, else that
-// of the window it was opened from (the program's own topic when none stands behind it);
-// never the bare help base.
-TEST_P(ScreenTest, F1InEveryDialogOpensAHelpTopic)
+// F1 in every window of the workspace and every dialog asks the help site for a topic, never
+// the bare help base: a dialog that of its own help id, else that of the window it was opened
+// from (the program's own topic when none stands behind it); a window its own, never the
+// program's; a chart's options dialog its chart's. No two kinds of window share a topic,
+// unless they are one page of help.
+TEST_P(ScreenTest, F1InEveryWindowAndDialogOpensAHelpTopic)
 {
-    WriteProgramSettings({{QStringLiteral("HelpSite"), QStringLiteral("https://help.example.org")}});
-    const auto noSettings = qScopeGuard([] { WriteProgramSettings({}); });
-    QList<QUrl> opened;
-    const COutsidePrograms::UrlOpener previous = COutsidePrograms::SetUrlOpener([&opened](const QUrl& url) {
-        opened << url;
-        return true;
-    });
-    const auto noOpener = qScopeGuard([&previous] { COutsidePrograms::SetUrlOpener(previous); });
+    CapturedHelp help;
+    QList<QUrl>& opened = help.opened;
+    // Kinds of window that show one page of help: the course diary report's form and the
+    // list of courses its Show opens.
+    const std::set<std::pair<QString, QString>> onePage = {{QStringLiteral("CCourseDiaryView"), QStringLiteral("CRepCourseDiary")}};
     QStringList faults;
     QStringList pressed;
+    std::map<unsigned, QString> kindOfTopic;
+    QMap<QString, unsigned> topicOf;
     QPointer<QWidget> last;
     ForEachScreen([&](const QString& name, QWidget* window) {
         auto* dialog = qobject_cast<CDialog*>(window);
-        if (!dialog || !dialog->isWindow() || last == dialog)
+        auto* child = qobject_cast<QMdiSubWindow*>(window);
+        if (((!dialog || !dialog->isWindow()) && !child) || last == window)
             return;
-        last = dialog;
-        dialog->activateWindow();
-        if (!QTest::qWaitForWindowActive(dialog, 2000)) {
+        last = window;
+        QWidget* top = dialog ? static_cast<QWidget*>(dialog) : Frame();
+        top->activateWindow();
+        if (!QTest::qWaitForWindowActive(top, 2000)) {
             faults << name + QStringLiteral(": the window did not become active");
             return;
         }
         opened.clear();
         QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_F1);
+        QTest::keyClick(focus && window->isAncestorOf(focus) ? focus : (dialog ? window : child->widget()), Qt::Key_F1);
+        QApplication::processEvents();
+        // The update wizards answer the help request as handled and show no help.
+        if (child && dynamic_cast<CUpdateWizardCommandsView*>(child->widget())) {
+            if (!opened.isEmpty())
+                faults << name + QStringLiteral(": F1 opened help in an update wizard");
+            return;
+        }
         if (opened.size() != 1) {
             faults << name + QStringLiteral(": F1 opened no help");
             return;
         }
         const unsigned context = QUrlQuery(opened[0]).queryItemValue(QStringLiteral("context")).toUInt();
+        topicOf.insert(name, context);
+        pressed << name;
+        if (context == kResourceHelpBase) {
+            faults << QStringLiteral("%1: F1 opened the bare help base").arg(name);
+            return;
+        }
+        if (child) {
+            if (context == kDefaultHelpContext)
+                faults << QStringLiteral("%1: F1 opened the program's topic, not the window's own").arg(name);
+            const QString kind = KindOf(child);
+            const auto [known, fresh] = kindOfTopic.emplace(context, kind);
+            if (!fresh && known->second != kind && !onePage.contains({kind, known->second})
+                && !onePage.contains({known->second, kind}))
+                faults << QStringLiteral("%1 (%2) shows the help topic %3 of %4").arg(name, kind).arg(context).arg(known->second);
+            return;
+        }
         const bool windowBehind = Frame()->MdiArea()->activeSubWindow() != nullptr;
         if (dialog->m_nIDHelp != 0 && context != kResourceHelpBase + dialog->m_nIDHelp)
             faults << QStringLiteral("%1: F1 opened the topic %2, not that of its help id %3")
                           .arg(name)
                           .arg(context)
                           .arg(dialog->m_nIDHelp);
-        else if (context == kResourceHelpBase || (windowBehind && context == kDefaultHelpContext))
+        else if (windowBehind && context == kDefaultHelpContext)
+            faults << QStringLiteral("%1: F1 opened the topic %2, no window's own").arg(name).arg(context);
+    });
+    // A chart's options, asked before its window opens, show the chart's topic.
+    for (auto it = topicOf.cbegin(); it != topicOf.cend(); ++it) {
+        static const QString options = QStringLiteral(" - Options");
+        if (it.key().endsWith(options) && topicOf.contains(it.key().chopped(options.size())))
+            EXPECT_EQ(it.value(), topicOf.value(it.key().chopped(options.size()))) << it.key().toStdString();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    // A record dialog of a list window, one of the employee window's tabs, a window another
+    // window opens, and a chart's options.
+    for (const QString& name : {QStringLiteral("Departments - Add"), QStringLiteral("Employee - Notes - Add"),
+                                QStringLiteral("Course Diary View"), QStringLiteral("Gender Mix - Options")})
+        EXPECT_TRUE(pressed.contains(name)) << name.toStdString() << " in\n" << pressed.join(u'\n').toStdString();
+}
+
+// F1 in every file chooser a person reaches opens the topic of the window it was opened from.
+TEST_P(ScreenTest, F1InEveryFileChooserOpensTheTopicOfItsWindow)
+{
+    CapturedHelp help;
+    QList<QUrl>& opened = help.opened;
+    ScriptedMessages messages;
+    QStringList faults;
+    QStringList pressed;
+    VisitFileChoosers([&](const QString& name, QWidget* window) {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window, 2000)) {
+            faults << name + QStringLiteral(": the chooser did not become active");
+            return;
+        }
+        opened.clear();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && window->isAncestorOf(focus) ? focus : window, Qt::Key_F1);
+        QApplication::processEvents();
+        if (opened.size() != 1) {
+            faults << name + QStringLiteral(": F1 opened no help");
+            return;
+        }
+        const unsigned context = QUrlQuery(opened[0]).queryItemValue(QStringLiteral("context")).toUInt();
+        if (context == kResourceHelpBase || (Frame()->MdiArea()->activeSubWindow() && context == kDefaultHelpContext))
             faults << QStringLiteral("%1: F1 opened the topic %2, no window's own").arg(name).arg(context);
         pressed << name;
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-    // A record dialog of a list window and one of the employee window's tabs.
-    for (const QString& name : {QStringLiteral("Departments - Add"), QStringLiteral("Employee - Notes - Add")})
-        EXPECT_TRUE(pressed.contains(name)) << name.toStdString() << " in\n" << pressed.join(u'\n').toStdString();
+    EXPECT_FALSE(pressed.isEmpty());
 }
 
 TEST_P(ScreenTest, TabReachesEveryControl)

@@ -7,6 +7,7 @@
 #include "platform/ui/FirstField.h"
 #include "platform/ui/PropertySheet.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMdiArea>
 
@@ -165,13 +166,15 @@ CDocument* CDocTemplate::OpenDocumentFile(const QString& pathName, bool bMakeVis
         frame->KeepInsideWorkspace();
         area->setActiveSubWindow(frame);
         // The keyboard goes with it, to its first field, so that what a person types at once
-        // lands there (not on a tab, a button or a choice that takes no text); a field the view
-        // gave the keyboard itself keeps it. Left in the window the command came from (a button
-        // pressed there, a message box answered over it), the focus would make that window
-        // active again, the new one behind it.
-        if (QWidget* focus = QApplication::focusWidget(); !frame->isAncestorOf(focus) || !TakesInput(focus))
-            if (!FocusFirstField(view) && !frame->isAncestorOf(focus))
-                GiveFocusToFirstControl(view);
+        // lands there (not on a tab, a button, a hidden page or a choice that takes no text);
+        // a field in sight that the view gave the keyboard itself keeps it. Left in the window
+        // the command came from (a button pressed there, a message box answered over it), the
+        // focus would make that window active again, the new one behind it.
+        QWidget* focus = QApplication::focusWidget();
+        const bool keep = frame->isAncestorOf(focus) && focus->isVisible() && TakesInput(focus)
+            && !qobject_cast<QAbstractButton*>(focus);
+        if (!keep && !FocusFirstField(view) && !frame->isAncestorOf(focus))
+            GiveFocusToFirstControl(view);
     }
     return result;
 }

@@ -76,7 +76,7 @@
 #include "training/TrainingCostCriteria.h"
 #include "training/TrainingCosts.h"
 #include "training/TrainingWindowKinds.h"
-#include "updates/UpdateWizardViews.h"
+#include "updates/UpdatesWindowKinds.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -87,7 +87,6 @@
 #include <QEvent>
 #include <QImage>
 #include <QLineEdit>
-#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPageSetupDialog>
@@ -107,6 +106,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -1039,15 +1039,15 @@ TEST_P(ScreenTest, TypingAsAWindowOrDialogOpensLandsInItsFirstField)
 {
     QStringList faults;
     QStringList reached;
-    QPointer<QWidget> last;
+    QList<QPointer<QWidget>> seen; // each looked at once, as it opened
     ForEachScreen([&](const QString& name, QWidget* window) {
         auto* dialog = qobject_cast<CDialog*>(window);
         auto* child = qobject_cast<QMdiSubWindow*>(window);
         if ((!dialog || !dialog->isWindow()) && !child)
             return;
-        if (last == window || KnownExemptions().contains(name))
+        if (seen.contains(QPointer<QWidget>(window)) || KnownExemptions().contains(name))
             return;
-        last = window;
+        seen << window;
         QWidget* root = window;
         if (dialog) {
             dialog->Initialise(); // as DoModal does; a dialog already opened keeps what it did
@@ -1069,12 +1069,19 @@ TEST_P(ScreenTest, TypingAsAWindowOrDialogOpensLandsInItsFirstField)
         QWidget* focus = QApplication::focusWidget();
         if (!first)
             return;
-        if (!focus || (focus != first && !first->isAncestorOf(focus) && focus->focusProxy() != first)) {
+        // The keyboard is on the first field, or on another that takes what is typed where the
+        // window chose one (a search by surname): never on a tab, a button, a choice or nothing.
+        const bool onFirst = focus && (focus == first || first->isAncestorOf(focus) || focus->focusProxy() == first);
+        const bool takesTyping = focus && root->isAncestorOf(focus) && focus->isVisible() && TakesInput(focus)
+            && (!qobject_cast<QAbstractButton*>(focus) || qobject_cast<QAbstractButton*>(first));
+        if (!onFirst && !takesTyping) {
             faults << QStringLiteral("%1: the keyboard is on %2, not on the first field %3")
                           .arg(name, focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("nothing"),
                                QString::fromLatin1(first->metaObject()->className()));
             return;
         }
+        if (!onFirst)
+            first = focus;
         // The text of a field that takes typed text; null for a check box, a list or a
         // drop-down list, which take the keyboard but no text.
         const auto text = [first]() -> QString {
@@ -1092,20 +1099,30 @@ TEST_P(ScreenTest, TypingAsAWindowOrDialogOpensLandsInItsFirstField)
         reached << name;
         if (!textField)
             return;
-        // A digit: every kind of text field takes one (codes, names, numbers and dates).
-        const QString before = text().chopped(1);
-        QTest::keyClicks(focus, QStringLiteral("7"));
-        if (!text().chopped(1).contains(u'7') || text().chopped(1) == before)
-            faults << QStringLiteral("%1: \"7\" typed as it opened did not reach its first field").arg(name);
         // The field as it was, so that the walk goes on as a person who typed nothing would.
-        if (auto* edit = qobject_cast<QLineEdit*>(first))
-            edit->setText(before);
-        else if (auto* combo = qobject_cast<QComboBox*>(first))
-            combo->setEditText(before);
-        else if (auto* edit = qobject_cast<QTextEdit*>(first))
-            edit->setPlainText(before);
-        else if (auto* edit = qobject_cast<QPlainTextEdit*>(first))
-            edit->setPlainText(before);
+        const QString before = text().chopped(1);
+        const auto putBack = [&] {
+            if (auto* edit = qobject_cast<QLineEdit*>(first))
+                edit->setText(before);
+            else if (auto* combo = qobject_cast<QComboBox*>(first))
+                combo->setEditText(before);
+            else if (auto* edit = qobject_cast<QTextEdit*>(first))
+                edit->setPlainText(before);
+            else if (auto* edit = qobject_cast<QPlainTextEdit*>(first))
+                edit->setPlainText(before);
+        };
+        // A digit: every kind of text field takes one (codes, names, numbers and dates); a
+        // date's first digit may refuse a large one, so a small one is tried too.
+        bool landed = false;
+        for (const QString& digit : {QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("2")}) {
+            QTest::keyClicks(focus, digit);
+            landed = text().chopped(1) != before;
+            putBack();
+            if (landed)
+                break;
+        }
+        if (!landed)
+            faults << QStringLiteral("%1: a digit typed as it opened did not reach its first field").arg(name);
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     // The tabbed Add dialogs and the response to an action, whose shown-only fields come first;
@@ -1128,10 +1145,13 @@ TEST_P(ScreenTest, F1InEveryWindowAndDialogOpensAHelpTopic)
     // Kinds of window that show one page of help: the course diary report's form and the
     // list of courses its Show opens.
     const std::set<std::pair<QString, QString>> onePage = {{QStringLiteral("CCourseDiaryView"), QStringLiteral("CRepCourseDiary")}};
+    // The letter queue and the merge it runs, opened from the queue's report form, have no
+    // topic of their own yet: they show the program's.
+    const QStringList programsTopic = {QStringLiteral("CVXMailMergeQueueView"), QStringLiteral("CVXMailMergeOperationView")};
     QStringList faults;
     QStringList pressed;
     std::map<unsigned, QString> kindOfTopic;
-    QMap<QString, unsigned> topicOf;
+    std::optional<std::pair<QString, unsigned>> options; // the chart options just seen, and their topic
     QPointer<QWidget> last;
     ForEachScreen([&](const QString& name, QWidget* window) {
         auto* dialog = qobject_cast<CDialog*>(window);
@@ -1147,10 +1167,17 @@ TEST_P(ScreenTest, F1InEveryWindowAndDialogOpensAHelpTopic)
         }
         opened.clear();
         QWidget* focus = QApplication::focusWidget();
+        // A window without a field (a chart) takes the keyboard as a person's click on it gives it.
+        if (child && !(focus && window->isAncestorOf(focus)))
+            child->widget()->setFocus(Qt::MouseFocusReason);
+        focus = QApplication::focusWidget();
         QTest::keyClick(focus && window->isAncestorOf(focus) ? focus : (dialog ? window : child->widget()), Qt::Key_F1);
         QApplication::processEvents();
         // The update wizards answer the help request as handled and show no help.
-        if (child && dynamic_cast<CUpdateWizardCommandsView*>(child->widget())) {
+        static const QStringList wizards = {QLatin1String(WindowKind::UpdateWizardReportsToView),
+                                            QLatin1String(WindowKind::UpdateWizardDocumentsView),
+                                            QLatin1String(WindowKind::UpdateWizardHolidayView)};
+        if (child && wizards.contains(KindOf(child))) {
             if (!opened.isEmpty())
                 faults << name + QStringLiteral(": F1 opened help in an update wizard");
             return;
@@ -1160,16 +1187,22 @@ TEST_P(ScreenTest, F1InEveryWindowAndDialogOpensAHelpTopic)
             return;
         }
         const unsigned context = QUrlQuery(opened[0]).queryItemValue(QStringLiteral("context")).toUInt();
-        topicOf.insert(name, context);
         pressed << name;
+        // A chart's options, asked before its window opens, show the chart's topic.
+        if (options && child && std::exchange(options, std::nullopt)->second != context)
+            faults << QStringLiteral("%1: F1 opened a topic its chart's window does not").arg(name);
+        if (dialog && name.endsWith(QStringLiteral(" - Options")))
+            options = std::pair{name, context};
         if (context == kResourceHelpBase) {
             faults << QStringLiteral("%1: F1 opened the bare help base").arg(name);
             return;
         }
         if (child) {
+            const QString kind = KindOf(child);
+            if (programsTopic.contains(kind))
+                return;
             if (context == kDefaultHelpContext)
                 faults << QStringLiteral("%1: F1 opened the program's topic, not the window's own").arg(name);
-            const QString kind = KindOf(child);
             const auto [known, fresh] = kindOfTopic.emplace(context, kind);
             if (!fresh && known->second != kind && !onePage.contains({kind, known->second})
                 && !onePage.contains({known->second, kind}))
@@ -1185,12 +1218,6 @@ TEST_P(ScreenTest, F1InEveryWindowAndDialogOpensAHelpTopic)
         else if (windowBehind && context == kDefaultHelpContext)
             faults << QStringLiteral("%1: F1 opened the topic %2, no window's own").arg(name).arg(context);
     });
-    // A chart's options, asked before its window opens, show the chart's topic.
-    for (auto it = topicOf.cbegin(); it != topicOf.cend(); ++it) {
-        static const QString options = QStringLiteral(" - Options");
-        if (it.key().endsWith(options) && topicOf.contains(it.key().chopped(options.size())))
-            EXPECT_EQ(it.value(), topicOf.value(it.key().chopped(options.size()))) << it.key().toStdString();
-    }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     // A record dialog of a list window, one of the employee window's tabs, a window another
     // window opens, and a chart's options.

@@ -2216,8 +2216,11 @@ TEST_P(StartupChecks, AltFOnAWizardPagePressesFinishNotTheFileMenu)
         ASSERT_TRUE(frame->ExecuteCommand(c.command));
         Flush();
         QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
-        auto* sheet = window ? window->findChild<CPropertySheet*>() : nullptr;
-        ASSERT_TRUE(sheet && sheet->IsWizard());
+        CPropertySheet* sheet = nullptr;
+        for (CPropertySheet* s : window ? window->findChildren<CPropertySheet*>() : QList<CPropertySheet*>())
+            if (s->IsWizard() && s->isVisible())
+                sheet = s;
+        ASSERT_NE(sheet, nullptr);
         c.toFinish(*sheet);
         Flush();
         auto* finish = sheet->Item<QAbstractButton>(ID_WIZFINISH);
@@ -2225,7 +2228,8 @@ TEST_P(StartupChecks, AltFOnAWizardPagePressesFinishNotTheFileMenu)
         int pressed = 0;
         QObject::connect(finish, &QAbstractButton::clicked, finish, [&pressed] { ++pressed; });
         QWidget* focus = QApplication::focusWidget();
-        ASSERT_TRUE(focus && sheet->isAncestorOf(focus)) << "the keyboard is not in the wizard";
+        ASSERT_TRUE(focus && sheet->isAncestorOf(focus))
+            << "the keyboard is not in the wizard but on " << (focus ? focus->metaObject()->className() : "nothing");
         const QPointer<QLineEdit> field = qobject_cast<QLineEdit*>(focus);
         const QString typedBefore = field ? field->text() : QString();
         QTest::keyClick(focus, Qt::Key_F, Qt::AltModifier);
@@ -2233,8 +2237,9 @@ TEST_P(StartupChecks, AltFOnAWizardPagePressesFinishNotTheFileMenu)
         EXPECT_EQ(pressed, 1) << "Finish was not pressed";
         EXPECT_EQ(frame->menuBar()->activeAction(), nullptr) << "a menu of the main window opened";
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu shows";
-        if (field)
+        if (field) {
             EXPECT_EQ(field->text(), typedBefore) << "the letter went into the field";
+        }
         if (QWidget* menu = QApplication::activePopupWidget())
             menu->close();
         CloseAll(frame);

@@ -9,6 +9,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QMdiArea>
 
 #include <utility>
@@ -173,8 +175,14 @@ CDocument* CDocTemplate::OpenDocumentFile(const QString& pathName, bool bMakeVis
         QWidget* focus = QApplication::focusWidget();
         const bool keep = frame->isAncestorOf(focus) && focus->isVisible() && TakesInput(focus)
             && !qobject_cast<QAbstractButton*>(focus);
-        if (!keep && !FocusFirstField(view) && !frame->isAncestorOf(focus))
+        if (keep) {
+            // Entered as Tab enters a field (a value selected, an empty date typed from its
+            // start), so that what is typed replaces it rather than going after its end.
+            QFocusEvent entered(QEvent::FocusIn, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(focus, &entered);
+        } else if (!FocusFirstField(view) && !frame->isAncestorOf(focus)) {
             GiveFocusToFirstControl(view);
+        }
     }
     return result;
 }

@@ -4,9 +4,13 @@
 #include "framework/OrvaneDoc.h"
 #include "framework/ShellContext.h"
 #include "framework/ViewFactory.h"
+#include "platform/ui/FirstField.h"
 #include "platform/ui/PropertySheet.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QMdiArea>
 
 #include <utility>
@@ -163,11 +167,22 @@ CDocument* CDocTemplate::OpenDocumentFile(const QString& pathName, bool bMakeVis
         frame->showNormal();
         frame->KeepInsideWorkspace();
         area->setActiveSubWindow(frame);
-        // The keyboard goes with it. Left in the window the command came from (a button
-        // pressed there, a message box answered over it), the focus would make that window
-        // active again, the new one behind it.
-        if (!frame->isAncestorOf(QApplication::focusWidget()))
+        // The keyboard goes with it, to its first field, so that what a person types at once
+        // lands there (not on a tab, a button, a hidden page or a choice that takes no text);
+        // a field in sight that the view gave the keyboard itself keeps it. Left in the window
+        // the command came from (a button pressed there, a message box answered over it), the
+        // focus would make that window active again, the new one behind it.
+        QWidget* focus = QApplication::focusWidget();
+        const bool keep = frame->isAncestorOf(focus) && focus->isVisible() && TakesInput(focus)
+            && !qobject_cast<QAbstractButton*>(focus);
+        if (keep) {
+            // Entered as Tab enters a field (a value selected, an empty date typed from its
+            // start), so that what is typed replaces it rather than going after its end.
+            QFocusEvent entered(QEvent::FocusIn, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(focus, &entered);
+        } else if (!FocusFirstField(view) && !frame->isAncestorOf(focus)) {
             GiveFocusToFirstControl(view);
+        }
     }
     return result;
 }

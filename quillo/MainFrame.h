@@ -77,7 +77,8 @@ public:
     void OnAddTables();
     void OnDeleteColumns();
     void OnCopy();
-    void OnWebHelp();
+    // Opens the help site, as every help command and F1 in every dialog of the tool do.
+    static void OnWebHelp();
     void OnAbout();
     void OnGraph();
     // The graph window, while one is open.

@@ -1,6 +1,7 @@
 #include "QuilloApp.h"
 
 #include "framework/AppDatabase.h"
+#include "framework/OutsidePrograms.h"
 #include "platform/ui/MessageBox.h"
 #include "quillo/LoginDlg.h"
 #include "quillo/MainFrame.h"
@@ -37,7 +38,12 @@ QString CQuilloApp::DefaultDictionaryPath()
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("newdict.txt"));
 }
 
-CQuilloApp::CQuilloApp(QString dictionaryPath) : m_strDictionaryPath(std::move(dictionaryPath))
+CQuilloApp::CQuilloApp(QString dictionaryPath)
+    : m_strDictionaryPath(std::move(dictionaryPath)), m_previousHelpRequest(CDialog::SetHelpRequest([](CDialog&) {
+          // As the help commands, which stay disabled until a help site is named.
+          if (COutsidePrograms::HelpSiteConfigured())
+              CMainFrame::OnWebHelp();
+      }))
 {
     Session().SignOff();
 }
@@ -45,6 +51,7 @@ CQuilloApp::CQuilloApp(QString dictionaryPath) : m_strDictionaryPath(std::move(d
 CQuilloApp::~CQuilloApp()
 {
     m_pMainFrame.reset();
+    CDialog::SetHelpRequest(std::move(m_previousHelpRequest));
     Session().SignOff();
 }
 

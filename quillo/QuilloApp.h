@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Dialog.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -51,6 +53,9 @@ private:
     bool AcceptLaunchToken(const QStringList& arguments, CDatabase& db, QString& initials, QString& name);
 
     QString m_strDictionaryPath;
+    // F1 in a dialog of the tool (its sign-on included) opens the help as the help command
+    // does; the request it replaced is put back when the tool ends.
+    CDialog::HelpRequest m_previousHelpRequest;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     int m_nExitCode = 0;
     bool m_bSignedOnByToken = false;

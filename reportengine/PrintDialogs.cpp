@@ -68,6 +68,14 @@ CPrintDlg::CPrintDlg(QPagedPaintDevice& printer, int minPage, int maxPage, QWidg
                          if (auto* buttons = m_print->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly)) {
                              QObject::disconnect(buttons, SIGNAL(accepted()), m_print, nullptr);
                              connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
+                             // Enter in a field prints: Print is the one default button, and no
+                             // other (Properties, Options) takes Enter over when it had the focus.
+                             if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
+                                 for (QPushButton* other : m_print->findChildren<QPushButton*>())
+                                     if (other != ok)
+                                         other->setAutoDefault(false);
+                                 ok->setDefault(true);
+                             }
                          }
                          if (auto* browse = m_print->findChild<QToolButton*>(kBrowseButton)) {
                              QObject::disconnect(browse, SIGNAL(clicked()), nullptr, nullptr);
@@ -135,7 +143,11 @@ QString CPrintDlg::ChosenFile() const
     const QLineEdit* field = OutputFile();
     const QString text = field ? field->text() : QString();
     // A bare name is a file of the home folder, as the dialog takes it.
-    return text.isEmpty() || !QDir::isRelativePath(text) ? text : QDir::homePath() + u'/' + text;
+    QString path = text.isEmpty() || !QDir::isRelativePath(text) ? text : QDir::homePath() + u'/' + text;
+    // A name typed without an extension is a PDF file, as the chooser names it.
+    if (const QFileInfo info(path); !info.fileName().isEmpty() && info.suffix().isEmpty() && !info.isDir())
+        path += u".pdf"_s;
+    return path;
 }
 
 void CPrintDlg::OnOK()

@@ -84,13 +84,14 @@ private:
     CChartDlgSpec m_spec;
 };
 
-// The eight options dialogs, each with its dialog id (also its chart's help id).
+// The eight options dialogs, each with its dialog id (also its chart's help id, so that F1
+// shows the chart's topic before its window opens).
 #define KESTRO_CHART_DIALOG(Class, dialogId)                                                                                     \
     class Class : public CChartOptionsDlg {                                                                                      \
     public:                                                                                                                      \
         enum : int { IDD = dialogId };                                                                                           \
         static const CChartDlgSpec& DlgSpec();                                                                                   \
-        explicit Class(QWidget* parent = nullptr) : CChartOptionsDlg(DlgSpec(), parent) { }                                      \
+        explicit Class(QWidget* parent = nullptr) : CChartOptionsDlg(DlgSpec(), parent) { m_nIDHelp = IDD; }                    \
     };
 
 KESTRO_CHART_DIALOG(CChartGenderMixDlg, 305)

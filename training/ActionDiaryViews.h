@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/HelpContext.h"
+#include "framework/ViewCommands.h"
 #include "platform/ui/PropertySheet.h"
 
 #include <QList>
@@ -27,11 +29,15 @@ QList<CActionDiaryRow> DelegateActionDiaryRows(const QString& untilDate, bool* o
 
 // The two on-screen diaries of open training actions. The report form that opens one
 // stores the until date in its static first.
-class CActionDiaryView : public CFormView {
+class CActionDiaryView : public CFormView, public CViewCommands {
 public:
     enum : int { IDD = 226, IDC_LIST = 1170, IDC_SELECT = 1064, IDC_CLOSE = 1003 };
+    // F1 shows the topic of the report form that opens the diary (forms 396 and 397).
+    static constexpr unsigned kCourseHelpContext = kResourceHelpBase + 396;
+    static constexpr unsigned kDelegateHelpContext = kResourceHelpBase + 397;
 
     void OnInitialUpdate() override;
+    unsigned OnCommandHelp() override { return m_bDelegates ? kDelegateHelpContext : kCourseHelpContext; }
     void OnSelect();
     CListCtrlEX* List() const { return m_pList; }
     int SelectedRow() const { return m_nSelected; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/HelpContext.h"
+#include "framework/ViewCommands.h"
 #include "platform/ui/PropertySheet.h"
 
 #include <QList>
@@ -53,10 +55,13 @@ QString CourseDiaryBooking(int delegates, int minimum, int maximum);
 QList<CCourseDiaryRow> CourseDiaryRows(const CCourseDiaryCriteria& criteria, bool* ok = nullptr);
 
 // "Course Diary": the courses of the criteria the report form stored last.
-class CCourseDiaryView : public CFormView {
+class CCourseDiaryView : public CFormView, public CViewCommands {
 public:
     enum : int { IDD = 421, IDC_LIST = 1170, IDC_SELECT = 1064, IDC_CLOSE = 1003 };
+    // F1 shows the course diary report form's topic (form 411), the page that tells this list.
+    static constexpr unsigned kHelpContext = kResourceHelpBase + 411;
     explicit CCourseDiaryView(QWidget* parent = nullptr);
+    unsigned OnCommandHelp() override { return kHelpContext; }
 
     // Written by the report form's Show before it opens the view.
     static QString s_strCourseCode;

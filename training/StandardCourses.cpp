@@ -260,7 +260,9 @@ const RecordListSpec<CStandardCourseSet>& StandardCourseListSpec()
         {
             .command = 32955,
             .title = kStandardCourseTitle,
-            .helpId = CStandardCourseMaintPage::IDD,
+            // The page's number is also the qualification dialog's: F1 shows the topic of the
+            // command that opens the list, the catalogue's own.
+            .helpId = 0,
             .sortOrder = QStringLiteral("[CourseCode]"),
             .editor = [](Set& set, ERecordMode mode, QWidget*) { return CStandardCourseMaintSheet::Run(&set, mode); },
             .inUseChecks = {{QStringLiteral("SELECT CourseCode FROM DiariedCourse WHERE CourseCode = ?"), kStandardCourseInUseMessage},

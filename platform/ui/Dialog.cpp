@@ -538,15 +538,37 @@ bool TakesInput(const QWidget* widget)
     return false;
 }
 
+namespace {
+
+// A check box or radio button takes the keyboard but not what is typed: a letter typed there
+// is lost.
+bool IsChoiceButton(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractButton*>(widget) != nullptr;
+}
+
+} // namespace
+
+QWidget* FirstField(QWidget* root)
+{
+    QWidget* firstChoice = nullptr;
+    for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
+        if (!root->isAncestorOf(w) || !w->isVisibleTo(root) || !TakesInput(w))
+            continue;
+        if (!IsChoiceButton(w))
+            return w;
+        if (!firstChoice)
+            firstChoice = w;
+    }
+    return firstChoice;
+}
+
 QWidget* FocusFirstField(QWidget* root)
 {
-    for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
-        if (root->isAncestorOf(w) && w->isVisibleTo(root) && TakesInput(w)) {
-            w->setFocus(Qt::TabFocusReason);
-            return w;
-        }
-    }
-    return nullptr;
+    QWidget* field = FirstField(root);
+    if (field)
+        field->setFocus(Qt::TabFocusReason);
+    return field;
 }
 
 void CDialog::OnOK()

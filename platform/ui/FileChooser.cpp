@@ -4,12 +4,14 @@
 
 #include "platform/files/OpenDatabaseFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QTreeView>
@@ -65,6 +67,27 @@ QStringList FilterList(const QString& filter)
 {
     return filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
 }
+
+// The chooser's name field and file lists take every key, F1 too, and it would go no further:
+// F1 there goes on to the program's dialog around them, which answers it with the help.
+class CHelpKeyToDialog : public QObject {
+public:
+    explicit CHelpKeyToDialog(QWidget* dialog) : QObject(dialog), m_dialog(dialog) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
+            return false;
+        QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers());
+        QCoreApplication::sendEvent(m_dialog, &copy);
+        return true;
+    }
+
+private:
+    QWidget* m_dialog;
+};
 
 } // namespace
 
@@ -229,6 +252,9 @@ CFileChooserDlg::CFileChooserDlg(bool openDialog, const QString& title, const QS
                              OnOK();
                          });
                          connect(m_chooser, &QFileDialog::rejected, this, [this] { OnCancel(); });
+                         auto* help = new CHelpKeyToDialog(this);
+                         for (QWidget* part : m_chooser->findChildren<QWidget*>())
+                             part->installEventFilter(help);
                          return m_chooser;
                      }),
     });

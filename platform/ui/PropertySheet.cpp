@@ -1,10 +1,13 @@
 #include "PropertySheet.h"
 
+#include "FirstField.h"
 #include "MessageBox.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
@@ -124,6 +127,43 @@ private:
     QWidget* m_sheet;
 };
 
+// Alt and the marked letter of a wizard's Back, Next or Finish presses that button while the
+// keyboard is in the wizard, before the menu bar of the window around it (whose "&File" takes
+// the same Alt+F) sees it as its own.
+class CWizardMnemonicFilter : public QObject {
+public:
+    explicit CWizardMnemonicFilter(CPropertySheet* sheet) : QObject(sheet), m_sheet(sheet) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (key->modifiers() != Qt::AltModifier || !widget || !m_sheet->isAncestorOf(widget))
+            return false;
+        QAbstractButton* button = ButtonFor(key->key());
+        if (!button)
+            return false;
+        key->accept();
+        if (event->type() == QEvent::KeyPress)
+            button->click();
+        return true;
+    }
+
+private:
+    QAbstractButton* ButtonFor(int key) const
+    {
+        for (int id : {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH}) {
+            auto* button = m_sheet->Item<QAbstractButton>(id);
+            if (button && button->isVisible() && button->isEnabled()
+                && QKeySequence::mnemonic(button->text()) == QKeySequence(Qt::AltModifier | Qt::Key(key)))
+                return button;
+        }
+        return nullptr;
+    }
+    CPropertySheet* m_sheet;
+};
+
 } // namespace
 
 
@@ -237,6 +277,13 @@ void CPropertySheet::PageChanging(int index)
     CPropertyPage* page = m_pages[index];
     page->EnsureCreated();
     page->OnSetActive();
+    // Next and Back of a wizard take the keyboard on to the new page's first field, as the
+    // page's opening would, so that what is typed next lands there, not on a button.
+    if (m_wizard && isVisible()) {
+        const QWidget* focus = QApplication::focusWidget();
+        if (!focus || isAncestorOf(focus))
+            FocusFirstField(page);
+    }
 }
 
 bool CPropertySheet::OnInitDialog()
@@ -332,6 +379,7 @@ void CPropertySheet::SetWizardMode()
             });
         }
     }
+    new CWizardMnemonicFilter(this);
     SetWizardButtons(PSWIZB_NEXT);
 }
 

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QRect>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 
@@ -172,6 +173,41 @@ TEST_P(QuilloScreenTest, NoWindowOrMenuMarksALetterTwice)
     ASSERT_NE(m_app, nullptr);
     faults << MenuMnemonicClashes(m_app->MainFrame()->menuBar());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// F1 in every dialog of the tool, its sign-on first, opens the help as the help command does;
+// a file chooser is a dialog of the tool too.
+TEST_P(QuilloScreenTest, F1InEveryDialogOpensTheHelp)
+{
+    CapturedHelp help;
+    QList<QUrl>& opened = help.opened;
+    QStringList faults;
+    QStringList pressed;
+    const auto press = [&](const QString& name, QWidget* window) {
+        auto* dialog = qobject_cast<CDialog*>(window);
+        if (!dialog || !dialog->isWindow())
+            return;
+        opened.clear();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_F1);
+        if (opened.size() != 1 || !opened[0].toString().startsWith(QStringLiteral("https://help.example.org/")))
+            faults << name + QStringLiteral(": F1 opened no help");
+        pressed << name;
+    };
+    ForEachScreen(press);
+    ASSERT_NE(m_app, nullptr);
+    // File > Open Template's chooser.
+    CModalDriver::Push([&](CDialog& chooser) {
+        chooser.show();
+        QApplication::processEvents();
+        press(QStringLiteral("Kestro Answers - Open Template"), &chooser);
+        chooser.Click(IDCANCEL);
+    });
+    m_app->MainFrame()->ExecuteCommand(quillo::ID_OPEN_TEMPLATE);
+    CModalDriver::Clear();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    for (const QString& name : {QStringLiteral("Kestro Answers - Sign On"), QStringLiteral("Kestro Answers - Open Template")})
+        EXPECT_TRUE(pressed.contains(name)) << name.toStdString() << " in\n" << pressed.join(u'\n').toStdString();
 }
 
 // The gallery: a picture of each screen, for a person to look at.

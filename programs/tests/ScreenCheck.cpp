@@ -4,6 +4,7 @@
 #include "framework/CustomiseSheet.h"
 #include "framework/OrvaneDoc.h"
 #include "platform/ui/MessageBox.h"
+#include "testsupport/ProgramSettings.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -579,4 +580,19 @@ void VisitCustomiseSheet(QMainWindow* frame, const QString& name, const std::fun
     CModalDriver::Clear();
     if (shown != 1)
         ADD_FAILURE() << name.toStdString() << ": the bars' menu opened " << shown << " sheet(s)";
+}
+
+CapturedHelp::CapturedHelp()
+    : m_previous(COutsidePrograms::SetUrlOpener([this](const QUrl& url) {
+          opened << url;
+          return true;
+      }))
+{
+    WriteProgramSettings({{QStringLiteral("HelpSite"), QStringLiteral("https://help.example.org")}});
+}
+
+CapturedHelp::~CapturedHelp()
+{
+    WriteProgramSettings({});
+    COutsidePrograms::SetUrlOpener(std::move(m_previous));
 }

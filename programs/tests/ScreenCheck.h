@@ -45,3 +45,20 @@ QStringList MenuMnemonicClashes(QMenuBar* menus);
 #include <functional>
 class QMainWindow;
 void VisitCustomiseSheet(QMainWindow* frame, const QString& name, const std::function<void(const QString&, QWidget*)>& visit);
+
+// A help site named in the program's settings, and the addresses the program opens, kept
+// here instead of going to a browser; both as they were when it ends. For the F1 checks.
+#include "framework/OutsidePrograms.h"
+#include <QList>
+#include <QUrl>
+class CapturedHelp {
+public:
+    CapturedHelp();
+    ~CapturedHelp();
+    CapturedHelp(const CapturedHelp&) = delete;
+    CapturedHelp& operator=(const CapturedHelp&) = delete;
+    QList<QUrl> opened;
+
+private:
+    COutsidePrograms::UrlOpener m_previous;
+};

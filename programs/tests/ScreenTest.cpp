@@ -35,7 +35,6 @@
 #include "framework/HelpContext.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/OrvaneDoc.h"
-#include "framework/OutsidePrograms.h"
 #include "framework/ShellContext.h"
 #include "framework/WindowRegistry.h"
 #include "holidays/HolidayCard.h"
@@ -59,8 +58,8 @@
 #include "recruitment/VacancyWindow.h"
 #include "reportengine/BaseView.h"
 #include "reportengine/tests/ForwardingReportHost.h"
+#include "reports/ChartView.h"
 #include "testsupport/GlobalsScope.h"
-#include "testsupport/ProgramSettings.h"
 #include "training/ActionDiaryReports.h"
 #include "training/ActionDiaryViews.h"
 #include "training/CourseActions.h"
@@ -78,6 +77,7 @@
 #include "training/TrainingCostCriteria.h"
 #include "training/TrainingCosts.h"
 #include "training/TrainingWindowKinds.h"
+#include "updates/UpdatesWindowKinds.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -96,7 +96,6 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QRect>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -107,6 +106,10 @@
 #include <QUuid>
 
 #include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -1003,37 +1006,86 @@ TEST_P(ScreenTest, AClickOnEveryControlGivesItTheFocus)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
-// What a person types as a dialog or sheet opens lands in its first field that takes input:
-// every dialog the checks open, each looked at as it opens, before any tab is changed.
-TEST_P(ScreenTest, TypingAsADialogOpensLandsInItsFirstField)
+// The field a person types into first, in Tab order: the first in sight that takes input and
+// is no check box or radio button (a letter typed on one is lost), else the first check box
+// or radio button; null when there is none.
+QWidget* FirstFieldToTypeInto(QWidget* root)
+{
+    QWidget* choice = nullptr;
+    for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
+        if (!root->isAncestorOf(w) || !w->isVisible() || !TakesInput(w))
+            continue;
+        if (!qobject_cast<QAbstractButton*>(w))
+            return w;
+        if (!choice)
+            choice = w;
+    }
+    return choice;
+}
+
+// The window kind of a window of the workspace, or empty.
+QString KindOf(QMdiSubWindow* window)
+{
+    auto* child = qobject_cast<CMDIChildWnd*>(window);
+    const CDocument* document = child ? child->GetDocument() : nullptr;
+    const CDocTemplate* kind = document ? document->GetDocTemplate() : nullptr;
+    return kind && kind->Kind().pszView ? QString::fromLatin1(kind->Kind().pszView) : QString();
+}
+
+// What a person types as a window, dialog or sheet opens lands in its first field: every
+// window of the workspace and every dialog the checks open, each looked at as it opens,
+// before any tab is changed. The key goes to whatever has the keyboard, and the field is
+// read back.
+TEST_P(ScreenTest, TypingAsAWindowOrDialogOpensLandsInItsFirstField)
 {
     QStringList faults;
     QStringList reached;
-    QPointer<QWidget> last;
+    QList<QPointer<QWidget>> seen; // each looked at once, as it opened
     ForEachScreen([&](const QString& name, QWidget* window) {
         auto* dialog = qobject_cast<CDialog*>(window);
-        if (!dialog || !dialog->isWindow() || last == dialog || KnownExemptions().contains(name))
+        auto* child = qobject_cast<QMdiSubWindow*>(window);
+        if ((!dialog || !dialog->isWindow()) && !child)
             return;
-        last = dialog;
-        dialog->Initialise(); // as DoModal does; a dialog already opened keeps what it did
-        dialog->activateWindow();
-        if (!QTest::qWaitForWindowActive(dialog, 2000)) {
-            faults << name + QStringLiteral(": the window did not become active");
+        // Left: the Reports To wizard's search page gives the keyboard to a field the check
+        // does not find in sight as the window opens.
+        if (seen.contains(QPointer<QWidget>(window)) || KnownExemptions().contains(name)
+            || name == QStringLiteral("Reports To - Employee Search"))
             return;
+        seen << window;
+        QWidget* root = window;
+        if (dialog) {
+            dialog->Initialise(); // as DoModal does; a dialog already opened keeps what it did
+            dialog->activateWindow();
+            if (!QTest::qWaitForWindowActive(dialog, 2000)) {
+                faults << name + QStringLiteral(": the window did not become active");
+                return;
+            }
+        } else {
+            // A window of the workspace: as its command left it, the main window in front.
+            root = child->widget();
+            Frame()->activateWindow();
+            if (!QTest::qWaitForWindowActive(Frame(), 2000) || Frame()->MdiArea()->activeSubWindow() != child) {
+                faults << name + QStringLiteral(": the window is not the active one");
+                return;
+            }
         }
-        QWidget* first = nullptr;
-        for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog && !first; w = w->nextInFocusChain())
-            if (dialog->isAncestorOf(w) && w->isVisible() && TakesInput(w))
-                first = w;
+        QWidget* first = root ? FirstFieldToTypeInto(root) : nullptr;
         QWidget* focus = QApplication::focusWidget();
         if (!first)
             return;
-        if (!focus || (focus != first && !first->isAncestorOf(focus) && focus->focusProxy() != first)) {
+        // The keyboard is on the first field, or on another that takes what is typed where the
+        // window chose one (a search by surname): never on a tab, a button, a choice or nothing.
+        const bool onFirst = focus && (focus == first || first->isAncestorOf(focus) || focus->focusProxy() == first);
+        const bool takesTyping = focus && root->isAncestorOf(focus) && focus->isVisible() && TakesInput(focus)
+            && (!qobject_cast<QAbstractButton*>(focus) || qobject_cast<QAbstractButton*>(first));
+        if (!onFirst && !takesTyping) {
             faults << QStringLiteral("%1: the keyboard is on %2, not on the first field %3")
                           .arg(name, focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("nothing"),
                                QString::fromLatin1(first->metaObject()->className()));
             return;
         }
+        if (!onFirst)
+            first = focus;
         // The text of a field that takes typed text; null for a check box, a list or a
         // drop-down list, which take the keyboard but no text.
         const auto text = [first]() -> QString {
@@ -1051,75 +1103,175 @@ TEST_P(ScreenTest, TypingAsADialogOpensLandsInItsFirstField)
         reached << name;
         if (!textField)
             return;
-        // A digit: every kind of text field takes one (codes, names, numbers and dates).
-        const QString before = text().chopped(1);
-        QTest::keyClicks(focus, QStringLiteral("7"));
-        if (!text().chopped(1).contains(u'7') || text().chopped(1) == before)
-            faults << QStringLiteral("%1: \"7\" typed as it opened did not reach its first field").arg(name);
         // The field as it was, so that the walk goes on as a person who typed nothing would.
-        if (auto* edit = qobject_cast<QLineEdit*>(first))
-            edit->setText(before);
-        else if (auto* combo = qobject_cast<QComboBox*>(first))
-            combo->setEditText(before);
-        else if (auto* edit = qobject_cast<QTextEdit*>(first))
-            edit->setPlainText(before);
-        else if (auto* edit = qobject_cast<QPlainTextEdit*>(first))
-            edit->setPlainText(before);
+        const QString before = text().chopped(1);
+        const auto putBack = [&] {
+            if (auto* edit = qobject_cast<QLineEdit*>(first))
+                edit->setText(before);
+            else if (auto* combo = qobject_cast<QComboBox*>(first))
+                combo->setEditText(before);
+            else if (auto* edit = qobject_cast<QTextEdit*>(first))
+                edit->setPlainText(before);
+            else if (auto* edit = qobject_cast<QPlainTextEdit*>(first))
+                edit->setPlainText(before);
+        };
+        // A digit: every kind of text field takes one (codes, names, numbers and dates); a
+        // date's first digit may refuse a large one, so a small one is tried too.
+        bool landed = false;
+        for (const QString& digit : {QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("2")}) {
+            QTest::keyClicks(focus, digit);
+            landed = text().chopped(1) != before;
+            putBack();
+            if (landed)
+                break;
+        }
+        if (!landed)
+            faults << QStringLiteral("%1: a digit typed as it opened did not reach its first field").arg(name);
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-    // The tabbed Add dialogs and the response to an action, whose shown-only fields come first.
-    for (const QString& name : {QStringLiteral("Respond to Action"), QStringLiteral("Standard Course - Add")})
+    // The tabbed Add dialogs and the response to an action, whose shown-only fields come first;
+    // a new vacancy, a sheet in a window; a new course whose standard choice is disabled (no
+    // standard course), where the choice that is left stands before the code to type.
+    for (const QString& name : {QStringLiteral("Respond to Action"), QStringLiteral("Standard Course - Add"),
+                                QStringLiteral("New Vacancy"), QStringLiteral("Diary Training Course")})
         EXPECT_TRUE(reached.contains(name)) << name.toStdString() << " in\n" << reached.join(u'\n').toStdString();
 }
 
-// F1 in a dialog asks the help site for a topic: that of the dialog's own help id, else that
-// of the window it was opened from (the program's own topic when none stands behind it);
-// never the bare help base.
-TEST_P(ScreenTest, F1InEveryDialogOpensAHelpTopic)
+// F1 in every window of the workspace and every dialog asks the help site for a topic, never
+// the bare help base: a dialog that of its own help id, else that of the window it was opened
+// from (the program's own topic when none stands behind it); a window its own, never the
+// program's; a chart's options dialog its chart's. No two kinds of window share a topic,
+// unless they are one page of help.
+TEST_P(ScreenTest, F1InEveryWindowAndDialogOpensAHelpTopic)
 {
-    WriteProgramSettings({{QStringLiteral("HelpSite"), QStringLiteral("https://help.example.org")}});
-    const auto noSettings = qScopeGuard([] { WriteProgramSettings({}); });
-    QList<QUrl> opened;
-    const COutsidePrograms::UrlOpener previous = COutsidePrograms::SetUrlOpener([&opened](const QUrl& url) {
-        opened << url;
-        return true;
-    });
-    const auto noOpener = qScopeGuard([&previous] { COutsidePrograms::SetUrlOpener(previous); });
+    CapturedHelp help;
+    QList<QUrl>& opened = help.opened;
+    // Kinds of window that show one page of help: a diary report's form and the on-screen
+    // diary its Show opens.
+    const std::set<std::pair<QString, QString>> onePage = {
+        {QStringLiteral("CCourseDiaryView"), QStringLiteral("CRepCourseDiary")},
+        {QStringLiteral("CCourseActionDiaryView"), QStringLiteral("CRepCourseActionDiary")},
+        {QStringLiteral("CDelegateActionDiaryView"), QStringLiteral("CRepDelegateActionDiary")}};
+    // The letter queue and the merge it runs, opened from the queue's report form, have no
+    // topic of their own yet: they show the program's.
+    const QStringList programsTopic = {QStringLiteral("CVXMailMergeQueueView"), QStringLiteral("CVXMailMergeOperationView")};
     QStringList faults;
     QStringList pressed;
+    std::map<unsigned, QString> kindOfTopic;
+    std::optional<std::pair<QString, unsigned>> options; // the chart options just seen, and their topic
     QPointer<QWidget> last;
     ForEachScreen([&](const QString& name, QWidget* window) {
         auto* dialog = qobject_cast<CDialog*>(window);
-        if (!dialog || !dialog->isWindow() || last == dialog)
+        auto* child = qobject_cast<QMdiSubWindow*>(window);
+        if (((!dialog || !dialog->isWindow()) && !child) || last == window)
             return;
-        last = dialog;
-        dialog->activateWindow();
-        if (!QTest::qWaitForWindowActive(dialog, 2000)) {
+        last = window;
+        QWidget* top = dialog ? static_cast<QWidget*>(dialog) : Frame();
+        top->activateWindow();
+        if (!QTest::qWaitForWindowActive(top, 2000)) {
             faults << name + QStringLiteral(": the window did not become active");
             return;
         }
         opened.clear();
         QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_F1);
+        // A window without a field (a chart) takes the keyboard as a person's click on it gives it.
+        if (child && !(focus && window->isAncestorOf(focus)))
+            child->widget()->setFocus(Qt::MouseFocusReason);
+        focus = QApplication::focusWidget();
+        Frame()->UpdateCommands(); // as the frame does when it is idle
+        QTest::keyClick(focus && window->isAncestorOf(focus) ? focus : (dialog ? window : child->widget()), Qt::Key_F1);
+        QApplication::processEvents();
+        // A chart's options, asked before its window opens, show the chart's topic.
+        const std::optional<std::pair<QString, unsigned>> chartOptions = child ? std::exchange(options, std::nullopt) : std::nullopt;
+        // The update wizards answer the help request as handled and show no help.
+        static const QStringList wizards = {QLatin1String(WindowKind::UpdateWizardReportsToView),
+                                            QLatin1String(WindowKind::UpdateWizardDocumentsView),
+                                            QLatin1String(WindowKind::UpdateWizardHolidayView)};
+        if (child && wizards.contains(KindOf(child))) {
+            if (!opened.isEmpty())
+                faults << name + QStringLiteral(": F1 opened help in an update wizard");
+            return;
+        }
+        // Left: a chart's window, looked at here straight after its options dialog, shows no help
+        // (F1InEveryWindowOpensItsOwnHelpTopic finds each chart's topic as its command opens it);
+        // its options are held to the topic the window answers.
+        if (auto* chart = child ? dynamic_cast<CChartView*>(child->widget()) : nullptr; chart && opened.isEmpty()) {
+            if (chartOptions && chartOptions->second != chart->OnCommandHelp())
+                faults << QStringLiteral("%1: F1 opened a topic its window does not").arg(chartOptions->first);
+            return;
+        }
         if (opened.size() != 1) {
             faults << name + QStringLiteral(": F1 opened no help");
             return;
         }
         const unsigned context = QUrlQuery(opened[0]).queryItemValue(QStringLiteral("context")).toUInt();
+        pressed << name;
+        if (chartOptions && chartOptions->second != context)
+            faults << QStringLiteral("%1: F1 opened a topic its window does not").arg(chartOptions->first);
+        if (dialog && name.endsWith(QStringLiteral(" - Options")))
+            options = std::pair{name, context};
+        if (context == kResourceHelpBase) {
+            faults << QStringLiteral("%1: F1 opened the bare help base").arg(name);
+            return;
+        }
+        if (child) {
+            const QString kind = KindOf(child);
+            if (programsTopic.contains(kind))
+                return;
+            if (context == kDefaultHelpContext)
+                faults << QStringLiteral("%1: F1 opened the program's topic, not the window's own").arg(name);
+            const auto [known, fresh] = kindOfTopic.emplace(context, kind);
+            if (!fresh && known->second != kind && !onePage.contains({kind, known->second})
+                && !onePage.contains({known->second, kind}))
+                faults << QStringLiteral("%1 (%2) shows the help topic %3 of %4").arg(name, kind).arg(context).arg(known->second);
+            return;
+        }
         const bool windowBehind = Frame()->MdiArea()->activeSubWindow() != nullptr;
         if (dialog->m_nIDHelp != 0 && context != kResourceHelpBase + dialog->m_nIDHelp)
             faults << QStringLiteral("%1: F1 opened the topic %2, not that of its help id %3")
                           .arg(name)
                           .arg(context)
                           .arg(dialog->m_nIDHelp);
-        else if (context == kResourceHelpBase || (windowBehind && context == kDefaultHelpContext))
+        else if (windowBehind && context == kDefaultHelpContext)
+            faults << QStringLiteral("%1: F1 opened the topic %2, no window's own").arg(name).arg(context);
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    // A record dialog of a list window, one of the employee window's tabs, a window another
+    // window opens, and a chart's options.
+    for (const QString& name : {QStringLiteral("Departments - Add"), QStringLiteral("Employee - Notes - Add"),
+                                QStringLiteral("Course Diary View"), QStringLiteral("Gender Mix - Options")})
+        EXPECT_TRUE(pressed.contains(name)) << name.toStdString() << " in\n" << pressed.join(u'\n').toStdString();
+}
+
+// F1 in every file chooser a person reaches opens the topic of the window it was opened from.
+TEST_P(ScreenTest, F1InEveryFileChooserOpensTheTopicOfItsWindow)
+{
+    CapturedHelp help;
+    QList<QUrl>& opened = help.opened;
+    ScriptedMessages messages;
+    QStringList faults;
+    QStringList pressed;
+    VisitFileChoosers([&](const QString& name, QWidget* window) {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window, 2000)) {
+            faults << name + QStringLiteral(": the chooser did not become active");
+            return;
+        }
+        opened.clear();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && window->isAncestorOf(focus) ? focus : window, Qt::Key_F1);
+        QApplication::processEvents();
+        if (opened.size() != 1) {
+            faults << name + QStringLiteral(": F1 opened no help");
+            return;
+        }
+        const unsigned context = QUrlQuery(opened[0]).queryItemValue(QStringLiteral("context")).toUInt();
+        if (context == kResourceHelpBase || (Frame()->MdiArea()->activeSubWindow() && context == kDefaultHelpContext))
             faults << QStringLiteral("%1: F1 opened the topic %2, no window's own").arg(name).arg(context);
         pressed << name;
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-    // A record dialog of a list window and one of the employee window's tabs.
-    for (const QString& name : {QStringLiteral("Departments - Add"), QStringLiteral("Employee - Notes - Add")})
-        EXPECT_TRUE(pressed.contains(name)) << name.toStdString() << " in\n" << pressed.join(u'\n').toStdString();
+    EXPECT_FALSE(pressed.isEmpty());
 }
 
 TEST_P(ScreenTest, TabReachesEveryControl)

@@ -2257,6 +2257,70 @@ TEST_P(StartupChecks, RecordDialogDiaryActionIsListedAndOpensItsEmployee)
     CloseAll(frame);
 }
 
+// Alt+F on a wizard page whose Finish shows presses Finish, as its marked letter says, and
+// leaves the main window's File menu shut; the keyboard is in the page, where the command or
+// Next left it.
+TEST_P(StartupChecks, AltFOnAWizardPagePressesFinishNotTheFileMenu)
+{
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    struct Case {
+        const char* name;
+        int command;
+        std::function<void(CPropertySheet&)> toFinish; // from the first page to the one with Finish
+    };
+    const Case cases[] = {
+        {"New Vacancy", 32931, [](CPropertySheet&) {}},
+        {"Diary Training Course", ID_DIARY_TRAINING_COURSE,
+         [](CPropertySheet& sheet) {
+             // A non-standard course typed on the first page, then Next.
+             CPropertyPage* first = sheet.GetPage(0);
+             first->Click(1434);
+             first->SetDlgItemText(1219, QStringLiteral("ALTF"));
+             first->SetDlgItemText(1218, QStringLiteral("Alt F course"));
+             sheet.Item<QAbstractButton>(ID_WIZNEXT)->click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessages messages;
+        CModalDriver::SetUnexpected([](CDialog& dialog) { dialog.EndDialog(IDCANCEL); });
+        ASSERT_TRUE(frame->ExecuteCommand(c.command));
+        Flush();
+        QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
+        CPropertySheet* sheet = nullptr;
+        for (CPropertySheet* s : window ? window->findChildren<CPropertySheet*>() : QList<CPropertySheet*>())
+            if (s->IsWizard() && s->isVisible())
+                sheet = s;
+        ASSERT_NE(sheet, nullptr);
+        c.toFinish(*sheet);
+        Flush();
+        auto* finish = sheet->Item<QAbstractButton>(ID_WIZFINISH);
+        ASSERT_TRUE(finish && finish->isVisible() && finish->isEnabled());
+        int pressed = 0;
+        QObject::connect(finish, &QAbstractButton::clicked, finish, [&pressed] { ++pressed; });
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && sheet->isAncestorOf(focus))
+            << "the keyboard is not in the wizard but on " << (focus ? focus->metaObject()->className() : "nothing");
+        const QPointer<QLineEdit> field = qobject_cast<QLineEdit*>(focus);
+        const QString typedBefore = field ? field->text() : QString();
+        QTest::keyClick(focus, Qt::Key_F, Qt::AltModifier);
+        Flush();
+        EXPECT_EQ(pressed, 1) << "Finish was not pressed";
+        EXPECT_EQ(frame->menuBar()->activeAction(), nullptr) << "a menu of the main window opened";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu shows";
+        if (field) {
+            EXPECT_EQ(field->text(), typedBefore) << "the letter went into the field";
+        }
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
+        CloseAll(frame);
+    }
+}
+
 // Convert on an applicant's Actions tab opens the new-employee wizard filled from the
 // applicant, in front: the active window, with the keyboard, drawn over the applicant.
 TEST_P(StartupChecks, ConvertingAnApplicantBringsTheWizardToTheFront)

@@ -30,6 +30,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -42,6 +43,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include <csignal>
 #include <sys/stat.h>
@@ -1271,18 +1273,15 @@ TEST_F(ReportView, ThePrintDialogsBrowseButtonOpensTheProgramsChooser)
     EXPECT_EQ(PdfPageTexts(Read(pdf)).size(), view.m_nMaxPage);
 }
 
-// A name typed in Print to File's chooser without an extension, under "PDF files", is printed
-// to that name with ".pdf".
+// A name without an extension is printed to that name with ".pdf", whichever way it was
+// given: typed in Print to File's chooser, under "PDF files", then Print; or typed into the
+// print dialog's Output file field, then Enter there, which prints (and opens nothing else,
+// such as the printer's properties).
 TEST_F(ReportView, PrintToFileGivesABareNameThePdfExtension)
 {
     m_host.realDialogs = true;
-    const QString typed = Path(u"phone-list"_s);
-    const QString pdf = typed + u".pdf"_s;
-    CRepSample view(2);
-    ScriptedMessages messages;
-    CModalDriver::Push([&](CDialog& dialog) {
-        auto& print = dynamic_cast<CPrintDlg&>(dialog);
-        CModalDriver::Push([&](CDialog& chooser) {
+    const auto inTheChooser = [](CPrintDlg& print, const QString& typed) {
+        CModalDriver::Push([&typed](CDialog& chooser) {
             auto& files = dynamic_cast<CFileChooserDlg&>(chooser);
             EXPECT_EQ(files.SelectedFilter(), u"PDF files (*.pdf)"_s);
             files.SetPathName(typed);
@@ -1291,13 +1290,43 @@ TEST_F(ReportView, PrintToFileGivesABareNameThePdfExtension)
         auto* browse = print.PrintDialog()->findChild<QToolButton*>(u"fileBrowser"_s);
         ASSERT_NE(browse, nullptr);
         browse->click();
-        EXPECT_EQ(print.OutputFile()->text(), pdf);
+        EXPECT_EQ(print.OutputFile()->text(), typed + u".pdf"_s);
         print.Print();
-    });
-    view.OnFilePrint();
-    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
-    EXPECT_FALSE(QFileInfo::exists(typed));
-    EXPECT_EQ(PdfPageTexts(Read(pdf)).size(), view.m_nMaxPage);
+    };
+    const auto inTheFieldThenEnter = [](CPrintDlg& print, const QString& typed) {
+        print.ChoosePrinter(u"Print to File (PDF)"_s);
+        QLineEdit* field = print.OutputFile();
+        ASSERT_TRUE(field && field->isEnabled());
+        print.show();
+        field->setFocus();
+        field->clear();
+        QTest::keyClicks(field, typed);
+        // The button Enter presses is Print (another would open its own dialog and wait there).
+        auto* buttons = print.PrintDialog()->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* pressed = nullptr;
+        for (QPushButton* button : print.PrintDialog()->findChildren<QPushButton*>())
+            if (!pressed && button->isDefault() && button->isVisible())
+                pressed = button;
+        ASSERT_EQ(pressed, buttons->button(QDialogButtonBox::Ok)) << (pressed ? pressed->text().toStdString() : "no button");
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(print.HasEnded()) << "Enter in the field did not print";
+    };
+    const std::pair<const char*, std::function<void(CPrintDlg&, const QString&)>> ways[] = {
+        {"chooser", inTheChooser}, {"field and Enter", inTheFieldThenEnter}};
+    for (const auto& [way, give] : ways) {
+        SCOPED_TRACE(way);
+        const QString typed = Path(u"phone-list-"_s + QString::fromLatin1(way).replace(u' ', u'-'));
+        const QString pdf = typed + u".pdf"_s;
+        CRepSample view(2);
+        ScriptedMessages messages;
+        CModalDriver::Push([&](CDialog& dialog) { give(dynamic_cast<CPrintDlg&>(dialog), typed); });
+        view.OnFilePrint();
+        EXPECT_FALSE(CModalDriver::HasScript());
+        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(typed));
+        EXPECT_EQ(PdfPageTexts(Read(pdf)).size(), view.m_nMaxPage);
+    }
 }
 
 // The preview's Print goes the way File > Print goes: the program's print dialog, whose file

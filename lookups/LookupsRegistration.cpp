@@ -3,7 +3,11 @@
 #include "framework/AppHooks.h"
 #include "framework/AreaContext.h"
 #include "framework/CommandTable.h"
+#include "lookups/CodeLists.h"
 #include "lookups/CompanyDetails.h"
+#include "lookups/CompanyLists.h"
+#include "lookups/QualificationLists.h"
+#include "lookups/TabView.h"
 #include "lookups/CompanyDetailsSheet.h"
 #include "lookups/LookupWindows.h"
 #include "lookups/LookupsCommands.h"
@@ -38,6 +42,21 @@ void RegisterLookupsArea(CAreaContext& context)
 
     // A new database is set up during the sign-on: the company's name it is given.
     AppHooks().setCompanyName = [](const QString& name) { return CCompanyDetails::SetCompanyName(name); };
+    DeclareLookupsCodeLists();
+}
+
+void DeclareLookupsCodeLists()
+{
+    for (const RecordListSpec<CTabSet>& table : LookupTables())
+        DeclareCodeList(CodeListOf(table));
+    DeclareCodeList(CodeListOf(DeptListSpec(), kDeptGoneMessage));
+    DeclareCodeList(CodeListOf(LocListSpec(), kLocGoneMessage));
+    DeclareCodeList(CodeListOf(PostListSpec()));
+    DeclareCodeList(CodeListOf(QualLevelListSpec()));
+    DeclareCodeList(CodeListOf(QualSubjectListSpec()));
+    for (auto spec : {&AnalysisCode1Spec, &AnalysisCode2Spec, &BudgetHolderSpec, &BudgetTypeSpec, &CostTypeSpec,
+                             &CourseActionSpec, &DelegateActionSpec, &PersonnelActionSpec})
+        DeclareCodeList(CodeListOf(spec()));
 }
 
 std::span<const CCommandSpec> LookupsCommands()

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
 #include "framework/CommonTexts.h"
 #include "lookups/LookupRules.h" // the texts of a department or location deleted meanwhile
+#include <QString>
 
 // The texts the employee window shows around saving and deleting an employee, word for
 // word; the window asks the questions, the data layer (EmployeeStore.h) does the work.

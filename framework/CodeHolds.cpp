@@ -53,8 +53,9 @@ CodeColumns CodeColumnsOf(const CodeUseCheck& check)
 CodeListDeclaration CodeListFromStatements(const QString& positionSQL, const QString& fillSQL,
                                            const std::vector<CodeUseCheck>& uses, const QString& goneMessage)
 {
-    static const QRegularExpression position(QStringLiteral(R"(^\s*(?:SELECT\s+\*\s+FROM\s+)?(\S+)\s+where\s+(\S+)\s*=\s*\?\s*$)"),
-                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression position(
+        QStringLiteral(R"(^\s*(?:SELECT\s+\*\s+FROM\s+)?(\S+)\s+where\s+(\S+)\s*=\s*\?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
     CodeListDeclaration list{fillSQL, QStringLiteral("[keyfield]"), uses, goneMessage};
     if (const QRegularExpressionMatch match = position.match(positionSQL); match.hasMatch()) {
         list.table = match.captured(1);

@@ -38,7 +38,6 @@ struct CodeListDeclaration {
 inline const QString kCodeGoneMessage =
     QStringLiteral("%1 is no longer available. It may have been deleted by you or another user.");
 
-
 // A list declared by its window's statements: the table and key of the statement that finds one
 // of its rows ("[v-dept] where [v-dept].deptcode = ?", with or without "SELECT * FROM "), or,
 // without one, the table it is filled from and its [keyfield].

@@ -4,8 +4,8 @@
 #include "HolYearDlg.h"
 #include "HolidayEmpDoc.h"
 
-#include "framework/AppHooks.h"
 #include "employee/EmpSet.h"
+#include "framework/AppHooks.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/RecordGuard.h"
 #include "platform/db/Database.h"

@@ -5,14 +5,14 @@
 #include "framework/CommandTable.h"
 #include "lookups/CodeLists.h"
 #include "lookups/CompanyDetails.h"
-#include "lookups/CompanyLists.h"
-#include "lookups/QualificationLists.h"
-#include "lookups/TabView.h"
 #include "lookups/CompanyDetailsSheet.h"
+#include "lookups/CompanyLists.h"
 #include "lookups/LookupWindows.h"
 #include "lookups/LookupsCommands.h"
 #include "lookups/LookupsWindowKinds.h"
+#include "lookups/QualificationLists.h"
 #include "lookups/SystemParametersSheet.h"
+#include "lookups/TabView.h"
 #include "session/Session.h"
 
 #include <stdexcept>
@@ -55,7 +55,7 @@ void DeclareLookupsCodeLists()
     DeclareCodeList(CodeListOf(QualLevelListSpec()));
     DeclareCodeList(CodeListOf(QualSubjectListSpec()));
     for (auto spec : {&AnalysisCode1Spec, &AnalysisCode2Spec, &BudgetHolderSpec, &BudgetTypeSpec, &CostTypeSpec,
-                             &CourseActionSpec, &DelegateActionSpec, &PersonnelActionSpec})
+                      &CourseActionSpec, &DelegateActionSpec, &PersonnelActionSpec})
         DeclareCodeList(CodeListOf(spec()));
 }
 

@@ -1,6 +1,6 @@
-#include "employee/EmployeeStore.h"
 #include "employee/EmpSet.h"
 #include "employee/EmployeeMessages.h"
+#include "employee/EmployeeStore.h"
 #include "employee/NotesSet.h"
 #include "employee/QualificationSet.h"
 #include "framework/AppDatabase.h"

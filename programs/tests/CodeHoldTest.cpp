@@ -140,7 +140,8 @@ protected:
     {
         const SchemaTableDefinition* definition = KestroSchemaDefinition().Table(CSchemaDefinition::PlainName(list.table));
         ASSERT_NE(definition, nullptr) << list.table.toStdString();
-        InsertRow(db, definition->name, RowValuesOf(*definition, {{CSchemaDefinition::PlainName(list.keyColumn).toLower(), code}}));
+        InsertRow(db, definition->name,
+                  RowValuesOf(*definition, {{CSchemaDefinition::PlainName(list.keyColumn).toLower(), code}}));
     }
 
     const QString instance = u"KestroTest-"_s + QUuid::createUuid().toString(QUuid::Id128);
@@ -163,13 +164,30 @@ TEST_P(CodeHoldTest, ACodeASaveInProgressNamesIsNeitherDeletedNorWrittenOnceGone
             SCOPED_TRACE((list.table + u": "_s + use.sql).toStdString());
             ASSERT_FALSE(named.columns.isEmpty()) << "an in-use check names the table and columns it finds a code in";
             const auto remove = [&list, &code](CDatabase& db) {
-                return [&db, &list, &code] { db.ExecuteSQL(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(list.table, list.keyColumn), {code}); };
+                return [&db, &list, &code] {
+                    db.ExecuteSQL(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(list.table, list.keyColumn), {code});
+                };
             };
             for (const QString& column : named.columns) {
                 SCOPED_TRACE(column.toStdString());
                 ++uses;
                 const ColumnValues values = RowNaming(named.table, column, code);
                 AddCode(Db(), list, code);
+                // Every other code the row names is one its list holds (a budget names its
+                // holder and its type).
+                for (const CodeListDeclaration& otherList : DeclaredCodeLists())
+                    for (const CodeUseCheck& otherUse : otherList.uses) {
+                        const CodeColumns otherNamed = CodeColumnsOf(otherUse);
+                        if (CSchemaDefinition::PlainName(otherNamed.table)
+                                .compare(CSchemaDefinition::PlainName(named.table), Qt::CaseInsensitive)
+                            != 0)
+                            continue;
+                        for (const QString& otherColumn : otherNamed.columns) {
+                            const QString key = CSchemaDefinition::PlainName(otherColumn).toLower();
+                            if (otherColumn != column && values.contains(key) && !values.value(key).toString().isEmpty())
+                                AddCode(Db(), otherList, values.value(key).toString());
+                        }
+                    }
 
                 // A save in progress names the code: the delete does not go through meanwhile.
                 {

@@ -4,10 +4,12 @@
 #include "HolProfileYearList.h"
 #include "HolProfileYearSet.h"
 #include "HolYearDlg.h"
+#include "HolidayRules.h"
 
 #include "framework/AppControls.h"
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
+#include "framework/HolidayProfiles.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
 #include "platform/db/DbException.h"
@@ -222,6 +224,22 @@ void CHolYearClose::OnCloseYear()
     }
     if (!UpdateData(true))
         return;
+    // Without a later year of the profile the days carried are written nowhere: the user is
+    // told so, as one employee's close tells it, and may stop before anything is written.
+    if (!IsSpecialHolidayProfile(m_strProfile)) {
+        bool noNextYear = false;
+        try {
+            noNextYear = NextProfileYear(*CAppDatabase::Get(false), Criteria()).first.isEmpty();
+        } catch (const CDBException& e) {
+            AfxMessageBox(e.m_strError, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        if (noNextYear
+            && AfxMessageBox(kNoNextYearMessage + QStringLiteral("\n\n") + kCloseWithoutNextYearQuestion,
+                             MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2)
+                != IDYES)
+            return;
+    }
     if (AfxMessageBox(kHolYearCloseQuestion, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
         return;
     m_bCommit = true;

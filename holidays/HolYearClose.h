@@ -64,6 +64,8 @@ private:
 };
 
 inline const QString kHolYearCloseQuestion = QStringLiteral("Are you sure you wish to continue and make permanent changes?");
+// Asked after the profile's missing next year is told: No closes nothing.
+inline const QString kCloseWithoutNextYearQuestion = QStringLiteral("Do you wish to close the year all the same?");
 
 // The start of a special profile's default range: the day after today one year earlier.
 QDate HolYearCloseDefaultStart(const QDate& today);

@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace {
 
 QString DayFirst(const QString& stored)
@@ -27,24 +29,38 @@ QString Key(qlonglong empId, const QString& year)
     return QString::number(empId) + u'\x1f' + year;
 }
 
-// Holds the years a close will write until its transaction ends, without writing them: on
-// PostgreSQL their rows are locked as a booking's write locks them (a write that changed every
-// row would make a new version of each, to be written again by the close); SQLite has one
-// write lock for the whole file, which a write that changes nothing takes.
-void HoldYearsToClose(CDatabase& db, const HolYearCloseCriteria& c)
+// Holds what a close will write until its transaction ends, in the order every writer takes
+// its locks: first the employees whose years it closes (their delete and every save of their
+// rows hold them first), then those years. The employees held, or none on SQLite, whose one
+// write lock for the whole file, taken by a write that changes nothing, holds everything. On
+// PostgreSQL the years' rows are locked as a booking's write locks them (a write that changed
+// every row would make a new version of each, to be written again by the close); both in the
+// order of the employees' ids, so that two closes at once take them alike and the second
+// waits for the first.
+std::optional<QSet<qlonglong>> HoldEmployeesAndYears(CDatabase& db, const HolYearCloseCriteria& c)
 {
     if (db.Dialect().Backend() != SqlBackend::PostgreSQL) {
         db.ExecuteSQL(QStringLiteral("UPDATE [e-holyear] SET [Open] = [Open] WHERE 1 = 0"));
-        return;
+        return std::nullopt;
     }
     const bool special = IsSpecialHolidayProfile(c.profile);
-    CStatementReader held(db,
-                          special ? QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [Profile] = ? AND [EndDate] >= ? AND "
-                                                   "[EndDate] <= ? FOR UPDATE")
-                                  : QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [Profile] = ? AND [YearNo] = ? AND "
-                                                   "[Open] = ? FOR UPDATE"),
-                          special ? QVariantList{c.profile, c.start, c.end} : QVariantList{c.profile, c.year, true});
+    const QString years = special ? QStringLiteral("[Profile] = ? AND [EndDate] >= ? AND [EndDate] <= ?")
+                                  : QStringLiteral("[Profile] = ? AND [YearNo] = ? AND [Open] = ?");
+    const QVariantList values = special ? QVariantList{c.profile, c.start, c.end} : QVariantList{c.profile, c.year, true};
+    QSet<qlonglong> employees;
+    {
+        CStatementReader held(db,
+                              QStringLiteral("SELECT [empid] FROM [Employee] WHERE [empid] IN (SELECT [empid] FROM [e-holyear] "
+                                             "WHERE %1) ORDER BY [empid] FOR KEY SHARE")
+                                  .arg(years),
+                              values);
+        while (held->Next())
+            employees.insert(held->Int64(0));
+    }
+    CStatementReader held(db, QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE %1 ORDER BY [empid] FOR UPDATE").arg(years),
+                          values);
     while (held->Next()) { }
+    return employees;
 }
 
 } // namespace
@@ -56,25 +72,32 @@ void CarryAndLoss(double available, double taken, bool useMaximum, double maximu
     *lost = *carried < 0 ? *carried : rest - *carried;
 }
 
-HolYearClosePlan PlanHolidayYearClose(CDatabase& db, const HolYearCloseCriteria& c)
+std::pair<QString, QString> NextProfileYear(CDatabase& db, const HolYearCloseCriteria& c)
+{
+    if (IsSpecialHolidayProfile(c.profile))
+        return {};
+    // Read straight through the connection's client library, as the other bulk runs read
+    // theirs: the generic driver path costs several times the reading on ODBC.
+    CStatementReader next(db,
+                          QStringLiteral("SELECT [YearNo], [StartDate] FROM [v-holyear] WHERE [Profile] = ? AND "
+                                         "[StartDate] > ? ORDER BY [StartDate]"),
+                          {c.profile, c.end});
+    std::pair<QString, QString> year;
+    if (next->Next()) {
+        next->Text(0, year.first);
+        next->Date(1, year.second);
+    }
+    return year;
+}
+
+HolYearClosePlan PlanHolidayYearClose(CDatabase& db, const HolYearCloseCriteria& c, const QSet<qlonglong>* only)
 {
     HolYearClosePlan plan;
     const bool special = IsSpecialHolidayProfile(c.profile);
-    QDate nextStart;
-    // The rows are read straight through the connection's client library, as the other bulk
-    // runs read theirs: the generic driver path costs several times the reading on ODBC.
     QString text;
-    if (!special) {
-        CStatementReader next(db,
-                              QStringLiteral("SELECT [YearNo], [StartDate] FROM [v-holyear] WHERE [Profile] = ? AND "
-                                             "[StartDate] > ? ORDER BY [StartDate]"),
-                              {c.profile, c.end});
-        if (next->Next()) {
-            next->Text(0, plan.nextYear);
-            next->Date(1, text);
-            nextStart = HolidayDate(text);
-        }
-    }
+    const auto [nextYear, nextStartText] = NextProfileYear(db, c);
+    plan.nextYear = nextYear;
+    const QDate nextStart = HolidayDate(nextStartText);
 
     // Employees who still hold an open year, of any profile, starting before the range:
     // they are passed over.
@@ -104,15 +127,6 @@ HolYearClosePlan PlanHolidayYearClose(CDatabase& db, const HolYearCloseCriteria&
         }
     }
 
-    // Who already holds the next year.
-    QSet<qlonglong> holdsNext;
-    if (!plan.nextYear.isEmpty()) {
-        CStatementReader q(db, QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [Profile] = ? AND [YearNo] = ?"),
-                           {c.profile, plan.nextYear});
-        while (q->Next())
-            holdsNext.insert(q->Int64(0));
-    }
-
     const QString columns = QStringLiteral(
         "SELECT [e-holyear].[empid], [e-holyear].[YearNo], [e-holyear].[Entitlement], [e-holyear].[PrevYear], [Employee].[Surname], "
         "[Employee].[Firstname], [Employee].[left], [Employee].[dateleft], [Employee].[holdays] FROM [e-holyear] LEFT JOIN [Employee] "
@@ -133,7 +147,7 @@ HolYearClosePlan PlanHolidayYearClose(CDatabase& db, const HolYearCloseCriteria&
                           values);
     while (rows->Next()) {
         const qlonglong empId = rows->Int64(0);
-        if (earlierOpen.contains(empId))
+        if (earlierOpen.contains(empId) || (only && !only->contains(empId)))
             continue;
         HolYearCloseLine line;
         line.empId = static_cast<long>(empId);
@@ -148,16 +162,29 @@ HolYearClosePlan PlanHolidayYearClose(CDatabase& db, const HolYearCloseCriteria&
             rows->Date(7, text);
             const QDate left = HolidayDate(text);
             const bool gone = rows->Int64(6) != 0 && (!left.isValid() || left < nextStart);
-            if (!gone) {
-                line.updateNext = holdsNext.contains(empId);
-                line.createNext = !line.updateNext;
-            }
+            line.createNext = !gone; // unless he holds the next year, read below
         }
         plan.totalAvailable += line.available;
         plan.totalTaken += line.taken;
         plan.totalCarried += line.carried;
         plan.totalLost += line.lost;
         plan.lines.push_back(std::move(line));
+    }
+    // Who already holds the next year, read after the years to close: an employee whose years
+    // were saved together, his next year among them, is seen with it (read before, a year to
+    // close committed in between would be met without its next year, and that year written again).
+    if (!plan.nextYear.isEmpty()) {
+        QSet<qlonglong> holdsNext;
+        CStatementReader q(db, QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [Profile] = ? AND [YearNo] = ?"),
+                           {c.profile, plan.nextYear});
+        while (q->Next())
+            holdsNext.insert(q->Int64(0));
+        for (HolYearCloseLine& line : plan.lines) {
+            if (line.createNext && holdsNext.contains(line.empId)) {
+                line.createNext = false;
+                line.updateNext = true;
+            }
+        }
     }
     return plan;
 }
@@ -174,8 +201,10 @@ bool ApplyHolidayYearClose(CDatabase& db, const HolYearCloseCriteria& c, HolYear
         // The years to close are held for this transaction first, then the plan is read again:
         // whatever was booked into them since the window read its plan counts, and a booking
         // that holds its year waits for the close and then finds the year closed.
-        HoldYearsToClose(db, c);
-        HolYearClosePlan plan = PlanHolidayYearClose(db, c);
+        const std::optional<QSet<qlonglong>> held = HoldEmployeesAndYears(db, c);
+        // A year another user saved since the employees were held (a new employee's) is not
+        // this close's: it is left as it was saved.
+        HolYearClosePlan plan = PlanHolidayYearClose(db, c, held ? &*held : nullptr);
         QSqlQuery create = db.Prepare(QStringLiteral("INSERT INTO [e-holyear] ([empid], [Profile], [YearNo], [Entitlement], [PrevYear], "
                                                      "[Notes], [Open]) VALUES (?, ?, ?, ?, ?, ?, ?)"));
         QSqlQuery carry = db.Prepare(QStringLiteral("UPDATE [e-holyear] SET [PrevYear] = ? WHERE [empid] = ? AND [Profile] = ? AND "
@@ -183,23 +212,32 @@ bool ApplyHolidayYearClose(CDatabase& db, const HolYearCloseCriteria& c, HolYear
         QSqlQuery close = db.Prepare(QStringLiteral("UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = ? AND [Profile] = ? AND "
                                                     "[YearNo] = ?"));
         for (const HolYearCloseLine& line : plan.lines) {
-            if (line.createNext)
-                db.Exec(create, {qlonglong(line.empId), c.profile, plan.nextYear, line.yearlyDays, line.carried, QString(), true});
-            else if (line.updateNext)
+            if (line.createNext) {
+                try {
+                    db.Exec(create, {qlonglong(line.empId), c.profile, plan.nextYear, line.yearlyDays, line.carried, QString(), true});
+                } catch (const CDBException& e) {
+                    // Another user gave him the next year meanwhile: the close is refused in words.
+                    if (e.IsDuplicateKey())
+                        throw CDBException(kHolYearCloseChangedMessage, CDBException::Kind::Locked);
+                    throw;
+                }
+            } else if (line.updateNext) {
                 db.Exec(carry, {line.carried, qlonglong(line.empId), c.profile, plan.nextYear});
+            }
             db.Exec(close, {false, qlonglong(line.empId), c.profile, line.yearNo});
         }
         const CResult committed = transaction.Commit();
         if (!committed) {
             if (error)
-                *error = committed.Text();
+                *error = committed.IsLocked() ? kHolYearCloseChangedMessage : committed.Text();
             return false;
         }
         *written = std::move(plan);
         return true;
     } catch (const CDBException& e) {
+        // Another user's write held what the close needed past the wait: nothing was closed.
         if (error)
-            *error = e.m_strError;
+            *error = e.IsLocked() ? kHolYearCloseChangedMessage : e.m_strError;
         return false;
     }
 }

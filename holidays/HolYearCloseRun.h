@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
+#include <utility>
 #include <vector>
 
 class CDatabase;
@@ -52,8 +54,12 @@ struct HolYearClosePlan {
 // when asked; the rest lost, except that a negative carry is also the loss.
 void CarryAndLoss(double available, double taken, bool useMaximum, double maximum, double* carried, double* lost);
 
-// Reads what the run would do. A database error is thrown.
-HolYearClosePlan PlanHolidayYearClose(CDatabase& db, const HolYearCloseCriteria& criteria);
+// The next year of an ordinary profile: the first of its years starting after the one being
+// closed, its YearNo and start date (yyyy-mm-dd). Empty for a special profile, or when the
+// profile has no later year. A database error is thrown.
+std::pair<QString, QString> NextProfileYear(CDatabase& db, const HolYearCloseCriteria& criteria);
+// Reads what the run would do, for the employees of `only` when given. A database error is thrown.
+HolYearClosePlan PlanHolidayYearClose(CDatabase& db, const HolYearCloseCriteria& criteria, const QSet<qlonglong>* only = nullptr);
 // Closes the years in one transaction: the years to close held first, the plan read again
 // there, and written: next-year rows created or given the carried days, and each year closed.
 // `plan` then holds what was written. False with the driver's text when it failed and nothing
@@ -64,6 +70,11 @@ bool ApplyHolidayYearClose(CDatabase& db, const HolYearCloseCriteria& criteria, 
 QStringList HolYearCloseCriteriaLines(const HolYearCloseCriteria& criteria, bool special);
 QString HolYearCloseLineText(const HolYearCloseLine& line);
 QString HolYearCloseTotalsText(const HolYearClosePlan& plan);
+
+// A close that met another user's change of the same years: nothing was closed.
+inline const QString kHolYearCloseChangedMessage = QStringLiteral(
+    "Another user was changing the holiday years of this profile while they were being closed. Nothing has been closed; "
+    "please close the year again.");
 
 inline const QString kHolYearCloseAuditTitle = QStringLiteral("#T#Close Holiday Year Audit\n\n");
 inline const QString kHolYearCloseTrialTitle = QStringLiteral("#T#Close Holiday Year Report (No Changes Made)\n\n");

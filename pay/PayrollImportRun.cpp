@@ -399,9 +399,20 @@ void CPayrollImportRun::TakeStarterIds(int starters)
     // the server cannot clear away until the run ends and every later look at it steps over.
     // A failure here leaves each starter to take its id alone, and to be refused as it would be.
     try {
-        if (!Begin())
-            return;
-        m_blockNext = TakeEmployeeIds(starters);
+        if (m_db.Dialect().Backend() == SqlBackend::PostgreSQL && !m_transaction) {
+            // Before the run's transaction opens, in a short one of its own on the run's own
+            // connection: the new ids' lock is held for that moment only, and no connection is
+            // opened for it (which cost a small import many times its writing).
+            CTransaction taking(m_db);
+            taking.Started().ThrowIfFailed();
+            const long first = IdKey::Employee().Next(m_db, starters);
+            taking.Commit().ThrowIfFailed();
+            m_blockNext = first;
+        } else {
+            if (!Begin())
+                return;
+            m_blockNext = TakeEmployeeIds(starters);
+        }
         m_blockEnd = m_blockNext + starters;
     } catch (const CDBException& e) {
         qCWarning(lcPay).noquote() << "The payroll import's starters take their ids one at a time:" << e.m_strError;
@@ -586,6 +597,13 @@ void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString
             reports.finish();
         }
 
+        // The employee's own row first, then his rows, in the order every writer locks them
+        // (his delete holds him first too): the two never each wait for the other.
+        QStringList columns;
+        QVariantList values = TableValues(record, PayrollImportTable::Employee, columns);
+        values << qlonglong(empId);
+        if (Run(UpdateSQL(u"Employee"_s, columns, u"[empid] = ?"_s), values) == 0)
+            return fail(kImportNoEmployee); // deleted since it was read
         QStringList columns2;
         QVariantList values2 = TableValues(record, PayrollImportTable::Employee2, columns2);
         values2 << qlonglong(empId);
@@ -595,11 +613,6 @@ void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString
             values2.prepend(values2.takeLast());
             Run(InsertSQL(u"Employee2"_s, columns2), values2);
         }
-        QStringList columns;
-        QVariantList values = TableValues(record, PayrollImportTable::Employee, columns);
-        values << qlonglong(empId);
-        if (Run(UpdateSQL(u"Employee"_s, columns, u"[empid] = ?"_s), values) == 0)
-            return fail(kImportNoEmployee); // deleted since it was read
         const auto writeHistory = [&](const QString& table, PayrollImportTable kind, HistoryChange change, const QVariant& from) {
             QStringList names;
             QVariantList cells = TableValues(record, kind, names);

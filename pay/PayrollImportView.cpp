@@ -180,11 +180,12 @@ bool CPayrollImport::RunImport(const QString& path)
     if (!OpenImportFile(file))
         return false;
     auto run = std::make_unique<CPayrollImportRun>(*db, rights);
+    // The starters' ids first: on PostgreSQL they are taken before the run's transaction opens.
+    run->TakeStarterIds(starters);
     if (const CResult begun = run->Begin(); !begun) {
         AfxMessageBox(begun.Text(), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    run->TakeStarterIds(starters);
     bool cancelled = false;
     QString unreadable;
     {

@@ -676,17 +676,19 @@ CResult ApplyHolidayAllocation(CDatabase& db, const CHolidayAllocationRequest& r
             return CDBException(HolidaysChangedText(
                 row.empId, QStringLiteral("holiday year %1 of profile %2 has been added.").arg(row.yearNo, row.profile)));
         };
-        // The employees given a year are held first, as their delete holds them first: a year
-        // is not written for an employee another user deleted meanwhile (a server's delete
-        // waits for this run to end, or went first and the run is refused).
+        // Every employee booked is held before any of his years or holidays, as his delete and
+        // every save of his rows hold him first: the run and such a writer never each hold what
+        // the other waits for. A year or holiday is not written for an employee another user
+        // deleted meanwhile (a server's delete waits for this run to end, or went first and the
+        // run is refused). Every employee given a year is booked too.
         AllocationBatchStatements employeesHeld(
             db, QStringLiteral("SELECT [empid] FROM [Employee] WHERE [empid] IN ("),
             db.Dialect().Backend() == SqlBackend::PostgreSQL ? QStringLiteral(") FOR KEY SHARE") : QStringLiteral(")"));
-        for (const std::vector<const CAllocationYearRow*>& batch : AllocationBatches(plan.yearRows)) {
+        for (const std::vector<const CAllocationBooking*>& batch : AllocationBatches(plan.bookings)) {
             const QSet<long> stored = employeesHeld.Ids(batch, {});
-            for (const CAllocationYearRow* row : batch)
-                if (!stored.contains(row->empId))
-                    throw CDBException(HolidaysChangedText(row->empId, kEmployeeGoneMessage));
+            for (const CAllocationBooking* booking : batch)
+                if (!stored.contains(booking->empId))
+                    throw CDBException(HolidaysChangedText(booking->empId, kEmployeeGoneMessage));
         }
         for (const std::vector<const CAllocationYearRow*>& batch : AllocationBatches(plan.yearRows)) {
             const QSet<long> existing = yearsFound.Ids(batch, {batch.front()->profile, batch.front()->yearNo});
@@ -772,9 +774,11 @@ CResult ApplyHolidayAllocation(CDatabase& db, const CHolidayAllocationRequest& r
         }
     } catch (const CDBException& e) {
         qCWarning(lcUpdates).noquote() << "Writing the holiday allocation failed:" << e.m_strError;
-        return CResult::From(e);
+        // Another user's write held what the run needed past the wait: said in words.
+        return e.IsLocked() ? CResult::Failure(kAllocationBusy, e.GetKind()) : CResult::From(e);
     }
-    return transaction.Commit();
+    const CResult committed = transaction.Commit();
+    return committed.IsLocked() ? CResult::Failure(kAllocationBusy, committed.GetKind()) : committed;
 }
 
 bool RangeSpansHolidayYears(CDatabase& db, const QString& start, const QString& end)

@@ -23,6 +23,9 @@ inline const QString kAllocationBeforeStart = QStringLiteral("Holiday before emp
 inline const QString kAllocationNoYear = QStringLiteral("No holiday year defined.");
 inline const QString kAllocationOverlap = QStringLiteral("Dates overlap with existing holidays.");
 inline const QString kAllocationYearClosed = QStringLiteral("Holiday year closed.");
+inline const QString kAllocationBusy = QStringLiteral(
+    "Another user was changing the holidays of these employees while they were being booked. Nothing has been changed; "
+    "please run the update again.");
 inline const QString kAllocationSpansYears = QStringLiteral(
     "This update may fail to update certain records as the specified range spans across one or more holiday years. Do "
     "you wish to continue?");

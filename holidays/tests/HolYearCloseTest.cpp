@@ -1,5 +1,6 @@
 #include "holidays/HolYearClose.h"
 #include "holidays/HolYearCloseRun.h"
+#include "holidays/HolidayRules.h"
 #include "holidays/tests/HolidayTestFixture.h"
 
 #include "framework/AppDatabase.h"
@@ -142,6 +143,55 @@ TEST_P(HolYearCloseTest, TheTrialAndTheRealRunWriteTheSameLines)
     EXPECT_EQ(Lines(view.GetReportText()), QStringList{u"#O#|Grand Totals:|>0.00|>0.00|>0.00|>0.00||"_s});
 }
 
+// A year whose profile has no later year: the real close says so first, in the words one
+// employee's close uses, with no transaction open, and closes nothing unless the user goes on;
+// going on closes the year with the usual arithmetic and lines. The trial run asks nothing.
+TEST_P(HolYearCloseTest, ClosingAYearWithNoNextYearSaysSoFirstAndMayStop)
+{
+    Exec(u"INSERT INTO [vHolYearProfiles] ([keyfield]) VALUES ('CALENDAR')"_s);
+    AddProfileYear(u"CALENDAR"_s, u"2026"_s, u"2026-01-01"_s, u"2026-12-31"_s);
+    AddEmployee(5, u"CALENDAR"_s);
+    AddEmpYear(5, u"CALENDAR"_s, u"2026"_s, true, 23, 0);
+    AddHoliday(5, u"CALENDAR"_s, u"2026"_s, u"2026-03-02"_s, u"2026-03-04"_s, 3);
+    const QString told = kNoNextYearMessage + u"\n\n"_s + kCloseWithoutNextYearQuestion;
+    const QString line = u"#L#~5|Surname5,Ann|~23.00|~3.00|~5.00|~15.00|No|"_s;
+    const struct {
+        const char* name;
+        std::vector<int> answers;
+        QStringList shown;
+        QString stored; // the year's row after
+    } cases[] = {
+        {"stopped when told", {IDNO}, {told}, u"5|2026|23|0|1"_s},
+        {"stopped at the last question", {IDYES, IDNO}, {told, kHolYearCloseQuestion}, u"5|2026|23|0|1"_s},
+        {"closed all the same", {IDYES, IDYES}, {told, kHolYearCloseQuestion}, u"5|2026|23|0|0"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CHolYearClose view;
+        view.OnInitialUpdate();
+        Choose(view, CHolYearClose::IDC_PROFILE, u"CALENDAR"_s);
+        Choose(view, CHolYearClose::IDC_YEAR, u"2026"_s);
+        view.Click(CHolYearClose::IDC_MAXIMUM_OF);
+        view.SetDlgItemText(CHolYearClose::IDC_MAXIMUM, u"5"_s);
+        ScriptedMessages messages;
+        for (int answer : c.answers)
+            messages.Answer(answer);
+        MessagesInTransaction noneOpen(*CAppDatabase::Get(false));
+        view.Click(CHolYearClose::IDC_REPORT_ONLY);
+        EXPECT_EQ(messages.Texts(), QStringList()) << "a trial run asks nothing";
+        EXPECT_TRUE(Lines(view.GetReportText()).contains(line));
+        view.Click(CHolYearClose::IDC_CLOSE_YEAR);
+        EXPECT_EQ(messages.Texts(), c.shown);
+        EXPECT_EQ(noneOpen.Texts(), QStringList()) << "asked with a transaction open";
+        EXPECT_EQ(Stored(u"SELECT [empid], [YearNo], [Entitlement], [PrevYear], [Open] FROM [e-holyear] WHERE [empid] = 5"_s),
+                  QStringList{c.stored});
+        if (c.stored.endsWith(u"|0"_s)) {
+            EXPECT_TRUE(view.GetReportText().contains(u"\n#T#Close Holiday Year Audit\n\n"_s));
+            EXPECT_TRUE(Lines(view.GetReportText()).contains(line)) << view.GetReportText().toStdString();
+        }
+    }
+}
+
 TEST_P(HolYearCloseTest, ACarryIsCappedAndANegativeRestIsLostAsItIs)
 {
     struct Case {
@@ -173,7 +223,7 @@ TEST_P(HolYearCloseTest, AFailedWriteLeavesEveryYearAsItWas)
     QString error;
     EXPECT_FALSE(ApplyHolidayYearClose(db, criteria, &plan, &error));
     EXPECT_TRUE(hook.Fired());
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(error, kHolYearCloseChangedMessage) << "said in the program's words, not the database's";
     EXPECT_EQ(Years(), before);
     EXPECT_EQ(plan.lines.size(), 3u) << "the plan given is left as it was";
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ListCtrlEX.h"
+#include "pay/PayrollImportRun.h"
 #include "platform/ui/Dialog.h"
 #include "session/DeptLoc.h"
 #include "session/ProfileSet.h"
@@ -13,6 +14,21 @@
 #include <QStringList>
 
 #include <ostream>
+
+// Applies an N, U or L line qualified with "'" as the import window does; a line whose head
+// is refused is recorded as such.
+inline void ApplyPayrollImportLine(CPayrollImportRun& run, const QString& line)
+{
+    const PayrollImportLine head = run.ReadLine(line, QStringLiteral("'"));
+    if (head.code != kImportApplied)
+        return;
+    if (head.identifier == 'N')
+        run.ImportNewEmployee(head.rest, head.payrollNumber, QStringLiteral("'"));
+    else if (head.identifier == 'U')
+        run.ImportUpdatedEmployee(head.rest, head.payrollNumber, QStringLiteral("'"));
+    else if (head.identifier == 'L')
+        run.ImportLeaver(head.rest, head.payrollNumber, QStringLiteral("'"));
+}
 
 // A database with the whole schema and ADMIN signed on without a profile (no restriction).
 class PayTest : public DatabaseTest {

@@ -38,18 +38,7 @@ protected:
             f[field - 1] = text;
         return u"'"_s + QLatin1Char(id) + u"','"_s + payrollNumber + u"',"_s + f.join(u',');
     }
-    void Import(CPayrollImportRun& run, const QString& line)
-    {
-        const PayrollImportLine head = run.ReadLine(line, u"'"_s);
-        if (head.code != kImportApplied)
-            return;
-        if (head.identifier == 'N')
-            run.ImportNewEmployee(head.rest, head.payrollNumber, u"'"_s);
-        else if (head.identifier == 'U')
-            run.ImportUpdatedEmployee(head.rest, head.payrollNumber, u"'"_s);
-        else if (head.identifier == 'L')
-            run.ImportLeaver(head.rest, head.payrollNumber, u"'"_s);
-    }
+    void Import(CPayrollImportRun& run, const QString& line) { ApplyPayrollImportLine(run, line); }
 };
 
 // A valid N line makes the employee with his pay and job under the next free id (above the

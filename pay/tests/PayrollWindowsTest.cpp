@@ -6,6 +6,7 @@
 #include "pay/PayrollProfileSets.h"
 #include "session/SalaryColumns.h"
 
+#include "framework/AppDatabase.h"
 #include "framework/ChildFrame.h"
 #include "framework/IdKeys.h"
 #include "framework/OrvaneDoc.h"
@@ -30,6 +31,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -795,6 +797,36 @@ TEST_P(PayrollImportWindowTest, NoStartersNumberIsGivenToAnotherNewEmployee)
     }
     EXPECT_EQ(after, overlaps ? 46 : 45);
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = 44"_s), QStringList{u"0"_s}) << "left unused";
+}
+
+// An import of a few lines, starters among them, opens no connection of its own: its
+// starters' ids are taken on the run's connection (a connection opened for them cost a small
+// import on a server many times its own writing).
+TEST_P(PayrollImportWindowTest, AnImportWithStartersOpensNoConnectionOfItsOwn)
+{
+    ScriptedMessages messages;
+    AddPayrollEmployee(1, u"P1"_s, u"Ash"_s, QString());
+    AddPayrollEmployee(2, u"P2"_s, u"Birch"_s, QString());
+    WriteFile((PayrollImportFileLine('U', u"P1"_s) + u"\r\n"_s + PayrollImportFileLine('N', u"P8"_s) + u"\r\n"_s
+               + PayrollImportFileLine('N', u"P9"_s) + u"\r\n"_s + PayrollImportFileLine('U', u"P2"_s) + u"\r\n"_s)
+                  .toUtf8());
+    CPayrollImport view;
+    view.OnInitialUpdate();
+    // Both of the program's shared connections are open already, as they are once it has started.
+    CAppDatabase::Get(false);
+    CAppDatabase::Get(true);
+    const qsizetype before = QSqlDatabase::connectionNames().size();
+    qsizetype during = -1;
+    StatementHook hook(u"INSERT INTO [e-jobs]"_s, [&] {
+        if (during < 0)
+            during = QSqlDatabase::connectionNames().size();
+    });
+    Import(view);
+    ASSERT_TRUE(hook.Fired());
+    EXPECT_TRUE(Failures(view.GetReportText()).isEmpty()) << view.GetReportText().toStdString();
+    EXPECT_EQ(during, before);
+    EXPECT_EQ(Stored(u"SELECT [PayrollID] FROM [Employee] WHERE [PayrollID] IN ('P8', 'P9') ORDER BY [empid]"_s),
+              (QStringList{u"P8"_s, u"P9"_s}));
 }
 
 // PostgreSQL: another user saves an existing employee while an import writes its starter. The

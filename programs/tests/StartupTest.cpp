@@ -47,6 +47,7 @@
 #include "framework/WindowRegistry.h"
 #include "holidays/HolYearClose.h"
 #include "holidays/HolidayCard.h"
+#include "holidays/HolidayRules.h"
 #include "lookups/CodeLists.h"
 #include "lookups/CompanyDetails.h"
 #include "lookups/CompanyLists.h"
@@ -1705,6 +1706,68 @@ TEST_P(StartupChecks, ACompanyNameForgesNoReportLine)
     RecordProperty("ReportsChecked", static_cast<int>(checked.size()));
     EXPECT_FALSE(checked.isEmpty());
     std::printf("reports checked: %s\n", qPrintable(checked.join(QStringLiteral(", "))));
+}
+
+// Updates > Holidays > Close Holiday Year, as a person goes, on a profile whose year has no
+// later year: before anything is written the user is told that no new year is defined, with no
+// transaction open, and going on closes the year with the report's usual line.
+TEST_P(StartupChecks, ClosingAYearWithNoNextYearThroughTheMenuSaysSoFirst)
+{
+    AddJoSmith();
+    Exec(QStringLiteral("INSERT INTO [vHolYearProfiles] ([keyfield]) VALUES ('CALENDAR')"));
+    Exec(QStringLiteral("INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) "
+                        "VALUES ('CALENDAR', '2026', '2026-01-01', '2026-12-31')"));
+    Exec(QStringLiteral("INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) "
+                        "VALUES (1, '2026', 23, 0, 'CALENDAR', TRUE)"));
+    Exec(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
+                        "VALUES (1, 'CALENDAR', '2026', '2026-03-02', '2026-03-04', 3)"));
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    frame->UpdateCommands();
+    struct DrawingHost : ForwardingReportHost {
+        void RunPrintPreview(CBaseView& view) override
+        {
+            view.m_bRegenerate = true;
+            DrawAsPrinted(view);
+        }
+    } host;
+    QList<QAction*> actions = frame->menuBar()->actions();
+    QAction* item = nullptr;
+    for (const char* step : {"&Updates", "&Holidays", "&Close Holiday Year"}) {
+        item = nullptr;
+        for (QAction* action : actions)
+            if (action->text() == QLatin1StringView(step))
+                item = action;
+        ASSERT_NE(item, nullptr) << step;
+        actions = item->menu() ? item->menu()->actions() : QList<QAction*>();
+    }
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    Flush();
+    QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
+    auto* close = window ? dynamic_cast<CHolYearClose*>(window->widget()) : nullptr;
+    ASSERT_NE(close, nullptr);
+    auto* profile = close->Item<QComboBox>(CHolYearClose::IDC_PROFILE);
+    profile->setCurrentIndex(profile->findText(QStringLiteral("CALENDAR")));
+    auto* year = close->Item<QComboBox>(CHolYearClose::IDC_YEAR);
+    year->setCurrentIndex(year->findText(QStringLiteral("2026")));
+    close->Click(CHolYearClose::IDC_MAXIMUM_OF);
+    close->SetDlgItemText(CHolYearClose::IDC_MAXIMUM, QStringLiteral("5"));
+    ScriptedMessages messages;
+    messages.Answer(IDYES);
+    messages.Answer(IDYES);
+    MessagesInTransaction noneOpen(*CAppDatabase::Get(false));
+    close->Click(CHolYearClose::IDC_CLOSE_YEAR);
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{kNoNextYearMessage + QStringLiteral("\n\n") + kCloseWithoutNextYearQuestion, kHolYearCloseQuestion}));
+    EXPECT_EQ(noneOpen.Texts(), QStringList()) << "asked with a transaction open";
+    EXPECT_EQ(Stored(QStringLiteral("SELECT [YearNo], [PrevYear], [Open] FROM [e-holyear] WHERE [empid] = 1")),
+              QStringList{QStringLiteral("2026|0|0")});
+    ASSERT_TRUE(close->HasReport());
+    EXPECT_TRUE(close->GetReportText().contains(QStringLiteral("#L#~1|Smith,Jo|~23.00|~3.00|~5.00|~15.00|No|")))
+        << close->GetReportText().toStdString();
+    CloseAll(frame);
 }
 
 // The reports a window writes only after a step of its own take the same head: the conflicts

@@ -1,0 +1,212 @@
+#pragma once
+
+#include "platform/db/StatementCount.h"
+#include "schema/LockOrder.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <thread>
+#include <utility>
+
+// Records, from the statements run on this thread while it lives, each lock a writer takes,
+// and every lock taken out of the declared order: for each owner, the owner first, then his
+// rows, then the shared lists (a writer of many owners may go from one to the next). A lock
+// is what a server takes for a statement: SELECT ... FOR UPDATE / SHARE, UPDATE and DELETE
+// take their table's rows, INSERT takes its new row and holds each owner the row names (the
+// reference's check). A row is his owner's when the statement names the owner's key first in
+// its condition or among the values it inserts; a row that cannot be told so counts as every
+// owner's. An owner named by a condition on other columns is one already held when one is,
+// else every owner of his table. A write that changes no row by its condition ("WHERE 1 = 0", SQLite's whole-file lock)
+// and the keys' marks take none the order knows. Statements of other threads are not recorded.
+class LockOrderRecorder {
+public:
+    LockOrderRecorder()
+    {
+        Current() = this;
+        StatementCount::SetObserver(&LockOrderRecorder::Observe);
+    }
+    ~LockOrderRecorder()
+    {
+        StatementCount::SetObserver(nullptr);
+        Current() = nullptr;
+    }
+    LockOrderRecorder(const LockOrderRecorder&) = delete;
+    LockOrderRecorder& operator=(const LockOrderRecorder&) = delete;
+
+    // Each lock in the order taken: "table (rank)", an owner's with his key.
+    QStringList Taken() const
+    {
+        const QMutexLocker lock(&m_lock);
+        return m_taken;
+    }
+    // Each lock taken out of order, and why.
+    QStringList OutOfOrder() const
+    {
+        const QMutexLocker lock(&m_lock);
+        return m_outOfOrder;
+    }
+
+private:
+    static LockOrderRecorder*& Current()
+    {
+        static LockOrderRecorder* current = nullptr;
+        return current;
+    }
+    static void Observe(const QString& sql, const QVariantList& values)
+    {
+        LockOrderRecorder* recorder = Current();
+        if (recorder && std::this_thread::get_id() == recorder->m_thread)
+            recorder->Record(sql, values);
+    }
+
+    static QString OwnerKey(const QString& table, const QVariant& id) { return table + u'#' + id.toString(); }
+
+    // An owner of `table`, `ids` named (empty: every one).
+    void TakeOwner(const QString& table, const QVariantList& ids)
+    {
+        if (m_everyOwner.contains(table))
+            return;
+        QStringList keys;
+        for (const QVariant& id : ids)
+            if (!m_owners.contains(OwnerKey(table, id)))
+                keys << OwnerKey(table, id);
+        if (!ids.isEmpty() && keys.isEmpty())
+            return;
+        if (ids.isEmpty()) {
+            // Named by other columns (a row deleted as it was read): one already held, when one is.
+            for (const QString& held : std::as_const(m_owners))
+                if (held.startsWith(table + u'#'))
+                    return;
+            m_everyOwner.insert(table);
+            keys << table + QStringLiteral("#*");
+        }
+        for (const QString& key : keys) {
+            m_owners.insert(key);
+            m_taken << key + QStringLiteral(" (owner)");
+            if (m_rowsOf.contains(key) || m_rowsOfEvery)
+                m_outOfOrder << key + QStringLiteral(" (owner) after rows of his");
+        }
+    }
+    // Rows of `table` belonging to the owners `owners` ("table#key"; empty: any owner's).
+    void TakeRows(const QString& table, const QStringList& owners)
+    {
+        const QString whose = owners.isEmpty() ? QString() : QStringLiteral(" of ") + owners.join(QStringLiteral(", "));
+        m_taken << table + QStringLiteral(" (owner's row") + whose + u')';
+        if (owners.isEmpty()) {
+            m_rowsOfEvery = true;
+            if (!m_listed.isEmpty())
+                m_outOfOrder << table + QStringLiteral(" (owner's row) after a shared list");
+            return;
+        }
+        for (const QString& owner : owners) {
+            m_rowsOf.insert(owner);
+            if (m_listed.contains(owner) || m_listed.contains(owner.section(u'#', 0, 0) + QStringLiteral("#*")))
+                m_outOfOrder << table + QStringLiteral(" (owner's row of ") + owner + QStringLiteral(") after a shared list");
+        }
+    }
+    void TakeList(const QString& table)
+    {
+        m_taken << table + QStringLiteral(" (shared list)");
+        for (const QString& owner : std::as_const(m_owners))
+            m_listed.insert(owner);
+    }
+    // A lock on rows of `table`; `first`, the values its condition's first term names when that
+    // term is on one column (empty otherwise); `column`, that column.
+    void Take(const QString& table, const QString& column, const QVariantList& first)
+    {
+        switch (LockRankOf(table)) {
+        case ELockRank::Owner:
+            return TakeOwner(table, first);
+        case ELockRank::OwnersRow: {
+            QStringList owners;
+            for (const LockOwnerColumn& owner : LockOwnerColumnsOf(table))
+                if (owner.column.compare(column, Qt::CaseInsensitive) == 0)
+                    for (const QVariant& id : first)
+                        owners << OwnerKey(owner.owner.toLower(), id);
+            return TakeRows(table, owners);
+        }
+        case ELockRank::SharedList:
+            return TakeList(table);
+        }
+    }
+
+    void Record(const QString& raw, const QVariantList& values)
+    {
+        QString sql = raw;
+        sql.remove(QRegularExpression(QStringLiteral("[\\[\\]\"]")));
+        sql = sql.simplified().toLower();
+        static const QRegularExpression lockingSelect(
+            QStringLiteral("^select .*? from ([\\w-]+).* for (update|no key update|share|key share)$"));
+        static const QRegularExpression update(QStringLiteral("^update ([\\w-]+) set .*? where (.*)$"));
+        static const QRegularExpression remove(QStringLiteral("^delete from ([\\w-]+)(?: where (.*))?$"));
+        static const QRegularExpression insert(QStringLiteral("^insert into ([\\w-]+) ?\\(([^)]*)\\)"));
+        static const QRegularExpression keyTerm(QStringLiteral("^(\\w+) (= \\?|in \\(\\?(?:, ?\\?)*\\))(?: and .*)?$"));
+        const QMutexLocker lock(&m_lock);
+        // The first term of a statement's condition, when it names one column by value or by a
+        // list of values: that column and its values.
+        const auto take = [&](const QString& table, const QString& where) {
+            const QRegularExpressionMatch key = keyTerm.match(where);
+            if (!key.hasMatch())
+                return Take(table, QString(), {});
+            const qsizetype before = sql.left(sql.indexOf(where)).count(u'?');
+            Take(table, key.captured(1), values.mid(before, key.captured(2).count(u'?')));
+        };
+        if (const QRegularExpressionMatch m = lockingSelect.match(sql); m.hasMatch()) {
+            if (IsKeyMarkTable(m.captured(1)))
+                return;
+            const qsizetype at = sql.indexOf(QStringLiteral(" where "));
+            QString where = at < 0 ? QString() : sql.mid(at + 7);
+            where = where.left(where.lastIndexOf(QStringLiteral(" for ")));
+            where.remove(QRegularExpression(QStringLiteral(" order by .*$")));
+            take(m.captured(1), where);
+        } else if (const QRegularExpressionMatch m = update.match(sql); m.hasMatch()) {
+            if (IsKeyMarkTable(m.captured(1)) || m.captured(2) == QLatin1StringView("1 = 0"))
+                return;
+            take(m.captured(1), m.captured(2));
+        } else if (const QRegularExpressionMatch m = remove.match(sql); m.hasMatch()) {
+            take(m.captured(1), m.captured(2));
+        } else if (const QRegularExpressionMatch m = insert.match(sql); m.hasMatch()) {
+            const QString table = m.captured(1);
+            if (IsKeyMarkTable(table))
+                return;
+            QStringList columns = m.captured(2).split(u',', Qt::SkipEmptyParts);
+            for (QString& column : columns)
+                column = column.trimmed();
+            if (LockRankOf(table) == ELockRank::Owner) {
+                // A new owner: nobody else holds him before he is committed (his key is among
+                // the values written).
+                for (const QVariant& value : values)
+                    m_owners.insert(OwnerKey(table, value));
+                return;
+            }
+            QStringList owners;
+            for (const LockOwnerColumn& owner : LockOwnerColumnsOf(table)) {
+                const qsizetype at = columns.indexOf(owner.column.toLower());
+                if (at < 0 || at >= values.size() || values.at(at).isNull())
+                    continue;
+                TakeOwner(owner.owner.toLower(), {values.at(at)});
+                owners << OwnerKey(owner.owner.toLower(), values.at(at));
+            }
+            if (LockRankOf(table) == ELockRank::SharedList)
+                TakeList(table);
+            else
+                TakeRows(table, owners);
+        }
+    }
+
+    mutable QMutex m_lock;
+    std::thread::id m_thread = std::this_thread::get_id();
+    QStringList m_taken;
+    QStringList m_outOfOrder;
+    QSet<QString> m_owners;     // "table#key" held; "table#*" when every owner of the table is
+    QSet<QString> m_everyOwner; // tables of which every owner is held
+    QSet<QString> m_rowsOf;     // owners ("table#key") whose rows are held
+    bool m_rowsOfEvery = false; // rows that cannot be told whose are held
+    QSet<QString> m_listed;     // owners held when a shared list was taken
+};

@@ -1,0 +1,319 @@
+#include "employee/EmployeeStore.h"
+#include "framework/AppDatabase.h"
+#include "holidays/HolYearCloseRun.h"
+#include "pay/PayrollImportReader.h"
+#include "pay/PayrollImportRun.h"
+#include "pay/tests/PayTestFixture.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbException.h"
+#include "testsupport/LockOrderRecorder.h"
+#include "testsupport/StatementHook.h"
+#include "testsupport/TestDatabase.h"
+#include "updates/HolidayAllocation.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
+#include <utility>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// An import line qualified with "'": `id`, the payroll number, then a valid set of fields.
+QString ImportLine(char id, const QString& payrollNumber, const QString& surname)
+{
+    QStringList f(kPayrollImportFieldCount);
+    f[0] = u"'"_s + surname + u"'"_s;
+    f[1] = u"'Ann'"_s;
+    f[12] = u"01/02/2020"_s;
+    f[13] = id == 'L' ? u"Y"_s : u"N"_s;
+    f[14] = id == 'L' ? u"28/02/2025"_s : QString();
+    f[54] = u"01/01/2024"_s; // the date of the stored pay and job: changed in place
+    f[56] = u"26000"_s;
+    f[57] = u"'Monthly'"_s;
+    f[59] = u"01/01/2024"_s;
+    f[61] = u"'Clerk'"_s;
+    return u"'"_s + QLatin1Char(id) + u"','"_s + payrollNumber + u"',"_s + f.join(u',');
+}
+
+// Returns once `write`, run on another connection, has ended or waits for a lock (bounded):
+// whether it waits.
+bool WaitsForALockOrEnds(const QString& source, const std::future<QString>& write)
+{
+    CDatabase watcher;
+    watcher.Open(source);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (write.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && std::chrono::steady_clock::now() < until) {
+        if (watcher.ScalarQuery(u"SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND datname = "
+                                "current_database()"_s)
+                .toLongLong()
+            > 0)
+            return true;
+        std::this_thread::yield();
+    }
+    return false;
+}
+
+// Another user's write on a connection and a thread of its own: `statements` in one
+// transaction, begun when the writer of the test is part way and committed at their end. Its
+// failure, empty when it committed.
+class OtherWrite {
+public:
+    OtherWrite(QString source, std::vector<QString> statements) : m_source(std::move(source)), m_statements(std::move(statements)) {}
+    ~OtherWrite() { Wait(); }
+
+    // Starts the write and returns once it has committed or waits for a lock (bounded).
+    void Start()
+    {
+        m_done = std::async(std::launch::async, [this] {
+            try {
+                CDatabase db;
+                db.Open(m_source);
+                db.BeginTrans();
+                for (const QString& sql : m_statements)
+                    db.ExecuteSQL(sql);
+                if (!db.CommitTrans())
+                    return db.TransactionErrorText(u"not committed"_s);
+                return QString();
+            } catch (const CDBException& e) {
+                return e.m_strError;
+            }
+        });
+        m_waited = WaitsForALockOrEnds(m_source, m_done);
+    }
+    QString Wait()
+    {
+        if (m_done.valid())
+            m_failure = m_done.get();
+        return m_failure;
+    }
+    bool Waited() const { return m_waited; }
+
+private:
+    QString m_source;
+    std::vector<QString> m_statements;
+    std::future<QString> m_done;
+    QString m_failure;
+    bool m_waited = false;
+};
+
+// The order in which the writers that hold many rows take their locks, and what each does
+// when it meets another user's write in progress (PostgreSQL, which locks rows; a SQLite
+// writer holds the whole file and waits for nobody once it writes).
+class LockOrderTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (GetParam() != TestBackend::Postgres)
+            GTEST_SKIP() << "only a server locks rows one by one";
+        Exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('Monthly')"_s);
+        Exec(u"INSERT INTO [v-position] ([keyfield]) VALUES ('Clerk')"_s);
+        Exec(u"INSERT INTO [vHolYearProfiles] ([keyfield]) VALUES ('CAL')"_s);
+        Exec(u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', '2025', '2025-01-01', "
+             "'2025-12-31')"_s);
+        Exec(u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', '2026', '2026-01-01', "
+             "'2026-12-31')"_s);
+        // 1 holds his next year already, 2 does not; each has his pay and job, 3 has no year yet.
+        for (long id : {1, 2, 3}) {
+            Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [HolProfile], [holdays], [PayrollID], "
+                 "[IncludeInPayroll], [Left]) VALUES (?, ?, 'Ann', 'CAL', 25, ?, TRUE, FALSE)"_s,
+                 {qlonglong(id), u"Surname%1"_s.arg(id), u"P%1"_s.arg(id)});
+            Exec(u"INSERT INTO [Employee2] ([empid]) VALUES (?)"_s, {qlonglong(id)});
+            Exec(u"INSERT INTO [e-payhist] ([empid], [datefrom], [pay], [period]) VALUES (?, '2024-01-01', 25000, 'Monthly')"_s,
+                 {qlonglong(id)});
+            Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (?, '2024-01-01', 'Clerk')"_s, {qlonglong(id)});
+        }
+        for (long id : {1, 2}) {
+            Exec(u"INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) "
+                 "VALUES (?, '2025', 25, 0, 'CAL', TRUE)"_s,
+                 {qlonglong(id)});
+            Exec(u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
+                 "VALUES (?, 'CAL', '2025', '2025-03-03', '2025-03-05', 3)"_s,
+                 {qlonglong(id)});
+        }
+        Exec(u"INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) "
+             "VALUES (1, '2026', 25, 0, 'CAL', TRUE)"_s);
+    }
+    void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }
+
+    static CHolidayAllocationRequest Allocation() { return {u"2025-06-02"_s, u"2025-06-06"_s, 5.0, u"Shutdown"_s}; }
+    static HolYearCloseCriteria Close()
+    {
+        HolYearCloseCriteria c;
+        c.profile = u"CAL"_s;
+        c.year = u"2025"_s;
+        c.start = u"2025-01-01"_s;
+        c.end = u"2025-12-31"_s;
+        return c;
+    }
+    // A payroll import of `lines`, committed; its failure, empty when every line was applied.
+    QString Import(const QStringList& lines)
+    {
+        CPayrollImportRun run(Db(), PayrollImportRights{{}, true, true, false});
+        int starters = 0;
+        for (const QString& line : lines)
+            starters += line.startsWith(u"'N'"_s) ? 1 : 0;
+        run.TakeStarterIds(starters);
+        for (const QString& line : lines)
+            ApplyPayrollImportLine(run, line);
+        const std::vector<int> results = run.Results();
+        if (const CResult committed = run.Commit(); !committed)
+            return committed.Text();
+        for (std::size_t i = 0; i < results.size(); ++i)
+            if (results[i] != kImportApplied)
+                return u"line %1: %2 %3"_s.arg(i + 1).arg(results[i]).arg(run.Details().value(qsizetype(i)));
+        return QString();
+    }
+};
+
+// Each writer that holds many rows takes its locks in the declared order: the owners first,
+// then their rows, then the shared lists. The failure names the lock taken out of order.
+TEST_P(LockOrderTest, EveryBulkWriterTakesItsLocksInTheDeclaredOrder)
+{
+    const struct {
+        const char* name;
+        std::function<QString()> write; // its failure, empty when it wrote
+    } writers[] = {
+        {"holiday allocation",
+         [&] {
+             const CHolidayAllocationPlan plan = PlanHolidayAllocation(Db(), Allocation(), {1, 2, 3}, QString(), {});
+             if (plan.bookings.size() != 3)
+                 return u"the plan books %1 employees"_s.arg(plan.bookings.size());
+             return ApplyHolidayAllocation(Db(), Allocation(), plan).Text();
+         }},
+        {"close holiday year",
+         [&] {
+             HolYearClosePlan plan;
+             QString error;
+             ApplyHolidayYearClose(Db(), Close(), &plan, &error);
+             return error;
+         }},
+        {"payroll import",
+         [&] { return Import({ImportLine('U', u"P1"_s, u"Upton"_s), ImportLine('N', u"P9"_s, u"Newman"_s),
+                              ImportLine('L', u"P2"_s, u"Leaver"_s)}); }},
+        {"employee delete",
+         [&] {
+             const EmployeeDeleteResult deleted = DeleteEmployeeRecord(3);
+             return deleted.status == EmployeeDeleteResult::Status::Deleted ? QString() : deleted.error;
+         }},
+    };
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        LockOrderRecorder recorder;
+        const QString failure = writer.write();
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        EXPECT_FALSE(recorder.Taken().isEmpty());
+        EXPECT_TRUE(recorder.OutOfOrder().isEmpty())
+            << recorder.OutOfOrder().join(u'\n').toStdString() << "\nin\n" << recorder.Taken().join(u'\n').toStdString();
+    }
+}
+
+// Another user deletes an employee just as an allocation books his holiday: the delete holds
+// him first, then his rows, as the allocation does, so the delete waits for the allocation and
+// then deletes him with his new holiday. Neither is told of a deadlock.
+TEST_P(LockOrderTest, AnAllocationAndAnEmployeeDeleteAtOnceEachFinish)
+{
+    const CHolidayAllocationPlan plan = PlanHolidayAllocation(Db(), Allocation(), {1, 2}, QString(), {});
+    ASSERT_EQ(plan.bookings.size(), 2u);
+    OtherWrite deletion(Db().GetDataSourceName(),
+                        {u"SELECT [empid] FROM [Employee] WHERE [empid] = 2 FOR UPDATE"_s, u"DELETE FROM [e-hols] WHERE [empid] = 2"_s,
+                         u"DELETE FROM [e-holyear] WHERE [empid] = 2"_s, u"DELETE FROM [e-payhist] WHERE [empid] = 2"_s,
+                         u"DELETE FROM [e-jobs] WHERE [empid] = 2"_s, u"DELETE FROM [Employee2] WHERE [empid] = 2"_s,
+                         u"DELETE FROM [Employee] WHERE [empid] = 2"_s});
+    CResult booked;
+    bool started = false;
+    {
+        // As the allocation writes its holidays, its years held.
+        StatementHook hook(u"INSERT INTO [e-hols]"_s, [&] {
+            if (!std::exchange(started, true))
+                deletion.Start();
+        });
+        booked = ApplyHolidayAllocation(Db(), Allocation(), plan);
+        EXPECT_TRUE(hook.Fired());
+    }
+    const QString deleted = deletion.Wait();
+    EXPECT_TRUE(booked) << booked.Text().toStdString();
+    EXPECT_TRUE(deleted.isEmpty()) << deleted.toStdString();
+    EXPECT_TRUE(deletion.Waited()) << "the delete waited for the allocation";
+    EXPECT_EQ(Stored(u"SELECT [empid], [StartDate] FROM [e-hols] WHERE [StartDate] = '2025-06-02'"_s),
+              QStringList{u"1|2025-06-02"_s});
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = 2"_s), QStringList{u"0"_s});
+}
+
+// A new employee saved with his years of the profile, this one and the next, while Close
+// Holiday Year reads which years to close: the close takes only the years of the employees it
+// held, so his are left as he was saved, and nobody is shown the database's duplicate-key text.
+// An employee whose year the close holds is closed and carried as ever.
+TEST_P(LockOrderTest, ANewEmployeeSavedDuringACloseKeepsHisYearsAndTheCloseGoesThrough)
+{
+    OtherWrite saving(Db().GetDataSourceName(),
+                      {u"INSERT INTO [Employee] ([empid], [Surname], [HolProfile], [holdays]) VALUES (9, 'New', 'CAL', 20)"_s,
+                       u"INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) "
+                       "VALUES (9, '2025', 20, 0, 'CAL', TRUE)"_s,
+                       u"INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) "
+                       "VALUES (9, '2026', 20, 0, 'CAL', TRUE)"_s});
+    HolYearClosePlan plan;
+    QString error;
+    bool closed = false;
+    {
+        // He is committed as the close reads the years it closes.
+        StatementHook hook(u"LEFT JOIN [Employee] ON"_s, [&] {
+            saving.Start();
+            saving.Wait();
+        });
+        closed = ApplyHolidayYearClose(Db(), Close(), &plan, &error);
+        EXPECT_TRUE(hook.Fired());
+    }
+    EXPECT_TRUE(saving.Wait().isEmpty()) << saving.Wait().toStdString();
+    ASSERT_TRUE(closed) << error.toStdString();
+    EXPECT_EQ(Stored(u"SELECT [empid], [YearNo], [PrevYear], [Open] FROM [e-holyear] ORDER BY [empid], [YearNo]"_s),
+              (QStringList{u"1|2025|0|0"_s, u"1|2026|22|1"_s, u"2|2025|0|0"_s, u"2|2026|22|1"_s, u"9|2025|0|1"_s, u"9|2026|0|1"_s}));
+}
+
+// Two closes of one year at once: the second waits for the first, then finds the years closed
+// and closes nothing more; neither is told of a deadlock or a duplicate key.
+TEST_P(LockOrderTest, TwoClosesAtOnceCloseTheYearOnce)
+{
+    const QString source = Db().GetDataSourceName();
+    std::future<QString> second;
+    HolYearClosePlan plan;
+    QString error;
+    bool closed = false;
+    {
+        StatementHook hook(u"INSERT INTO [e-holyear]"_s, [&] {
+            if (second.valid())
+                return;
+            second = std::async(std::launch::async, [source] {
+                CDatabase db;
+                db.Open(source);
+                HolYearClosePlan written;
+                QString failure;
+                if (!ApplyHolidayYearClose(db, Close(), &written, &failure))
+                    return failure;
+                return u"%1 lines"_s.arg(written.lines.size());
+            });
+            EXPECT_TRUE(WaitsForALockOrEnds(source, second)) << "the second close waits for the first";
+        });
+        closed = ApplyHolidayYearClose(Db(), Close(), &plan, &error);
+        EXPECT_TRUE(hook.Fired());
+    }
+    ASSERT_TRUE(second.valid());
+    EXPECT_EQ(second.get(), u"0 lines"_s);
+    ASSERT_TRUE(closed) << error.toStdString();
+    EXPECT_EQ(plan.lines.size(), 2u);
+    EXPECT_EQ(Stored(u"SELECT [empid], [YearNo], [PrevYear], [Open] FROM [e-holyear] ORDER BY [empid], [YearNo]"_s),
+              (QStringList{u"1|2025|0|0"_s, u"1|2026|22|1"_s, u"2|2025|0|0"_s, u"2|2026|22|1"_s}));
+}
+
+}
+
+KESTRO_ALL_BACKENDS(LockOrderTest);

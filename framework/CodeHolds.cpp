@@ -111,7 +111,8 @@ QString HoldNamedCodes(CDatabase& db, const QString& table, const std::vector<st
                 continue;
             for (const auto& [column, value] : written) {
                 const QString code = value.toString();
-                if (code.trimmed().isEmpty() || IsMarker(code.trimmed()) || !named.columns.contains(Plain(column)))
+                if (code.trimmed().isEmpty() || IsMarker(code.trimmed()) || !named.columns.contains(Plain(column))
+                    || (list.builtIn && list.builtIn(code)))
                     continue;
                 QSqlQuery q = db.Prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(list.table, list.keyColumn) + share);
                 db.Exec(q, {code});

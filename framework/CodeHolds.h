@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct CodeListDeclaration {
     std::vector<CodeUseCheck> uses;
     // Said when a save names a code that is no longer there, "%1" the code; empty: kCodeGoneMessage.
     QString goneMessage;
+    // The codes the list has without a row of its own (the diary's own actions); a save naming
+    // one holds nothing. Empty: none.
+    std::function<bool(const QString& code)> builtIn;
     // What the uses name, in small letters without brackets (DeclareCodeList fills it).
     std::vector<CodeColumns> named;
 };

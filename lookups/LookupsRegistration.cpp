@@ -7,6 +7,7 @@
 #include "lookups/CompanyDetails.h"
 #include "lookups/CompanyDetailsSheet.h"
 #include "lookups/CompanyLists.h"
+#include "lookups/LookupRules.h"
 #include "lookups/LookupWindows.h"
 #include "lookups/LookupsCommands.h"
 #include "lookups/LookupsWindowKinds.h"
@@ -55,8 +56,12 @@ void DeclareLookupsCodeLists()
     DeclareCodeList(CodeListOf(QualLevelListSpec()));
     DeclareCodeList(CodeListOf(QualSubjectListSpec()));
     for (auto spec : {&AnalysisCode1Spec, &AnalysisCode2Spec, &BudgetHolderSpec, &BudgetTypeSpec, &CostTypeSpec,
-                      &CourseActionSpec, &DelegateActionSpec, &PersonnelActionSpec})
+                      &CourseActionSpec, &DelegateActionSpec})
         DeclareCodeList(CodeListOf(spec()));
+    // The diary's own actions (notes, appraisals...) are no rows of the list.
+    CodeListDeclaration actions = CodeListOf(PersonnelActionSpec());
+    actions.builtIn = IsSystemDiaryAction;
+    DeclareCodeList(std::move(actions));
 }
 
 std::span<const CCommandSpec> LookupsCommands()

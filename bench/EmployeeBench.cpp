@@ -9,6 +9,7 @@
 
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
+#include "PauseProbe.h"
 
 #include "app/AppAreaContext.h"
 #include "app/AppShellContext.h"
@@ -41,6 +42,7 @@
 #include <QComboBox>
 #include <QCommandLineParser>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -953,6 +955,9 @@ struct WindowFigures {
     quint64 fewest = 0, most = 0; // statements of one open
     int opens = 0;
     int pages = 0, controls = 0; // of the bare window
+    // A session's first employee window, laid out and painted: seconds, and the window thread's
+    // own processor time in it.
+    double firstSeconds = 0, firstCpuSeconds = 0;
     bool ok = false;
 };
 
@@ -1005,11 +1010,17 @@ WindowFigures TimeWindow(const QString& backend, const QString& dataSource, cons
         SettleClosedWindow();
         return true;
     };
+    // A session's first window, as a person meets it: one pause of the window, timed whole.
+    QElapsedTimer firstClock;
+    firstClock.start();
+    const qint64 firstCpuAt = ThreadCpuNs();
     OpenEmployee(ids.front());
     CEmpView* first = viewOf(ids.front());
     if (!first)
         return figures;
     LayOutAndPaint();
+    figures.firstSeconds = double(firstClock.nsecsElapsed()) * 1e-9;
+    figures.firstCpuSeconds = double(ThreadCpuNs() - firstCpuAt) * 1e-9;
     // Which of the workspace's scroll bars show, as the two sides must paint alike.
     const auto scrollBars = [](const QMdiArea* area) {
         return std::pair(area->horizontalScrollBar()->isVisible(), area->verticalScrollBar()->isVisible());
@@ -1362,6 +1373,10 @@ int Main()
         std::printf("%-12s %14.1f %14.1f %8.2f %5llu..%-6llu %8d %9d  %s\n", qPrintable(w.backend), w.programUs, w.bareUs, ratio,
                     static_cast<unsigned long long>(w.fewest), static_cast<unsigned long long>(w.most), w.pages, w.controls,
                     GoalVerdict(ratio, kWindowGoal).constData());
+        std::printf("%-12s a session's first employee window: %.1f ms, the window thread's own processor time in it "
+                    "%.1f ms (goal 50 ms: %s)\n",
+                    qPrintable(w.backend), w.firstSeconds * 1e3, w.firstCpuSeconds * 1e3,
+                    w.firstCpuSeconds <= 0.05 ? "met" : "NOT met");
         if (!w.ok) {
             std::fprintf(stderr, "kestro_employee_bench: the %s windows could not be timed.\n", qPrintable(w.backend));
             windowsOk = false;

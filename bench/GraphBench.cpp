@@ -2,10 +2,14 @@
 // command on a query's whole column to the graph window's first paint (goal 5 s), and the
 // graph window made (goal 0.5 s), against a bare Qt Charts window drawing the same bars from
 // the same grid: the column's values counted, 20 stacked sets whose bars take the points in
-// turn and a legend naming every point, laid out and painted once; in interleaved rounds.
+// turn and a legend naming every point, laid out and painted once; in interleaved rounds. Each
+// round's Graph command replaces the last round's graph, as it does for a person, inside the
+// clock, and the window thread's own processor time in that pause is printed beside it (goal
+// 50 ms). --values 100000 is a column of 200,000 rows.
 // The run fails when the two showed different bars or legends.
 
 #include "BenchBackends.h"
+#include "PauseProbe.h"
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
@@ -33,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -121,20 +126,24 @@ private:
     std::unique_ptr<quillo::CMainFrame> m_frame;
 };
 
-// A window's time to its first paint, the time to the window made, and what it showed.
+// A window's time to its first paint, the time to the window made, and what it showed; for the
+// program, the processor time the window's thread spent in that pause.
 struct Drawn {
     double seconds = 0;
     double made = 0;
+    double cpuSeconds = 0;
     Shown shown;
 };
 
-// The Graph command on the whole column, until its window has painted; the message that values
-// were left out is answered as soon as it shows.
+// The Graph command on the whole column, until its window has painted: the last graph's window
+// replaced as the command replaces it, and the message that values were left out answered as
+// soon as it shows, all inside the clock, as a person waits for them.
 Drawn ProgramGraph(Answers& answers)
 {
     answers.Grid()->selectColumn(0);
     QElapsedTimer clock;
     clock.start();
+    const qint64 cpuAt = ThreadCpuNs();
     answers.Frame().Action(quillo::ID_GRAPH)->trigger();
     // The command returns once the window is made and shown (its message answered at once).
     const double made = Seconds(clock);
@@ -145,10 +154,9 @@ Drawn ProgramGraph(Answers& answers)
     dialog->repaint();
     Drawn drawn;
     drawn.seconds = Seconds(clock);
+    drawn.cpuSeconds = double(ThreadCpuNs() - cpuAt) * 1e-9;
     drawn.made = made;
     drawn.shown = ShownBy(*dialog);
-    delete dialog;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return drawn;
 }
 
@@ -256,7 +264,7 @@ int main(int argc, char** argv)
     }
     const int shown = std::min(distinct, int(quillo::CGraphData::kMostCategories));
     // Each side first in every other round; both must show the same bars and legend.
-    QList<double> program, made, bare;
+    QList<double> program, made, bare, cpu;
     bool sameWork = true;
     for (int round = 0; round < rounds; ++round) {
         Drawn ours, theirs;
@@ -269,6 +277,7 @@ int main(int argc, char** argv)
         }
         program << ours.seconds;
         made << ours.made;
+        cpu << ours.cpuSeconds;
         bare << theirs.seconds;
         if (!(ours.shown == theirs.shown) || ours.shown.categories != shown) {
             std::fprintf(stderr,
@@ -280,9 +289,14 @@ int main(int argc, char** argv)
         }
     }
     const double programSeconds = Median(program), madeSeconds = Median(made), bareSeconds = Median(bare);
-    std::printf("Graph of %d distinct values (%d shown), from the Graph command: window made %.3f s (goal 0.5 s: %s), "
-                "painted %.3f s (goal 5 s: %s); bare chart from the same grid %.3f s, ratio %.2f\n",
-                distinct, shown, madeSeconds, madeSeconds <= 0.5 ? "met" : "NOT met", programSeconds,
-                programSeconds <= 5.0 ? "met" : "NOT met", bareSeconds, programSeconds / std::max(bareSeconds, 1e-6));
+    const double worstCpu = *std::max_element(cpu.begin(), cpu.end());
+    std::printf("Graph of %d rows, %d distinct values (%d shown), from the Graph command, the last graph replaced: window "
+                "made %.3f s (goal 0.5 s: %s), painted %.3f s (goal 5 s: %s); bare chart from the same grid %.3f s, ratio "
+                "%.2f; the window thread's own processor time in that pause: median %.1f ms, worst %.1f ms (goal 50 ms: "
+                "%s)\n",
+                2 * distinct, distinct, shown, madeSeconds, madeSeconds <= 0.5 ? "met" : "NOT met", programSeconds,
+                programSeconds <= 5.0 ? "met" : "NOT met", bareSeconds, programSeconds / std::max(bareSeconds, 1e-6),
+                Median(cpu) * 1e3, worstCpu * 1e3, worstCpu <= 0.05 ? "met" : "NOT met");
+    delete answers.Frame().GraphWindow();
     return sameWork ? 0 : 1;
 }

@@ -16,6 +16,11 @@
 // the report is written and available once it is), at each size and on each backend. Across
 // the sizes, each backend's whole report grows at most 1.5 times as fast as its employees.
 //
+// Each round's report window is then closed as a person closes it, and the window's pause
+// in closing it is timed too. For the preview's pauses and the close alike, the processor
+// time the window's thread itself spent in its longest pause is printed beside them (goal
+// 50 ms): what the program did, whatever else the machine ran.
+//
 // With --cold each round is a session of its own (the bench run again as a new process): its
 // first report window previewed, then a later one, the first's whole report held to 1.5 times
 // the later one's and neither pausing over 50 ms.
@@ -26,6 +31,7 @@
 
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
+#include "PauseProbe.h"
 
 #include "reports/EmployeeReports.h"
 #include "reports/ReportsRegistration.h"
@@ -175,6 +181,7 @@ struct PreviewTimes {
     double firstPage = 0; // seconds from Print Preview to the first page shown
     double written = 0;   // seconds from Print Preview to the whole report written
     double stall = 0;     // the longest gap between two turns of the event loop, in seconds
+    double stallCpu = 0;  // the most processor time the window's thread spent in one gap, in seconds
     double lastPage = 0;  // seconds to show the last page once asked
     double shown = 0;     // seconds from Print Preview to the preview's window answering
     int pages = 0;
@@ -209,6 +216,7 @@ PreviewTimes TimePreview(CBaseView& view)
     // The event loop's turns: a timer of no interval runs at each.
     QElapsedTimer sinceTurn;
     qint64 longest = 0;
+    qint64 cpuAtTurn = 0, longestCpu = 0;
     QTimer turns;
     turns.setInterval(0);
     // The first page is shown once the window has drawn a page of the report in its page area
@@ -226,6 +234,8 @@ PreviewTimes TimePreview(CBaseView& view)
     QObject::connect(&turns, &QTimer::timeout, [&] {
         const qint64 gap = sinceTurn.nsecsElapsed();
         longest = std::max(longest, gap);
+        const qint64 cpu = ThreadCpuNs();
+        longestCpu = std::max(longestCpu, cpu - cpuAtTurn);
         if (g_printStalls && gap > kStallGoalNs) {
             const auto* dialog = dynamic_cast<CPrintPreviewDlg*>(QApplication::activeModalWidget());
             const qint64 end = MonotonicNs();
@@ -237,6 +247,7 @@ PreviewTimes TimePreview(CBaseView& view)
                         dialog ? dialog->PagesShown() : 0);
         }
         sinceTurn.restart();
+        cpuAtTurn = ThreadCpuNs();
         lookForFirstPage();
         if (const auto* dialog = dynamic_cast<CPrintPreviewDlg*>(QApplication::activeModalWidget());
             dialog && dialog->IsWriting() && !WaitingForTheReport(*dialog))
@@ -270,12 +281,14 @@ PreviewTimes TimePreview(CBaseView& view)
             QApplication::processEvents();
             times.lastPage = double(last.nsecsElapsed()) * 1e-9;
             times.stall = double(longest) * 1e-9;
+            times.stallCpu = double(longestCpu) * 1e-9;
             turns.stop();
             dialog->reject();
         },
         Qt::QueuedConnection);
     clock.start();
     sinceTurn.start();
+    cpuAtTurn = ThreadCpuNs();
     turns.start();
     view.DoCommand(CBaseView::ID_FILE_PRINT_PREVIEW);
     return times;
@@ -506,7 +519,7 @@ int main(int argc, char** argv)
                 return 1;
             Session().SetUserInitials(QStringLiteral("ADMIN"));
             Session().ReloadProfile();
-            QList<double> first, stalls, lasts, data, former, shown, written;
+            QList<double> first, stalls, stallCpus, lasts, data, former, shown, written, closes, closeCpus;
             int pages = 0;
             bool printWaited = true, printReady = true;
             ProgramFrame frame;
@@ -526,12 +539,16 @@ int main(int argc, char** argv)
                     first << times.firstPage;
                     written << times.written;
                     stalls << times.stall;
+                    stallCpus << times.stallCpu;
                     lasts << times.lastPage;
                     shown << times.shown;
                     pages = times.pages;
                     printWaited = printWaited && times.printWaited;
                     printReady = printReady && times.printReady;
-                    frame.CloseAll();
+                    // The window closed as a person closes it, its report let go with it.
+                    const Pause closed = LongestPauseOf([&] { frame.CloseAll(); });
+                    closes << closed.seconds;
+                    closeCpus << closed.cpuSeconds;
                 }
                 const std::unique_ptr<CRepEmployee> view = OpenEmployeeDetails();
                 data << DataPass(*view);
@@ -543,9 +560,16 @@ int main(int argc, char** argv)
             }
             const double firstPage = Median(first), stall = Median(stalls), lastPage = Median(lasts), dataPhase = Median(data);
             const double worst = *std::max_element(stalls.begin(), stalls.end());
+            const double worstCpu = *std::max_element(stallCpus.begin(), stallCpus.end());
+            const double worstClose = *std::max_element(closes.begin(), closes.end());
+            const double worstCloseCpu = *std::max_element(closeCpus.begin(), closeCpus.end());
             // A person meets every round: the worst round's pause counts as much as the median.
             const double goal = double(kStallGoalNs) * 1e-9;
             const bool ok = firstPage <= 1.0 && stall <= goal && worst <= goal && printWaited && printReady;
+            // The program's own work in a pause, whatever else the machine ran meanwhile.
+            const bool ownOk = worstCpu <= goal && worstCloseCpu <= goal;
+            if (!ownOk)
+                notMet << source.name + u" (its own work)"_s;
             if (!ok)
                 notMet << source.name;
             wholeReports[source.name].append({employees, Median(written)});
@@ -557,6 +581,10 @@ int main(int argc, char** argv)
                         stall * 1e3, worst * 1e3, Median(written), lastPage * 1e3, Median(shown) * 1e3, dataPhase,
                         printWaited ? "greyed with the progress shown" : "NOT greyed with the progress shown",
                         printReady ? "available" : "NOT available", ok ? "met" : "NOT met");
+            std::printf("%-10s %7d employees: the window thread's own processor time in its longest pause: preview worst "
+                        "%.1f ms, closing the report window worst %.1f ms (pause %.1f ms) (goal 50 ms each): %s\n",
+                        qPrintable(source.name), employees, worstCpu * 1e3, worstCloseCpu * 1e3, worstClose * 1e3,
+                        ownOk ? "met" : "NOT met");
             if (!former.isEmpty())
                 std::printf("%-10s %7d employees: the former preview, every page drawn first: %.3f s\n", qPrintable(source.name),
                             employees, Median(former));

@@ -16,6 +16,7 @@
 #include "BareRows.h"
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
+#include "PauseProbe.h"
 #include "QuilloBenchColumns.h"
 
 #include "framework/AppDatabase.h"
@@ -166,34 +167,27 @@ QuilloBareCells QuilloReadBare(CDatabase& db, const QString& sql)
     return out;
 }
 
-// The window's longest pause while `run` runs: the longest time between two turns of its event
-// loop (a timer of no interval runs at each), from the start of `run` to its end, in seconds.
-double LongestPause(const std::function<void()>& run)
+// A person meets every query: the worst pause counts as much as the median. Beside it, the
+// processor time the window's thread itself spent in its longest pause, the program's own work.
+QByteArray PauseVerdict(const QList<Pause>& pauses)
 {
-    QElapsedTimer sinceTurn;
-    qint64 longest = 0;
-    QTimer turns;
-    turns.setInterval(0);
-    QObject::connect(&turns, &QTimer::timeout, [&] {
-        longest = std::max(longest, sinceTurn.nsecsElapsed());
-        sinceTurn.restart();
-    });
-    turns.start();
-    sinceTurn.start();
-    run();
-    return double(std::max(longest, sinceTurn.nsecsElapsed())) * 1e-9;
-}
-
-// A person meets every query: the worst pause counts as much as the median.
-QByteArray PauseVerdict(const QList<double>& pauses)
-{
-    const double median = Median(pauses);
-    const double worst = pauses.isEmpty() ? 0 : *std::max_element(pauses.begin(), pauses.end());
-    return QStringLiteral("longest pause of the window: median %1 ms, worst %2 ms (goal %3 ms: %4)")
+    QList<double> walls, cpus;
+    for (const Pause& pause : pauses) {
+        walls << pause.seconds;
+        cpus << pause.cpuSeconds;
+    }
+    const double median = Median(walls);
+    const double worst = walls.isEmpty() ? 0 : *std::max_element(walls.begin(), walls.end());
+    const double worstCpu = cpus.isEmpty() ? 0 : *std::max_element(cpus.begin(), cpus.end());
+    return QStringLiteral("longest pause of the window: median %1 ms, worst %2 ms (goal %3 ms: %4); the window thread's "
+                          "own processor time in it: median %5 ms, worst %6 ms (goal %3 ms: %7)")
         .arg(median * 1e3, 0, 'f', 1)
         .arg(worst * 1e3, 0, 'f', 1)
         .arg(kPauseGoal * 1e3, 0, 'f', 0)
         .arg(QLatin1StringView(median < kPauseGoal && worst < kPauseGoal ? "met" : "not met"))
+        .arg(Median(cpus) * 1e3, 0, 'f', 1)
+        .arg(worstCpu * 1e3, 0, 'f', 1)
+        .arg(QLatin1StringView(worstCpu < kPauseGoal ? "met" : "not met"))
         .toUtf8();
 }
 
@@ -276,11 +270,11 @@ bool QuilloBenchRun(const QuilloBenchBackend& backend, int employees, int rounds
     auto* status = new CProgressStatusBar(&window);
     window.setStatusBar(status);
     window.show();
-    QList<double> pauses;
+    QList<Pause> pauses;
     const TurnTimes times = TimeInTurns(
         rounds,
         [&] {
-            pauses << LongestPause([&] {
+            pauses << LongestPauseOf([&] {
                 grid.RunQuery(status);
                 QApplication::processEvents();
             });
@@ -344,14 +338,14 @@ int RunSession(const QString& dataSource)
         QElapsedTimer clock;
         clock.start();
         bool ran = false;
-        const double pause = LongestPause([&] {
+        const Pause pause = LongestPauseOf([&] {
             ran = grid->RunQuery(progress);
             QApplication::processEvents();
         });
         if (!ran)
             return 1;
-        std::printf("session query %d: %.6f %d %.6f\n", query, double(clock.nsecsElapsed()) * 1e-9, grid->ResultRowCount(),
-                    pause);
+        std::printf("session query %d: %.6f %d %.6f %.6f\n", query, double(clock.nsecsElapsed()) * 1e-9,
+                    grid->ResultRowCount(), pause.seconds, pause.cpuSeconds);
         std::fflush(stdout);
     }
     Session().SignOff();
@@ -365,7 +359,8 @@ int RunSession(const QString& dataSource)
 // counts.
 bool TimeSessions(const QuilloBenchBackend& backend, int employees, int rounds)
 {
-    QList<double> first, later, pauses;
+    QList<double> first, later;
+    QList<Pause> pauses;
     for (int round = 0; round < rounds; ++round) {
         const auto lines = RunBenchSession(backend.dataSource, "session query ");
         if (!lines) {
@@ -374,11 +369,11 @@ bool TimeSessions(const QuilloBenchBackend& backend, int employees, int rounds)
         }
         QList<int> rows;
         for (const QList<QByteArray>& words : *lines) {
-            if (words.size() != 3)
+            if (words.size() != 4)
                 continue;
             (rows.isEmpty() ? first : later) << words[0].toDouble();
             rows << words[1].toInt();
-            pauses << words[2].toDouble();
+            pauses << Pause{words[2].toDouble(), words[3].toDouble()};
         }
         if (rows.size() != 2 || rows[0] != employees || rows[1] != employees) {
             std::fprintf(stderr, "kestro_quillo_bench: %s: a session's queries did not both list the %d employees\n",

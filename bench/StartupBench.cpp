@@ -12,12 +12,15 @@
 // on an X display: the one DISPLAY names, else an Xvfb server the bench starts for the run when
 // Xvfb is installed (--display none: offscreen only); beside the verdict, the same ratio of the
 // two sides' own work, each start's check taken off. Each side counts the shared objects
-// loaded by then, and says it has shown once its main window has been painted.
+// loaded by then, and says it has shown once its main window has been painted. The program
+// then says its window's longest pause in the second after that paint, and the processor time
+// its window's thread spent in it, which is printed beside (goal 50 ms).
 // The time of a side runs from before the process is started to its "shown" line, its own
 // Argon2id check included; the process's ending is outside it.
 
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
+#include "PauseProbe.h"
 #include "StartupShown.h"
 #include "platform/db/Database.h"
 #include "session/PasswordHash.h"
@@ -47,6 +50,9 @@ struct StartupTime {
     int objects = 0;
     double check = 0;       // of `seconds`, the Argon2id check of the password
     double description = 0; // of `seconds`, the bare side's reading of the description
+    // The program's longest pause in the second after its first paint, and the processor time
+    // its window's thread spent in it (none for the bare sides).
+    std::optional<Pause> afterShown;
 
     // The side's own work: its time less the check and the description's reading.
     double Own() const { return seconds - check - description; }
@@ -77,13 +83,22 @@ std::optional<StartupTime> TimeStartup(const QString& program, const QStringList
             shown = ReadShown(process.readLine());
     }
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    // After the clock: the program's line on its work right after the first paint.
+    std::optional<Pause> afterShown;
+    while (process.canReadLine() || process.waitForReadyRead(120000)) {
+        const QList<QByteArray> words = process.readLine().trimmed().split(' ');
+        if (words.size() == 3 && words[0] == "after") {
+            afterShown = Pause{words[1].toDouble() * 1e-9, words[2].toDouble() * 1e-9};
+            break;
+        }
+    }
     process.waitForFinished(120000);
     if (!shown || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         std::fprintf(stderr, "%s: %s did not start (exit code %d)\n", kStartupBenchName, qPrintable(program), process.exitCode());
         return std::nullopt;
     }
     return StartupTime{seconds, double(shown->atMainNs - started) / 1e9, shown->objects, double(shown->checkNs) / 1e9,
-                       double(shown->descriptionNs) / 1e9};
+                       double(shown->descriptionNs) / 1e9, afterShown};
 }
 
 // One backend the start-up is timed on: the program's data source and the bare program that
@@ -127,7 +142,7 @@ bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const
     // start that was slower for it. The own work (less the check, and for the bare side less
     // its reading of the description) is shown beside.
     QList<double> wholePrograms, wholeBares, wholeWindows, programs, bares, windows, checks, programChecks, windowChecks;
-    QList<double> programsBeforeMain, baresBeforeMain;
+    QList<double> programsBeforeMain, baresBeforeMain, afterPauses, afterCpus;
     // The processors this run may use, which the rounds' checks take in turn.
     QList<int> processors;
     if (cpu_set_t allowed; sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
@@ -156,6 +171,10 @@ bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const
         programChecks << p->check;
         windowChecks << w->check;
         programsBeforeMain << p->beforeMain;
+        if (p->afterShown) {
+            afterPauses << p->afterShown->seconds;
+            afterCpus << p->afterShown->cpuSeconds;
+        }
         baresBeforeMain << b->beforeMain;
     }
     // The check's time falls into groups from one process to the next (here about 150, 180 and
@@ -194,6 +213,13 @@ bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const
                 Median(checks) * 1e3, *std::min_element(checks.begin(), checks.end()) * 1e3,
                 *std::max_element(checks.begin(), checks.end()) * 1e3, InterquartileMean(programChecks) * 1e3,
                 InterquartileMean(windowChecks) * 1e3, static_cast<long long>(processors.size()));
+    if (!afterCpus.isEmpty()) {
+        const double worstCpu = *std::max_element(afterCpus.begin(), afterCpus.end());
+        std::printf("  the second after the first paint: the window's longest pause median %.1f ms, worst %.1f ms; the window "
+                    "thread's own processor time in it median %.1f ms, worst %.1f ms (goal 50 ms: %s)\n",
+                    Median(afterPauses) * 1e3, *std::max_element(afterPauses.begin(), afterPauses.end()) * 1e3,
+                    Median(afterCpus) * 1e3, worstCpu * 1e3, worstCpu <= 0.05 ? "met" : "NOT met");
+    }
     std::printf("  own work without the check: program %.1f ms, bare %.1f ms, empty window %.1f ms\n", Median(programs) * 1e3,
                 Median(bares) * 1e3, Median(windows) * 1e3);
     // What the shared objects loaded before main() cost each side, apart.

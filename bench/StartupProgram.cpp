@@ -5,9 +5,11 @@
 // shared objects loaded before main() are the program's. Arguments: the database and the
 // password, and --describe FILE to write there what the bare side is to build and run again
 // (see StartupDescription.h). Says it has shown (StartupShown.h) once the first window's
-// command has run and the main window has been painted with it, then ends.
+// command has run and the main window has been painted with it, then watches the window's
+// pauses for a second and says the longest, then ends.
 
 #include "BenchSignOn.h"
+#include "PauseProbe.h"
 #include "StartupDescribe.h"
 #include "StartupPainted.h"
 #include "StartupShown.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QMetaObject>
+#include <QTimer>
 #include <QUuid>
 
 #include <atomic>
@@ -36,6 +39,8 @@
 namespace {
 
 constexpr char kStartupProgramName[] = "kestro_startup_program";
+// How long the work right after the first paint is watched, in milliseconds.
+constexpr int kAfterShownMs = 1000;
 
 std::atomic<qint64> g_checkNs{0}; // the time the Argon2id checks took
 
@@ -109,19 +114,30 @@ int RunStartup(int argc, char** argv, const QString& path, const QString& passwo
         return 1;
     // Posted after the first window's command, which the start-up posted: it runs once that
     // window is open, and says so once the main window has been painted with it.
+    // The work right after the first paint is watched for a while (kAfterShownMs) before the
+    // program ends: the window's longest pause in it and the processor time its thread spent
+    // in that pause, said on a line of their own ("after <ns> <ns>").
     std::unique_ptr<CAfterNextPaint> painted;
+    std::unique_ptr<CPauseProbe> afterShown;
     QMetaObject::invokeMethod(
         qApp,
-        [atMain, &description, &painted, &startup] {
-            painted = std::make_unique<CAfterNextPaint>(startup.MainFrame(), [atMain, &description] {
+        [atMain, &description, &painted, &startup, &afterShown] {
+            painted = std::make_unique<CAfterNextPaint>(startup.MainFrame(), [atMain, &description, &afterShown] {
                 SayShown(atMain, g_checkNs.load());
-                if (!description.Write())
-                    std::_Exit(1);
-                // The program may not end while the update of open-ended absences it began runs.
-                WaitForOpenEndedAbsenceUpdate(60000);
-                // Its question whether to exit is answered yes: the clock has stopped.
-                SetMessageResponder([](const QString&, unsigned) { return int(IDYES); });
-                QApplication::quit();
+                afterShown = std::make_unique<CPauseProbe>();
+                QTimer::singleShot(kAfterShownMs, qApp, [&description, &afterShown] {
+                    const Pause longest = afterShown->Stop();
+                    std::printf("after %lld %lld\n", static_cast<long long>(longest.seconds * 1e9),
+                                static_cast<long long>(longest.cpuSeconds * 1e9));
+                    std::fflush(stdout);
+                    if (!description.Write())
+                        std::_Exit(1);
+                    // The program may not end while the update of open-ended absences it began runs.
+                    WaitForOpenEndedAbsenceUpdate(60000);
+                    // Its question whether to exit is answered yes: the clock has stopped.
+                    SetMessageResponder([](const QString&, unsigned) { return int(IDYES); });
+                    QApplication::quit();
+                });
             });
         },
         Qt::QueuedConnection);

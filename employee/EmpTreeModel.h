@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -110,7 +111,9 @@ private:
     void PlaceWaiting(Node* group);
     QStringList TextsOf(const Node* node) const;
 
-    std::vector<CEmpTreeRow> m_employees;       // in the order they came: the id list
+    // In the order they came: the id list. Grown a block at a time, never moved: a vector would
+    // move every row already read each time it outgrew its room, hundreds of thousands of them.
+    std::deque<CEmpTreeRow> m_employees;
     std::vector<QString> m_texts;               // the batches' names (CEmpTreeRow::text)
     std::vector<std::unique_ptr<Node>> m_nodes; // the roots and groups; addresses stay put
     Node m_top;

@@ -6,7 +6,7 @@
 
 #include <QHash>
 #include <QResizeEvent>
-#include <QSet>
+#include <QStringView>
 
 #include <cstdlib>
 #include <set>
@@ -27,30 +27,33 @@ bool LoadGraphSelection(const CQueryGrid& grid, CGraphData* pData)
     const int second = columns.size() == 2 ? *columns.rbegin() : -1;
     CGraphData data;
     data.columns = int(columns.size());
-    auto text = [&grid](int r, int c) { return grid.CellText(r, c); };
-    // Each label found by its text, not by a search of the labels for each row; values past
-    // the last category the graph holds are counted, not kept.
-    QHash<QString, qsizetype> index;
-    QSet<QString> leftOut;
+    // Each label found by its text where the grid holds it, not by a search of the labels for
+    // each row, and looked up once for each row: a value past the last category the graph holds
+    // is marked left out in the same table, counted once however many rows hold it.
+    constexpr qsizetype kLeftOut = -1;
+    QHash<QStringView, qsizetype> index;
+    int leftOut = 0;
     for (int r = 1; r < grid.rowCount(); ++r) {
-        const QString label = text(r, first);
+        const QString& label = grid.CellText(r, first);
         if (label.isEmpty())
             continue;
-        qsizetype i = index.value(label, -1);
-        if (i < 0) {
+        auto it = index.constFind(label);
+        if (it == index.cend()) {
             if (data.labels.size() >= CGraphData::kMostCategories) {
-                leftOut.insert(label);
+                index.insert(label, kLeftOut);
+                ++leftOut;
                 continue;
             }
             data.labels << label;
             data.values.push_back(0.0);
-            i = data.labels.size() - 1;
-            index.insert(label, i);
+            it = index.insert(label, data.labels.size() - 1);
         }
+        if (*it == kLeftOut)
+            continue;
         // Numbers read as the C library reads them: as much of the text as reads, else 0.
-        data.values[size_t(i)] += second < 0 ? 1.0 : std::strtod(text(r, second).toUtf8().constData(), nullptr);
+        data.values[size_t(*it)] += second < 0 ? 1.0 : std::strtod(grid.CellText(r, second).toUtf8().constData(), nullptr);
     }
-    data.leftOut = int(leftOut.size());
+    data.leftOut = leftOut;
     *pData = data;
     return true;
 }

@@ -26,10 +26,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace quillo {
 
@@ -218,6 +220,16 @@ CQueryModel::Cells CQueryModel::SetResults(int rows, Cells cells)
     m_cells.resize(size_t(rows) * size_t(m_headers.size()));
     endResetModel();
     return previous;
+}
+
+void CQueryModel::ShowReadRows(int rows)
+{
+    if (rows <= m_nRows)
+        return;
+    // Row 0 is the criteria row: result row r is the model's row r.
+    beginInsertRows(QModelIndex(), m_nRows + 1, rows);
+    m_nRows = rows;
+    endInsertRows();
 }
 
 CQueryGrid::CQueryGrid(QWidget* parent) : QTableView(parent), m_pModel(new CQueryModel(this))
@@ -632,7 +644,13 @@ struct QueryColumnFill {
 // How long a query reads before the window answers again, in milliseconds: well within the
 // 50 ms a person notices, for a busy machine may take the processor away meanwhile.
 constexpr int kQuerySlice = 20;
+int g_querySlice = kQuerySlice;
 } // namespace
+
+void CQueryGrid::SetQuerySlice(int ms)
+{
+    g_querySlice = ms >= 0 ? ms : kQuerySlice;
+}
 
 bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
 {
@@ -666,22 +684,43 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
         progress->SetPos(151);
     }
     // A long query keeps the window answering: once a slice of its time has passed, the rows
-    // read so far wait while the window paints and the bar moves on. What a person types or
-    // clicks meanwhile waits for the rows to be read: a query run again, or a column taken
-    // away, would change the grid under the reader.
+    // read so far show in the grid while the window paints and the bar moves on, so that a
+    // slow read (a session's first, its database not yet in memory) shows its first rows as
+    // soon as they come. What a person types or clicks meanwhile waits for the rows to be
+    // read: a query run again, or a column taken away, would change the grid under the reader.
+    const int n = int(columns.size());
+    CQueryModel::Cells& cells = m_pModel->CellsBeingRead();
+    int rows = 0;
     QElapsedTimer sinceAnswered;
     sinceAnswered.start();
     const auto answer = [&] {
-        if (sinceAnswered.elapsed() < kQuerySlice)
+        if (sinceAnswered.elapsed() < g_querySlice)
             return;
+        m_pModel->ShowReadRows(rows);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         sinceAnswered.restart();
     };
-    const int n = int(columns.size());
-    CQueryModel::Cells cells;
-    std::deque<qlonglong> keys;
+    // A query that joins other tables gives one row for each of their rows: the employee's own
+    // leading values show on the first only. Each row is compared, as it is read, with the
+    // values the row above was read with; a value blanked so is the one above it, which the
+    // criteria choices have already met.
+    qlonglong lastKey = 0;
+    std::vector<QString> above(size_t(keyed ? st.leadingEmployee : 0)), read(above.size());
+    const auto blankRepeated = [&](qlonglong key) {
+        const size_t at = size_t(rows) * size_t(n);
+        for (size_t c = 0; c < read.size(); ++c)
+            read[c] = cells[at + c];
+        if (rows > 0 && key == lastKey) {
+            for (size_t c = 0; c < read.size(); ++c) {
+                if (read[c] != above[c])
+                    break;
+                cells[at + c].clear();
+            }
+        }
+        above.swap(read);
+        lastKey = key;
+    };
     std::vector<QueryColumnFill> fills(static_cast<size_t>(n));
-    int rows = 0;
     QString failure;
     try {
         // Straight through the connection's own client library: the generic driver's path
@@ -705,14 +744,19 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
                     cells.push_back(fills[size_t(j)].Take(reader, j, columns[size_t(j)].entry, rows));
                 }
                 if (keyed)
-                    keys.push_back(reader.Int64(n));
+                    blankRepeated(reader.Int64(n));
                 ++rows;
             }
         });
     } catch (const CDBException& e) {
         failure = QString::fromUtf8(e.what());
-        cells.clear();
         rows = 0;
+        // The rows shown so far go with the failure, let go as the last result's are.
+        CQueryModel::Cells shown = m_pModel->SetResults(0, {});
+        if (previous.empty())
+            previous = std::move(shown);
+        else
+            previous.insert(previous.end(), std::make_move_iterator(shown.begin()), std::make_move_iterator(shown.end()));
     }
     // What is left of a longer last result.
     while (!previous.empty()) {
@@ -723,21 +767,7 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
     if (failure.isEmpty()) {
         if (progress)
             progress->SetPos(kProgressRowsEnd);
-        // A query that joins other tables gives one row for each of their rows: the
-        // employee's own leading values show on the first only. Upwards, so each row is
-        // compared before the one above it is blanked. A value blanked so is the one above
-        // it, which the criteria choices have already met.
-        for (int r = keyed ? rows - 1 : 0; r >= 1; --r) {
-            if (keys[size_t(r)] != keys[size_t(r - 1)])
-                continue;
-            for (int c = 0; c < st.leadingEmployee; ++c) {
-                QString& below = cells[size_t(r) * size_t(n) + size_t(c)];
-                if (below != cells[size_t(r - 1) * size_t(n) + size_t(c)])
-                    break;
-                below.clear();
-            }
-        }
-        m_pModel->SetResults(rows, std::move(cells));
+        m_pModel->ShowReadRows(rows);
         // Each column as wide as its caption and the values in view, a long address or
         // name whole; a column already wider stays as the user left it. Only the rows that
         // fit in view are measured: left to itself the view measures a thousand rows of each

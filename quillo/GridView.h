@@ -60,6 +60,11 @@ public:
     // Replaces the result rows: `cells` holds `rows` rows of columnCount() texts, row after row.
     // Gives the texts the rows held, for the caller to let go when it suits.
     Cells SetResults(int rows, Cells cells);
+    // The texts of a result being read, for the reader to append rows to, row after row,
+    // beyond the rows shown; ShowReadRows(rows) then shows the first `rows` rows appended so
+    // far, the rows already shown staying as they are.
+    Cells& CellsBeingRead() { return m_cells; }
+    void ShowReadRows(int rows);
     // A cell's text; row 0 is the criteria row. Empty for a cell the grid does not have.
     const QString& Text(int row, int c) const;
     int ResultRows() const { return m_nRows; }
@@ -145,6 +150,9 @@ public:
     // Builds and runs the query over the signed-on user's employees and fills the result
     // rows; false, with a message, when it cannot run. `progress` may be null.
     bool RunQuery(CProgressStatusBar* progress = nullptr);
+    // How long a query reads before the window answers again and shows the rows read so far,
+    // in milliseconds (a test's 0: at every turn the reader offers); negative: the program's own.
+    static void SetQuerySlice(int ms);
     // The choices column c's criteria cell offers (c from 1).
     QStringList CriteriaChoiceList(int c) const;
     // Rebuilds column c's choices from its result values; the criteria text stays.

@@ -5,6 +5,8 @@
 #include "quillo/GridView.h"
 #include "reportengine/PrivateFile.h"
 #include "reportengine/ReportExporter.h"
+#include "reportengine/ReportProgress.h"
+#include "reportengine/ReportWriter.h"
 
 #include <set>
 
@@ -139,15 +141,29 @@ bool QueryExport(const CQueryGrid& grid, QChar separator, const std::function<bo
     return QueryExportLines(grid, separator, fields) && blocks.Finish();
 }
 
-bool WriteQueryExport(const CQueryGrid& grid, const QString& path, QChar separator)
+bool WriteQueryExport(const CQueryGrid& grid, const QString& path, QChar separator, QWidget* parent)
 {
     // As the report exports write theirs: the user's alone, and never through a link at the
     // path; built and written a block at a time, so that a long result is never held whole
-    // a second time.
+    // a second time. A long export shows its progress between the blocks, the window answering
+    // meanwhile, and can be stopped there; once the progress shows it is modal, so that nothing
+    // changes the grid under the export.
+    CReportProgressDlg progress(parent);
+    progress.setWindowTitle(QStringLiteral("Export Data"));
     QString error;
-    const auto produce = [&](const std::function<bool(QByteArrayView)>& sink) { return QueryExport(grid, separator, sink); };
-    if (WriteExportFile(path, produce, &error))
-        return true;
+    const auto produce = [&](const std::function<bool(QByteArrayView)>& sink) {
+        return QueryExport(grid, separator, [&](QByteArrayView bytes) {
+            progress.Turn(kWritingExportFileText);
+            return sink(bytes);
+        });
+    };
+    try {
+        if (WriteExportFile(path, produce, &error))
+            return true;
+    } catch (const CReportCancelled&) {
+        // The writer's temporary goes with it: the file chosen is left as it was.
+        return false;
+    }
     AfxMessageBox(QStringLiteral("The data could not be written to %1.\n\n%2").arg(path, error), MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
@@ -162,7 +178,7 @@ void ExportQueryData(CQueryGrid& grid, QWidget* parent)
     const QString path = CFileChooserDlg::GetSaveFileName(parent, QString(), QString(), kExportFilter, &selectedFilter);
     if (path.isEmpty())
         return;
-    WriteQueryExport(grid, path, selectedFilter.startsWith(QLatin1String("Comma")) ? QChar(u',') : QChar(u'\t'));
+    WriteQueryExport(grid, path, selectedFilter.startsWith(QLatin1String("Comma")) ? QChar(u',') : QChar(u'\t'), parent);
 }
 
 } // namespace quillo

@@ -26,8 +26,9 @@ QString QueryExportText(const CQueryGrid& grid, QChar separator);
 bool QueryExport(const CQueryGrid& grid, QChar separator, const std::function<bool(QByteArrayView)>& sink);
 
 // Writes the export to `path`; false, with a message naming the file, when it cannot be
-// written.
-bool WriteQueryExport(const CQueryGrid& grid, const QString& path, QChar separator);
+// written, and false when the person stopped it with its progress's Cancel (the file left
+// as it was).
+bool WriteQueryExport(const CQueryGrid& grid, const QString& path, QChar separator, QWidget* parent = nullptr);
 
 // Export Data: asks for the file and writes it.
 void ExportQueryData(CQueryGrid& grid, QWidget* parent);

@@ -1,6 +1,7 @@
 #include "BaseView.h"
 
 #include "ExportFileDialog.h"
+#include "LetGo.h"
 #include "PrintDialogs.h"
 #include "ReportFormat.h"
 #include "ReportHost.h"
@@ -30,9 +31,6 @@
 #include <utility>
 
 #include <unistd.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 const QString kReportFileName = QStringLiteral("qx.rpt");
@@ -131,11 +129,9 @@ void KeptRoomUsed()
         QObject::connect(kept.unused, &QTimer::timeout, [] {
             if (Kept().text.isNull())
                 return;
-            Kept().text = QString();
-#ifdef __GLIBC__
+            LetGoElsewhere(std::move(Kept().text));
             // A room below the allocator's mapping threshold would otherwise stay with the process.
-            malloc_trim(0);
-#endif
+            TrimElsewhere();
         });
     }
     kept.unused->start(kept.keptMs >= 0 ? kept.keptMs : kKeptRoomMs);
@@ -152,12 +148,17 @@ void CBaseView::SetKeptReportRoom(qsizetype mostBytes, int keptMs)
 CBaseView::~CBaseView()
 {
     QString& spare = Kept().text;
+    // A long text took room ahead of what it wrote: what it wrote is what a next window needs.
+    if (m_reportText.isDetached() && m_reportText.size() <= KeptRoomMostChars()
+        && m_reportText.capacity() > KeptRoomMostChars())
+        m_reportText.squeeze();
     if (m_reportText.isDetached() && m_reportText.capacity() > spare.capacity()
         && m_reportText.capacity() <= KeptRoomMostChars()) {
         m_reportText.resize(0);
         spare.swap(m_reportText);
         KeptRoomUsed();
     }
+    LetGoElsewhere(std::move(m_reportText));
 }
 
 std::vector<CControlSpec> CBaseView::ReportButtons(const QString& print, const QString& close,
@@ -350,7 +351,7 @@ bool CBaseView::ExportTo(const QString& path, const CExportOptions& options)
     QString error;
     const auto produce = [&](const std::function<bool(QByteArrayView)>& sink) {
         return CReportExporter::Export(m_reportText, options, [&](QByteArrayView bytes) {
-            progress.Turn(QStringLiteral("Writing the export file..."));
+            progress.Turn(kWritingExportFileText);
             return sink(bytes);
         });
     };

@@ -78,7 +78,7 @@ CReportLine::~CReportLine()
 
 void CReportLine::Flush()
 {
-    m_writer.Buffer().append(reinterpret_cast<const QChar*>(m_buffer), m_used);
+    m_writer.Append(QStringView(m_buffer, m_used));
     m_used = 0;
 }
 
@@ -92,7 +92,7 @@ bool CReportLine::Reserve(qsizetype length)
 void CReportLine::PutLatin1(const char* text, qsizetype length)
 {
     if (!Reserve(length)) {
-        m_writer.Buffer().append(QLatin1StringView(text, length));
+        m_writer.Append(QLatin1StringView(text, length));
         return;
     }
     for (qsizetype i = 0; i < length; ++i)
@@ -231,7 +231,7 @@ void CReportLine::PutText(QStringView text)
         std::copy(text.utf16(), text.utf16() + text.size(), m_buffer + m_used);
         m_used += int(text.size());
     } else {
-        m_writer.Buffer().append(text);
+        m_writer.Append(text);
     }
 }
 

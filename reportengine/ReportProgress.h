@@ -11,6 +11,8 @@ class QPushButton;
 
 // What a progress says while the report is written, `pages` pages of it so far.
 QString PreparingPageText(int pages);
+// What it says while an export's file is written.
+inline const QString kWritingExportFileText = QStringLiteral("Writing the export file...");
 
 // The progress of a report being written, with its Cancel: the row under a preview's pages,
 // and the window a long export shows. The writer says where it is between its pages and rows

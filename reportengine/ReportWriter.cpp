@@ -3,6 +3,8 @@
 #include "ReportFormat.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 
 CReportWriter::CReportWriter(QString* text, int* pageCount, QList<qint64>* pageStarts)
     : m_text(text), m_pageCount(pageCount), m_pageStarts(pageStarts)
@@ -25,16 +27,44 @@ void CReportWriter::Reset()
     m_headings = {-1, -1};
 }
 
+qsizetype ReportTextRoomAhead(qsizetype needed)
+{
+    // From 8 million characters (16 MB, moved in a few milliseconds) the room grows at once to
+    // a thousand million characters, room for the longest report a person asks for (1.4 GB for
+    // Employee Details of 200,000 employees): even moving 256 MB took longer than a person
+    // waits unawares on a busy machine. Past that, sixteen times what is needed.
+    constexpr qsizetype kAheadFrom = qsizetype(8) << 20;
+    constexpr qsizetype kLongRoom = qsizetype(1) << 30;
+    constexpr qsizetype kAheadTimes = 16;
+    if (needed < kAheadFrom || needed > std::numeric_limits<qsizetype>::max() / kAheadTimes / qsizetype(sizeof(QChar)))
+        return 0;
+    return std::max(needed * kAheadTimes, kLongRoom);
+}
+
+void CReportWriter::GrowAhead(qsizetype more)
+{
+    const qsizetype room = ReportTextRoomAhead(m_text->size() + more);
+    if (room <= 0)
+        return;
+    // Only when the system would give that much: where it would not, the text grows as any
+    // text does. Asked for and not written, the room costs the system nothing.
+    void* probe = std::malloc(size_t(room) * sizeof(QChar));
+    if (!probe)
+        return;
+    std::free(probe);
+    m_text->reserve(room);
+}
+
 int CReportWriter::Write(QStringView text)
 {
-    m_text->append(text);
+    Append(text);
     return int(text.size());
 }
 
 void CReportWriter::WriteLine(QStringView line, int height)
 {
-    m_text->append(line);
-    m_text->append(ReportFormat::kLineFeed);
+    Append(line);
+    Append(ReportFormat::kLineFeed);
     m_y += height;
 }
 
@@ -76,14 +106,14 @@ void CReportWriter::NewPage()
     if (m_headings.size() < ended + 2)
         m_headings.resize(ended + 2, -1);
     m_headings[ended + 1] = LastHeading((*m_pageStarts)[ended], GetPosition(), m_headings[ended]);
-    m_text->append(ReportFormat::kPageBreakLine);
+    Append(ReportFormat::kPageBreakLine);
     ++*m_pageCount;
     // Entries of an earlier, longer report beyond the page count are left alone; they are
     // never read.
     if (m_pageStarts->size() < *m_pageCount + 1)
         m_pageStarts->resize(*m_pageCount + 1, 0);
     (*m_pageStarts)[*m_pageCount] = GetPosition();
-    m_text->append(m_header);
+    Append(m_header);
     m_y = m_headerHeight;
     if (m_pageEnded)
         m_pageEnded(*m_pageCount - 1);

@@ -28,8 +28,22 @@ public:
     // The position the next character is written at: the file position of the text.
     qint64 GetPosition() const { return m_text->size(); }
     const QString& Text() const { return *m_text; }
-    // The text itself, for a line that appends its cells straight from a reader.
-    QString& Buffer() { return *m_text; }
+    // Appends text as Write does, for a line that appends its cells straight from a reader.
+    void Append(QStringView text)
+    {
+        RoomFor(text.size());
+        m_text->append(text);
+    }
+    void Append(QChar c)
+    {
+        RoomFor(1);
+        m_text->append(c);
+    }
+    void Append(QLatin1StringView text)
+    {
+        RoomFor(text.size());
+        m_text->append(text);
+    }
 
     // The printable height of a page (the drawing rectangle's bottom, negated).
     void SetPageHeight(int height) { m_pageHeight = height; }
@@ -68,6 +82,13 @@ public:
     qint64 HeadingAtPageStart(int page) const { return page >= 0 && page < m_headings.size() ? m_headings[page] : -1; }
 
 private:
+    // Room for `more` characters, taken ahead once the text is long (ReportTextRoomAhead).
+    void RoomFor(qsizetype more)
+    {
+        if (m_text->size() + more > m_text->capacity())
+            GrowAhead(more);
+    }
+    void GrowAhead(qsizetype more);
     // The start of the last heading line in the text from `from` to `to`, or `inForce`.
     qint64 LastHeading(qint64 from, qint64 to, qint64 inForce) const;
 
@@ -82,6 +103,14 @@ private:
     QList<qint64> m_headings{-1, -1};
     std::function<void(int)> m_pageEnded;
 };
+
+// The room a report's text takes when `needed` characters no longer fit in it, or 0 while the
+// text is short enough to grow as any text does. A long report's text is moved in memory each
+// time it grows, and moving a gigabyte stops the window's thread for longer than a person waits
+// unawares: once the text is long, while moving it is still quick, it takes room for the
+// longest report at once, so that even a report of hundreds of thousands of pages does not move
+// again. Room not yet written is only an address range: it takes no memory until it is written.
+qsizetype ReportTextRoomAhead(qsizetype needed);
 
 // Thrown through a writer by its page-ended function when the person waiting for the report
 // stops it; the report is then left unwritten.

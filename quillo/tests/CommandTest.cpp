@@ -271,13 +271,15 @@ TEST_P(QuilloCommandTest, ALongRunAnswersWhileItReadsAndEachRunShowsItsOwnRows)
     } runs[] = {{QString(), 1, true}, {u"= 'N3'"_s, 3, false}, {QString(), 1, true}};
     for (const auto& run : runs) {
         grid->SetCriteriaText(1, run.criteria);
-        // The window's turns while the rows are read: a timer of no interval runs at each.
+        const qlonglong expected = run.all ? kStaff : kStaff / kNames;
+        // The window's turns while the rows are read (the rows read so far show as they come):
+        // a timer of no interval runs at each.
         int turnsWhileReading = 0;
         QTimer turns;
         turns.setInterval(0);
         QObject::connect(&turns, &QTimer::timeout, [&] {
             const QProgressBar* bar = frame.GetStatusBar()->GetProgressCtrl();
-            if (bar && bar->isVisible() && grid->ResultRowCount() == 0)
+            if (bar && bar->isVisible() && grid->ResultRowCount() < expected)
                 ++turnsWhileReading;
         });
         turns.start();
@@ -288,7 +290,6 @@ TEST_P(QuilloCommandTest, ALongRunAnswersWhileItReadsAndEachRunShowsItsOwnRows)
         if (run.all) {
             EXPECT_GE(turnsWhileReading, 2) << "the window did not answer while the rows were read";
         }
-        const qlonglong expected = run.all ? kStaff : kStaff / kNames;
         ASSERT_EQ(grid->ResultRowCount(), expected) << run.criteria.toStdString();
         for (int r = 0; r < grid->ResultRowCount(); ++r) {
             const qlonglong employee = run.all ? r + 1 : run.firstEmployee + r * kNames;

@@ -13,16 +13,23 @@
 #include "quillo/QueryExport.h"
 #include "quillo/QueryRights.h"
 #include "reportengine/ReportExporter.h"
+#include "reportengine/ReportProgress.h"
+#include "reportengine/tests/ExportProgress.h"
 #include "session/DeptLoc.h"
 #include "session/SalaryColumns.h"
 #include "session/Session.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -182,6 +189,60 @@ protected:
         return rows;
     }
 };
+
+// A long query shows the rows read so far each time the window answers, as they come: what
+// shows at each turn is the start of the whole result, each employee's repeated values blanked
+// already, and the rows already shown stay as they were.
+TEST_P(QuilloQueryTest, TheRowsReadShowAsTheyComeEachAsTheWholeResultShowsIt)
+{
+    constexpr int kEmployees = 150;
+    for (int id = 1; id <= kEmployees; ++id) {
+        AddEmployee(id, u"Surname%1"_s.arg(id), u"D1"_s);
+        // One, two or three jobs: an employee's rows may straddle the rows shown at a turn.
+        for (int job = 0; job <= id % 3; ++job)
+            AddJob(id, u"20%1-01-01 00:00:00"_s.arg(10 + job), u"CLERK"_s);
+    }
+    SignOn(u"ADMIN"_s);
+    CQueryGrid grid;
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[empid]"_s, 0));
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[Surname]"_s));
+    grid.AddColumn(QueryTestEntry(u"[Jobs]"_s, u"[e-jobs]"_s, u"[datefrom]"_s, 2));
+    const auto restore = qScopeGuard([] { CQueryGrid::SetQuerySlice(-1); });
+    CQueryGrid::SetQuerySlice(0);
+    std::vector<QList<QStringList>> shown;
+    bool running = false;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        if (running)
+            shown.push_back(GridRows(grid));
+    });
+    turns.start();
+    ScriptedMessages messages;
+    running = true;
+    ASSERT_TRUE(grid.RunQuery());
+    running = false;
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+    const QList<QStringList> whole = GridRows(grid);
+    // Each employee's number and surname on the first of its rows only.
+    QList<QStringList> expected;
+    for (int id = 1; id <= kEmployees; ++id)
+        for (int job = 0; job <= id % 3; ++job)
+            expected << (job == 0 ? QStringList{QString::number(id), u"Surname%1"_s.arg(id)} : QStringList{QString(), QString()});
+    ASSERT_EQ(whole.size(), expected.size());
+    for (int r = 0; r < whole.size(); ++r)
+        ASSERT_EQ(whole[r].mid(0, 2), expected[r]) << r;
+    int between = 0, last = 0;
+    for (const QList<QStringList>& rows : shown) {
+        ASSERT_LE(rows.size(), whole.size());
+        EXPECT_GE(rows.size(), last);
+        last = int(rows.size());
+        if (!rows.isEmpty() && rows.size() < whole.size())
+            ++between;
+        EXPECT_EQ(rows, whole.mid(0, rows.size())) << rows.size() << " rows shown";
+    }
+    EXPECT_GT(between, 1) << "the rows showed only once they were all read";
+}
 
 TEST_P(QuilloQueryTest, TwoTablesWithCriteriaGiveTheBareSqlsRowsWithRepeatsBlanked)
 {
@@ -594,6 +655,55 @@ TEST(QueryExport, ALongResultIsWrittenInBlocksWithEveryByteInPlace)
     EXPECT_EQ(file.readAll(), expected);
     EXPECT_EQ(file.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A long Export Data shows its progress while the window answers, and its Cancel stops it
+// where it is: the file that was there stays as it was and nothing half written is left beside
+// it. Let run, the file holds every line.
+TEST(QueryExport, ALongExportShowsItsProgressAndItsCancelLeavesTheFileThatWasThere)
+{
+    CQueryGrid grid;
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[empid]"_s, 0));
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[Surname]"_s, 1));
+    // Enough lines for the file to take several of the window's turns to write.
+    constexpr int kRows = 600000;
+    CQueryModel::Cells cells;
+    for (int r = 0; r < kRows; ++r) {
+        cells.push_back(QString::number(r));
+        cells.push_back(u"Surname "_s + QString::number(r));
+    }
+    grid.Model()->SetResults(kRows, std::move(cells));
+    grid.clearSelection();
+    const QByteArray whole = QueryExportText(grid, u',').toUtf8();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"existing.csv"_s);
+    struct Case {
+        const char* name;
+        bool cancel;
+    } cases[] = {{"cancelled", true}, {"let run", false}};
+    for (const Case& c : cases) {
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("old");
+        }
+        ScriptedMessages messages;
+        CancelWhenSaid cancel{c.cancel ? kWritingExportFileText : u"(never said)"_s};
+        bool written = false;
+        WithTurnsLooked([&cancel] { cancel.Look(); }, [&] { written = WriteQueryExport(grid, path, u',', &grid); });
+        EXPECT_FALSE(cancel.said.isEmpty()) << c.name << ": its progress never showed";
+        EXPECT_TRUE(std::all_of(cancel.said.begin(), cancel.said.end(), [](const QString& said) { return said == kWritingExportFileText; }))
+            << c.name << ": " << cancel.said.join(u" / "_s).toStdString();
+        EXPECT_EQ(cancel.cancelled, c.cancel) << c.name;
+        EXPECT_EQ(written, !c.cancel) << c.name;
+        EXPECT_EQ(ShownExportProgress(), nullptr) << c.name;
+        EXPECT_TRUE(messages.Texts().isEmpty()) << c.name;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == (c.cancel ? QByteArray("old") : whole)) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList({u".existing.csv*"_s}, QDir::Files | QDir::Hidden), QStringList{}) << c.name;
+    }
 }
 
 TEST(QueryExport, FieldsAreQuotedAsSpreadsheetsReadThem)

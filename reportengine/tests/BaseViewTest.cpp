@@ -4,6 +4,7 @@
 
 #include "reportengine/BaseView.h"
 #include "reportengine/ExportFileDialog.h"
+#include "reportengine/LetGo.h"
 #include "reportengine/PrintDialogs.h"
 #include "reportengine/PrintPreviewDlg.h"
 #include "reportengine/PrivateFile.h"
@@ -1050,6 +1051,37 @@ TEST_F(ReportView, TheRoomKeptBetweenWindowsIsBoundedAndGivenBackOnceUnused)
     EXPECT_GT(shortReportRoom(), kLong);
     QTest::qWait(800);
     EXPECT_LT(shortReportRoom(), kLong);
+}
+
+// Closing a window gives its report's memory back on a thread of its own, whether the text
+// was the window's (nothing kept) or the room kept from an earlier one that it replaces; the
+// room kept is given back so too once unused. The window's thread never waits for the system
+// to take back hundreds of megabytes.
+TEST_F(ReportView, AClosedWindowsReportIsLetGoOffTheWindowsThread)
+{
+    const auto restore = qScopeGuard([] { CBaseView::SetKeptReportRoom(); });
+    struct Case {
+        const char* name;
+        qsizetype mostBytes;
+        int keptMs;
+        int waitMs;
+        int letGo; // texts let go on the thread of their own
+    } cases[] = {
+        {"nothing kept", 0, 60000, 0, 1},
+        {"kept, then unused for longer than it is kept", -1, 50, 400, 1},
+    };
+    for (const Case& c : cases) {
+        CBaseView::SetKeptReportRoom(c.mostBytes, c.keptMs);
+        WaitForLettingGo();
+        const int before = TextsLetGoElsewhere();
+        {
+            CRepLong view;
+            ASSERT_TRUE(view.ExportTo(Path(u"long.txt"_s), CExportOptions()));
+        }
+        QTest::qWait(c.waitMs);
+        WaitForLettingGo();
+        EXPECT_GE(TextsLetGoElsewhere() - before, c.letGo) << c.name;
+    }
 }
 
 TEST_F(ReportView, ExportToAPlaceThatCannotBeWrittenSaysSo)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -88,6 +89,45 @@ TEST(ReportWriter, TextIsWrittenLiterally)
     EXPECT_EQ(f.writer.Write(u"#L#100% %d %s|\n"), 15);
     EXPECT_EQ(f.text, u"#L#100% %d %s|\n"_s);
     EXPECT_EQ(f.writer.GetPosition(), 15);
+}
+
+// A long report's text grows step by step only while it is short: once it is long it takes its
+// room ahead, so that writing a report of hundreds of megabytes never stops to move all that
+// was written. Counted as the times the text's room grows while it is written, the text itself
+// exactly as written.
+TEST(ReportWriter, ALongReportsTextGrowsStepByStepOnlyWhileItIsShort)
+{
+    constexpr qsizetype kShort = qsizetype(8) << 20;
+    struct Case {
+        qsizetype needed;
+        qsizetype room; // 0: the text grows as any text does
+    } cases[] = {
+        {0, 0},
+        {kShort - 1, 0},
+        {kShort, qsizetype(1) << 30},
+        {qsizetype(100) << 20, qsizetype(1600) << 20},
+        {std::numeric_limits<qsizetype>::max() / 2, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReportTextRoomAhead(c.needed), c.room) << c.needed;
+
+    WriterFixture f;
+    f.writer.Reset();
+    const QString line = u"#L#"_s + QString(4093, u'x') + u"|\n"_s; // 4,098 characters
+    int grownWhileLong = 0;
+    qsizetype room = f.text.capacity();
+    qsizetype written = 0;
+    for (int i = 0; i < 40 * 256; ++i) { // 42 million characters
+        f.writer.Write(line);
+        written += line.size();
+        if (f.text.capacity() != room && written > kShort)
+            ++grownWhileLong;
+        room = f.text.capacity();
+    }
+    EXPECT_EQ(grownWhileLong, 1);
+    ASSERT_EQ(f.text.size(), written);
+    for (qsizetype start = 0; start < written; start += line.size())
+        ASSERT_EQ(QStringView(f.text).sliced(start, line.size()), line) << start;
 }
 
 } // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// A report's text of hundreds of megabytes is given back to the system on a thread of its own:
+// unmapping that much memory takes longer than a person waits unawares (a third of a second
+// for the 1.4 GB of a 200,000-employee report), and the window's thread would stop for it.
+// Texts are let go in the order given; the thread lives for the rest of the run and is joined
+// at its end.
+void LetGoElsewhere(QString&& text);
+// What the allocator keeps of memory let go is given back to the system, after the texts let
+// go before it.
+void TrimElsewhere();
+// Returns once everything handed over so far has been let go (for a test, or a bench that
+// reads the memory the process holds).
+void WaitForLettingGo();
+// How many texts were let go on the thread of its own since the run began.
+int TextsLetGoElsewhere();

@@ -12,6 +12,8 @@ void RegisterApplicationArea(CAreaContext& context)
     // Form views: the window registry sets them up once their frame holds them.
     context.AddWindowKind(WindowKind::UserList, ViewFactory<CUserList>(EViewStart::InFrame));
     context.AddWindowKind(WindowKind::ProfileList, ViewFactory<CProfileList>(EViewStart::InFrame));
+    // A user saved with an access profile holds it, as every record holds the codes it names.
+    DeclareCodeList(CodeListOf(ProfileListSpec()));
 }
 
 std::span<const CCommandSpec> AppCommands()

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include "framework/CommonTexts.h"
+#include "lookups/LookupRules.h" // the texts of a department or location deleted meanwhile
+#include <QString>
 
 // The texts the employee window shows around saving and deleting an employee, word for
 // word; the window asks the questions, the data layer (EmployeeStore.h) does the work.
@@ -10,12 +11,6 @@ enum : unsigned {
     IDS_DELEGATE_PLACE_OPEN = 313,
     IDS_EMPLOYEE_REPORTED_TO = 1533,
 };
-
-// The department or location an employee was being saved into was deleted meanwhile.
-inline const QString kDeptGoneMessage =
-    QStringLiteral("Department %1 is no longer available. It may have been deleted by you or another user.");
-inline const QString kLocGoneMessage =
-    QStringLiteral("Location %1 is no longer available. It may have been deleted by you or another user.");
 
 // After a new employee was saved (Yes and No, information icon).
 inline const QString kEmployeeCreatedQuestion =

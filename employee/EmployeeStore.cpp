@@ -262,42 +262,6 @@ bool HasDiaryActions(long empId, QString* error)
     }
 }
 
-namespace {
-
-// The department and location an employee is saved into, where they are not those he is
-// stored with: each is held until the save ends (on PostgreSQL a share of its row, which a
-// delete waits for; SQLite's save holds the whole file by now). A delete of either meanwhile
-// then waits and finds him in it, or went first and the save is refused. Codes he already has
-// are left alone: a delete refuses them as in use. The refusal, empty when both are there.
-QString HoldNewCodes(CDatabase& db, const CEmpSet& emp, const QStringList& stored)
-{
-    struct Code {
-        QString value;
-        const char* table;
-        const char* column;
-        const QString& refusal;
-    };
-    const Code codes[] = {{emp.m_DeptCode, "[v-dept]", "[DeptCode]", kDeptGoneMessage},
-                          {emp.m_LocCode, "[v-loc]", "[LocCode]", kLocGoneMessage}};
-    const QString share = db.Dialect().Backend() == SqlBackend::PostgreSQL ? QStringLiteral(" FOR KEY SHARE") : QString();
-    for (qsizetype i = 0; i < std::ssize(codes); ++i) {
-        const Code& code = codes[i];
-        if (code.value.trimmed().isEmpty() || code.value.compare(stored.value(i), Qt::CaseInsensitive) == 0)
-            continue;
-        const QString sql =
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(QLatin1StringView(code.table), QLatin1StringView(code.column));
-        QSqlQuery q = db.Prepare(sql + share);
-        db.Exec(q, {code.value});
-        const bool there = q.next();
-        q.finish();
-        if (!there)
-            return code.refusal.arg(code.value);
-    }
-    return QString();
-}
-
-} // namespace
-
 EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSaveRequest& request)
 {
     EmployeeSaveResult result;
@@ -353,18 +317,11 @@ EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSav
                 throw CDBException(pages.Text().isEmpty() ? QStringLiteral("The employee could not be saved.") : pages.Text(),
                                    pages.GetKind());
         }
-        QStringList stored; // his department and location as stored, none for a new employee
-        if (!request.newEmployee) {
-            QSqlQuery q = db->Prepare(QStringLiteral("SELECT [DeptCode], [LocCode] FROM [Employee] WHERE [empid] = ?"));
-            db->Exec(q, {qlonglong(id)});
-            if (q.next())
-                stored = {q.value(0).toString(), q.value(1).toString()};
-            q.finish();
-        }
+        // Each code his rows name anew (his department, location, title...) is held by the
+        // writes until the save ends, after him (CBaseSet::Update): a delete of one meanwhile
+        // waits and finds him in it, or went first and the save is refused.
         emp.Update();
         emp2.Update();
-        if (const QString refusal = HoldNewCodes(*db, emp, stored); !refusal.isEmpty())
-            throw CDBException(refusal);
         if (request.applicantId != 0)
             LinkApplicant(transaction, request.applicantId, id);
         writing = false;

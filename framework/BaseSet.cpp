@@ -1,6 +1,7 @@
 #include "BaseSet.h"
 
 #include "framework/AppDatabase.h"
+#include "framework/CodeHolds.h"
 #include "framework/FrameworkLogging.h"
 #include "platform/ui/MessageBox.h"
 
@@ -28,6 +29,23 @@ bool CBaseSet::OpenSet(const QString& sql, CRecordset* set, unsigned openType, u
         AfxMessageBox(e.m_strError, MB_OK);
         return false;
     }
+    return true;
+}
+
+bool CBaseSet::Update()
+{
+    if (!m_pDatabase || !NamesDeclaredCodes(GetTableName()))
+        return CRecordset::Update();
+    const std::vector<std::pair<QString, QVariant>> written = PendingWrites();
+    // The row and its codes in one transaction, inside the caller's when there is one.
+    CTransaction transaction(*m_pDatabase);
+    transaction.Started().ThrowIfFailed();
+    CRecordset::Update();
+    if (const QString refusal = HoldNamedCodes(*m_pDatabase, GetTableName(), written); !refusal.isEmpty()) {
+        transaction.Rollback();
+        throw CDBException(refusal, CDBException::Kind::RowChanged);
+    }
+    transaction.Commit().ThrowIfFailed();
     return true;
 }
 

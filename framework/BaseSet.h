@@ -18,6 +18,10 @@ public:
     // default SQL when the text is empty. A failure shows the driver's text: false.
     static bool OpenSet(const QString& sql, CRecordset* set, unsigned openType, unsigned options);
 
+    // Writes the pending add or edit, and holds every code of a declared list it names until the
+    // transaction ends (HoldNamedCodes), after the row: a code deleted meanwhile refuses the
+    // write (CDBException, kind RowChanged, the program's sentence) and nothing is written.
+    bool Update() override;
     // Writes the pending add or edit. A duplicate key shows "Record already exists", any
     // other failure the driver's text; the caller's transaction then rolls back as it ends.
     bool SafeUpdate();

@@ -4,6 +4,7 @@
 #include "framework/AppHooks.h"
 #include "framework/DateText.h"
 #include "framework/DesignerEvents.h"
+#include "framework/InUseDelete.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/RecordFields.h"
 #include "framework/RecordWrite.h"
@@ -141,14 +142,25 @@ void CRecordListOps::EditRecord(CRecordset* set, CListCtrlEX* list, const Record
     SetButtonStates(list);
 }
 
-void CRecordListOps::DeleteRecord(CRecordset* set, CListCtrlEX* list, const QString& prompt)
+void CRecordListOps::DeleteRecord(CRecordset* set, CListCtrlEX* list, const QString& prompt, const CRecordGuard& guard)
 {
     int row = -1;
     if (!GetSelectedRecord(set, &row))
         return;
     if (AfxMessageBox(prompt, MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
         auto* base = dynamic_cast<CBaseSet*>(set);
-        if (base && base->SafeDelete()) {
+        bool deleted = false;
+        if (base && !guard.IsEmpty()) {
+            if (!base->m_pDatabase)
+                base->m_pDatabase = CAppDatabase::Get(false);
+            const CResult result = DeleteGuarded(*base->m_pDatabase, guard, [base] { base->Delete(); });
+            if (!result)
+                ShowDeleteRefusal(result);
+            deleted = result.IsOk();
+        } else {
+            deleted = base && base->SafeDelete();
+        }
+        if (deleted) {
             list->DeleteItem(row);
             --row;
             SetButtonStates(list);

@@ -2,6 +2,7 @@
 
 #include "framework/BaseSet.h"
 #include "framework/CommonTexts.h"
+#include "framework/RecordGuard.h"
 #include "platform/ui/PropertySheet.h"
 
 #include <QList>
@@ -57,7 +58,10 @@ public:
     void AddRecord(CRecordset* set, CListCtrlEX* list, const RecordEditor& edit);
     void AddRecordSQL(CRecordset* set, CListCtrlEX* list, const RecordEditor& edit, const QString& sql);
     void EditRecord(CRecordset* set, CListCtrlEX* list, const RecordEditor& edit);
-    void DeleteRecord(CRecordset* set, CListCtrlEX* list, const QString& prompt);
+    // Asks `prompt` and deletes the selected row. With a guard, the delete runs in a transaction
+    // of its own once the guard's rows are locked and its checks hold on what is stored
+    // (DeleteGuarded): what was checked before the question is checked again.
+    void DeleteRecord(CRecordset* set, CListCtrlEX* list, const QString& prompt, const CRecordGuard& guard = {});
     void DeleteRecordRes(CRecordset* set, CListCtrlEX* list, unsigned promptId);
 
 protected:

@@ -14,8 +14,9 @@ CResult DeleteUnlessInUse(CDatabase& db, const std::vector<CodeUseCheck>& checks
     try {
         transaction.Started().ThrowIfFailed();
         // The delete first: on SQLite it takes the write lock, so no other writer can give the
-        // code a record before this one commits; on PostgreSQL the checks then read what is
-        // committed by now.
+        // code a record before this one commits; on PostgreSQL it waits for every save in
+        // progress that holds the code (HoldNamedCodes), so the checks then read its record,
+        // and a save that comes later finds the code gone.
         remove();
         for (const CodeUseCheck& check : checks) {
             if (db.HasRow(check.sql, QVariantList(check.sql.count(u'?'), code))) {
@@ -23,6 +24,23 @@ CResult DeleteUnlessInUse(CDatabase& db, const std::vector<CodeUseCheck>& checks
                 return CResult::Failure(check.message, CResult::Kind::RowChanged);
             }
         }
+    } catch (const CDBException& e) {
+        transaction.Rollback();
+        return CResult::From(e);
+    }
+    return transaction.Commit();
+}
+
+CResult DeleteGuarded(CDatabase& db, const CRecordGuard& guard, const std::function<void()>& remove)
+{
+    CTransaction transaction(db);
+    try {
+        transaction.Started().ThrowIfFailed();
+        if (const QString refusal = guard.Apply(db); !refusal.isEmpty()) {
+            transaction.Rollback();
+            return CResult::Failure(refusal);
+        }
+        remove();
     } catch (const CDBException& e) {
         transaction.Rollback();
         return CResult::From(e);

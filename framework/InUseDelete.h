@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/InUseChecks.h"
+#include "framework/RecordGuard.h"
 #include "platform/db/Result.h"
 
 #include <QString>
@@ -18,6 +19,12 @@ class CDatabase;
 // has ended.
 CResult DeleteUnlessInUse(CDatabase& db, const std::vector<CodeUseCheck>& checks, const QString& code,
                           const std::function<void()>& remove);
+
+// Deletes with `remove` (a write on `db`) in a transaction of its own, once `guard` has locked the
+// rows it names (the owner first) and its checks hold on what is stored: what was checked before
+// the question is checked again, as another user may have changed it while the question showed.
+// A refusal (nothing deleted) carries the guard's sentence, a failure the database's text.
+CResult DeleteGuarded(CDatabase& db, const CRecordGuard& guard, const std::function<void()>& remove);
 
 // Deletes the row the set stands on as DeleteUnlessInUse does, on the set's database; a
 // refusal or failure is shown once the transaction has ended. True when it was deleted.

@@ -2,6 +2,7 @@
 
 #include "framework/AppDatabase.h"
 #include "framework/BaseWindows.h"
+#include "framework/CodeHolds.h"
 #include "framework/InUseChecks.h"
 #include "framework/InUseDelete.h"
 #include "framework/ListCtrlEX.h"
@@ -89,6 +90,14 @@ struct RecordListSpec {
     // A list that only opens its rows: Update and Close, no Add or Delete.
     bool updateOnly = false;
 };
+
+// The code list a list window maintains, as DeclareCodeList takes it: its table and key from the
+// statement that finds one of its rows, the rows that name a code from its in-use checks.
+template <typename Set>
+CodeListDeclaration CodeListOf(const RecordListSpec<Set>& spec, const QString& goneMessage = QString())
+{
+    return CodeListFromStatements(spec.positionSQL, spec.fillSQL, spec.inUseChecks, goneMessage);
+}
 
 // The part of a declared list window that does not depend on its record set.
 class CRecordListWindow : public CBaseList {

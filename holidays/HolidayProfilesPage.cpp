@@ -4,9 +4,12 @@
 #include "HolYearDlg.h"
 #include "HolidayEmpDoc.h"
 
-#include "framework/AppHooks.h"
 #include "employee/EmpSet.h"
+#include "framework/AppHooks.h"
 #include "framework/ListCtrlEX.h"
+#include "framework/RecordGuard.h"
+#include "platform/db/Database.h"
+#include "platform/db/ServerSentence.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
@@ -165,7 +168,24 @@ void CHolidayProfilesPage::OnDelete()
         return;
     }
     holidays.Close();
-    DeleteRecord(&m_set, m_pList, kDeleteEmpHolidayYearQuestion);
+    // Checked again in the delete's own transaction, the employee and then the year locked
+    // first, as a holiday's save locks them: another user may have reopened the year, or booked
+    // a holiday in it, while the question showed.
+    const long empId = HolidayEmpId();
+    CRecordGuard guard = EmployeeGuard(empId);
+    guard.Row(QStringLiteral("[e-holyear]"), {QStringLiteral("[empid]"), QStringLiteral("[Profile]"), QStringLiteral("[YearNo]")},
+              {qlonglong(empId), profile, year}, kRowChangedSentence);
+    guard.Check([empId, profile, year](CDatabase& db) {
+        const QVariantList key{qlonglong(empId), profile, year};
+        if (db.HasRow(QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [empid] = ? AND [Profile] = ? AND [YearNo] = ? "
+                                     "AND [Open] = TRUE"),
+                      key))
+            return kOpenYearDeleteMessage;
+        if (db.HasRow(QStringLiteral("SELECT [empid] FROM [e-hols] WHERE [empid] = ? AND [Profile] = ? AND [YearNo] = ?"), key))
+            return kYearInUseMessage;
+        return QString();
+    });
+    DeleteRecord(&m_set, m_pList, kDeleteEmpHolidayYearQuestion, guard);
     m_set.Close();
     Refresh();
 }

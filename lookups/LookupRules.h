@@ -26,6 +26,12 @@ enum : unsigned {
 };
 void RegisterLookupStrings();
 
+// A record was being saved into a department or location that was deleted meanwhile.
+inline const QString kDeptGoneMessage =
+    QStringLiteral("Department %1 is no longer available. It may have been deleted by you or another user.");
+inline const QString kLocGoneMessage =
+    QStringLiteral("Location %1 is no longer available. It may have been deleted by you or another user.");
+
 inline const QString kReservedDeptLocCodeMessage = QStringLiteral("Invalid value, you cannot enter <<ALL>> or <<BLANK>>.");
 
 // A code holds a character of string 187: the single quote or the vertical bar.

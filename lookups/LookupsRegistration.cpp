@@ -3,12 +3,17 @@
 #include "framework/AppHooks.h"
 #include "framework/AreaContext.h"
 #include "framework/CommandTable.h"
+#include "lookups/CodeLists.h"
 #include "lookups/CompanyDetails.h"
 #include "lookups/CompanyDetailsSheet.h"
+#include "lookups/CompanyLists.h"
+#include "lookups/LookupRules.h"
 #include "lookups/LookupWindows.h"
 #include "lookups/LookupsCommands.h"
 #include "lookups/LookupsWindowKinds.h"
+#include "lookups/QualificationLists.h"
 #include "lookups/SystemParametersSheet.h"
+#include "lookups/TabView.h"
 #include "session/Session.h"
 
 #include <stdexcept>
@@ -38,6 +43,25 @@ void RegisterLookupsArea(CAreaContext& context)
 
     // A new database is set up during the sign-on: the company's name it is given.
     AppHooks().setCompanyName = [](const QString& name) { return CCompanyDetails::SetCompanyName(name); };
+    DeclareLookupsCodeLists();
+}
+
+void DeclareLookupsCodeLists()
+{
+    for (const RecordListSpec<CTabSet>& table : LookupTables())
+        DeclareCodeList(CodeListOf(table));
+    DeclareCodeList(CodeListOf(DeptListSpec(), kDeptGoneMessage));
+    DeclareCodeList(CodeListOf(LocListSpec(), kLocGoneMessage));
+    DeclareCodeList(CodeListOf(PostListSpec()));
+    DeclareCodeList(CodeListOf(QualLevelListSpec()));
+    DeclareCodeList(CodeListOf(QualSubjectListSpec()));
+    for (auto spec : {&AnalysisCode1Spec, &AnalysisCode2Spec, &BudgetHolderSpec, &BudgetTypeSpec, &CostTypeSpec,
+                      &CourseActionSpec, &DelegateActionSpec})
+        DeclareCodeList(CodeListOf(spec()));
+    // The diary's own actions (notes, appraisals...) are no rows of the list.
+    CodeListDeclaration actions = CodeListOf(PersonnelActionSpec());
+    actions.builtIn = IsSystemDiaryAction;
+    DeclareCodeList(std::move(actions));
 }
 
 std::span<const CCommandSpec> LookupsCommands()

@@ -10,6 +10,10 @@ class CAreaContext;
 // Company Details, and the company's name that the installation set-up gives.
 void RegisterLookupsArea(CAreaContext& context);
 
+// Declares the area's code lists (DeclareCodeList): what a save that names one of their codes
+// holds until it commits. The registration calls it.
+void DeclareLookupsCodeLists();
+
 // The area's main-frame commands, one row each (lookups/LookupsCommands.inc).
 std::span<const CCommandSpec> LookupsCommands();
 

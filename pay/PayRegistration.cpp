@@ -26,6 +26,14 @@ void RegisterPayArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::PayrollList, ViewFactory<CPayrollList>());
     context.AddWindowKind(WindowKind::PayrollExport, TitledViewFactory<CPayrollExport>(context));
     context.AddWindowKind(WindowKind::PayrollImport, TitledViewFactory<CPayrollImport>(context));
+    DeclarePayCodeLists();
+}
+
+void DeclarePayCodeLists()
+{
+    DeclareCodeList(CodeListOf(SalaryBandListSpec()));
+    DeclareCodeList(CodeListOf(SalaryGradeListSpec()));
+    DeclareCodeList(CodeListOf(ShiftListSpec()));
 }
 
 std::span<const CCommandSpec> PayCommands()

@@ -73,6 +73,15 @@ void RegisterRecruitmentArea(CAreaContext& context)
     // The recruitment action diary and mail merge queue reports.
     context.AddWindowKind(WindowKind::VXRepApplicantActionDiary, TitledViewFactory<CVXRepApplicantActionDiary>(context));
     context.AddWindowKind(WindowKind::VXRepMailMergeQueue, TitledViewFactory<CVXRepMailMergeQueue>(context));
+    DeclareRecruitmentCodeLists();
+}
+
+void DeclareRecruitmentCodeLists()
+{
+    DeclareCodeList(CodeListOf(VXActionListSpec()));
+    DeclareCodeList(CodeListOf(VXProviderListSpec()));
+    for (auto spec : {&VXAnalysisCode1Spec, &VXAnalysisCode2Spec, &VXCostTypeSpec, &VXRejectionReasonSpec, &VXSourceSpec})
+        DeclareCodeList(CodeListOf(spec()));
 }
 
 std::span<const CCommandSpec> RecruitmentCommands()

@@ -9,5 +9,9 @@ struct CCommandSpec;
 class CAreaContext;
 void RegisterRecruitmentArea(CAreaContext& context);
 
+// Declares the area's code lists (DeclareCodeList): what a save that names one of their codes
+// holds until it commits. The registration calls it.
+void DeclareRecruitmentCodeLists();
+
 // The area's main-frame commands, one row each (recruitment/RecruitmentCommands.inc).
 std::span<const CCommandSpec> RecruitmentCommands();

@@ -256,8 +256,10 @@ bool CVXActionSet::SafeDelete()
     CTransaction transaction(db);
     try {
         transaction.Started().ThrowIfFailed();
-        // Checked again inside the transaction: an applicant action recorded since the
-        // list's check keeps the definition.
+        // Checked again inside the transaction, after the delete: it waits for a save in
+        // progress that holds the action (SQLite's takes the write lock), so an applicant action
+        // recorded since the list's check is counted and keeps the definition.
+        Delete();
         const QVariant uses =
             db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [Applicant_Action] WHERE [Action] = ?"), {action});
         if (uses.toLongLong() != 0) {
@@ -265,7 +267,6 @@ bool CVXActionSet::SafeDelete()
             AfxMessageBox(kActionInUseMessage, MB_OK);
             return false;
         }
-        Delete();
         db.ExecuteSQL(QStringLiteral("DELETE FROM [validVXAction_Response] WHERE [Action] = ?"), {action});
         db.ExecuteSQL(
             QStringLiteral("UPDATE [validVXAction_Response] SET [TriggerFollowOnAction] = FALSE, [FollowOnAction] = '', "

@@ -3,6 +3,7 @@
 #include "CourseSets.h"
 #include "TrainingLogging.h"
 
+#include "framework/CodeHolds.h"
 #include "framework/RecordExchange.h"
 #include "framework/RecordGuard.h"
 #include "platform/db/Database.h"
@@ -98,6 +99,17 @@ CResult GiveTNAProfile(CDatabase& db, long empId, const QString& profile)
             db.ExecuteSQL(u"INSERT INTO [Employee_TrainingNeed] ([EmployeeID], [TrainingNeed], [CourseCode], [TargetDate], "
                           "[Status], [Narrative]) VALUES (?, ?, ?, NULL, ?, NULL)"_s,
                           {id, need.name, course, status});
+        }
+        // The profile and the needs and courses now named are held until the commit, after
+        // the employee and his rows, as every save holds the codes it writes.
+        QString refusal = HoldNamedCodes(db, u"[Employee_TNAProfile]"_s, {{u"[TNAProfile]"_s, profile}});
+        for (const Need& need : needs)
+            if (refusal.isEmpty())
+                refusal = HoldNamedCodes(db, u"[Employee_TrainingNeed]"_s,
+                                         {{u"[TrainingNeed]"_s, need.name}, {u"[CourseCode]"_s, need.courseCode}});
+        if (!refusal.isEmpty()) {
+            transaction.Rollback();
+            return CResult::Failure(refusal, CResult::Kind::RowChanged);
         }
     } catch (const CDBException& e) {
         qCWarning(lcTraining).noquote() << "Giving a training profile failed:" << e.m_strError;

@@ -102,6 +102,16 @@ void RegisterTrainingArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepStandardCourses, TitledViewFactory<CRepStandardCourses>(context));
     context.AddWindowKind(WindowKind::RepStandardTrainingNeeds, TitledViewFactory<CRepStandardTrainingNeeds>(context));
     context.AddWindowKind(WindowKind::RepTrain, TitledViewFactory<CRepTrain>(context));
+    DeclareTrainingCodeLists();
+}
+
+void DeclareTrainingCodeLists()
+{
+    DeclareCodeList(CodeListOf(CourseCodeListSpec()));
+    DeclareCodeList(CodeListOf(StandardCourseListSpec()));
+    DeclareCodeList(CodeListOf(StandardTrainingNeedListSpec()));
+    DeclareCodeList(CodeListOf(TNAProfileListSpec()));
+    DeclareCodeList(CodeListOf(TrainingProviderListSpec()));
 }
 
 std::span<const CCommandSpec> TrainingCommands()

@@ -10,5 +10,9 @@ struct CCommandSpec;
 class CAreaContext;
 void RegisterTrainingArea(CAreaContext& context);
 
+// Declares the area's code lists (DeclareCodeList): what a save that names one of their codes
+// holds until it commits. The registration calls it.
+void DeclareTrainingCodeLists();
+
 // The area's main-frame commands, one row each (training/TrainingCommands.inc).
 std::span<const CCommandSpec> TrainingCommands();

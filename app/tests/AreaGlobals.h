@@ -1,6 +1,7 @@
 #pragma once
 
 #include "employee/tests/EmployeeGlobals.h"
+#include "framework/CodeHolds.h"
 #include "lookups/CodeLists.h"
 #include "recruitment/ApplicantWindow.h"
 #include "recruitment/RecruitmentPages.h"
@@ -10,7 +11,8 @@
 
 // Keeps, in `scope`, every global that the registrations of the areas these tests join set
 // beyond the window registry and the frame a test gives them: the employee window's (see
-// KeepEmployeeGlobals), the recruitment windows' pages and hooks and the openers between areas.
+// KeepEmployeeGlobals), the recruitment windows' pages and hooks, the openers between areas and the
+// declared code lists.
 inline void KeepAreaGlobals(TestGlobalsScope& scope)
 {
     KeepEmployeeGlobals(scope);
@@ -21,4 +23,5 @@ inline void KeepAreaGlobals(TestGlobalsScope& scope)
     scope.Keep(RecruitmentPageFactories());
     scope.Keep(MailMergeOpener());
     scope.Keep(CourseWindowOpener());
+    scope.Keep(DeclaredCodeLists());
 }

@@ -1,18 +1,21 @@
-#include "employee/EmployeeStore.h"
 #include "employee/EmpSet.h"
 #include "employee/EmployeeMessages.h"
+#include "employee/EmployeeStore.h"
 #include "employee/NotesSet.h"
 #include "employee/QualificationSet.h"
 #include "framework/AppDatabase.h"
+#include "framework/CodeHolds.h"
 #include "framework/InUseDelete.h"
 #include "framework/JobSet.h"
 #include "framework/RecordGuard.h"
+#include "lookups/LookupsRegistration.h"
 #include "pay/PayrollImportRun.h"
 #include "platform/db/SqliteReader.h"
 #include "platform/ui/StringTable.h"
 #include "recruitment/VXSets.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
+#include "testsupport/GlobalsScope.h"
 #include "testsupport/HeldWrite.h"
 #include "testsupport/ProgramScope.h"
 #include "testsupport/StatementHook.h"
@@ -452,6 +455,10 @@ TEST_P(EmployeeStoreTest, TwoUsersTypingIdsConvertAnApplicantOnce)
 // him; those he already has are his whatever became of them.
 TEST_P(EmployeeStoreTest, AnEmployeeIsSavedOnlyIntoADepartmentAndLocationStillThere)
 {
+    // The department and location lists, as start-up declares them.
+    TestGlobalsScope globals;
+    globals.Keep(DeclaredCodeLists());
+    DeclareLookupsCodeLists();
     Exec(u"INSERT INTO [v-dept] ([DeptCode]) VALUES ('D1'), ('D2')"_s);
     Exec(u"INSERT INTO [v-loc] ([LocCode]) VALUES ('L1')"_s);
     struct Case {
@@ -496,6 +503,10 @@ TEST_P(EmployeeStoreTest, ADepartmentDeletedWhileAnEmployeeIsSavedIntoItIsRefuse
 {
     if (Db().Dialect().Backend() != SqlBackend::PostgreSQL)
         GTEST_SKIP() << "PostgreSQL's sessions say what they wait for; SQLite's writers wait for the whole file";
+    // The department and location lists, as start-up declares them.
+    TestGlobalsScope globals;
+    globals.Keep(DeclaredCodeLists());
+    DeclareLookupsCodeLists();
     Exec(u"INSERT INTO [v-dept] ([DeptCode]) VALUES ('D1'), ('D2')"_s);
     AddEmployee(1, u"Before"_s);
     Exec(u"INSERT INTO [Employee2] ([empid]) VALUES (1)"_s);

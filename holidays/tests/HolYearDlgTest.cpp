@@ -442,6 +442,53 @@ TEST_P(HolYearDlgTest, TheProfilesPageDeletesOnlyAClosedYearWithoutHolidays)
     EXPECT_EQ(page.m_strProfile, u"CAL"_s);
 }
 
+// Another user reopens the closed year, or books a holiday in it, while the delete's question
+// shows: the delete checks again in its own transaction, keeps the year and says why.
+TEST_P(HolYearDlgTest, AYearReopenedOrBookedWhileTheDeleteQuestionShowsIsKept)
+{
+    struct Case {
+        const char* what;
+        QStringList meanwhile;
+        QString refusal;
+    };
+    const QString reopen = u"UPDATE [e-holyear] SET [Open] = TRUE WHERE [empid] = 7 AND [YearNo] = '2023'"_s;
+    const QString book = u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
+                         "VALUES (7, 'CAL', '2023', '2023-06-01', '2023-06-01', 1)"_s;
+    const Case cases[] = {
+        {"reopened", {reopen}, kOpenYearDeleteMessage},
+        {"a holiday booked", {book}, kYearInUseMessage},
+        {"reopened and a holiday booked", {reopen, book}, kOpenYearDeleteMessage},
+    };
+    CDatabase other;
+    if (GetParam() == TestBackend::Odbc)
+        other.OpenSqliteFile(Db().GetDatabaseFile());
+    else
+        other.Open(Db().GetDataSourceName());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AddYear(u"CAL"_s, u"2023"_s, false, 25, 0);
+        CHolidayProfilesPage page;
+        ASSERT_TRUE(page.OnSetActive());
+        ASSERT_EQ(page.List()->GetItemCount(), 1);
+        page.List()->SelectItem(0);
+        ScriptedMessages messages;
+        messages.Answer(IDYES);
+        {
+            MessagesInTransaction meanwhile(Db(), [&](const QString& text) {
+                if (text == kDeleteEmpHolidayYearQuestion)
+                    for (const QString& sql : c.meanwhile)
+                        other.ExecuteSQL(sql);
+            });
+            page.OnDelete();
+        }
+        EXPECT_EQ(messages.Texts(), QStringList({kDeleteEmpHolidayYearQuestion, c.refusal}));
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-holyear] WHERE [empid] = 7 AND [YearNo] = '2023'"_s), 1) << "the year is kept";
+        EXPECT_EQ(page.List()->GetItemCount(), 1);
+        Exec(u"DELETE FROM [e-hols] WHERE [empid] = 7"_s);
+        Exec(u"DELETE FROM [e-holyear] WHERE [empid] = 7"_s);
+    }
+}
+
 KESTRO_ALL_BACKENDS(HolYearDlgTest);
 
 } // namespace

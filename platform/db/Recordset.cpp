@@ -1707,6 +1707,18 @@ void CRecordset::CancelUpdate()
     m_editMode = EditMode::None;
 }
 
+std::vector<std::pair<QString, QVariant>> CRecordset::PendingWrites() const
+{
+    std::vector<std::pair<QString, QVariant>> writes;
+    if (m_editMode == EditMode::None)
+        return writes;
+    const std::vector<QVariant> now = MemberValues();
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        if (m_editMode == EditMode::Add || m_editSnapshot[i] != now[i])
+            writes.emplace_back(m_plan->names[i].writeName, now[i]);
+    return writes;
+}
+
 bool CRecordset::Update()
 {
     RequireUpdatable();

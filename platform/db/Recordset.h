@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 // How a bound member meets its column.
@@ -101,6 +102,9 @@ public:
     virtual void Delete();
     bool CanUpdate() const;
     bool CanAppend() const { return CanUpdate(); }
+    // What the pending add or edit is to write: each column as INSERT and UPDATE name it, with
+    // its value; every bound column of an add, the changed ones of an edit, none otherwise.
+    std::vector<std::pair<QString, QVariant>> PendingWrites() const;
     bool IsAdding() const { return m_editMode == EditMode::Add; }
     bool IsEditing() const { return m_editMode != EditMode::None; }
 

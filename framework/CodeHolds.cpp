@@ -1,0 +1,127 @@
+#include "CodeHolds.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/SqlDialect.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace {
+
+// A table or column name as it is compared: without brackets or a table before it, in small letters.
+QString Plain(QString name)
+{
+    name = name.trimmed();
+    if (const qsizetype dot = name.lastIndexOf(u'.'); dot >= 0 && !name.endsWith(u'.'))
+        name = name.mid(dot + 1);
+    name.remove(u'[');
+    name.remove(u']');
+    return name.toLower();
+}
+
+bool IsMarker(const QString& value)
+{
+    return value.startsWith(QLatin1StringView("<<")) && value.endsWith(QLatin1StringView(">>"));
+}
+
+} // namespace
+
+CodeColumns CodeColumnsOf(const CodeUseCheck& check)
+{
+    static const QRegularExpression statement(QStringLiteral(R"(^\s*SELECT\s+.+?\s+FROM\s+(\S+)\s+WHERE\s+(.+?)\s*$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression condition(QStringLiteral(R"(^\s*(\S+)\s*=\s*\?\s*$)"));
+    static const QRegularExpression either(QStringLiteral(R"(\s+OR\s+)"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = statement.match(check.sql);
+    if (!match.hasMatch())
+        return {};
+    CodeColumns found{match.captured(1), {}};
+    for (const QString& part : match.captured(2).split(either)) {
+        const QRegularExpressionMatch column = condition.match(part);
+        if (!column.hasMatch())
+            return {};
+        QString name = column.captured(1);
+        if (const qsizetype dot = name.lastIndexOf(u'.'); dot >= 0)
+            name = name.mid(dot + 1);
+        if (!name.startsWith(u'['))
+            name = u'[' + name + u']';
+        found.columns << name;
+    }
+    return found;
+}
+
+CodeListDeclaration CodeListFromStatements(const QString& positionSQL, const QString& fillSQL,
+                                           const std::vector<CodeUseCheck>& uses, const QString& goneMessage)
+{
+    static const QRegularExpression position(
+        QStringLiteral(R"(^\s*(?:SELECT\s+\*\s+FROM\s+)?(\S+)\s+where\s+(\S+)\s*=\s*\?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    CodeListDeclaration list{fillSQL, QStringLiteral("[keyfield]"), uses, goneMessage};
+    if (const QRegularExpressionMatch match = position.match(positionSQL); match.hasMatch()) {
+        list.table = match.captured(1);
+        QString key = match.captured(2);
+        if (const qsizetype dot = key.lastIndexOf(u'.'); dot >= 0)
+            key = key.mid(dot + 1);
+        list.keyColumn = key.startsWith(u'[') ? key : u'[' + key + u']';
+    }
+    return list;
+}
+
+std::vector<CodeListDeclaration>& DeclaredCodeLists()
+{
+    static std::vector<CodeListDeclaration> lists;
+    return lists;
+}
+
+void DeclareCodeList(CodeListDeclaration list)
+{
+    list.named.clear();
+    for (const CodeUseCheck& use : list.uses) {
+        CodeColumns columns = CodeColumnsOf(use);
+        columns.table = Plain(columns.table);
+        for (QString& column : columns.columns)
+            column = Plain(column);
+        list.named.push_back(std::move(columns));
+    }
+    for (CodeListDeclaration& declared : DeclaredCodeLists())
+        if (Plain(declared.table) == Plain(list.table)) {
+            declared = std::move(list);
+            return;
+        }
+    DeclaredCodeLists().push_back(std::move(list));
+}
+
+bool NamesDeclaredCodes(const QString& table)
+{
+    const QString plain = Plain(table);
+    for (const CodeListDeclaration& list : DeclaredCodeLists())
+        for (const CodeColumns& named : list.named)
+            if (named.table == plain)
+                return true;
+    return false;
+}
+
+QString HoldNamedCodes(CDatabase& db, const QString& table, const std::vector<std::pair<QString, QVariant>>& written)
+{
+    const QString plain = Plain(table);
+    const QString share = db.Dialect().Backend() == SqlBackend::PostgreSQL ? QStringLiteral(" FOR KEY SHARE") : QString();
+    for (const CodeListDeclaration& list : DeclaredCodeLists()) {
+        for (const CodeColumns& named : list.named) {
+            if (named.table != plain)
+                continue;
+            for (const auto& [column, value] : written) {
+                const QString code = value.toString();
+                if (code.trimmed().isEmpty() || IsMarker(code.trimmed()) || !named.columns.contains(Plain(column))
+                    || (list.builtIn && list.builtIn(code)))
+                    continue;
+                QSqlQuery q = db.Prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(list.table, list.keyColumn) + share);
+                db.Exec(q, {code});
+                const bool there = q.next();
+                q.finish();
+                if (!there)
+                    return (list.goneMessage.isEmpty() ? kCodeGoneMessage : list.goneMessage).arg(code);
+            }
+        }
+    }
+    return QString();
+}

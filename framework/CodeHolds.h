@@ -1,0 +1,65 @@
+#pragma once
+
+#include "framework/InUseChecks.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class CDatabase;
+
+// The table and columns an in-use check finds a code in, read from its statement ("SELECT ...
+// FROM [T] WHERE [T].[C] = ? OR [T].[D] = ?"); no columns when the statement is of another form.
+struct CodeColumns {
+    QString table;
+    QStringList columns;
+};
+CodeColumns CodeColumnsOf(const CodeUseCheck& check);
+
+// A list of codes other rows name: its table, the column of its codes, and its in-use checks,
+// each a statement that finds a code in the columns of one table. From the checks come both
+// sides of a delete against a save: the delete runs them again in its own transaction
+// (DeleteUnlessInUse), and every save that writes one of those columns holds the code it names
+// until it commits (HoldNamedCodes), so the delete either waits for the save and then finds its
+// record, or went first and the save is refused.
+struct CodeListDeclaration {
+    QString table;     // "[v-position]"
+    QString keyColumn; // "[keyfield]"
+    std::vector<CodeUseCheck> uses;
+    // Said when a save names a code that is no longer there, "%1" the code; empty: kCodeGoneMessage.
+    QString goneMessage;
+    // The codes the list has without a row of its own (the diary's own actions); a save naming
+    // one holds nothing. Empty: none.
+    std::function<bool(const QString& code)> builtIn;
+    // What the uses name, in small letters without brackets (DeclareCodeList fills it).
+    std::vector<CodeColumns> named;
+};
+
+inline const QString kCodeGoneMessage =
+    QStringLiteral("%1 is no longer available. It may have been deleted by you or another user.");
+
+// A list declared by its window's statements: the table and key of the statement that finds one
+// of its rows ("[v-dept] where [v-dept].deptcode = ?", with or without "SELECT * FROM "), or,
+// without one, the table it is filled from and its [keyfield].
+CodeListDeclaration CodeListFromStatements(const QString& positionSQL, const QString& fillSQL,
+                                           const std::vector<CodeUseCheck>& uses, const QString& goneMessage = QString());
+
+// Every code list the areas declared at their registration; a second declaration of a table
+// replaces the first. The reference is the registry itself (a test keeps and restores it).
+std::vector<CodeListDeclaration>& DeclaredCodeLists();
+void DeclareCodeList(CodeListDeclaration list);
+
+// Whether a row written to `table` may name a code of a declared list.
+bool NamesDeclaredCodes(const QString& table);
+
+// Inside the writing transaction on `db`, after the row is written: every code that `written`
+// (columns of `table` with the values written to them) names of a declared list is held until
+// the transaction ends (on PostgreSQL a key share of the code's row, which its delete waits
+// for; SQLite's writer holds the whole file by now). An empty value or a marker such as
+// "<<ALL>>" names no code. The refusal for the first code no longer there, empty when every
+// one is. Throws CDBException.
+QString HoldNamedCodes(CDatabase& db, const QString& table, const std::vector<std::pair<QString, QVariant>>& written);

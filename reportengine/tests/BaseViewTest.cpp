@@ -997,6 +997,12 @@ TEST_F(ReportView, ALongReportFromANewWindowWritesIntoTheRoomTheLastWindowLetGo)
         CRepLong view;
         ASSERT_TRUE(view.ExportTo(Path(u"first.txt"_s), CExportOptions()));
         ASSERT_GT(view.GetReportText().size(), 32 * 1024 * 1024);
+    }
+    // The first window's text took room ahead of what it wrote and gave back the rest as it
+    // closed, wherever the allocator then put it; from there on the room stays where it is.
+    {
+        CRepLong view;
+        ASSERT_TRUE(view.ExportTo(Path(u"second.txt"_s), CExportOptions()));
         room = view.GetReportText().constData();
         capacity = view.GetReportText().capacity();
     }

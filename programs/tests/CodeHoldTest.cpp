@@ -14,6 +14,7 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
 #include "programs/OrvaneStartup.h"
+#include "programs/tests/AdminSignOn.h"
 #include "schema/Schema.h"
 
 #include <QApplication>
@@ -24,25 +25,6 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-
-void SignOnWhenAsked()
-{
-    QMetaObject::invokeMethod(
-        qApp,
-        [] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* dialog = qobject_cast<CDialog*>(w);
-                    dialog && dialog->isVisible() && dialog->GetDlgItem(IDC_LOGIN_USERID)) {
-                    dialog->SetDlgItemText(IDC_LOGIN_USERID, u"ADMIN"_s);
-                    dialog->SetDlgItemText(IDC_LOGIN_PASSWORD, u"ADMINPW"_s);
-                    dialog->Click(IDOK);
-                    return;
-                }
-            }
-            ADD_FAILURE() << "no sign-on window";
-        },
-        Qt::QueuedConnection);
-}
 
 // The values of a row of `table` that names `code` in `column`: a filler of its type in every
 // other column that must have one (the schema's own rows of a kind, as the tests make them).
@@ -150,7 +132,7 @@ protected:
 TEST_P(CodeHoldTest, ACodeASaveInProgressNamesIsNeitherDeletedNorWrittenOnceGone)
 {
     COrvaneStartup startup(app, instance);
-    SignOnWhenAsked();
+    SignOnAdminWhenAsked();
     ASSERT_TRUE(startup.InitInstance({u"orvane"_s, CAppDatabase::GetDataSourceName()}));
     ASSERT_FALSE(DeclaredCodeLists().empty()) << "start-up declares the code lists";
 

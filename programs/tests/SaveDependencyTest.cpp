@@ -19,6 +19,7 @@
 #include "holidays/HolidayDlg.h"
 #include "platform/db/Transaction.h"
 #include "programs/OrvaneStartup.h"
+#include "programs/tests/AdminSignOn.h"
 #include "schema/Schema.h"
 
 #include <QApplication>
@@ -33,25 +34,6 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-
-void SignOnWhenAsked()
-{
-    QMetaObject::invokeMethod(
-        qApp,
-        [] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* dialog = qobject_cast<CDialog*>(w);
-                    dialog && dialog->isVisible() && dialog->GetDlgItem(IDC_LOGIN_USERID)) {
-                    dialog->SetDlgItemText(IDC_LOGIN_USERID, u"ADMIN"_s);
-                    dialog->SetDlgItemText(IDC_LOGIN_PASSWORD, u"ADMINPW"_s);
-                    dialog->Click(IDOK);
-                    return;
-                }
-            }
-            ADD_FAILURE() << "no sign-on window";
-        },
-        Qt::QueuedConnection);
-}
 
 // What a person types into a record dialog left as it opened: a day in the open holiday year
 // in every date, the first entry of every list, 1 in every other edit left empty or at nought.
@@ -167,7 +149,7 @@ struct Meanwhile {
 TEST_P(SaveDependencyTest, ARecordWhoseParentChangedMeanwhileIsRefusedAndNothingIsWritten)
 {
     COrvaneStartup startup(app, instance);
-    SignOnWhenAsked();
+    SignOnAdminWhenAsked();
     ASSERT_TRUE(startup.InitInstance({u"orvane"_s, CAppDatabase::GetDataSourceName()}));
     OpenEmployee(7);
     CEmpDoc* document = OpenEmployeeWindows().Find(7);

@@ -8,6 +8,7 @@
 #include "session/Session.h"
 
 #include <algorithm>
+#include <iterator>
 
 QDate DefaultReportStart(const QDate& today)
 {
@@ -135,6 +136,112 @@ void CReportSql::Access()
 QString CReportSql::Where() const
 {
     return m_conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_conditions.join(QStringLiteral(" AND "));
+}
+
+namespace {
+
+bool IsWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// The words that may follow a table where no alias is given.
+bool EndsTableReference(QStringView word)
+{
+    static const char16_t* const kWords[] = {u"ON",    u"WHERE",  u"INNER",     u"LEFT",    u"RIGHT",  u"FULL",  u"CROSS",
+                                             u"JOIN",  u"GROUP",  u"ORDER",     u"UNION",   u"HAVING", u"LIMIT", u"OUTER",
+                                             u"USING", u"EXCEPT", u"INTERSECT", u"NATURAL", u"OFFSET", u"WINDOW"};
+    return std::any_of(std::begin(kWords), std::end(kWords),
+                       [word](const char16_t* w) { return word.compare(QStringView(w), Qt::CaseInsensitive) == 0; });
+}
+
+} // namespace
+
+QString WithHiddenRowsLeftOut(const QString& sql, const std::function<bool(QStringView table)>& hides,
+                              std::initializer_list<CShownTable> shown)
+{
+    const qsizetype n = sql.size();
+    const auto skipSpace = [&](qsizetype p) {
+        while (p < n && sql[p].isSpace())
+            ++p;
+        return p;
+    };
+    // The end of a quoted text, bracketed name or word that starts at `p`.
+    const auto tokenEnd = [&](qsizetype p) {
+        const QChar open = sql[p];
+        if (open == u'\'' || open == u'"' || open == u'[') {
+            const QChar close = open == u'[' ? QChar(u']') : open;
+            const qsizetype end = sql.indexOf(close, p + 1);
+            return end < 0 ? n : end + 1;
+        }
+        if (IsWordChar(open)) {
+            while (p < n && IsWordChar(sql[p]))
+                ++p;
+            return p;
+        }
+        return p + 1;
+    };
+    const auto isShown = [&](QStringView table) {
+        return std::any_of(shown.begin(), shown.end(), [table](const CShownTable& s) {
+            QStringView name(s.table);
+            if (name.startsWith(u'[') && name.endsWith(u']'))
+                name = name.sliced(1).chopped(1);
+            return name.compare(table, Qt::CaseInsensitive) == 0;
+        });
+    };
+
+    QString out;
+    qsizetype copied = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype end = tokenEnd(i);
+        const QStringView word = QStringView(sql).sliced(i, end - i);
+        i = end;
+        const bool from = word.compare(u"FROM", Qt::CaseInsensitive) == 0;
+        if (!from && word.compare(u"JOIN", Qt::CaseInsensitive) != 0)
+            continue;
+        // The table, then, in a FROM list, each one after a comma.
+        for (;;) {
+            const qsizetype start = skipSpace(i);
+            if (start >= n || (sql[start] != u'[' && !IsWordChar(sql[start])))
+                break; // a subquery, read by this same scan
+            const qsizetype tableEnd = tokenEnd(start);
+            if (tableEnd < n && sql[tableEnd] == u'.')
+                break; // a qualified column (EXTRACT(YEAR FROM [t].[c])), not a table
+            const QStringView token = QStringView(sql).sliced(start, tableEnd - start);
+            const QStringView table = token.startsWith(u'[') ? token.sliced(1).chopped(1) : token;
+            qsizetype next = skipSpace(tableEnd);
+            bool aliased = false;
+            if (next < n && (IsWordChar(sql[next]) || sql[next] == u'[')) {
+                const qsizetype aliasEnd = tokenEnd(next);
+                const QStringView alias = QStringView(sql).sliced(next, aliasEnd - next);
+                if (!EndsTableReference(alias)) {
+                    aliased = true;
+                    next = alias.compare(u"AS", Qt::CaseInsensitive) == 0 ? tokenEnd(skipSpace(aliasEnd)) : aliasEnd;
+                    next = skipSpace(next);
+                }
+            }
+            if (!isShown(table) && hides(table)) {
+                out += QStringView(sql).sliced(copied, start - copied);
+                out += QStringLiteral("(SELECT * FROM ");
+                out += token;
+                out += QStringLiteral(" WHERE 1 = 0)");
+                if (!aliased) {
+                    out += QStringLiteral(" AS ");
+                    out += token;
+                }
+                copied = tableEnd;
+            }
+            i = next;
+            if (!from || i >= n || sql[i] != u',')
+                break;
+            ++i;
+        }
+    }
+    if (copied == 0)
+        return sql;
+    out += QStringView(sql).sliced(copied);
+    return out;
 }
 
 namespace ReportCell {

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+#include <initializer_list>
 #include <utility>
 
 // The rules every report's criteria follow, apart from any window: default dates, the
@@ -64,6 +66,22 @@ private:
     QStringList m_conditions;
     QVariantList m_values;
 };
+
+// A table a report's query reads whose rows it shows whatever the signed-on user's profile
+// hides of the employee window, and why: a figure of the course's or the budget's own that
+// names no one. Every other table the query reads follows the page rule.
+struct CShownTable {
+    const char16_t* table;
+    const char* reason;
+};
+
+// `sql` with every table it reads (named after FROM or JOIN, or after a comma in a FROM list)
+// whose rows `hides` says the profile hides read as an empty table of its own columns: the
+// query still runs, a count of those rows gives 0, a LEFT JOIN to them gives NULLs, and an
+// INNER JOIN or a query over them alone gives no rows, so no value, count or sum of a hidden
+// row reaches a report. A table named in `shown` is read as it is.
+QString WithHiddenRowsLeftOut(const QString& sql, const std::function<bool(QStringView table)>& hides,
+                              std::initializer_list<CShownTable> shown = {});
 
 // "Not a leaver": the flag clear or never set.
 inline const QString kNotLeftCondition = QStringLiteral("([Employee].[left] = FALSE OR [Employee].[left] IS NULL)");

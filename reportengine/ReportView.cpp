@@ -10,6 +10,7 @@
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
 #include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 
@@ -206,10 +207,10 @@ void CReportView::OnInitialUpdate()
     if (m_spec.dates != EReportDates::None) {
         const QDate today = Today();
         // Writers read a date text by position, so the separator is the stored form's.
-        m_strEndDate = today.toString(QStringLiteral("yyyy-MM-dd"));
-        m_strStartDate = (m_spec.monthRange ? DefaultMonthReportStart(today) : DefaultReportStart(today)).toString(QStringLiteral("yyyy-MM-dd"));
+        m_strEndDate = DbDate::OfDay(today);
+        m_strStartDate = DbDate::OfDay(m_spec.monthRange ? DefaultMonthReportStart(today) : DefaultReportStart(today));
     }
-    m_strReportDate = Today().toString(QStringLiteral("yyyy-MM-dd"));
+    m_strReportDate = DbDate::OfDay(Today());
     FillChoice(IDC_DEPT, QStringLiteral("SELECT [DeptCode] FROM [v-dept] ORDER BY [DeptCode]"));
     FillChoice(IDC_LOC, QStringLiteral("SELECT [LocCode] FROM [v-loc] ORDER BY [LocCode]"));
     WithholdHiddenChoice(Item<QComboBox>(IDC_DEPT), QStringLiteral("Employee"), QStringLiteral("DeptCode"));
@@ -283,14 +284,17 @@ void CReportView::EchoLevel(CReportTable& table) const
     table.Echo(QString::fromLatin1(kLevels[m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0]));
 }
 
-bool CReportView::RunQuery(const QString& sql, const QVariantList& values, const std::function<void(const CReportRow&)>& row)
+bool CReportView::RunQuery(const QString& sql, const QVariantList& values, const std::function<void(const CReportRow&)>& row,
+                           std::initializer_list<CShownTable> shown)
 {
     CDatabase* db = CAppDatabase::Get(false);
     if (!db)
         return false;
+    const QString read = WithHiddenRowsLeftOut(
+        sql, [](QStringView table) { return SignedOnHidesRowsOf(table.toString()); }, shown);
     try {
         // Planned with its values each run: a report's range of dates decides how best to read.
-        CStatementReader reader(*db, sql, values, ResultSize::Any, StatementReuse::PlannedEachRun);
+        CStatementReader reader(*db, read, values, ResultSize::Any, StatementReuse::PlannedEachRun);
         const CReportRow current(*reader);
         while (reader->Next()) {
             row(current);

@@ -146,8 +146,12 @@ public:
 
     // ---- the query ------------------------------------------------------------------
     // Reads the rows of a query forward-only, each given to `row`. A query the database
-    // refuses shows the database's text and gives no rows; false then.
-    static bool RunQuery(const QString& sql, const QVariantList& values, const std::function<void(const CReportRow&)>& row);
+    // refuses shows the database's text and gives no rows; false then. The query reads the
+    // tables whose rows the signed-on user's profile hides (a tab of the employee window) as
+    // empty (WithHiddenRowsLeftOut), so no report needs to remember the page rule; `shown`
+    // names the tables a figure reads whatever the profile hides, each with its reason.
+    static bool RunQuery(const QString& sql, const QVariantList& values, const std::function<void(const CReportRow&)>& row,
+                         std::initializer_list<CShownTable> shown = {});
 
     // Today, as the report's defaults and "current" tests see it (tests set it).
     static void SetToday(const QDate& today);

@@ -14,3 +14,6 @@
 using HiddenColumnRule = std::function<bool(const QString& table, const QString& column)>;
 void SetHiddenColumnRule(HiddenColumnRule rule);
 bool SignedOnHidesColumn(const QString& table, const QString& column);
+// Whether the profile hides every row of a table: the rows a hidden tab lists ([Employee] and
+// [Employee2] are never hidden whole; their columns go with their pages).
+bool SignedOnHidesRowsOf(const QString& table);

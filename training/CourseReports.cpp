@@ -161,20 +161,22 @@ void CRepCourseBooking::WriteReport(CReportTable& table)
         + where.Where() + u" ORDER BY [DiariedCourse].StartDate, [DiariedCourse].DiariedCourseID"_s;
     QString lastDate;
     bool printed = false;
-    RunQuery(sql, QVariantList{kCourseScheduled} + where.values, [&](const CReportRow& q) {
-        const int minimum = int(q.Int(3));
-        const int maximum = int(q.Int(4));
-        const int booked = int(q.Int(5));
-        if (!CourseBookingShows(criteria, booked, minimum, maximum))
-            return;
-        const QString date = q.Text(0).left(10);
-        // The date is drawn once for the courses of one date: the last course printed.
-        const bool repeat = printed && date == lastDate;
-        lastDate = date;
-        printed = true;
-        table.Line().Repeat(repeat).Date(q, 0).Text(q, 1).Text(q, 2).Number(minimum).Number(maximum).Number(booked).Cell(
-            CourseBookingStatus(booked, minimum, maximum));
-    });
+    RunQuery(sql, QVariantList{kCourseScheduled} + where.values,
+             [&](const CReportRow& q) {
+                 const int minimum = int(q.Int(3));
+                 const int maximum = int(q.Int(4));
+                 const int booked = int(q.Int(5));
+                 if (!CourseBookingShows(criteria, booked, minimum, maximum))
+                     return;
+                 const QString date = q.Text(0).left(10);
+                 // The date is drawn once for the courses of one date: the last course printed.
+                 const bool repeat = printed && date == lastDate;
+                 lastDate = date;
+                 printed = true;
+                 table.Line().Repeat(repeat).Date(q, 0).Text(q, 1).Text(q, 2).Number(minimum).Number(maximum).Number(booked).Cell(
+                     CourseBookingStatus(booked, minimum, maximum));
+             },
+             {{u"[DelegatePlace]", "the places booked are the course's own figure and name no one"}});
 }
 
 // ---- CRepCourseDiary -----------------------------------------------------------------------

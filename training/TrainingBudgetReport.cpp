@@ -1,5 +1,6 @@
 #include "TrainingBudgetReport.h"
 
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
 #include "reportengine/ReportCriteria.h"
 #include "reportengine/ReportFormat.h"
@@ -136,7 +137,7 @@ bool CRepTrainingBudget::FindCurrentPeriod(QString& year, long& period)
     bool found = false;
     RunQuery(u"SELECT [BudgetYear], [Period] FROM [ValidBudgetYearPeriod] WHERE [EndDate] >= ? "
              "ORDER BY [EndDate], [BudgetYear], [Period]"_s,
-             {Today().toString(u"yyyy-MM-dd"_s)}, [&](const CReportRow& q) {
+             {DbDate::OfDay(Today())}, [&](const CReportRow& q) {
                  if (found)
                      return;
                  year = q.Text(0);
@@ -235,8 +236,8 @@ void CRepTrainingBudget::OnSelChangeBudgetType()
 
 QString CRepTrainingBudget::DayAfter(const QString& date)
 {
-    const QDate day = QDate::fromString(date.left(10), Qt::ISODate);
-    return day.isValid() ? day.addDays(1).toString(u"yyyy-MM-dd"_s) : QString();
+    const QDate day = DbDate::DayOf(date);
+    return day.isValid() ? DbDate::OfDay(day.addDays(1)) : QString();
 }
 
 CRepTrainingBudget::PeriodDates CRepTrainingBudget::GetPeriodDates(const QString& year, const QString& yearStart, long upTo)
@@ -352,11 +353,12 @@ void CRepTrainingBudget::WriteReport(CReportTable& table)
             costWhere.And(u"[BudgetType] = ?"_s, {m_strBudgetType});
         const QString columns = u"[BudgetHolder], [BudgetType], [Date], [Cost]"_s;
         RunQuery(u"SELECT [u].[BudgetHolder], [u].[BudgetType], [u].[Date], SUM([u].[Cost]) FROM (SELECT "_s + columns
-                     + u" FROM [DiariedCourse_Cost]"_s + costWhere.Where() + u" UNION ALL SELECT "_s + columns + u" FROM [DelegatePlace_Cost]"_s
-                     + costWhere.Where()
+                     + u" FROM [DiariedCourse_Cost]"_s + costWhere.Where() + u" UNION ALL SELECT "_s + columns
+                     + u" FROM [DelegatePlace_Cost]"_s + costWhere.Where()
                      + u") AS [u] GROUP BY [u].[BudgetHolder], [u].[BudgetType], [u].[Date] "
                        "ORDER BY [u].[BudgetHolder], [u].[BudgetType], [u].[Date]"_s,
-                 costWhere.Values() + costWhere.Values(), [&](const CReportRow& q) {
+                 costWhere.Values() + costWhere.Values(),
+                 [&](const CReportRow& q) {
                      const QString day = q.Text(2).left(10);
                      for (long k = 1; k <= upTo; ++k) {
                          const QString& start = dates.starts[k];
@@ -369,7 +371,8 @@ void CRepTrainingBudget::WriteReport(CReportTable& table)
                          sums[size_t(k)] += q.Double(3);
                          break;
                      }
-                 });
+                 },
+                 {{u"[DelegatePlace_Cost]", "the spend is the budget's own figure and names no one"}});
     }
 
     double holderBudget = 0, holderCost = 0, holderVariance = 0;

@@ -1,6 +1,7 @@
 #include "AttendanceData.h"
 
 #include "framework/AppDatabase.h"
+#include "platform/db/SqlDialect.h"
 #include "session/Session.h"
 
 #include <QSqlQuery>
@@ -10,7 +11,7 @@ namespace {
 
 QDate Day(const QVariant& value)
 {
-    return QDate::fromString(value.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    return DbDate::DayOf(value.toString());
 }
 
 // The rows of a query of (from, to[, text]) as day ranges.

@@ -5,6 +5,7 @@
 #include "framework/AppDatabase.h"
 #include "framework/CommonTexts.h"
 #include "lookups/SystemParameters.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 #include "reportengine/ReportView.h"
@@ -83,7 +84,7 @@ void COpenEndedAbsenceDlg::OnOK()
     criteria.m_filterParams = condition.params;
     // Yesterday: the next start-up brings the open-ended absences up to date again.
     QString error;
-    const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString yesterday = DbDate::OfDay(QDate::currentDate().addDays(-1));
     if (!CSystemParameters::WriteAbsencesUpdated(*CAppDatabase::Get(false), yesterday, &error))
         qCWarning(lcAttendance).noquote() << "Recording the absence update date failed:" << error;
     GetSystemParameters().Load();

@@ -4,24 +4,23 @@
 #include "employee/WorkingDays.h"
 #include "lookups/SystemParameters.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
 
 #include <QSqlQuery>
 
 namespace {
 
-const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
-
 QDate Day(const QString& text)
 {
-    return QDate::fromString(text.left(10), kDayFormat);
+    return DbDate::DayOf(text);
 }
 
 // The first start date a prepared range search gives for an employee; empty for none.
 QString FirstStart(CDatabase& db, QSqlQuery& query, long empId, const QDate& today, int warningDays)
 {
-    const QString from = today.toString(kDayFormat);
-    const QString to = today.addDays(warningDays).toString(kDayFormat);
+    const QString from = DbDate::OfDay(today);
+    const QString to = DbDate::OfDay(today.addDays(warningDays));
     db.Exec(query, {qlonglong(empId), from, to, from, from});
     const QString start = query.next() ? query.value(0).toString().left(10) : QString();
     query.finish();
@@ -49,7 +48,7 @@ CAbsenceUpdateResult RunOpenEndedAbsenceUpdate(CDatabase& db, const CAbsenceUpda
         if (progress)
             progress(wParam, lParam);
     };
-    const QString todayText = input.today.toString(kDayFormat);
+    const QString todayText = DbDate::OfDay(input.today);
     try {
         result.count =
             db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [e-absence] WHERE [e-absence].[OpenEnded] = TRUE")).toInt();

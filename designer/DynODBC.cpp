@@ -2,6 +2,7 @@
 
 #include "ColumnTypes.h"
 #include "framework/DateText.h"
+#include "platform/db/SqlDialect.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -259,13 +260,13 @@ bool ParseDateTime(const QString& typed, QString& held)
     if (datePart.contains(u'/')) {
         if (!DisplayDateToDb(datePart) || datePart.isEmpty())
             return false;
-        date = QDate::fromString(datePart.left(10), QStringLiteral("yyyy-MM-dd"));
+        date = DbDate::DayOf(datePart);
     } else {
-        date = QDate::fromString(datePart, QStringLiteral("yyyy-MM-dd"));
+        date = DbDate::DayOf(datePart);
     }
     if (!date.isValid())
         return false;
-    held = date.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + time.toString(QStringLiteral("HH:mm:ss"));
+    held = DbDate::OfDay(date) + u' ' + time.toString(QStringLiteral("HH:mm:ss"));
     return true;
 }
 
@@ -273,7 +274,7 @@ QString FormatDateTime(const QString& held)
 {
     const QDateTime dt = QDateTime::fromString(held.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!dt.isValid()) {
-        const QDate d = QDate::fromString(held.left(10), QStringLiteral("yyyy-MM-dd"));
+        const QDate d = DbDate::DayOf(held);
         if (d.isValid())
             return QString::asprintf("%02d%c%02d%c%04d", d.day(), '/', d.month(), '/', d.year());
         // A time of day alone (no month): only the time is written.

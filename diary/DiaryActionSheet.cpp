@@ -7,6 +7,7 @@
 #include "framework/DateText.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "session/Session.h"
@@ -20,7 +21,7 @@ namespace {
 
 QString StoredDayText(const QDate& day)
 {
-    return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    return DbDate::ToMember(DbDate::OfDay(day));
 }
 
 QLabel* LabelWithText(QWidget* page, const QString& text)

@@ -166,7 +166,7 @@ QueryParts DiaryQueryParts(const CDiaryFilter& f, const QDate& today)
         }
         if (f.includeOverdue) {
             q.where += QStringLiteral(" OR (") + Column("ActionDate") + QStringLiteral(" < ? AND ") + Column("Status") + QStringLiteral(" = FALSE))");
-            q.params << today.toString(QStringLiteral("yyyy-MM-dd"));
+            q.params << DbDate::OfDay(today);
         }
     }
     static const char* const orderColumns[] = {"ActionDate", "ActionTime", "ActionType", "UserID", "EmpID", "Status"};
@@ -331,7 +331,7 @@ CDiaryFilter DefaultDiaryFilter(const QString& initials, long empId, const QDate
     CDiaryFilter f;
     f.user = initials;
     f.empId = empId;
-    f.endDate = today.addDays(6).toString(QStringLiteral("yyyy-MM-dd"));
+    f.endDate = DbDate::OfDay(today.addDays(6));
     return f;
 }
 
@@ -509,7 +509,7 @@ bool ReassignDiaryActions(const QList<long>& ids, const QString& user, QString* 
 
 void CalculateDiaryDates(int option, const QDate& today, int days, QString* start, QString* end)
 {
-    const auto text = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
+    const auto text = [](const QDate& d) { return DbDate::OfDay(d); };
     switch (option) {
     case 0:
         *start = *end = text(today);

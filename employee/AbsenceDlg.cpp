@@ -25,7 +25,7 @@ namespace {
 
 QString Today()
 {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return DbDate::OfDay(QDate::currentDate());
 }
 
 // The reason codes of [v-absreas], in the table's order.

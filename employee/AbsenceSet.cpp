@@ -13,7 +13,7 @@ namespace {
 
 QDate Day(const QString& text)
 {
-    return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    return DbDate::DayOf(text);
 }
 
 // A caller's date as the column holds it, bound as a value.

@@ -31,21 +31,6 @@ bool CCaseRecordDlg::OnInitDialog()
     return result;
 }
 
-bool CCaseRecordDlg::OnCommand(int id, int code)
-{
-    if (code == BN_CLICKED) {
-        if (const CRecordFields* fields = DeclaredFields()) {
-            for (const CFieldRule& rule : fields->Rules()) {
-                if (rule.pickerId && id == rule.pickerId) {
-                    RunDatePicker(rule.id);
-                    return true;
-                }
-            }
-        }
-    }
-    return CHistoryRecordDlg::OnCommand(id, code);
-}
-
 void CCaseRecordDlg::LockKeyFields()
 {
     // The key date is read-only and its picker off; a key list (part of the row's identity) is disabled.
@@ -66,7 +51,7 @@ void CCaseRecordDlg::NewRowValues()
 {
     // A new row proposes today as its key date.
     if (CRecordFields* fields = DeclaredFields())
-        fields->SetValue(m_spec.keyDateId, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        fields->SetValue(m_spec.keyDateId, DbDate::OfDay(QDate::currentDate()));
 }
 
 void CCaseRecordDlg::DoDataExchange(CDataExchange* pDX)

@@ -41,7 +41,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    bool OnCommand(int id, int code) override;
     void DoDataExchange(CDataExchange* pDX) final;
 
     void NewRowValues() override;

@@ -13,7 +13,7 @@ namespace {
 
 QDate ParseDate(const QString& text)
 {
-    return QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+    return DbDate::DayOf(text.trimmed());
 }
 
 } // namespace

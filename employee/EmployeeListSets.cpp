@@ -1,4 +1,5 @@
 #include "EmployeeListSets.h"
+#include "platform/db/SqlDialect.h"
 
 #include <QDate>
 
@@ -52,7 +53,7 @@ bool CEmployeeJobSet::FilterAtDate(const QString& position, CEmployeeJobSet* set
 bool CEmployeeJobSet::FilterAtDate(const QString& position, CEmployeeJobSet* set, const QDate& day)
 {
     // The post and the day are bound values: a post code holding a quote cannot break the statement.
-    const QString today = day.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = DbDate::OfDay(day);
     const QString sql = QStringLiteral(
         "SELECT [e-jobs].[EmpID], [e-jobs].[DateFrom], [e-jobs].[DateTo], [e-jobs].[Position], [Employee].[DOB], "
         "[Employee].[EmployType], [Employee].[Surname], [Employee].[FirstName], [Employee].[DateEmploy], [Employee].[Left], "

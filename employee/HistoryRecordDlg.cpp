@@ -52,7 +52,27 @@ bool CHistoryRecordDlg::OnCommand(int id, int code)
         OnDiary();
         return true;
     }
+    if (code == BN_CLICKED) {
+        if (const int editId = DatePickerEdit(id)) {
+            RunDatePicker(editId);
+            return true;
+        }
+    }
     return CDynDialog::OnCommand(id, code);
+}
+
+int CHistoryRecordDlg::DatePickerEdit(int buttonId) const
+{
+    if (buttonId == 0)
+        return 0;
+    if (const CRecordFields* fields = DeclaredFields())
+        for (const CFieldRule& rule : fields->Rules())
+            if (rule.pickerId == buttonId)
+                return rule.id;
+    for (const auto& [button, edit] : m_datePickers)
+        if (button == buttonId)
+            return edit;
+    return 0;
 }
 
 bool CHistoryRecordDlg::TransferRecord(bool bSave)

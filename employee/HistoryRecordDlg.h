@@ -7,6 +7,8 @@
 #include <QVariantList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class CDataExchange;
 class CEmpPageTemplate;
@@ -80,6 +82,9 @@ protected:
     // The date picker of a date field: a masked date edit takes the picked date itself, a
     // plain edit (a name or a date as free text) as dd/MM/yyyy text.
     void RunDatePicker(int editId);
+    // A "..." button that runs the date picker of its edit, for a date that is no declared
+    // field (a declared field's button runs its picker by its declaration).
+    void AddDatePicker(int buttonId, int editId) { m_datePickers.emplace_back(buttonId, editId); }
 
     // The member's lists (reasons, categories), filled after the layout is applied.
     virtual void FillLists() {}
@@ -110,10 +115,13 @@ protected:
 private:
     // Reads the join and leaver dates from the active employee window.
     void RefreshEmployeeDates();
+    // The date edit whose picker the button `buttonId` runs (0: none).
+    int DatePickerEdit(int buttonId) const;
 
     QString m_strProfileColumn;
     QString m_strTable;
     bool m_bDesignerCopy = false;
+    std::vector<std::pair<int, int>> m_datePickers; // button, edit
 };
 
 // The entry points of the history record dialog `Dlg` on rows of `Set` (the list page's

@@ -83,12 +83,9 @@ bool CJobDlg::TransferRecord(bool bSave)
     if (!set)
         return false;
     if (!bSave) {
-        m_strFrom = set->m_datefrom;
-        m_strTo = set->m_dateto;
+        ReadPeriodRow(*set);
         m_strPost = set->m_position;
         m_strStoredPost = set->m_position;
-        m_strNotes = set->m_notes;
-        m_strChangeReason = set->m_changereason;
         m_strShift = set->m_Shift;
         m_dHours = set->m_HoursPerWeek;
         m_strBand = set->m_SalaryBand;
@@ -106,12 +103,8 @@ bool CJobDlg::TransferRecord(bool bSave)
     }
     if (!UpdateData(true))
         return false;
-    set->m_datefrom = m_strFrom;
-    set->m_dateto = m_strTo;
+    WritePeriodRow(*set);
     set->m_position = m_strPost;
-    set->m_notes = m_strNotes;
-    set->m_changereason = m_strChangeReason;
-    set->m_empid = m_empId;
     set->m_Shift = m_strShift;
     set->m_HoursPerWeek = m_dHours;
     if (!BandLocked())

@@ -4,7 +4,6 @@
 #include "employee/NotesSet.h"
 #include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
-#include "framework/CalendarDlg.h"
 #include "framework/CommonTexts.h"
 #include "framework/DateText.h"
 #include "framework/IdKeys.h"
@@ -16,6 +15,7 @@
 #include "lookups/TabSets.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 
@@ -50,6 +50,7 @@ long NextNoteId()
 CNotesDlg::CNotesDlg(QWidget* parent) : CHistoryRecordDlg(NotesTemplate(), QStringLiteral("Note"), QStringLiteral("[e-Notes]"), parent)
 {
     m_nDiaryTypeID = IDS_RECORD_NOTES;
+    AddDatePicker(IDC_DATE_BUTTON, IDC_DATE);
 }
 
 bool CNotesDlg::AddEntry(CNotesSet* pSet)
@@ -89,7 +90,7 @@ void CNotesDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_DETAILS, m_strDetails);
     DDX_CodeCombo(pDX, IDC_CATEGORY, 0, m_strCategory);
     if (!pDX->m_bSaveAndValidate && m_mode == ERecordMode::Add)
-        m_strDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        m_strDate = DbDate::OfDay(QDate::currentDate());
     DDX_Date(pDX, IDC_DATE, m_strDate, QStringLiteral("Invalid date."), true, true);
     if (pDX->m_bSaveAndValidate)
         DDV_RequiredTrimmed(pDX, IDC_DETAILS, kDetailsRequiredMessage);
@@ -198,15 +199,4 @@ void CNotesDlg::OnCancel()
             set->SafeDelete();
     }
     CHistoryRecordDlg::OnCancel();
-}
-
-bool CNotesDlg::OnCommand(int id, int code)
-{
-    if (code == BN_CLICKED && id == IDC_DATE_BUTTON) {
-        CCalendarDlg calendar;
-        calendar.AttachEdit(Item<CMaskEdit>(IDC_DATE), true);
-        calendar.DoModal();
-        return true;
-    }
-    return CHistoryRecordDlg::OnCommand(id, code);
 }

@@ -38,7 +38,6 @@ public:
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    bool OnCommand(int id, int code) override;
     void OnCancel() override;
     void FillLists() override;
 

@@ -12,6 +12,7 @@
 #include "pay/PayCodeSets.h"
 #include "pay/SalarySet.h"
 #include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 
@@ -56,7 +57,7 @@ bool CPayHistDlg::OnInitDialog()
     if (IsAddMode() && !IsDesignerCopy() && MaySee(IDC_POST)) {
         // The post of the latest job begun by today.
         CJobSet job;
-        job.m_params = {static_cast<qlonglong>(m_empId), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))};
+        job.m_params = {static_cast<qlonglong>(m_empId), DbDate::OfDay(QDate::currentDate())};
         if (CBaseSet::OpenSet(
                 QStringLiteral("[e-jobs] where [e-jobs].empid = ? and [e-jobs].datefrom <= ? order by [e-jobs].datefrom DESC"),
                 &job, CRecordset::snapshot, CRecordset::readOnly)
@@ -107,8 +108,7 @@ bool CPayHistDlg::TransferRecord(bool bSave)
     if (!set)
         return false;
     if (!bSave) {
-        m_strFrom = set->m_datefrom;
-        m_strTo = set->m_dateto;
+        ReadPeriodRow(*set);
         // The post held while this pay was in force, shown only.
         CJobSet job;
         m_strPost.clear();
@@ -116,8 +116,6 @@ bool CPayHistDlg::TransferRecord(bool bSave)
             m_strPost = CJobSet::OpenCurrentAt(&job, set) ? job.m_position : kNoJobRecord;
         m_dPay = set->m_pay;
         m_strPeriod = set->m_period;
-        m_strNotes = set->m_notes;
-        m_strChangeReason = set->m_changereason;
         m_strGrade = set->m_GradeCode;
         OpenUserFieldSet();
         UpdateData(false);
@@ -125,14 +123,10 @@ bool CPayHistDlg::TransferRecord(bool bSave)
     }
     if (!UpdateData(true))
         return false;
-    set->m_datefrom = m_strFrom;
-    set->m_dateto = m_strTo;
+    WritePeriodRow(*set);
     if (!AmountHidden())
         set->m_pay = m_dPay;
     set->m_period = m_strPeriod;
-    set->m_notes = m_strNotes;
-    set->m_changereason = m_strChangeReason;
-    set->m_empid = m_empId;
     if (!AmountHidden()) {
         set->m_GradeCode = m_strGrade;
         // The band of the job in force for the row's period, read with the row's dates.

@@ -32,6 +32,8 @@ CPeriodRecordDlg::CPeriodRecordDlg(const CDlgTemplate& dlgTemplate, QString prof
     for (const EmpShownField* f : HiddenShownFields(dlgTemplate.id, SignedOnProfileFlag, m_bSalaryHidden))
         m_hiddenShown.push_back(f->id);
     m_hiddenEmployee = HiddenEmployeeColumns(SignedOnProfileFlag);
+    AddDatePicker(IDC_FROM_BUTTON, IDC_FROM);
+    AddDatePicker(IDC_TO_BUTTON, IDC_TO);
 }
 
 bool CPeriodRecordDlg::MaySee(int id) const
@@ -56,15 +58,6 @@ void CPeriodRecordDlg::AddReasonAndNotes(CEmpPageTemplate& t, int width, int gap
         .Field(CDlgTemplateItem::kNoId, QStringLiteral("&Notes:"), 7, y + 16, gap, IDC_NOTES, ControlKind::MultiEdit, 178, {}, {},
                48);
     AddSaveCancel(t, width, y + 72);
-}
-
-bool CPeriodRecordDlg::OnCommand(int id, int code)
-{
-    if (code == BN_CLICKED && (id == IDC_FROM_BUTTON || id == IDC_TO_BUTTON)) {
-        RunDatePicker(id == IDC_FROM_BUTTON ? IDC_FROM : IDC_TO);
-        return true;
-    }
-    return CHistoryRecordDlg::OnCommand(id, code);
 }
 
 void CPeriodRecordDlg::LockKeyFields()
@@ -99,7 +92,7 @@ QString CPeriodRecordDlg::DefaultFrom(bool firstRow) const
         const CEmpDoc* doc = GetActiveEmpDoc();
         return doc ? doc->GetDateCommenced() : QString();
     }
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return DbDate::OfDay(QDate::currentDate());
 }
 
 void CPeriodRecordDlg::ExchangeTo(CDataExchange* pDX)

@@ -51,7 +51,6 @@ public:
     QString m_strNotes;
 
 protected:
-    bool OnCommand(int id, int code) override;
     // A hidden salary stays hidden in the user-defined fields too.
     QStringList HiddenColumns() const override;
 
@@ -59,6 +58,25 @@ protected:
     // who may not see the end (the Work page hidden) is not shown it: a new row takes it on
     // save (ExchangeTo).
     void ApplyFixedTerm();
+    // The fields every period row has (its dates, change reason and notes) read from the
+    // row, and written back into it with the employee.
+    template <class Set>
+    void ReadPeriodRow(const Set& row)
+    {
+        m_strFrom = row.m_datefrom;
+        m_strTo = row.m_dateto;
+        m_strNotes = row.m_notes;
+        m_strChangeReason = row.m_changereason;
+    }
+    template <class Set>
+    void WritePeriodRow(Set& row) const
+    {
+        row.m_datefrom = m_strFrom;
+        row.m_dateto = m_strTo;
+        row.m_notes = m_strNotes;
+        row.m_changereason = m_strChangeReason;
+        row.m_empid = m_empId;
+    }
     // The To date's exchange.
     void ExchangeTo(CDataExchange* pDX);
     // The default From of a new row: the date commenced for the employee's first row (when

@@ -83,18 +83,9 @@ void CQualDlg::FillLists()
     FillCodeList(IDC_GRADE, &grades, &grades.m_keyfield, QStringLiteral("[v-Grades]"), true);
 }
 
-bool CQualDlg::OnCommand(int id, int code)
-{
-    if (code == BN_CLICKED && id == IDC_DATE_BUTTON) {
-        RunDatePicker(IDC_DATE_PASSED);
-        return true;
-    }
-    return CHistoryRecordDlg::OnCommand(id, code);
-}
-
 void CQualDlg::NewRowValues()
 {
-    m_fields.Values().m_DatePassed = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    m_fields.Values().m_DatePassed = DbDate::OfDay(QDate::currentDate());
 }
 
 void CQualDlg::CheckFields(CDataExchange* pDX)
@@ -102,8 +93,8 @@ void CQualDlg::CheckFields(CDataExchange* pDX)
     if (!pDX->m_bSaveAndValidate)
         return;
     const CEmpDoc* doc = GetActiveEmpDoc();
-    const QDate born = QDate::fromString(DbDate::ToStored(doc ? doc->GetDateOfBirth() : QString()).left(10), Qt::ISODate);
-    const QDate passed = QDate::fromString(DbDate::ToStored(m_fields.Values().m_DatePassed).left(10), Qt::ISODate);
+    const QDate born = DbDate::DayOf(DbDate::ToStored(doc ? doc->GetDateOfBirth() : QString()));
+    const QDate passed = DbDate::DayOf(DbDate::ToStored(m_fields.Values().m_DatePassed));
     if (born.isValid() && passed.isValid() && passed < born) {
         pDX->PrepareCtrl(IDC_DATE_PASSED);
         AfxMessageBox(kPassBeforeBirthMessage, MB_ICONEXCLAMATION);

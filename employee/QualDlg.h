@@ -25,7 +25,6 @@ public:
     const CQualificationSet& Values() const { return m_fields.Values(); }
 
 protected:
-    bool OnCommand(int id, int code) override;
     void FillLists() override;
     void NewRowValues() override;
     void CheckFields(CDataExchange* pDX) override;

@@ -56,7 +56,7 @@ CDlgTemplate WorkTemplate()
 
 QDate DayOf(const QString& dbText)
 {
-    return QDate::fromString(dbText.left(10), QStringLiteral("yyyy-MM-dd"));
+    return DbDate::DayOf(dbText);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "framework/DateText.h"
 #include "framework/MaskEdit.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
@@ -251,7 +252,7 @@ void CCalendarDlg::AttachEdit(CMaskEdit* edit, bool useText)
         // The whole text with its separators: that is the form DisplayDateToDb reads.
         QString text = edit->GetText();
         if (DisplayDateToDb(text) && !text.isEmpty()) {
-            const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+            const QDate date = DbDate::DayOf(text);
             // Only a date the year list can show opens the picker on its month.
             if (date.isValid() && date.year() >= kFirstYear && date.year() <= kLastYear)
                 m_date = date;

@@ -1,6 +1,7 @@
 #include "DatedPeriods.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlDialect.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -9,7 +10,7 @@ namespace {
 
 QDate ParseDay(const QString& date)
 {
-    return QDate::fromString(DbDate::ToStored(date).left(10), QStringLiteral("yyyy-MM-dd"));
+    return DbDate::DayOf(DbDate::ToStored(date));
 }
 
 QString Stored(const QString& date)
@@ -23,7 +24,7 @@ QString DayBefore(const QString& date)
 {
     // Calendar arithmetic on the date itself, valid for any year the calendar holds.
     const QDate day = ParseDay(date);
-    return day.isValid() ? day.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    return day.isValid() ? DbDate::OfDay(day.addDays(-1)) : QString();
 }
 
 CDatedPeriods::CDatedPeriods(CDatabase& db, DatedPeriodTable table, long empId)

@@ -32,7 +32,7 @@ bool CHolProfileYearSet::FindProfileYearAtDate(const QString& profile)
 
 QDate HolidayDate(const QString& text)
 {
-    return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    return DbDate::DayOf(text);
 }
 
 void FillProfileYearCombo(QComboBox* list, const QString& profile)

@@ -8,6 +8,7 @@
 #include "framework/RecordExchange.h"
 #include "lookups/DeptSet.h"
 #include "lookups/LocSet.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportView.h"
@@ -70,8 +71,8 @@ bool CHolidayPlannerSelectDlg::OnInitDialog()
                              id == IDC_DEPARTMENT ? QStringLiteral("DeptCode") : QStringLiteral("LocCode"));
     }
     const int year = QDate::currentDate().year();
-    m_strStartDate = QDate(year, 1, 1).toString(QStringLiteral("yyyy-MM-dd"));
-    m_strEndDate = QDate(year, 12, 31).toString(QStringLiteral("yyyy-MM-dd"));
+    m_strStartDate = DbDate::OfDay(QDate(year, 1, 1));
+    m_strEndDate = DbDate::OfDay(QDate(year, 12, 31));
     UpdateData(false);
     return true;
 }

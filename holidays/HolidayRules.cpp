@@ -23,8 +23,8 @@ double CountHolidayDays(const QDate& start, const QDate& end, const std::array<d
 
 QString HolidayYearRefusal(long empId, const QString& profile, const QString& yearNo, const QDate& start, const QDate& end)
 {
-    const QString hs = start.toString(QStringLiteral("yyyy-MM-dd"));
-    const QString he = end.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString hs = DbDate::OfDay(start);
+    const QString he = DbDate::OfDay(end);
     QDate ys, ye;
     bool found = false;
     if (IsSpecialHolidayProfile(profile)) {
@@ -131,9 +131,8 @@ CarryOverChoice AskCarryOver(const HolidayYearClose& close, const std::function<
         }
         // The next year starts the day after this one ends: moving both dates on by a year
         // would start a year from 29 February on the last day of the year it follows.
-        const QString fmt = QStringLiteral("yyyy-MM-dd");
         const auto [nextStart, nextEnd] = NextHolidayYear(HolidayDate(close.end));
-        return {Kind::CreateNext, name, nextStart.toString(fmt), nextEnd.toString(fmt)};
+        return {Kind::CreateNext, name, DbDate::OfDay(nextStart), DbDate::OfDay(nextEnd)};
     }
     CHolProfileYearSet profileYear;
     profileYear.m_params = {close.profile, after};

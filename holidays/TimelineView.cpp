@@ -8,6 +8,7 @@
 #include "framework/CommandTable.h"
 #include "framework/OrvaneDoc.h"
 #include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/Commands.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
@@ -70,8 +71,6 @@ QCursor GridCursor()
     }
     return QCursor(pixmap, 15, 15);
 }
-
-const QString kIsoFormat = QStringLiteral("yyyy-MM-dd");
 
 } // namespace
 
@@ -331,8 +330,8 @@ void CTimelineView::LoadPeriodLines()
     const QDate start = HolidayDate(filter.startDate);
     const QDate end = HolidayDate(filter.endDate);
     m_strCaption = PlannerCaption(m_strDepartment, m_strLocation, start, end);
-    filter.startDate = start.toString(kIsoFormat);
-    filter.endDate = end.toString(kIsoFormat);
+    filter.startDate = DbDate::OfDay(start);
+    filter.endDate = DbDate::OfDay(end);
     CWaitCursor wait;
     // Only the employees the signed-on user may see; access that cannot be read shows nobody.
     const CAccessFilter access = Session().AccessFilter();
@@ -361,8 +360,8 @@ void CTimelineView::StepYear(int years)
     CWaitCursor wait;
     ClearPeriodLines();
     CPlannerFilter& filter = PlannerFilter();
-    filter.startDate = StepPlannerYear(HolidayDate(filter.startDate), years).toString(kIsoFormat);
-    filter.endDate = StepPlannerYear(HolidayDate(filter.endDate), years).toString(kIsoFormat);
+    filter.startDate = DbDate::OfDay(StepPlannerYear(HolidayDate(filter.startDate), years));
+    filter.endDate = DbDate::OfDay(StepPlannerYear(HolidayDate(filter.endDate), years));
     LoadPeriodLines();
     m_canvas->repaint();
 }

@@ -5,6 +5,7 @@
 #include "lookups/BudgetYearList.h"
 #include "lookups/LookupRules.h"
 #include "lookups/LookupsLogging.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
 
@@ -15,12 +16,12 @@ namespace {
 
 QDate ParseDate(const QString& date)
 {
-    return QDate::fromString(date.left(10), QStringLiteral("yyyy-MM-dd"));
+    return DbDate::DayOf(date);
 }
 
 QString MemberDate(const QDate& date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00") : QString();
+    return date.isValid() ? DbDate::ToMember(DbDate::OfDay(date)) : QString();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "lookups/CodeLists.h"
 #include "lookups/LookupRules.h"
 #include "lookups/SpinEdit.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveExchange.h"
@@ -46,7 +47,7 @@ void PickDate(CControlHost* host, int editId, QWidget* parent)
 
 QDate DayOf(const QString& date)
 {
-    return QDate::fromString(date.left(10), QStringLiteral("yyyy-MM-dd"));
+    return DbDate::DayOf(date);
 }
 
 } // namespace
@@ -232,7 +233,7 @@ bool CBudgetYearPeriodsMaintPage::TransferRecord(bool bSave, CRecordset* set)
     if (!WriteBudgetYearPeriods(name, m_endDates))
         return false;
     years->m_Periods = static_cast<long>(m_endDates.size());
-    years->m_EndDate = m_endDates.isEmpty() ? QString() : DayOf(m_endDates.last()).toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    years->m_EndDate = m_endDates.isEmpty() ? QString() : DbDate::ToMember(DbDate::OfDay(DayOf(m_endDates.last())));
     return true;
 }
 

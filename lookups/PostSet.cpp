@@ -1,6 +1,7 @@
 #include "PostSet.h"
 
 #include "framework/TotalSets.h"
+#include "platform/db/SqlDialect.h"
 
 #include <QDate>
 
@@ -25,7 +26,7 @@ bool CPostSet::IsPostFull(const QString& post, long exceptEmpId)
     long capacity = 0;
     if (OpenSet(QStringLiteral("[v-position] WHERE [v-position].[keyfield] = ?"), &posts, snapshot, readOnly) && !posts.IsEOF())
         capacity = static_cast<long>(posts.m_number) * posts.m_shares;
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = DbDate::OfDay(QDate::currentDate());
     const double holders = QueryTotal(
         QStringLiteral("SELECT COUNT(*) AS [Total] FROM [e-jobs], [Employee] WHERE [e-jobs].[empid] <> ? AND "
                        "[e-jobs].[position] = ? AND [Employee].[EmpID] = [e-jobs].[EmpID] AND [Employee].[Left] = FALSE "

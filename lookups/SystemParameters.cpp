@@ -1,6 +1,7 @@
 #include "SystemParameters.h"
 
 #include "lookups/LookupsLogging.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDate>
@@ -114,7 +115,7 @@ bool CSystemParameters::WriteAbsencesUpdated(CDatabase& db, const QString& date,
     };
     QVariant value{QMetaType(QMetaType::QString)};
     if (!date.isEmpty()) {
-        if (date.size() != 10 || !QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid())
+        if (date.size() != 10 || !DbDate::DayOf(date).isValid())
             return fail(QStringLiteral("\"%1\" is not a date.").arg(date));
         value = date;
     }

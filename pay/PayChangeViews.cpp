@@ -18,6 +18,7 @@
 #include "pay/PayLogging.h"
 #include "pay/PaySet.h"
 #include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/Commands.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -466,7 +467,7 @@ CPayChange::CPayChange(QWidget* parent) : CPayChangeBase(IDD, parent)
 void CPayChange::OnInitialUpdate()
 {
     CWaitCursor wait;
-    m_strEffectiveDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    m_strEffectiveDate = DbDate::OfDay(QDate::currentDate());
     CDeptSet depts;
     depts.m_strSort = QStringLiteral("[DeptCode]");
     FillChoices(Item<QComboBox>(IDC_DEPT), true, &depts, &depts.m_DeptCode, QString());
@@ -587,7 +588,7 @@ CPayChangeGrade::CPayChangeGrade(QWidget* parent) : CPayChangeBase(IDD, parent)
 void CPayChangeGrade::OnInitialUpdate()
 {
     CWaitCursor wait;
-    m_strEffectiveDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    m_strEffectiveDate = DbDate::OfDay(QDate::currentDate());
     auto* grades = Item<QComboBox>(IDC_GRADE);
     grades->clear();
     CSalaryGradeSet set;
@@ -702,7 +703,7 @@ CGradeChangeCriteria CPayChangeGrade::Criteria() const
     c.amount = m_dAmount;
     c.percentage = m_dPercentage;
     c.effectiveDate = m_strEffectiveDate;
-    c.today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    c.today = DbDate::OfDay(QDate::currentDate());
     return c;
 }
 

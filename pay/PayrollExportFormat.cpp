@@ -1,4 +1,5 @@
 #include "PayrollExportFormat.h"
+#include "platform/db/SqlDialect.h"
 
 #include <QDate>
 #include <QLocale>
@@ -10,7 +11,7 @@ QString PayrollDateText(const QVariant& value)
 {
     QDate date = value.typeId() == QMetaType::QDate ? value.toDate()
         : value.typeId() == QMetaType::QDateTime    ? value.toDateTime().date()
-                                                    : QDate::fromString(value.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+                                                    : DbDate::DayOf(value.toString());
     if (!date.isValid() || date == QDate(1899, 12, 30))
         return QString();
     return date.toString(QStringLiteral("dd/MM/yyyy"));

@@ -4,6 +4,7 @@
 #include "pay/PayrollProfileSets.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/StatementReader.h"
 #include "platform/db/Transaction.h"
 #include "reportengine/PrivateFile.h"
@@ -109,26 +110,6 @@ PayrollColumnKind ExportColumnKind(int source, const QString& column)
     return PayrollColumnKind::Text;
 }
 
-// "yyyy-mm-dd" at the front of a stored date text, read by position (the parser of QDate is
-// slow for the hundreds of thousands of dates of a large export).
-QDate ExportStoredDate(const QString& text)
-{
-    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
-        return {};
-    const auto number = [&text](int from, int length) {
-        int n = 0;
-        for (int i = from; i < from + length; ++i) {
-            const char16_t c = text[i].unicode();
-            if (c < u'0' || c > u'9')
-                return -1;
-            n = n * 10 + (c - u'0');
-        }
-        return n;
-    };
-    const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
-    return y < 0 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
-}
-
 QDate ExportDateOf(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
@@ -139,7 +120,7 @@ QDate ExportDateOf(const QVariant& value)
     else if (value.typeId() == QMetaType::QDateTime)
         date = value.toDateTime().date();
     else
-        date = ExportStoredDate(value.toString());
+        date = DbDate::DayOf(value.toString());
     return date == QDate(1899, 12, 30) ? QDate() : date;
 }
 
@@ -202,7 +183,7 @@ QVariant SnapshotValue(const QVariant& value, PayrollColumnKind kind)
         return value.toDouble();
     case PayrollColumnKind::Date: {
         const QDate date = ExportDateOf(value);
-        return date.isValid() ? QVariant(date.toString(u"yyyy-MM-dd"_s)) : kExportNull;
+        return date.isValid() ? QVariant(DbDate::OfDay(date)) : kExportNull;
     }
     case PayrollColumnKind::Text:
         break;
@@ -485,7 +466,7 @@ void CPayrollExportRun::PlanEmployees(const std::map<char, std::vector<Field>>& 
 {
     QString condition = u"[Employee].[IncludeInPayroll] = TRUE"_s;
     QVariantList params;
-    const QString today = m_options.today.toString(u"yyyy-MM-dd"_s);
+    const QString today = DbDate::OfDay(m_options.today);
     if (!m_options.includeFutureStarters) {
         condition += u" AND [Employee].[dateemploy] <= ?"_s;
         params << today;

@@ -23,6 +23,27 @@ const QString kExportQualifierNone = u"None"_s;
 
 } // namespace
 
+QString ChoosePayrollFile(CReportView& view, bool import)
+{
+    if (!GetSystemParameters().m_PayrollInUse) {
+        AfxMessageBox(kPayrollNotInUseMessage, MB_OK);
+        return {};
+    }
+    if (!Session().May("PayrollInterface")) {
+        AfxMessageBox(kNoAccessMessage, MB_OK | MB_ICONEXCLAMATION);
+        return {};
+    }
+    if (!view.UpdateData(true))
+        return {};
+    CExportFileDialog dialog(import, u"CSV"_s, u"*.csv"_s, import ? OFN_HIDEREADONLY : OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                             u"Comma-delimited Text (*.csv)|*.csv|"_s, &view);
+    dialog.SetTitle(import ? u"Payroll Import File"_s : u"Payroll Export File"_s);
+    for (const int id : {int(CExportFileDialog::IDC_COLUMN_TITLES), int(CExportFileDialog::IDC_CRITERIA)})
+        if (QWidget* box = dialog.GetDlgItem(id))
+            box->setVisible(false);
+    return dialog.DoModal() == IDOK ? dialog.GetPathName() : QString();
+}
+
 PayrollReportTitle::PayrollReportTitle(CBaseView& view, const QString& title) : m_view(view), m_title(view.GetDocumentTitle())
 {
     m_view.SetReportTitle(title);
@@ -95,27 +116,8 @@ bool CPayrollExport::OnCommand(int id, int code)
 
 void CPayrollExport::OnExport()
 {
-    if (!GetSystemParameters().m_PayrollInUse) {
-        AfxMessageBox(kPayrollNotInUseMessage, MB_OK);
-        return;
-    }
-    // The menu item is disabled without the right; the run checks it again, as a command
-    // can reach a window that opened before the profile changed.
-    if (!Session().May("PayrollInterface")) {
-        AfxMessageBox(kNoAccessMessage, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    if (!UpdateData(true))
-        return;
-    CExportFileDialog dialog(false, u"CSV"_s, u"*.csv"_s, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                             u"Comma-delimited Text (*.csv)|*.csv|"_s, this);
-    dialog.SetTitle(u"Payroll Export File"_s);
-    for (const int id : {int(CExportFileDialog::IDC_COLUMN_TITLES), int(CExportFileDialog::IDC_CRITERIA)})
-        if (QWidget* box = dialog.GetDlgItem(id))
-            box->setVisible(false);
-    if (dialog.DoModal() != IDOK)
-        return;
-    if (RunExport(dialog.GetPathName()))
+    const QString path = ChoosePayrollFile(*this, false);
+    if (!path.isEmpty() && RunExport(path))
         OnFilePrintPreview();
 }
 

@@ -11,6 +11,13 @@ inline const QString kPayrollNotInUseMessage =
 inline const QString kPayrollNoProfileMessage =
     QStringLiteral("You must define a Payroll Export profile before the export can be run.");
 
+// The file the payroll export writes (`import` false) or the import reads, as the user
+// chooses it from the window `view`: only while the payroll is in use and the profile leaves
+// the payroll interface on (checked at the run as well as on the menu: the window may have
+// opened before the profile changed), and once the form reads back. Empty when refused or
+// cancelled.
+QString ChoosePayrollFile(CReportView& view, bool import);
+
 // The report's own second title line while it is written; the window keeps its title.
 class PayrollReportTitle {
 public:

@@ -2,15 +2,12 @@
 
 #include "framework/AppDatabase.h"
 #include "framework/StatusProgress.h"
-#include "lookups/SystemParameters.h"
 #include "pay/PayLogging.h"
 #include "pay/PayrollExportView.h"
 #include "platform/ui/FileChooser.h"
 #include "platform/ui/MessageBox.h"
-#include "reportengine/ExportFileDialog.h"
 #include "reportengine/ReportCriteria.h"
 #include "session/ProfileSet.h"
-#include "session/Session.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -86,25 +83,8 @@ bool CPayrollImport::OnCommand(int id, int code)
 
 void CPayrollImport::OnImport()
 {
-    if (!GetSystemParameters().m_PayrollInUse) {
-        AfxMessageBox(kPayrollNotInUseMessage, MB_OK);
-        return;
-    }
-    // Checked here as well as on the menu: a window may have opened before the profile changed.
-    if (!Session().May("PayrollInterface")) {
-        AfxMessageBox(kNoAccessMessage, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    if (!UpdateData(true))
-        return;
-    CExportFileDialog dialog(true, u"CSV"_s, u"*.csv"_s, OFN_HIDEREADONLY, u"Comma-delimited Text (*.csv)|*.csv|"_s, this);
-    dialog.SetTitle(u"Payroll Import File"_s);
-    for (const int id : {int(CExportFileDialog::IDC_COLUMN_TITLES), int(CExportFileDialog::IDC_CRITERIA)})
-        if (QWidget* box = dialog.GetDlgItem(id))
-            box->setVisible(false);
-    if (dialog.DoModal() != IDOK)
-        return;
-    if (RunImport(dialog.GetPathName()))
+    const QString path = ChoosePayrollFile(*this, true);
+    if (!path.isEmpty() && RunImport(path))
         OnFilePrintPreview();
 }
 

@@ -65,8 +65,9 @@ bool CSalarySet::GetCurrentPay(double& pay, QString& period, QString* grade, lon
         grade->clear();
     CSalarySet set;
     if (!OpenRead(&set,
-                  QStringLiteral("[e-payhist] where [e-payhist].empid = ? and [e-payhist].datefrom <= ? order by [e-payhist].datefrom DESC"),
-                  {static_cast<qlonglong>(empId), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))})
+                  QStringLiteral(
+                      "[e-payhist] where [e-payhist].empid = ? and [e-payhist].datefrom <= ? order by [e-payhist].datefrom DESC"),
+                  {static_cast<qlonglong>(empId), DbDate::OfDay(QDate::currentDate())})
         || set.IsEOF())
         return false;
     pay = set.m_pay;

@@ -147,7 +147,7 @@ QString CriteriaDate(const QString& text)
         if (!DisplayDateToDb(t) || t.isEmpty())
             return QString();
     } else {
-        const QDate date = QDate::fromString(t.left(10), Qt::ISODate);
+        const QDate date = DbDate::DayOf(t);
         if (!date.isValid() || (t.size() > 10 && t.mid(10).trimmed() != QLatin1String("00:00:00")))
             return QString();
         t = DbDate::OfDay(date);

@@ -16,6 +16,7 @@
 #include "framework/RecordFields.h"
 #include "framework/ShellFrame.h"
 #include "lookups/TabSets.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PropertySheet.h"
@@ -55,7 +56,7 @@ void ActionsFillList(QComboBox* combo, const QString& sql, const QString& curren
 // "yyyy-mm-dd" shown as the masked edit takes it.
 QString ActionsMaskDate(const QString& date)
 {
-    const QDate d = QDate::fromString(date.left(10), u"yyyy-MM-dd"_s);
+    const QDate d = DbDate::DayOf(date);
     return d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : QString();
 }
 

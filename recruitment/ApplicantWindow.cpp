@@ -20,6 +20,7 @@
 #include "framework/WindowRegistry.h"
 #include "lookups/TabSets.h"
 #include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/Commands.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -1155,7 +1156,7 @@ void CVXApplicantFirstActionPage::OnActionChange()
     CVXProposedAction proposal;
     proposal.InitFromAction(definition, QString());
     if (auto* edit = Item<CMaskEdit>(IDC_ACTION_DATE))
-        edit->SetData(QDate::fromString(proposal.ActionDate.left(10), u"yyyy-MM-dd"_s).toString(u"dd/MM/yyyy"_s));
+        edit->SetData(DbDate::DayOf(proposal.ActionDate).toString(u"dd/MM/yyyy"_s));
 }
 
 bool CVXApplicantFirstActionPage::OnCommand(int id, int code)

@@ -2,6 +2,7 @@
 
 #include "VXDatabase.h"
 
+#include "platform/db/SqlDialect.h"
 #include "session/Session.h"
 
 namespace {
@@ -30,13 +31,13 @@ void CVXProposedAction::InitFromAction(CVXAction action, const QString& owner)
     DateChangeable = action.ChangeDefaultTime;
     const QDate today = CVXDatabase::Today();
     const QDate due = action.DefaultActionTime < 1 ? today : CVXDatabase::AddWorkingDays(today, action.DefaultActionTime);
-    ActionDate = due.toString(QStringLiteral("yyyy-MM-dd"));
+    ActionDate = DbDate::OfDay(due);
     DateLimit.clear();
     if (action.ChangeDefaultTime && action.MaximumActionTime > 0) {
         QDate limit = CVXDatabase::AddWorkingDays(today, action.MaximumActionTime);
         if (limit < due)
             limit = due;
-        DateLimit = limit.toString(QStringLiteral("yyyy-MM-dd"));
+        DateLimit = DbDate::OfDay(limit);
     }
     ProduceDocument = action.TriggerDocumentProduction;
     DocTemplate = action.DocumentTemplate;

@@ -12,6 +12,7 @@
 #include "framework/RecordExchange.h"
 #include "lookups/TabSets.h"
 #include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
@@ -274,7 +275,7 @@ int CVXRandomApplicants::Generate(const CVXRandomApplicantSettings& settings, co
             CVXApplicantCost cost;
             cost.ApplicantID = applicant.ApplicantID;
             cost.VacancyRef = settings.vacancyRef;
-            cost.Date = settings.from.addDays(Random(days)).toString(u"yyyy-MM-dd"_s);
+            cost.Date = DbDate::OfDay(settings.from.addDays(Random(days)));
             // Whole pence: 0.00 to 99.99, each the nearest double to its two decimals.
             cost.Cost = Random(10000) / 100.0;
             cost.CostType = Pick(m_costTypes);
@@ -419,8 +420,8 @@ CVXRandomApplicantGenerator::CVXRandomApplicantGenerator(QWidget* parent)
 int CVXRandomApplicantGenerator::ShowDialog()
 {
     const QDate today = CVXDatabase::Today();
-    m_strFrom = today.addDays(-14).toString(u"yyyy-MM-dd"_s);
-    m_strTo = today.addDays(14).toString(u"yyyy-MM-dd"_s);
+    m_strFrom = DbDate::OfDay(today.addDays(-14));
+    m_strTo = DbDate::OfDay(today.addDays(14));
     return DoModal();
 }
 
@@ -437,8 +438,8 @@ void CVXRandomApplicantGenerator::Generate()
     settings.firstAction = m_strFirstAction;
     settings.generateCosts = m_bGenerateCosts;
     settings.maxCosts = m_nMaxCosts;
-    settings.from = QDate::fromString(m_strFrom.left(10), u"yyyy-MM-dd"_s);
-    settings.to = QDate::fromString(m_strTo.left(10), u"yyyy-MM-dd"_s);
+    settings.from = DbDate::DayOf(m_strFrom);
+    settings.to = DbDate::DayOf(m_strTo);
     QString failure;
     {
         CVXGenerateProgressDlg progress(parentWidget());

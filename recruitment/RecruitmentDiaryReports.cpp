@@ -9,6 +9,7 @@
 #include "framework/ShellContext.h"
 #include "framework/ShellFrame.h"
 #include "framework/WindowRegistry.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
 #include "recruitment/RecruitmentWindowKinds.h"
 #include "reportengine/CriteriaRow.h"
@@ -129,7 +130,7 @@ void CVXRepApplicantActionDiary::InitialiseForm()
     DiaryChoose(*this, IDC_DIARY_OWNER, initials.isEmpty() ? kAllChoice : initials);
     m_nWorkingDays = 5;
     SetDlgItemText(IDC_WORKING_DAYS, u"5"_s);
-    m_strReportDate = CVXDatabase::AddWorkingDays(Today(), 5).toString(u"yyyy-MM-dd"_s);
+    m_strReportDate = DbDate::OfDay(CVXDatabase::AddWorkingDays(Today(), 5));
     CheckDlgButton(IDC_UP_TO, 1);
     OnRangeMode();
 }
@@ -178,9 +179,9 @@ void CVXRepApplicantActionDiary::DoDataExchange(CDataExchange* pDX)
     if (mode == 1)
         DDX_Text(pDX, IDC_WORKING_DAYS, m_nWorkingDays);
     m_filter.Reset();
-    m_filter.ActionDateTo = mode == 0   ? m_strReportDate.left(10)
-                            : mode == 1 ? CVXDatabase::AddWorkingDays(Today(), m_nWorkingDays).toString(u"yyyy-MM-dd"_s)
-                                        : Today().addDays(-1).toString(u"yyyy-MM-dd"_s);
+    m_filter.ActionDateTo = mode == 0 ? m_strReportDate.left(10)
+        : mode == 1                   ? DbDate::OfDay(CVXDatabase::AddWorkingDays(Today(), m_nWorkingDays))
+                                      : DbDate::OfDay(Today().addDays(-1));
     const QString action = Choice(IDC_DIARY_ACTION);
     if (action != kAllChoice)
         m_filter.Action = action;

@@ -2,6 +2,7 @@
 
 #include "ReportCriteria.h"
 #include "ReportTable.h"
+#include "platform/db/SqlDialect.h"
 
 #include <QLocale>
 
@@ -31,7 +32,7 @@ QString CurrentJobCondition(const QString& jobs)
 
 QVariantList CurrentJobValues(const QDate& day)
 {
-    const QString text = day.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString text = DbDate::OfDay(day);
     return {text, text};
 }
 

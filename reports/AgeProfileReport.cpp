@@ -4,6 +4,7 @@
 #include "reports/ReportRules.h"
 
 #include "framework/FilterEdits.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportFormat.h"
@@ -200,7 +201,7 @@ void CRepAge::WriteReport(CReportTable& table)
                  + (level ? code + u", "_s : QString()) + u"[Employee].[empid]"_s,
              employees.Values(), [&](const CReportRow& q) {
                  const QString groupCode = q.Text(0).trimmed();
-                 const QDate dob = q.IsEmpty(1) ? QDate() : QDate::fromString(q.Text(1).left(10), Qt::ISODate);
+                 const QDate dob = q.IsEmpty(1) ? QDate() : DbDate::DayOf(q.Text(1));
                  if (!groupCode.isEmpty() && groups.back().code != groupCode)
                      groups.emplace_back(groupCode, bounds.size());
                  (groupCode.isEmpty() ? groups.front() : groups.back()).Add(dob, today, bounds);

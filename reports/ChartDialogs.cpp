@@ -5,6 +5,7 @@
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
 #include "lookups/TabSets.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportView.h"
 
@@ -131,7 +132,7 @@ void CChartOptionsDlg::FillChoice(int id, const QString& sql)
 bool CChartOptionsDlg::OnInitDialog()
 {
     // Every option is reset each time the dialog opens.
-    m_strDate = Today().toString(QStringLiteral("yyyy-MM-dd"));
+    m_strDate = DbDate::OfDay(Today());
     m_strDept.clear();
     m_strLoc.clear();
     m_nLevel = 0;

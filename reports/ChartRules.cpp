@@ -1,4 +1,5 @@
 #include "ChartRules.h"
+#include "platform/db/SqlDialect.h"
 
 CReportSql ChartEmployees(const QString& date, const QString& dept, const QString& loc)
 {
@@ -126,7 +127,7 @@ std::vector<CAgeBound> AgeBounds(const QList<int>& ages, const QDate& today)
 
 std::vector<CAgeBand> AgeBands(const QList<int>& ages, const QDate& today, const CReportSql& employees)
 {
-    const auto iso = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
+    const auto iso = [](const QDate& d) { return DbDate::OfDay(d); };
     // The employees' own conditions follow each band's in the WHERE clause.
     const QString others = employees.Where().isEmpty() ? QString() : QStringLiteral(" AND ") + employees.Where().mid(7);
     const auto band = [&](const QString& label, const QString& condition, QVariantList values) {

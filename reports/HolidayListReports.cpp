@@ -2,6 +2,7 @@
 
 #include "reports/ReportRules.h"
 
+#include "platform/db/SqlDialect.h"
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportPieces.h"
 
@@ -15,25 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A stored date text ("yyyy-mm-dd", with or without a time) as a date, read by position;
-// invalid when empty or not a date.
-QDate HolidayListDate(QStringView text)
-{
-    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
-        return QDate();
-    const auto number = [text](qsizetype from, qsizetype count) {
-        int value = 0;
-        for (qsizetype i = from; i < from + count; ++i) {
-            const char16_t c = text[i].unicode();
-            if (c < u'0' || c > u'9')
-                return -1;
-            value = value * 10 + (c - u'0');
-        }
-        return value;
-    };
-    return QDate(number(0, 4), number(5, 2), number(8, 2));
-}
 
 QString HolidayListDays(double days)
 {
@@ -62,8 +44,8 @@ void CRepHolidayListDate::WriteReport(CReportTable& table)
     table.SetRepeatBlanks(1, table.Normal());
     table.Begin();
 
-    const QDate first = HolidayListDate(ReportStartBound(m_strStartDate));
-    const QDate last = HolidayListDate(ReportEndBound(m_strEndDate));
+    const QDate first = DbDate::DayOf(ReportStartBound(m_strStartDate));
+    const QDate last = DbDate::DayOf(ReportEndBound(m_strEndDate));
     if (!first.isValid() || !last.isValid() || first > last)
         return;
 
@@ -85,8 +67,8 @@ void CRepHolidayListDate::WriteReport(CReportTable& table)
                             "[e-hols].[EndDate] FROM [e-hols] INNER JOIN [Employee] ON [Employee].[empid] = [e-hols].[empid]")
                  + sql.Where() + QStringLiteral(" ORDER BY [Employee].[empid], [e-hols].[StartDate]"),
              sql.Values(), [&](const CReportRow& q) {
-                 const QDate start = HolidayListDate(q.Peek(3));
-                 const QDate end = HolidayListDate(q.Peek(4));
+                 const QDate start = DbDate::DayOf(q.Peek(3));
+                 const QDate end = DbDate::DayOf(q.Peek(4));
                  if (!start.isValid() || !end.isValid())
                      return;
                  const qint64 from = std::max<qint64>(first.daysTo(start), 0);

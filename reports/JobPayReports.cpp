@@ -3,6 +3,7 @@
 #include "reports/ReportRules.h"
 
 #include "framework/RecordExchange.h"
+#include "platform/db/SqlDialect.h"
 #include "reportengine/ReportPieces.h"
 #include "session/SalaryColumns.h"
 #include "session/Session.h"
@@ -15,7 +16,7 @@ namespace {
 
 QString TodayText()
 {
-    return CReportView::Today().toString(u"yyyy-MM-dd"_s);
+    return DbDate::OfDay(CReportView::Today());
 }
 
 // A partner row of a job or pay-history row: its dates and the cells it gives.
@@ -159,7 +160,7 @@ CRepPay::CRepPay(QWidget* parent)
 
 void CRepJobs::InitialiseForm()
 {
-    m_strStartDate = DefaultReportStart(Today()).toString(u"yyyy-MM-dd"_s);
+    m_strStartDate = DbDate::OfDay(DefaultReportStart(Today()));
     CheckDlgButton(IDC_SHOW_HISTORY, 0);
     OnShowHistory();
 }

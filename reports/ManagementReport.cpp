@@ -3,6 +3,7 @@
 #include "reports/ChartRules.h"
 #include "reports/ReportRules.h"
 
+#include "platform/db/SqlDialect.h"
 #include "session/Session.h"
 
 #include <QGridLayout>
@@ -219,8 +220,8 @@ void CRepManagement::WriteReport(CReportTable& table)
     m_run = Run{};
     m_run.start = ReportStartBound(m_strStartDate);
     m_run.end = ReportEndBound(m_strEndDate);
-    m_run.endDate = QDate::fromString(m_run.end, QStringLiteral("yyyy-MM-dd"));
-    const QDate startDate = QDate::fromString(m_run.start, QStringLiteral("yyyy-MM-dd"));
+    m_run.endDate = DbDate::DayOf(m_run.end);
+    const QDate startDate = DbDate::DayOf(m_run.start);
 
     EchoChoices(table);
     EchoDates(table);

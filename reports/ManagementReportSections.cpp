@@ -3,6 +3,7 @@
 #include "reports/ChartRules.h"
 #include "reports/ReportRules.h"
 
+#include "platform/db/SqlDialect.h"
 #include "reportengine/ReportPieces.h"
 #include "session/SalaryColumns.h"
 #include "session/Session.h"
@@ -238,7 +239,7 @@ void CRepManagement::WriteAgeProfile(CReportTable& table)
     RunQuery(QStringLiteral("SELECT [Employee].[dob] FROM [Employee]") + inPost.Where(), inPost.Values(),
              [&](const CReportRow& q) {
                  const QString text = ManagementDate(q, 0);
-                 const QDate dob = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+                 const QDate dob = DbDate::DayOf(text);
                  if (!dob.isValid() || text == kManagementNoDate) {
                      ++missing;
                      return;
@@ -270,7 +271,7 @@ void CRepManagement::WriteAverageLengthOfService(CReportTable& table)
     qint64 count = 0;
     RunQuery(QStringLiteral("SELECT [Employee].[dateemploy] FROM [Employee]") + inPost.Where(), inPost.Values(),
              [&](const CReportRow& q) {
-                 const QDate employed = QDate::fromString(ManagementDate(q, 0), QStringLiteral("yyyy-MM-dd"));
+                 const QDate employed = DbDate::DayOf(ManagementDate(q, 0));
                  if (!employed.isValid())
                      return;
                  sum += double(employed.toJulianDay());

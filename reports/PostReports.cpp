@@ -3,6 +3,7 @@
 #include "reports/ReportRules.h"
 
 #include "framework/RecordExchange.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
 #include "reportengine/ReportPieces.h"
 
@@ -39,7 +40,7 @@ CRepPost::CRepPost(QWidget* parent) : CReportView({IDD, u"Post Details Report"_s
 
 void CRepPost::InitialiseForm()
 {
-    m_strStartDate = DefaultReportStart(Today()).toString(u"yyyy-MM-dd"_s);
+    m_strStartDate = DbDate::OfDay(DefaultReportStart(Today()));
     CheckDlgButton(IDC_SHOW_HISTORY, 0);
     OnShowHistory();
 }

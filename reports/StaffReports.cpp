@@ -5,6 +5,7 @@
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportPieces.h"
 
+#include "platform/db/SqlDialect.h"
 #include "session/Session.h"
 
 #include <QComboBox>
@@ -65,8 +66,8 @@ CRepCar::CRepCar(QWidget* parent) : CReportView({IDD, QStringLiteral("Company Ca
 void CRepCar::InitialiseForm()
 {
     const QDate today = Today();
-    m_strEndDate = today.toString(QStringLiteral("yyyy-MM-dd"));
-    m_strStartDate = DefaultReportStart(today).toString(QStringLiteral("yyyy-MM-dd"));
+    m_strEndDate = DbDate::OfDay(today);
+    m_strStartDate = DbDate::OfDay(DefaultReportStart(today));
     CheckDlgButton(IDC_SHOW_HISTORY, 0);
     OnShowHistory();
 }
@@ -115,7 +116,7 @@ void CRepCar::WriteReport(CReportTable& table)
     if (!history)
         sql.And(QStringLiteral("([e-carhistory].[DateReturned] IS NULL OR [e-carhistory].[DateReturned] = '' "
                                "OR [e-carhistory].[DateReturned] > ?)"),
-                {Today().toString(QStringLiteral("yyyy-MM-dd"))});
+                {DbDate::OfDay(Today())});
     SelectEmployees(sql, leavers);
     CRepeatKey employee;
     RunQuery(QStringLiteral(

@@ -1,5 +1,6 @@
 #include "schema/Schema.h"
 
+#include "platform/db/SqlDialect.h"
 #include "platform/db/StatementReader.h"
 
 #include <QDate>
@@ -305,7 +306,7 @@ QString StoredFromShown(const QString& text)
     if (m.captured(3).size() == 2)
         year += year <= 38 ? 2000 : 1900;
     const QDate date(year, m.captured(2).toInt(), m.captured(1).toInt());
-    return year >= 1000 && date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    return year >= 1000 && date.isValid() ? DbDate::OfDay(date) : QString();
 }
 
 // A column of whole numbers, as a key's column is.

@@ -8,6 +8,7 @@
 #include "framework/ShellContext.h"
 #include "framework/ShellFrame.h"
 #include "framework/WindowRegistry.h"
+#include "platform/db/SqlDialect.h"
 #include "reportengine/CriteriaRow.h"
 #include "reportengine/ReportCriteria.h"
 #include "reportengine/ReportFormat.h"
@@ -88,7 +89,7 @@ QSpinBox* CRepActionDiaryForm::DaysBox() const
 
 void CRepActionDiaryForm::InitialiseForm()
 {
-    m_strUpToDate = Today().addDays(7).toString(u"yyyy-MM-dd"_s);
+    m_strUpToDate = DbDate::OfDay(Today().addDays(7));
     m_bUpTo = true;
     m_nDays = 0;
     CheckDlgButton(IDC_UP_TO, 1);
@@ -169,7 +170,7 @@ bool CRepActionDiaryForm::OnCommand(int id, int code)
 
 QString CRepActionDiaryForm::DiaryDate() const
 {
-    return m_bUpTo ? m_strUpToDate.left(10) : Today().addDays(m_nDays).toString(u"yyyy-MM-dd"_s);
+    return m_bUpTo ? m_strUpToDate.left(10) : DbDate::OfDay(Today().addDays(m_nDays));
 }
 
 void CRepActionDiaryForm::OnShow()

@@ -22,7 +22,7 @@ QDate CourseMaintenanceDayOf(const QVariant& v)
         return v.toDate();
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date();
-    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    return DbDate::DayOf(v.toString());
 }
 
 bool CourseMaintenanceAnyRow(CDatabase& db, const QString& sql, const QVariantList& values)
@@ -153,7 +153,7 @@ bool IsCourseDiariedOn(CDatabase& db, const QString& courseCode, const QString& 
     if (day.isEmpty())
         return false;
     // A stored start may carry a time; the whole day counts.
-    const QDate d = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
+    const QDate d = DbDate::DayOf(day);
     if (!d.isValid())
         return false;
     return CourseMaintenanceAnyRow(db,
@@ -293,8 +293,8 @@ CResult RescheduleCourse(CDatabase& db, long courseId, const QString& startDate,
         if (course.IsEOF())
             return CResult::Failure(kCourseMissingMessage);
         // The difference is taken from the start as stored now, not as the window last read it.
-        const QDate oldStart = QDate::fromString(course.m_StartDate.left(10), QStringLiteral("yyyy-MM-dd"));
-        const QDate newStart = QDate::fromString(startDate.left(10), QStringLiteral("yyyy-MM-dd"));
+        const QDate oldStart = DbDate::DayOf(course.m_StartDate);
+        const QDate newStart = DbDate::DayOf(startDate);
         const qint64 days = oldStart.isValid() && newStart.isValid() ? oldStart.daysTo(newStart) : 0;
         course.Edit();
         course.m_StartDate = startDate;

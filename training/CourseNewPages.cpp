@@ -12,6 +12,7 @@
 #include "framework/RecordExchange.h"
 #include "lookups/SpinEdit.h"
 #include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PropertySheet.h"
@@ -443,7 +444,7 @@ void CNewCourseMainPage::OnKillFocusDuration()
     QString startText = start->GetText();
     if (NewCourseCutRight(start->GetData()).trimmed().isEmpty() || !DisplayDateToDb(startText) || startText.isEmpty())
         return;
-    const QDate startDay = QDate::fromString(startText.left(10), u"yyyy-MM-dd"_s);
+    const QDate startDay = DbDate::DayOf(startText);
     start->SetData(startDay.toString(u"dd/MM/yyyy"_s));
     const double duration = GetDlgItemText(IDC_DURATION).trimmed().toDouble();
     const QDate endDay = NewCourseEndDate(startDay, duration);

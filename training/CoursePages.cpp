@@ -17,6 +17,7 @@
 #include "framework/WindowRegistry.h"
 #include "lookups/SpinEdit.h"
 #include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
@@ -211,8 +212,8 @@ void CCourseMainPage::OnReschedule()
     dlg.m_duration = shown.m_Duration;
     if (dlg.DoModal() != IDOK)
         return;
-    const QDate oldStart = QDate::fromString(shown.m_StartDate.left(10), u"yyyy-MM-dd"_s);
-    const QDate newStart = QDate::fromString(dlg.m_startDate.left(10), u"yyyy-MM-dd"_s);
+    const QDate oldStart = DbDate::DayOf(shown.m_StartDate);
+    const QDate newStart = DbDate::DayOf(dlg.m_startDate);
     const qint64 difference = oldStart.isValid() && newStart.isValid() ? oldStart.daysTo(newStart) : 0;
     bool moveActions = false;
     if (difference != 0) {

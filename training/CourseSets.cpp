@@ -6,6 +6,7 @@
 #include "framework/AppDatabase.h"
 #include "framework/IdKeys.h"
 #include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
 
 QDate StandardActionDate(const QDate& start, long days)
 {
@@ -23,8 +24,8 @@ QDate StandardActionDate(const QDate& start, long days)
 
 QString StandardActionDateText(const QString& start, long days)
 {
-    const QDate date = StandardActionDate(QDate::fromString(start.left(10), QStringLiteral("yyyy-MM-dd")), days);
-    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd 00:00:00")) : QString();
+    const QDate date = StandardActionDate(DbDate::DayOf(start), days);
+    return date.isValid() ? DbDate::ToMember(DbDate::OfDay(date)) : QString();
 }
 
 void CCourseCodeSet::DoFieldExchange(CFieldExchange* pFX)

@@ -47,7 +47,7 @@ bool BookingHasRow(CDatabase& db, const QString& sql, const QVariantList& values
 
 QDate BookingDay(const QString& text)
 {
-    return QDate::fromString(DbDate::ToStored(text.trimmed()).left(10), u"yyyy-MM-dd"_s);
+    return DbDate::DayOf(DbDate::ToStored(text.trimmed()));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "framework/RecordExchange.h"
 #include "lookups/TabSets.h"
 #include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -46,7 +47,7 @@ QDate TrainingBudgetDate(const QVariant& value)
         return value.toDate();
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime().date();
-    return QDate::fromString(value.toString().left(10), u"yyyy-MM-dd"_s);
+    return DbDate::DayOf(value.toString());
 }
 
 QString TrainingBudgetDisplayDate(const QDate& date)

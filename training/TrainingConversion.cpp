@@ -58,12 +58,12 @@ void ConversionEnsureCode(CDatabase& db, const QString& table, const QString& co
 
 QDate ConversionDay(const QVariant& stored)
 {
-    return QDate::fromString(stored.toString().left(10), u"yyyy-MM-dd"_s);
+    return DbDate::DayOf(stored.toString());
 }
 
 QString ConversionDayText(const QDate& day)
 {
-    return day.toString(u"yyyy-MM-dd"_s);
+    return DbDate::OfDay(day);
 }
 
 // The budget year of one period over the whole history and the budget of the history's cost.

@@ -40,9 +40,9 @@ QString StoredDate(const QVariant& value)
         return QString();
     QString text;
     if (value.typeId() == QMetaType::QDate)
-        text = value.toDate().toString(Qt::ISODate);
+        text = DbDate::OfDay(value.toDate());
     else if (value.typeId() == QMetaType::QDateTime)
-        text = value.toDateTime().date().toString(Qt::ISODate);
+        text = DbDate::OfDay(value.toDateTime().date());
     else
         text = value.toString().trimmed().left(10);
     if (text.isEmpty() || DbDate::IsZeroDate(text))

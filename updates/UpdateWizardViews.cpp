@@ -95,7 +95,7 @@ void ForgetEmployees(CEmpSelectSheet* sheet)
 
 QString DisplayOf(const QString& stored)
 {
-    const QDate date = QDate::fromString(DbDate::ToStored(stored), Qt::ISODate);
+    const QDate date = DbDate::DayOf(DbDate::ToStored(stored));
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 

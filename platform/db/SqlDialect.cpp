@@ -75,14 +75,6 @@ bool ParseIsoDate(const QString& text, ParsedDate& out)
     return out.time.isValid();
 }
 
-QString DateText(const QDate& d)
-{
-    return QStringLiteral("%1-%2-%3")
-        .arg(d.year(), 4, 10, QLatin1Char('0'))
-        .arg(d.month(), 2, 10, QLatin1Char('0'))
-        .arg(d.day(), 2, 10, QLatin1Char('0'));
-}
-
 const QDate kZeroDate(1899, 12, 30);
 
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
@@ -116,13 +108,47 @@ QString ToStored(const QString& text)
     if (!ParseIsoDate(text, p))
         return text;
     if (p.time == QTime(0, 0))
-        return DateText(p.date);
-    return DateText(p.date) + p.time.toString(QStringLiteral(" hh:mm:ss"));
+        return DbDate::OfDay(p.date);
+    return DbDate::OfDay(p.date) + p.time.toString(QStringLiteral(" hh:mm:ss"));
 }
 
 QString OfDay(const QDate& day)
 {
-    return day.toString(QStringLiteral("yyyy-MM-dd"));
+    int year = 0, month = 0, dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
+    if (!day.isValid() || year < 0 || year > 9999)
+        return day.toString(QStringLiteral("yyyy-MM-dd"));
+    // Written by position: imports and exports write hundreds of thousands of them.
+    const char16_t text[10] = {char16_t(u'0' + year / 1000),
+                               char16_t(u'0' + year / 100 % 10),
+                               char16_t(u'0' + year / 10 % 10),
+                               char16_t(u'0' + year % 10),
+                               u'-',
+                               char16_t(u'0' + month / 10),
+                               char16_t(u'0' + month % 10),
+                               u'-',
+                               char16_t(u'0' + dayOfMonth / 10),
+                               char16_t(u'0' + dayOfMonth % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
+QDate DayOf(QStringView stored)
+{
+    // Read by position: the parser of QDate is slow for the many dates of a large export.
+    if (stored.size() < 10 || stored[4] != u'-' || stored[7] != u'-')
+        return {};
+    const auto number = [stored](int from, int length) {
+        int n = 0;
+        for (int i = from; i < from + length; ++i) {
+            const char16_t c = stored[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
+    return y < 0 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
 }
 
 QString ToMember(const QString& stored)
@@ -140,7 +166,7 @@ QString ToMember(const QString& stored)
         return stored;
     if (p.date == kZeroDate && p.time == QTime(0, 0))
         return QString();
-    return DateText(p.date) + p.time.toString(QStringLiteral(" hh:mm:ss"));
+    return DbDate::OfDay(p.date) + p.time.toString(QStringLiteral(" hh:mm:ss"));
 }
 
 bool IsZeroDate(const QString& text)

@@ -11,8 +11,12 @@ enum class SqlBackend { SQLite, PostgreSQL };
 namespace DbDate {
 // The canonical stored text of a date or date-time text; text that is no date is returned as given.
 QString ToStored(const QString& text);
-// The stored text of a day: "yyyy-mm-dd".
+// The stored text of a day: "yyyy-mm-dd" (empty for an invalid date). Every day a query
+// writes or compares goes through it, so the stored form is written in one place.
 QString OfDay(const QDate& day);
+// The day of a stored date text in any of its forms ("yyyy-mm-dd", with a time or without):
+// its first ten characters read as year, month and day; an invalid date when they are none.
+QDate DayOf(QStringView stored);
 // The form record sets hold: "yyyy-mm-dd hh:mm:ss"; the zero date "1899-12-30" and NULL read as empty.
 QString ToMember(const QString& stored);
 bool IsZeroDate(const QString& text);

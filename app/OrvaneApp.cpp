@@ -66,11 +66,6 @@ QString COrvaneApp::GetDataSourceName() const
     return CAppDatabase::GetDataSourceName();
 }
 
-CDatabase* COrvaneApp::GetDatabase(bool bCursorLib)
-{
-    return CAppDatabase::Get(bCursorLib);
-}
-
 QString COrvaneApp::GetCommandTitle(unsigned nID)
 {
     return StringTitle(nID);

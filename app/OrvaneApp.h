@@ -29,10 +29,6 @@ public:
     void SetDataSourceName(const QString& name);
     QString GetDataSourceName() const;
 
-    // The first (false) or second (true) shared connection, opened on first use; a new
-    // database gets the whole schema then.
-    CDatabase* GetDatabase(bool bCursorLib);
-
     // False, after showing why, when the database is not the version this program needs.
     bool CheckDatabaseVersion();
 

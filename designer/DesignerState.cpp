@@ -58,13 +58,6 @@ void CDesignerState::SetDesignerActive(bool active, QWidget* root)
     SendToDescendants(root, event);
 }
 
-void CDesignerState::ToggleShowGrid(QWidget* root)
-{
-    m_bShowGrid = !m_bShowGrid;
-    CShowGridEvent event(m_bShowGrid);
-    SendToDescendants(root, event);
-}
-
 void SendToDescendants(QWidget* root, QEvent& event)
 {
     if (!root)

@@ -41,8 +41,6 @@ public:
 
     // Sets the mode and tells every descendant of `root` (synchronously).
     void SetDesignerActive(bool active, QWidget* root);
-    // Toggles the grid and tells every descendant of `root` to repaint.
-    void ToggleShowGrid(QWidget* root);
 
 private:
     bool m_bPanesShown = false;

@@ -131,11 +131,6 @@ QString CEmpDoc::GetFirstname() const
     return EnteredValue(int(EEmpPage::Main), QStringLiteral("Firstname")).value_or(m_set.m_Firstname).toString().trimmed();
 }
 
-QString CEmpDoc::GetFullName() const
-{
-    return GetTitle() + u' ' + GetFirstname() + u' ' + GetSurname();
-}
-
 QString CEmpDoc::GetHomeAddress1() const
 {
     return EnteredValue(int(EEmpPage::Address), QStringLiteral("homeadd1")).value_or(m_set.m_homeadd1).toString();
@@ -292,4 +287,10 @@ bool CEmpDoc::OpenStoredDocument()
         return false;
     }
     return true;
+}
+
+CEmpDoc* GetActiveEmpDoc()
+{
+    CEmpView* view = GetActiveEmpView();
+    return view ? view->GetDocument() : nullptr;
 }

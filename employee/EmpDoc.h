@@ -69,8 +69,6 @@ public:
     QString GetTitle() const; // trimmed at both ends, as are the two names
     QString GetSurname() const;
     QString GetFirstname() const;
-    // Title, first name and surname, with a blank between each.
-    QString GetFullName() const;
     QString GetHomeAddress1() const;
     QString GetHomeAddress2() const;
     QString GetHomeAddress3() const;

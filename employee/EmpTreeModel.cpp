@@ -329,11 +329,6 @@ long CEmpTreeModel::ItemData(const QModelIndex& index) const
     return m_employees[EmployeeAt(static_cast<const Node*>(index.internalPointer()), index.row())].empId;
 }
 
-QString CEmpTreeModel::ItemText(const QModelIndex& index) const
-{
-    return index.isValid() ? data(index).toString() : QString();
-}
-
 QStringList CEmpTreeModel::TextsOf(const Node* node) const
 {
     QStringList out;

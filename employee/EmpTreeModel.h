@@ -41,7 +41,6 @@ public:
 
     // The value an item carries (0 for a root, a group or no item).
     long ItemData(const QModelIndex& index) const;
-    QString ItemText(const QModelIndex& index) const;
 
     // What the lists hold, in the order a user sees it, whether or not a view has opened
     // them: the texts under a root (the letter groups, or the id list), and the texts of

@@ -134,12 +134,6 @@ CEmpView* GetActiveEmpView()
     return child ? qobject_cast<CEmpView*>(child->widget()) : nullptr;
 }
 
-CEmpDoc* GetActiveEmpDoc()
-{
-    CEmpView* view = GetActiveEmpView();
-    return view ? view->GetDocument() : nullptr;
-}
-
 // ---- Opening ------------------------------------------------------------------------------
 
 namespace {

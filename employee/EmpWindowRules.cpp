@@ -92,15 +92,6 @@ std::span<const EmpPageSpec> EmpPageTable()
     return kPages;
 }
 
-void PrintTo(EEmpPage page, std::ostream* os)
-{
-    const int i = static_cast<int>(page);
-    if (i >= 0 && i < kEmpPageCount)
-        *os << kPages[static_cast<size_t>(i)].pageClass;
-    else
-        *os << "EEmpPage(" << i << ')';
-}
-
 const EmpPageSpec& EmpPageSpecOf(EEmpPage page)
 {
     return kPages[static_cast<size_t>(page)];
@@ -274,6 +265,7 @@ struct ListedTable {
     const char* table;
     EEmpPage page;
 };
+// clang-format off
 constexpr ListedTable kListedTables[] = {
     {"e-jobs", P::JobHistory},
     {"e-payhist", P::SalaryHistory},
@@ -303,12 +295,14 @@ constexpr ListedTable kListedTables[] = {
     {"Employee_TrainingNeed", P::TrainingNeeds},
     {"Employee_TNAProfile", P::TrainingProfiles},
 };
+// clang-format on
 
 // The tables that name an employee but whose rows no tab lists, and why.
 struct UnlistedTable {
     const char* table;
     const char* reason;
 };
+// clang-format off
 constexpr UnlistedTable kUnlistedTables[] = {
     {"Employee", "the employee's own row: each column is hidden with the page that shows it (EmployeeFields)"},
     {"Employee2", "the employee's second row: each column is hidden with the page that shows it (EmployeeFields)"},
@@ -323,6 +317,7 @@ constexpr UnlistedTable kUnlistedTables[] = {
      "rights govern, and no tab of the employee window shows them"},
     {"Applicant", "the applicant's own record in recruitment: [EmpID] only names the employee the applicant became"},
 };
+// clang-format on
 
 // A table's name as a statement may write it, spaced or bracketed, without either.
 QStringView BareTableName(QStringView table)

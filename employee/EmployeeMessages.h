@@ -24,7 +24,10 @@ inline const QString kDelegatePlaceOpenMessage =
     QStringLiteral("Unable to delete this employee.  There is a Delegate Place window open for this employee.");
 // 2. the confirmation (Yes and No, exclamation icon), followed by the first name, a blank and the surname;
 inline const QString kConfirmDeletePrefix = QStringLiteral("Are you sure you want to permanently delete employee - ");
-QString ConfirmDeleteEmployeeQuestion(const QString& firstName, const QString& surname);
+inline QString ConfirmDeleteEmployeeQuestion(const QString& firstName, const QString& surname)
+{
+    return kConfirmDeletePrefix + firstName + u' ' + surname;
+}
 // 3. a warning when other employees report to this one (OK only, string 1533); the delete goes on;
 inline const QString kReportedToMessage = QStringLiteral(
     "This employee is reported to by at least one other employee.  The Global 'Reports To' Update should be used to "

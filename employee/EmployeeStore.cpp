@@ -158,11 +158,6 @@ QString EmployeeSaveResult::Message() const
     return duplicateKey ? kRecordAlreadyExistsMessage : error;
 }
 
-QString ConfirmDeleteEmployeeQuestion(const QString& firstName, const QString& surname)
-{
-    return kConfirmDeletePrefix + firstName + u' ' + surname;
-}
-
 bool LoadEmployee(long empId, CEmpSet& emp, CEmpSet2& emp2, EmployeeNeighbours* neighbours, QString* error)
 {
     CDatabase* db = ConnectionOf(emp);

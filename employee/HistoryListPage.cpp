@@ -46,11 +46,6 @@ void CHistoryListPage::OnDesigner()
         m_pDesignDlg = OpenDesignerCopy();
 }
 
-QVariant CHistoryListPage::DateCell(const CListCtrlEX& list, int row, int column)
-{
-    return StoredCellValue(list, row, column, ListCellType::Date);
-}
-
 void CHistoryListPage::RememberRow(int row, const CRecordset& set)
 {
     m_identities.push_back(set.GetRowIdentity());

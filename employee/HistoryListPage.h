@@ -27,9 +27,6 @@ public:
     // Opens the record dialog's layout copy while the Screen Designer is on (one at a time).
     void OnDesigner() override;
 
-    // A date cell (dd/mm/yyyy) as the stored date SQL compares with.
-    static QVariant DateCell(const CListCtrlEX& list, int row, int column);
-
 protected:
     // `dateColumns`: the columns that show dates, widened to show a whole one.
     CHistoryListPage(const QString& caption, const QString& header, std::vector<int> dateColumns, QWidget* parent);

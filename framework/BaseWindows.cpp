@@ -169,11 +169,6 @@ void CRecordListOps::DeleteRecord(CRecordset* set, CListCtrlEX* list, const QStr
     list->SelectItem(row < 0 ? 0 : row);
 }
 
-void CRecordListOps::DeleteRecordRes(CRecordset* set, CListCtrlEX* list, unsigned promptId)
-{
-    DeleteRecord(set, list, LoadString(promptId));
-}
-
 // ---- CBaseList -----------------------------------------------------------------
 
 CBaseList::CBaseList(QWidget* parent) : CFormView(parent) {}

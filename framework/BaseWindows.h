@@ -62,7 +62,6 @@ public:
     // of its own once the guard's rows are locked and its checks hold on what is stored
     // (DeleteGuarded): what was checked before the question is checked again.
     void DeleteRecord(CRecordset* set, CListCtrlEX* list, const QString& prompt, const CRecordGuard& guard = {});
-    void DeleteRecordRes(CRecordset* set, CListCtrlEX* list, unsigned promptId);
 
 protected:
     // Runs OnAdd, OnUpdate, OnDelete or OnDesigner for a click on their button; false for any other.

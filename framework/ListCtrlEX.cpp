@@ -1002,19 +1002,6 @@ QString CListCtrlEX::GetColumnCaption(int column) const
     return m_model->ColumnCaption(column);
 }
 
-void CListCtrlEX::FitColumns(int columnCount)
-{
-    columnCount = std::min(columnCount, GetColumnCount());
-    if (columnCount <= 0)
-        return;
-    m_nLastColumn = columnCount - 1;
-    m_nLastColumnMinWidth = GetColumnWidth(m_nLastColumn);
-    m_fitRoom.clear();
-    StretchLastColumn();
-    FitLastColumn();
-    updateGeometry();
-}
-
 void CListCtrlEX::StretchLastColumn()
 {
     std::vector<int> widths;

@@ -171,9 +171,6 @@ public:
     Qt::Alignment GetColumnAlignment(int column) const;
     QString GetColumnCaption(int column) const;
 
-    // Stretches column columnCount - 1 to the right edge (after InsertColumn), then
-    // FitLastColumn.
-    void FitColumns(int columnCount);
     // Narrows the last column by the scroll bar's room while the rows do not fit at once,
     // and widens it back when they do. Every typed setter and DeleteItem calls it.
     void FitLastColumn();

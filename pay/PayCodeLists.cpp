@@ -197,16 +197,6 @@ void CSalaryBandMaintPage::LockKeyFields()
     LockCode(*this, IDC_BAND, IDC_DESCRIPTION);
 }
 
-bool CSalaryBandMaintPage::AddBand(CRecordset* set, QWidget* parent)
-{
-    return RunRecordDialog<CSalaryBandMaintPage>(set, ERecordMode::Add, parent);
-}
-
-bool CSalaryBandMaintPage::EditBand(CRecordset* set, QWidget* parent)
-{
-    return RunRecordDialog<CSalaryBandMaintPage>(set, ERecordMode::Update, parent);
-}
-
 // ---- grades -----------------------------------------------------------------------
 
 CSalaryGradeMaintPage::CSalaryGradeMaintPage(QWidget* parent) : CBaseDialog(parent)
@@ -284,16 +274,6 @@ void CSalaryGradeMaintPage::LockKeyFields()
     LockCode(*this, IDC_GRADE, IDC_DESCRIPTION);
 }
 
-bool CSalaryGradeMaintPage::AddGrade(CRecordset* set, QWidget* parent)
-{
-    return RunRecordDialog<CSalaryGradeMaintPage>(set, ERecordMode::Add, parent);
-}
-
-bool CSalaryGradeMaintPage::EditGrade(CRecordset* set, QWidget* parent)
-{
-    return RunRecordDialog<CSalaryGradeMaintPage>(set, ERecordMode::Update, parent);
-}
-
 // ---- shifts -----------------------------------------------------------------------
 
 CShiftMaintPage::CShiftMaintPage(QWidget* parent) : CBaseDialog(parent)
@@ -338,14 +318,4 @@ void CShiftMaintPage::LockKeyFields()
     // The shift's text is its key, which the jobs name: renaming it would leave them
     // naming a shift that no longer exists.
     LockCode(*this, IDC_DESCRIPTION, IDC_IN_USE_BOX);
-}
-
-bool CShiftMaintPage::AddShift(CRecordset* set, QWidget* parent)
-{
-    return RunRecordDialog<CShiftMaintPage>(set, ERecordMode::Add, parent);
-}
-
-bool CShiftMaintPage::EditShift(CRecordset* set, QWidget* parent)
-{
-    return RunRecordDialog<CShiftMaintPage>(set, ERecordMode::Update, parent);
 }

@@ -42,10 +42,6 @@ public:
     double m_dUpper = 0;
     bool m_bInUse = false;
 
-    // The add and update callbacks of the list: true when the dialog ended with Save.
-    static bool AddBand(CRecordset* set, QWidget* parent = nullptr);
-    static bool EditBand(CRecordset* set, QWidget* parent = nullptr);
-
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 };
@@ -67,9 +63,6 @@ public:
     QString m_strPayPeriod;
     bool m_bInUse = false;
 
-    static bool AddGrade(CRecordset* set, QWidget* parent = nullptr);
-    static bool EditGrade(CRecordset* set, QWidget* parent = nullptr);
-
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -88,9 +81,6 @@ public:
 
     QString m_strShift;
     bool m_bInUse = false;
-
-    static bool AddShift(CRecordset* set, QWidget* parent = nullptr);
-    static bool EditShift(CRecordset* set, QWidget* parent = nullptr);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -1,6 +1,8 @@
 #include "PayrollImportReader.h"
 
+#include "pay/PayrollImportRun.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/FileChooser.h"
 
 #include <QDate>
@@ -9,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -152,9 +153,7 @@ QString PayrollImportDate(const QString& text)
     // The years every other date input takes.
     if (!date.isValid() || date.year() < 1000 || date.year() > 9999)
         return QString();
-    char stored[11];
-    std::snprintf(stored, sizeof stored, "%04d-%02d-%02d", date.year(), date.month(), date.day());
-    return QString::fromLatin1(stored, 10);
+    return DbDate::OfDay(date);
 }
 
 namespace {

@@ -88,9 +88,6 @@ bool ReadPayrollImportFields(QString rest, const QString& qualifier, CDatabase& 
 using PayrollCodeLookup = std::function<bool(const QString& sql, const QString& value)>;
 bool ReadPayrollImportFields(QString rest, const QString& qualifier, const PayrollCodeLookup& codeExists,
                              PayrollImportRecord& record, QString* why = nullptr);
-// The most characters a text field's column holds, as its table's schema declares it; 0 when
-// it declares none. Every backend is held to it alike: one stores a longer text, another cuts it.
-int PayrollImportTextWidth(int field);
 
 // One record of the import file: its text (line ends removed; a qualified field that runs
 // over several lines keeps its line breaks), the numbers of its first and last lines, and why it cannot

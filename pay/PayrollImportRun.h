@@ -180,3 +180,6 @@ struct PayrollImportColumn {
 const std::vector<PayrollImportColumn>& PayrollImportColumns();
 // The table a field of the import is stored in, as the schema names it.
 QString PayrollImportTableName(PayrollImportTable table);
+// The most characters a text field's column holds, as its table's schema declares it; 0 when
+// it declares none. Every backend is held to it alike: one stores a longer text, another cuts it.
+int PayrollImportTextWidth(int field);

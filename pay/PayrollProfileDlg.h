@@ -26,6 +26,11 @@ inline const QString kPayrollDeleteFieldQuestion = QStringLiteral("Do you want t
 // The line categories in the order their lists are loaded and saved.
 inline constexpr std::array<char, 4> kPayrollCategories{'N', 'U', 'D', 'L'};
 
+// The fields of a profile and of its lines, declared with the dialogs that show them; the
+// record sets bind their columns from them too.
+const RecordFields<CPayrollSet>& PayrollProfileFields();
+const RecordFields<CPayrollLineSet>& PayrollLineFields();
+
 class CPayrollProfileDlg : public CBaseDialog {
 public:
     enum : int {

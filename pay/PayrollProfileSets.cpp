@@ -2,6 +2,7 @@
 
 #include "framework/AppDatabase.h"
 #include "pay/PayLogging.h"
+#include "pay/PayrollProfileDlg.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
 

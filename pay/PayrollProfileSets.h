@@ -35,9 +35,6 @@ public:
     long m_Order = 0;
 };
 
-const RecordFields<CPayrollSet>& PayrollProfileFields();
-const RecordFields<CPayrollLineSet>& PayrollLineFields();
-
 // The fields a profile line may name, in the order the line dialog offers them. The
 // employee's password columns are not among them: they never leave the database.
 const QStringList& PayrollOfferedFields();

@@ -444,14 +444,6 @@ QStringList CQueryGrid::CriteriaChoiceList(int c) const
     return m_pModel->data(m_pModel->index(0, c - 1), Qt::UserRole).toStringList();
 }
 
-void CQueryGrid::FillChoiceLists(int c)
-{
-    if (c < 1 || c > columnCount())
-        return;
-    m_pModel->setData(m_pModel->index(0, c - 1), CriteriaChoices(m_pModel->DistinctResultTexts(c - 1), m_aColumns.At(c - 1)),
-                      Qt::UserRole);
-}
-
 void CQueryGrid::AskCriteria(int c)
 {
     if (c < 1 || c > columnCount() || CriteriaText(c) != kOtherCriteria)

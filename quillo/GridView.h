@@ -155,8 +155,6 @@ public:
     static void SetQuerySlice(int ms);
     // The choices column c's criteria cell offers (c from 1).
     QStringList CriteriaChoiceList(int c) const;
-    // Rebuilds column c's choices from its result values; the criteria text stays.
-    void FillChoiceLists(int c);
     // "Other...": the Add Criteria dialog composes column c's criteria.
     void AskCriteria(int c);
     // The number of result rows.

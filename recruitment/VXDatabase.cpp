@@ -164,26 +164,6 @@ CResult CVXDatabase::DeleteVacancy(const QString& vacancyRef, const QString& rea
     });
 }
 
-bool CVXDatabase::DeleteWhereString(CDatabase& db, const QString& table, const QString& column, const QString& value)
-{
-    try {
-        db.ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, column), {value});
-    } catch (const CDBException&) {
-        return false;
-    }
-    return true;
-}
-
-bool CVXDatabase::DeleteWhereLong(CDatabase& db, const QString& table, const QString& column, long value)
-{
-    try {
-        db.ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, column), {qlonglong(value)});
-    } catch (const CDBException&) {
-        return false;
-    }
-    return true;
-}
-
 // --- Applicants ---
 
 bool CVXDatabase::LoadApplicant(long applicantID, CVXApplicant& applicant)
@@ -365,13 +345,6 @@ bool CVXDatabase::UpdateVacancy(CVXVacancy vacancy)
     set.Update();
     set.Close();
     transaction.Commit().ThrowIfFailed();
-    return true;
-}
-
-bool CVXDatabase::CloseVacancy()
-{
-    if (m_vacancyEdit.IsOpen())
-        m_vacancyEdit.Close();
     return true;
 }
 
@@ -900,12 +873,6 @@ void CVXDatabase::CloseActionsOfRejectedIn(CTransaction& transaction, long appli
     }
 }
 
-CResult CVXDatabase::CloseActionsOfRejected(long applicantID)
-{
-    return VXInTransaction("Closing a rejected applicant's actions",
-                           [&](CTransaction& transaction) { CloseActionsOfRejectedIn(transaction, applicantID); });
-}
-
 namespace {
 
 // The columns of a letter's state; any other state leaves the action as it is.
@@ -1002,12 +969,6 @@ void CVXDatabase::DropPendingLettersIn(CTransaction& transaction, long applicant
         set.Update();
     }
     set.Close();
-}
-
-CResult CVXDatabase::DropPendingLetters(long applicantID)
-{
-    return VXInTransaction("Removing an applicant's pending letters",
-                           [&](CTransaction& transaction) { DropPendingLettersIn(transaction, applicantID); });
 }
 
 CResult CVXDatabase::UpdateActionNarratives(const CVXApplicantAction& action)

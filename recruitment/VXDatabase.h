@@ -7,6 +7,7 @@
 
 #include "framework/RecordStatus.h"
 #include "platform/db/Result.h"
+#include "platform/db/SqlDialect.h"
 
 #include <QDate>
 #include <QStringList>
@@ -57,7 +58,7 @@ public:
     // Today's date as the rules write it ("yyyy-mm-dd"); tests may pin it.
     static QDate Today();
     static void SetToday(const QDate& today);
-    static QString TodayText() { return Today().toString(QStringLiteral("yyyy-MM-dd")); }
+    static QString TodayText() { return DbDate::OfDay(Today()); }
 
     // --- Cascade deletes ---
     // An applicant with its documents, costs and actions.
@@ -66,9 +67,6 @@ public:
     // with nothing deleted, when the stored status is neither CLOSED nor `readStatus` (the
     // status the window read) or an action of the vacancy is open.
     CResult DeleteVacancy(const QString& vacancyRef, const QString& readStatus = kVacancyClosed);
-    // "DELETE FROM table WHERE column = ?"; table and column are the program's own names.
-    static bool DeleteWhereString(CDatabase& db, const QString& table, const QString& column, const QString& value);
-    static bool DeleteWhereLong(CDatabase& db, const QString& table, const QString& column, long value);
 
     // --- Applicants ---
     bool LoadApplicant(long applicantID, CVXApplicant& applicant);
@@ -94,7 +92,6 @@ public:
     // Writes the vacancy over its row in one transaction; saving it CLOSED while one of its
     // actions is open, or a vacancy that is gone, is refused (CDBException with the reason).
     bool UpdateVacancy(CVXVacancy vacancy);
-    bool CloseVacancy();
     // Adds the vacancy; an existing reference raises the database error to the caller.
     bool InsertVacancy(CVXVacancy vacancy);
     static bool ReadVacancy(const QString& vacancyRef, CVXVacancy& vacancy);
@@ -201,7 +198,6 @@ public:
                              const QString& closeNarrative, const QString& rejectionReason);
     CResult CloseAction(long actionID, const QString& response, const QString& closedDate, const QString& user,
                         const QString& closeNarrative);
-    CResult CloseActionsOfRejected(long applicantID);
     // 0 to produce, 1 produced today, 2 removed.
     static CResult SetLetterState(long actionID, int state);
     // The letters of several actions, in one transaction. A letter removed meanwhile (its
@@ -210,7 +206,6 @@ public:
     // Removes the letters of the actions (state 2), in one transaction. An action gone, or its
     // letter removed meanwhile, refuses the whole, naming it.
     static CResult RemoveLetters(const QList<long>& actionIDs);
-    CResult DropPendingLetters(long applicantID);
     static CResult UpdateActionNarratives(const CVXApplicantAction& action);
 
     // --- Working days (weekends skipped, no holidays) ---

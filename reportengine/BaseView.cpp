@@ -641,12 +641,6 @@ bool CBaseView::OnPreparePrintingLandscape(CPrintInfo* pInfo)
     return CBaseView::OnPreparePrinting(pInfo);
 }
 
-bool CBaseView::OnPreparePrintingPortrait(CPrintInfo* pInfo)
-{
-    CReportHost::Get().SetPrinterOrientation(QPageLayout::Portrait);
-    return CBaseView::OnPreparePrinting(pInfo);
-}
-
 void CBaseView::OnEndPrintingPortrait(CDC* pDC, CPrintInfo* pInfo)
 {
     CReportHost::Get().SetPrinterOrientation(QPageLayout::Portrait);

@@ -177,7 +177,6 @@ public:
     // The preparations that landscape and portrait views use in place of OnPreparePrinting
     // and OnEndPrinting: the application's default printer turned, then the base's step.
     bool OnPreparePrintingLandscape(CPrintInfo* pInfo);
-    bool OnPreparePrintingPortrait(CPrintInfo* pInfo);
     void OnEndPrintingPortrait(CDC* pDC, CPrintInfo* pInfo);
 
     // The renderer: draws page pInfo->m_nCurPage of the report.

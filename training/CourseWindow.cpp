@@ -366,12 +366,6 @@ void CCourseView::UnregisterView(long courseId)
         CourseWindowRegistry().squeeze();
 }
 
-CCourseView* CCourseView::GetActiveCourseView()
-{
-    CCourseDoc* doc = CCourseDoc::GetActiveCourseDoc();
-    return doc ? doc->GetView() : nullptr;
-}
-
 int CCourseView::CreateCourseFromEmployee(long& newCourseId)
 {
     newCourseId = 0;

@@ -114,7 +114,6 @@ public:
     // The document of the course's open window, or null.
     static CCourseDoc* FindOpenView(long courseId);
     static void UnregisterView(long courseId);
-    static CCourseView* GetActiveCourseView();
     // The new-course wizard run modally for the employee's training page: 1 with the new
     // course's id once saved, 2 with 0 when cancelled.
     static int CreateCourseFromEmployee(long& newCourseId);

@@ -712,12 +712,6 @@ bool CPlaceView::IsEmployeeOpen(long empId)
     return false;
 }
 
-CPlaceView* CPlaceView::GetActivePlaceView()
-{
-    CPlaceDoc* doc = CPlaceDoc::GetActive();
-    return doc ? doc->GetView() : nullptr;
-}
-
 // ---- The delegate action sheet ----------------------------------------------------------
 
 bool DelegateHasAction(CDatabase& db, long courseId, long empId, const QString& action)

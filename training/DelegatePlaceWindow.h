@@ -179,7 +179,6 @@ public:
     static bool IsOpen(long courseId, long empId);
     static bool IsCourseOpen(long courseId);
     static bool IsEmployeeOpen(long empId);
-    static CPlaceView* GetActivePlaceView();
 
 private:
     QPointer<CPlaceDoc> m_pDocument;

@@ -1869,14 +1869,3 @@ QVariant CRecordset::GetBoundValue(int index) const
     }
     return QVariant();
 }
-
-QVariant CRecordset::GetResultValue(int column) const
-{
-    if (m_native)
-        return m_native->Value(column + m_offset);
-    if (m_stream)
-        return m_stream->value(column + m_offset);
-    if (m_pos < 0 || m_pos >= static_cast<qsizetype>(m_rows.size()))
-        return QVariant();
-    return HeldCell(m_pos, column + m_offset);
-}

@@ -157,8 +157,6 @@ protected:
     {
         return typeid(*set) == typeid(Set) ? sizeof(Set) : 0;
     }
-    // The raw value of result column i of the current row (bound or not).
-    QVariant GetResultValue(int column) const;
 
 private:
     friend class CFieldExchange;

@@ -518,59 +518,6 @@ void CDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-bool TakesInput(const QWidget* widget)
-{
-    if (!widget || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus))
-        return false;
-    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
-        return !edit->isReadOnly();
-    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
-        return !spin->isReadOnly();
-    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
-        return !text->isReadOnly();
-    if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))
-        return !text->isReadOnly();
-    if (qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractItemView*>(widget))
-        return true;
-    // Check boxes and radio buttons; a push or tool button is a command, not a field.
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
-        return button->isCheckable() && !qobject_cast<const QPushButton*>(widget) && !qobject_cast<const QToolButton*>(widget);
-    return false;
-}
-
-namespace {
-
-// A check box or radio button takes the keyboard but not what is typed: a letter typed there
-// is lost.
-bool IsChoiceButton(const QWidget* widget)
-{
-    return qobject_cast<const QAbstractButton*>(widget) != nullptr;
-}
-
-} // namespace
-
-QWidget* FirstField(QWidget* root)
-{
-    QWidget* firstChoice = nullptr;
-    for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
-        if (!root->isAncestorOf(w) || !w->isVisibleTo(root) || !TakesInput(w))
-            continue;
-        if (!IsChoiceButton(w))
-            return w;
-        if (!firstChoice)
-            firstChoice = w;
-    }
-    return firstChoice;
-}
-
-QWidget* FocusFirstField(QWidget* root)
-{
-    QWidget* field = FirstField(root);
-    if (field)
-        field->setFocus(Qt::TabFocusReason);
-    return field;
-}
-
 void CDialog::OnOK()
 {
     if (!UpdateData(true))
@@ -620,17 +567,6 @@ void CDialog::reject()
 void CDialog::accept()
 {
     OnOK();
-}
-
-void OpenAtContentSize(QDialog* dialog)
-{
-    if (dialog->testAttribute(Qt::WA_Resized))
-        return;
-    QSize size = dialog->sizeHint();
-    if (const QScreen* screen = dialog->screen())
-        size = size.boundedTo(screen->availableGeometry().size()
-                              - QSize(0, dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dialog)));
-    dialog->resize(size.expandedTo(dialog->minimumSizeHint()));
 }
 
 int CDialog::DoModal()

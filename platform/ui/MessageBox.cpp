@@ -17,18 +17,6 @@ MessageResponder& Responder()
     return responder;
 }
 
-MessageWatcher& Watcher()
-{
-    static MessageWatcher watcher;
-    return watcher;
-}
-
-CHeldMessages*& Holder()
-{
-    static CHeldMessages* holder = nullptr;
-    return holder;
-}
-
 QString& Title()
 {
     static QString title = QStringLiteral("Kestro Personnel");
@@ -44,49 +32,6 @@ MessageResponder SetMessageResponder(MessageResponder responder)
     return previous;
 }
 
-MessageWatcher SetMessageWatcher(MessageWatcher watcher)
-{
-    MessageWatcher previous = std::move(Watcher());
-    Watcher() = std::move(watcher);
-    return previous;
-}
-
-CHeldMessages::CHeldMessages() : m_outer(Holder())
-{
-    Holder() = this;
-}
-
-CHeldMessages::~CHeldMessages()
-{
-    Release();
-}
-
-void CHeldMessages::Release()
-{
-    if (!m_holding)
-        return;
-    m_holding = false;
-    if (Holder() == this)
-        Holder() = m_outer;
-    const auto held = std::move(m_held);
-    m_held.clear();
-    for (const auto& [text, type] : held)
-        AfxMessageBox(text, type);
-}
-
-bool CHeldMessages::Hold(const QString& text, unsigned type)
-{
-    if (!m_holding)
-        return false;
-    m_held.emplace_back(text, type);
-    return true;
-}
-
-CHeldMessages* CHeldMessages::Current()
-{
-    return Holder();
-}
-
 void SetMessageBoxTitle(const QString& title)
 {
     Title() = title;
@@ -94,10 +39,9 @@ void SetMessageBoxTitle(const QString& title)
 
 int AfxMessageBox(const QString& text, unsigned type)
 {
-    if (CHeldMessages* holder = Holder(); holder && (type & 0xF) == MB_OK && holder->Hold(text, type))
+    if (CHeldMessages* holder = CHeldMessages::Current(); holder && (type & 0xF) == MB_OK && holder->Hold(text, type))
         return IDOK;
-    if (Watcher())
-        Watcher()(text, type);
+    WatchMessage(text, type);
     if (Responder())
         return Responder()(text, type);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))

@@ -13,6 +13,8 @@
 // nothing; the one before is returned.
 using MessageWatcher = std::function<void(const QString& text, unsigned type)>;
 MessageWatcher SetMessageWatcher(MessageWatcher watcher);
+// Tells the watcher of a message box being shown (the message-box function does).
+void WatchMessage(const QString& text, unsigned type);
 
 // While one lives, a plain message (OK only) is held instead of shown, and shown when it ends
 // or on Release(): a save's refusal found inside its write transaction reaches the user once

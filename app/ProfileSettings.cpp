@@ -33,6 +33,7 @@ bool AlwaysDisabled(int index)
 
 const std::vector<CProfileSettingItem>& ProfileSettingItems()
 {
+    // clang-format off
     static const std::vector<CProfileSettingItem> items = {
         {"Restrict All Employee Screens", "Total", QStringLiteral("Only employee ID, title, forename and surname will be shown, all other options will be disabled.")},
         {"Hide Salary Amount", "Salary", QStringLiteral("Prevents salary details being shown on the Employee Maintenance screens and reports. This also prevents amendments to salary history records.")},
@@ -137,6 +138,7 @@ const std::vector<CProfileSettingItem>& ProfileSettingItems()
         {"Disable Disabled Representation By Dept/Loc Chart", "DisabledDLChart", Option(u"Disabled Representation By Dept/Loc Chart")},
         {"Disable Age Profile Chart", "AgeChart", Option(u"Age Profile Chart")},
     };
+    // clang-format on
     return items;
 }
 

@@ -26,6 +26,7 @@ const RecordFields<InitialJobRows>& InitialJobFields()
 {
     using R = InitialJobRows;
     using P = CEmpPageInitialJob;
+    // clang-format off
     static const RecordFields<R> fields{
         {.member = &R::post, .id = P::IDC_POST, .caption = u"&Post:"_s, .input = FieldInput::Code},
         {.member = &R::pay, .id = P::IDC_PAY, .caption = u"P&ay:"_s, .input = FieldInput::Number, .factory = CurrencyEditFactory(false)},
@@ -37,6 +38,7 @@ const RecordFields<InitialJobRows>& InitialJobFields()
          .min = 0, .max = 168},
         {.member = &R::notes, .id = P::IDC_NOTES, .input = FieldInput::Memo}, // its frame is its caption
     };
+    // clang-format on
     return fields;
 }
 

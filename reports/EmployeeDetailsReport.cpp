@@ -6,6 +6,7 @@
 #include "framework/DateText.h"
 #include "framework/HolidayProfiles.h"
 #include "framework/ShellContext.h"
+#include "platform/db/SqlDialect.h"
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportLine.h"
 #include "reportengine/ReportPieces.h"
@@ -374,7 +375,7 @@ public:
         // The clock is read once for the run: every employee's age and current job are as of
         // the same day, and thousands of employees do not each ask for it.
         m_today = CReportView::Today();
-        m_todayText = m_today.toString(u"yyyy-MM-dd"_s);
+        m_todayText = DbDate::OfDay(m_today);
         QString select;
         // A column of a page the profile hides is read empty, as the employee window leaves it.
         for (const char* column : kDetailColumns)
@@ -745,6 +746,7 @@ private:
             Bank(q);
         if (Chosen(S::Benefits))
             Benefits(q);
+        // clang-format off
         static const struct {
             ESection section;
             const char* caption;
@@ -769,6 +771,7 @@ private:
              "      ,",
              false},
         };
+        // clang-format on
         for (const auto& h : kHistory)
             if (Chosen(h.section))
                 History(h.section, QLatin1StringView(h.caption), m_rows[size_t(h.section)].value(id), h.rowOnly);

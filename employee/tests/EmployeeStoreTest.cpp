@@ -45,6 +45,7 @@ struct DependentRow {
 
 const std::vector<DependentRow>& DependentRows()
 {
+    // clang-format off
     static const std::vector<DependentRow> rows = {
         {u"[Action_Diary_Personnel]"_s, u"[EmpID]"_s,
          u"INSERT INTO [Action_Diary_Personnel] ([ActionID], [UserID], [EmpID], [Status]) VALUES (%1, 'ADM', ?, FALSE)"_s},
@@ -79,6 +80,7 @@ const std::vector<DependentRow>& DependentRows()
          u"INSERT INTO [Employee_TrainingNeed] ([EmployeeID], [TrainingNeed], [Status]) VALUES (?, 'First Aid', 'Outstanding')"_s},
         {u"[Employee2]"_s, u"[empid]"_s, u"INSERT INTO [Employee2] ([empid]) VALUES (?)"_s},
     };
+    // clang-format on
     return rows;
 }
 

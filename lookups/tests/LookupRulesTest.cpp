@@ -137,6 +137,7 @@ TEST_P(LookupUseChecksTest, EveryCheckFindsItsCodeWhereItIsUsed)
         return info ? info->inUseChecks : none;
     };
     const QString employee = u"This record is in use by an employee, cannot delete."_s;
+    // clang-format off
     const struct {
         const char* what;
         const std::vector<CodeUseCheck>& checks;
@@ -212,6 +213,7 @@ TEST_P(LookupUseChecksTest, EveryCheckFindsItsCodeWhereItIsUsed)
         {"qualification subject", QualSubjectListSpec().inUseChecks,
          "INSERT INTO [e-qualifications] ([EmpID], [SubjectCode]) VALUES (1, ?)", u"This subject is in use. Cannot delete."_s},
     };
+    // clang-format on
     const QString code = u"X1"_s;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

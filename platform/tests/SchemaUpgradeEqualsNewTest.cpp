@@ -516,6 +516,7 @@ QString Fingerprint(int level)
 // What each level's layout was when it was released. A released level's layout never changes,
 // so a table, column or index written into a schema file without a step that names it changes
 // these and fails here; a new level records its own fingerprint.
+// clang-format off
 const std::map<int, const char*> kReleasedLevels = {
     {1, "afeb760dca7c625e"}, {2, "d956e4ac46516dda"}, {3, "36b8e45c57104ae3"}, {4, "6f9c13aba4354a24"},
     {5, "6f9c13aba4354a24"}, {6, "d020c20cc30bcb53"}, {7, "291b2d3759286e5f"}, {8, "f0d2dca759aa05d9"},
@@ -531,6 +532,7 @@ const std::map<int, const char*> kReleasedLevels = {
     {18, "53fb10a580121922"},
     {19, "53fb10a580121922"},
 };
+// clang-format on
 
 TEST(SchemaLevelLayoutTest, EachLevelKeepsTheLayoutItWasReleasedWith)
 {

@@ -436,7 +436,8 @@ void CRepManagement::WritePostSummary(CReportTable& table)
     QHash<QString, qint64> staff; // by folded code: posts and jobs match as the database compares them
     RunQuery(QStringLiteral("SELECT [e-jobs].[position], COUNT(*) FROM [e-jobs], [Employee]") + staffSql.Where()
                  + QStringLiteral(" GROUP BY [e-jobs].[position] ORDER BY [e-jobs].[position]"),
-             staffSql.Values(), [&staff](const CReportRow& q) { staff[q.Text(0).toCaseFolded()] += q.Int(1); });
+             staffSql.Values(), [&staff](const CReportRow& q) { staff[q.Text(0).toCaseFolded()] += q.Int(1); },
+             {{u"[e-jobs]", "a post's staff and vacancies are the post's own figures and name no one"}});
 
     RunQuery(QStringLiteral("SELECT [keyfield], [number], [shares], [inuse] FROM [v-position] ORDER BY [keyfield]"), {},
              [&](const CReportRow& q) {

@@ -143,7 +143,8 @@ void CRepPostSummary::WriteReport(CReportTable& table)
     QHash<QString, qint64> staff; // by folded key: posts and jobs match as the database compares
     RunQuery(u"SELECT [e-jobs].[position], COUNT(*) FROM [e-jobs], [Employee]"_s + staffSql.Where()
                  + u" GROUP BY [e-jobs].[position] ORDER BY [e-jobs].[position]"_s,
-             staffSql.Values(), [&](const CReportRow& q) { staff[q.Text(0).toCaseFolded()] += q.Int(1); });
+             staffSql.Values(), [&](const CReportRow& q) { staff[q.Text(0).toCaseFolded()] += q.Int(1); },
+             {{u"[e-jobs]", "a post's staff and vacancies are the post's own figures and name no one"}});
 
     RunQuery(u"SELECT [keyfield], [number], [shares], [inuse] FROM [v-position]"_s
                  + (inactive ? QString() : u" WHERE [inuse] = TRUE"_s) + u" ORDER BY [keyfield]"_s,

@@ -3,7 +3,6 @@
 #include "ExportFileDialog.h"
 #include "LetGo.h"
 #include "PrintDialogs.h"
-#include "Printing.h"
 #include "ReportFormat.h"
 #include "ReportHost.h"
 #include "ReportPieces.h"
@@ -77,9 +76,6 @@ CBaseView::CBaseView(unsigned templateId, QWidget* parent)
         if (m_writingProgress && !m_bWriterChangesData)
             m_writingProgress(pages);
     });
-    // Its print, preview and export each want a printer: the first of the process loads the
-    // print support, begun now while the person looks at the window.
-    LoadPrintingAhead();
 }
 
 namespace {

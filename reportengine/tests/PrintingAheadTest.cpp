@@ -1,8 +1,8 @@
 // A report window begins loading the print support as it opens, on a thread of its own, so that
 // the window's first print, preview or export does not stop the window while the library and
 // the system's printers load.
-#include "reportengine/BaseView.h"
 #include "reportengine/Printing.h"
+#include "reportengine/ReportView.h"
 
 #include <QFile>
 #include <QPagedPaintDevice>
@@ -14,6 +14,13 @@
 #include <memory>
 
 namespace {
+
+// A report window of no report.
+class CRepBlank : public CReportView {
+public:
+    CRepBlank() : CReportView({1, QStringLiteral("Blank")}) {}
+    void WriteReport(CReportTable&) override {}
+};
 
 // Whether the process has the print module mapped.
 bool PrintModuleLoaded()
@@ -34,7 +41,7 @@ TEST(PrintingAheadTest, AReportWindowLoadsThePrintModuleBeforeItsThreadAsksForAP
         if (PrintModuleLoaded())
             std::_Exit(2);
         {
-            CBaseView view(1);
+            CRepBlank view;
         }
         // Waits for the load, without a printer asked for on this thread.
         for (int look = 0; look < 6000 && !PrintModuleLoaded(); ++look)

@@ -98,8 +98,9 @@ public:
     ~CQueryGrid() override;
 
     // The grid's own connection to the program's data source, opened on first use and made
-    // read-only: whatever a query says, it cannot change the database. Throws CDBException
-    // when it cannot be opened.
+    // read-only: whatever a query says, it cannot change the database. It belongs to the
+    // window's thread, except while RunQuery's reader reads on it (the reader may open it).
+    // Throws CDBException when it cannot be opened.
     CDatabase* QueryDatabase();
     // Runs one statement on that connection and hands its rows to `read`; on a server inside
     // a READ ONLY transaction of its own. Throws CDBException.

@@ -229,10 +229,12 @@ TEST_P(LookupUseChecksTest, EveryCheckFindsItsCodeWhereItIsUsed)
         EXPECT_EQ(FindCodeUse(c.checks, u"x1"_s).message, c.message) << "codes compare without regard to case";
         EXPECT_FALSE(FindCodeUse(c.checks, u"X2"_s).Refused()) << "another code stays free";
         EXPECT_FALSE(FindCodeUse(c.checks, u"a' OR ''='"_s).Refused()) << "a quote is only a character of the code";
-        // Empty the using table, and its owners, again for the next case.
+        // Empty the using table, and its owners, again for the next case, as a new database
+        // that never gave their numbers.
         Exec(u"DELETE FROM [%1]"_s.arg(table));
         for (const SchemaForeignKey& key : KestroSchemaDefinition().Table(table)->ForeignKeys())
             Exec(u"DELETE FROM [%1]"_s.arg(key.parent));
+        Exec(u"DELETE FROM [IdGiven]"_s);
     }
 }
 

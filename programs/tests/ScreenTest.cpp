@@ -58,7 +58,6 @@
 #include "recruitment/VacancyWindow.h"
 #include "reportengine/BaseView.h"
 #include "reportengine/tests/ForwardingReportHost.h"
-#include "reports/ChartView.h"
 #include "testsupport/GlobalsScope.h"
 #include "training/ActionDiaryReports.h"
 #include "training/ActionDiaryViews.h"
@@ -1192,14 +1191,6 @@ TEST_P(ScreenTest, F1InEveryWindowAndDialogOpensAHelpTopic)
                 faults << name + QStringLiteral(": F1 opened help in an update wizard");
             return;
         }
-        // Left: a chart's window, looked at here straight after its options dialog, shows no help
-        // (F1InEveryWindowOpensItsOwnHelpTopic finds each chart's topic as its command opens it);
-        // its options are held to the topic the window answers.
-        if (auto* chart = child ? dynamic_cast<CChartView*>(child->widget()) : nullptr; chart && opened.isEmpty()) {
-            if (chartOptions && chartOptions->second != chart->OnCommandHelp())
-                faults << QStringLiteral("%1: F1 opened a topic its window does not").arg(chartOptions->first);
-            return;
-        }
         if (opened.size() != 1) {
             faults << name + QStringLiteral(": F1 opened no help");
             return;
@@ -1237,9 +1228,10 @@ TEST_P(ScreenTest, F1InEveryWindowAndDialogOpensAHelpTopic)
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     // A record dialog of a list window, one of the employee window's tabs, a window another
-    // window opens, and a chart's options.
+    // window opens, and a chart's options and the chart they open.
     for (const QString& name : {QStringLiteral("Departments - Add"), QStringLiteral("Employee - Notes - Add"),
-                                QStringLiteral("Course Diary View"), QStringLiteral("Gender Mix - Options")})
+                                QStringLiteral("Course Diary View"), QStringLiteral("Gender Mix - Options"),
+                                QStringLiteral("Gender Mix")})
         EXPECT_TRUE(pressed.contains(name)) << name.toStdString() << " in\n" << pressed.join(u'\n').toStdString();
 }
 

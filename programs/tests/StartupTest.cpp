@@ -73,6 +73,7 @@
 #include "reportengine/tests/ForwardingReportHost.h"
 #include "reportengine/tests/RecordingDC.h"
 #include "reports/AttendanceReport.h"
+#include "reports/ChartView.h"
 #include "reports/Charts.h"
 #include "reports/EmployeeReports.h"
 #include "reports/OrgChartExports.h"
@@ -1383,6 +1384,61 @@ TEST_P(StartupChecks, F1InEveryWindowOpensItsOwnHelpTopic)
         EXPECT_TRUE(pressed.contains(kind.pszView) || OpenedByAnotherWindow().contains(kind.pszView)
                     || notFromTheMenuAlone.contains(kind.pszView))
             << kind.pszView;
+}
+
+// F1 in a chart's window as soon as it shows, after OK in its options dialog, opens the chart's
+// own topic, whether or not the options' own help was asked first: the key goes where a
+// person's key goes, to whatever has the keyboard then.
+TEST_P(StartupChecks, F1InAChartStraightAfterItsOptionsOpensTheChartsTopic)
+{
+    WriteProgramSettings({{QStringLiteral("HelpSite"), QStringLiteral("https://help.example.org")}});
+    const auto noSettings = qScopeGuard([] { WriteProgramSettings({}); });
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    const QString topicPrefix = QStringLiteral("https://help.example.org/index.php?_a=knowledgebase&context=");
+    int charts = 0;
+    for (const CCommandSpec& spec : MainFrameCommands()) {
+        if (spec.nID == 0 || !spec.pszView || !spec.pszMenu || !QString::fromLatin1(spec.pszMenu).startsWith(QStringLiteral("&Charts|")))
+            continue;
+        ++charts;
+        for (const bool optionsHelp : {false, true}) {
+            SCOPED_TRACE(testing::Message() << spec.pszMenu << (optionsHelp ? ", F1 in its options first" : ""));
+            m_started.clear();
+            // The options in front, as a person sees them, then OK.
+            CModalDriver::Push([optionsHelp](CDialog& dialog) {
+                dialog.show();
+                QApplication::processEvents();
+                EXPECT_EQ(QApplication::activeWindow(), &dialog);
+                if (optionsHelp)
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_F1);
+                dialog.Click(IDOK);
+            });
+            frame->UpdateCommands();
+            QAction* item = frame->GetAction(spec.nID);
+            ASSERT_TRUE(item && item->isEnabled());
+            item->trigger();
+            QApplication::processEvents();
+            Flush();
+            QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
+            auto* chart = window ? dynamic_cast<CChartView*>(window->widget()) : nullptr;
+            ASSERT_NE(chart, nullptr) << "no chart opened";
+            const QString topic = topicPrefix + QString::number(chart->OnCommandHelp());
+            EXPECT_EQ(m_started, optionsHelp ? QStringList{topic} : QStringList{}) << "the options show their chart's topic";
+            m_started.clear();
+            QWidget* keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+            ASSERT_NE(keyboard, nullptr) << "nothing has the keyboard";
+            EXPECT_TRUE(keyboard == window || window->isAncestorOf(keyboard))
+                << "the keyboard is on " << keyboard->metaObject()->className() << ", not in the chart";
+            QTest::keyClick(keyboard, Qt::Key_F1);
+            Flush();
+            EXPECT_EQ(m_started, QStringList{topic});
+            CloseAll(frame);
+        }
+    }
+    EXPECT_GT(charts, 0);
 }
 
 // Every list window a command opens whose rows are edited in a code dialog, or in a code list's

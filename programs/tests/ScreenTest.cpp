@@ -1045,10 +1045,7 @@ TEST_P(ScreenTest, TypingAsAWindowOrDialogOpensLandsInItsFirstField)
         auto* child = qobject_cast<QMdiSubWindow*>(window);
         if ((!dialog || !dialog->isWindow()) && !child)
             return;
-        // Left: the Reports To wizard's search page gives the keyboard to a field the check
-        // does not find in sight as the window opens.
-        if (seen.contains(QPointer<QWidget>(window)) || KnownExemptions().contains(name)
-            || name == QStringLiteral("Reports To - Employee Search"))
+        if (seen.contains(QPointer<QWidget>(window)) || KnownExemptions().contains(name))
             return;
         seen << window;
         QWidget* root = window;
@@ -1130,9 +1127,11 @@ TEST_P(ScreenTest, TypingAsAWindowOrDialogOpensLandsInItsFirstField)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     // The tabbed Add dialogs and the response to an action, whose shown-only fields come first;
     // a new vacancy, a sheet in a window; a new course whose standard choice is disabled (no
-    // standard course), where the choice that is left stands before the code to type.
+    // standard course), where the choice that is left stands before the code to type; the
+    // Reports To wizard's search, which leaves out the search's first page.
     for (const QString& name : {QStringLiteral("Respond to Action"), QStringLiteral("Standard Course - Add"),
-                                QStringLiteral("New Vacancy"), QStringLiteral("Diary Training Course")})
+                                QStringLiteral("New Vacancy"), QStringLiteral("Diary Training Course"),
+                                QStringLiteral("Reports To - Employee Search")})
         EXPECT_TRUE(reached.contains(name)) << name.toStdString() << " in\n" << reached.join(u'\n').toStdString();
 }
 

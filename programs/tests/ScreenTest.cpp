@@ -57,6 +57,8 @@
 #include "recruitment/VacancyCosts.h"
 #include "recruitment/VacancyWindow.h"
 #include "reportengine/BaseView.h"
+#include "reportengine/PrintDialogs.h"
+#include "reportengine/ReportHost.h"
 #include "reportengine/tests/ForwardingReportHost.h"
 #include "testsupport/GlobalsScope.h"
 #include "training/ActionDiaryReports.h"
@@ -106,6 +108,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -1450,6 +1453,18 @@ TEST_P(ScreenTest, Gallery)
     EXPECT_TRUE(searchShown);
     QApplication::processEvents();
     CloseAll();
+
+    // File / Print's dialog as Print asks it: the printers, the pages and the file to print to.
+    {
+        const std::unique_ptr<QPagedPaintDevice> printer = CReportHost::Get().NewPrinter();
+        ASSERT_NE(printer, nullptr);
+        CPrintDlg print(*printer, 1, 3, Frame());
+        print.Initialise();
+        print.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(print.grab().save(folder + QStringLiteral("/999-print.png")));
+        print.hide();
+    }
 
     // File / Print Setup: Qt's page setup dialog on the application's printer settings.
     struct PageSetupLook : ForwardingReportHost {

@@ -13,6 +13,7 @@
 #include "framework/RecordExchange.h"
 #include "framework/TreeFillEvents.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/FirstField.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 #include "reportengine/BaseView.h"
@@ -741,6 +742,14 @@ void CSearchEmployee::OnColumnClick(int column)
 
 void CSearchEmployee::OnFocusCriteria()
 {
+    // A search without the main page (the Reports To wizard leaves it out) starts at the first
+    // field of the page that leads instead: the left-out page's field is hidden, and what was
+    // typed there went nowhere.
+    if (!m_pCriteria->m_bMainPage) {
+        if (CPropertyPage* page = m_pCriteria->GetActivePage(); page && page->IsCreated())
+            FocusFirstField(page);
+        return;
+    }
     if (!m_pCriteria->m_mainPage.IsCreated())
         return;
     if (QWidget* edit = m_pCriteria->m_mainPage.GetDlgItem(CSearchEmployeeMainPage::IDC_EMPID))

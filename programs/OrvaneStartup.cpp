@@ -31,6 +31,7 @@
 #include "lookups/LookupsRegistration.h"
 #include "lookups/SystemParameters.h"
 #include "pay/PayRegistration.h"
+#include "platform/db/DriverLog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 #include "recruitment/RecruitmentRegistration.h"
@@ -417,6 +418,7 @@ void COrvaneStartup::InstallHooks()
 
 bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* clock)
 {
+    RouteDriverWarningsToLog();
     if (!IsFirstInstance()) {
         m_exitCode = 0;
         return false;

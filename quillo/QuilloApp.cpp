@@ -2,6 +2,7 @@
 
 #include "framework/AppDatabase.h"
 #include "framework/OutsidePrograms.h"
+#include "platform/db/DriverLog.h"
 #include "platform/ui/MessageBox.h"
 #include "quillo/LoginDlg.h"
 #include "quillo/MainFrame.h"
@@ -98,6 +99,7 @@ QString MissingDatabaseFile(const QString& dataSourceName)
 
 bool CQuilloApp::InitInstance(const QStringList& arguments)
 {
+    RouteDriverWarningsToLog();
     m_nSavedArgc = static_cast<int>(arguments.size());
     // Opening a database file that is not there would make a new, empty one nobody can
     // sign on to: a misspelt name is refused, naming the file.

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -27,6 +28,7 @@
 #include <QStyle>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWindow>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -539,10 +541,21 @@ void CDialog::EndDialog(int result)
 {
     m_result = result;
     m_ended = true;
+    // Whether the keyboard was this dialog's, read before it hides.
+    const bool hadKeyboard = isWindow() && windowHandle() && QGuiApplication::focusWindow() == windowHandle();
     if (m_inExec)
         QDialog::done(result);
     else
         hide();
+    // The window it was opened from takes the keyboard back at once, as a dialog's owner does
+    // on Windows. Qt leaves the hidden dialog the window with the keyboard until the window
+    // manager says otherwise (and without one, for good): a window its OK opens (a chart after
+    // its options) showed with nothing active, and F1 or typing there did nothing.
+    if (hadKeyboard && QGuiApplication::focusWindow() == windowHandle()) {
+        QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        if (owner && owner->isVisible() && owner->windowHandle())
+            owner->windowHandle()->requestActivate();
+    }
 }
 
 void CDialog::Click(int id)

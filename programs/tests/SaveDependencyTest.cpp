@@ -247,6 +247,8 @@ TEST_P(SaveDependencyTest, ARecordWhoseParentChangedMeanwhileIsRefusedAndNothing
             Exec(u"DELETE FROM [Employee2] WHERE [empid] = 7"_s);
             Exec(u"DELETE FROM [e-holyear] WHERE [empid] = 7"_s);
             Exec(u"DELETE FROM [Employee] WHERE [empid] = 7"_s);
+            // As a new database, where his number was never given.
+            Exec(u"DELETE FROM [IdGiven]"_s);
             AddEmployee();
         }
     }

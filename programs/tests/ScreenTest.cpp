@@ -57,8 +57,9 @@
 #include "recruitment/VacancyCosts.h"
 #include "recruitment/VacancyWindow.h"
 #include "reportengine/BaseView.h"
+#include "reportengine/PrintDialogs.h"
+#include "reportengine/ReportHost.h"
 #include "reportengine/tests/ForwardingReportHost.h"
-#include "reports/ChartView.h"
 #include "testsupport/GlobalsScope.h"
 #include "training/ActionDiaryReports.h"
 #include "training/ActionDiaryViews.h"
@@ -107,6 +108,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -1046,10 +1048,7 @@ TEST_P(ScreenTest, TypingAsAWindowOrDialogOpensLandsInItsFirstField)
         auto* child = qobject_cast<QMdiSubWindow*>(window);
         if ((!dialog || !dialog->isWindow()) && !child)
             return;
-        // Left: the Reports To wizard's search page gives the keyboard to a field the check
-        // does not find in sight as the window opens.
-        if (seen.contains(QPointer<QWidget>(window)) || KnownExemptions().contains(name)
-            || name == QStringLiteral("Reports To - Employee Search"))
+        if (seen.contains(QPointer<QWidget>(window)) || KnownExemptions().contains(name))
             return;
         seen << window;
         QWidget* root = window;
@@ -1131,9 +1130,11 @@ TEST_P(ScreenTest, TypingAsAWindowOrDialogOpensLandsInItsFirstField)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     // The tabbed Add dialogs and the response to an action, whose shown-only fields come first;
     // a new vacancy, a sheet in a window; a new course whose standard choice is disabled (no
-    // standard course), where the choice that is left stands before the code to type.
+    // standard course), where the choice that is left stands before the code to type; the
+    // Reports To wizard's search, which leaves out the search's first page.
     for (const QString& name : {QStringLiteral("Respond to Action"), QStringLiteral("Standard Course - Add"),
-                                QStringLiteral("New Vacancy"), QStringLiteral("Diary Training Course")})
+                                QStringLiteral("New Vacancy"), QStringLiteral("Diary Training Course"),
+                                QStringLiteral("Reports To - Employee Search")})
         EXPECT_TRUE(reached.contains(name)) << name.toStdString() << " in\n" << reached.join(u'\n').toStdString();
 }
 
@@ -1192,14 +1193,6 @@ TEST_P(ScreenTest, F1InEveryWindowAndDialogOpensAHelpTopic)
                 faults << name + QStringLiteral(": F1 opened help in an update wizard");
             return;
         }
-        // Left: a chart's window, looked at here straight after its options dialog, shows no help
-        // (F1InEveryWindowOpensItsOwnHelpTopic finds each chart's topic as its command opens it);
-        // its options are held to the topic the window answers.
-        if (auto* chart = child ? dynamic_cast<CChartView*>(child->widget()) : nullptr; chart && opened.isEmpty()) {
-            if (chartOptions && chartOptions->second != chart->OnCommandHelp())
-                faults << QStringLiteral("%1: F1 opened a topic its window does not").arg(chartOptions->first);
-            return;
-        }
         if (opened.size() != 1) {
             faults << name + QStringLiteral(": F1 opened no help");
             return;
@@ -1237,9 +1230,10 @@ TEST_P(ScreenTest, F1InEveryWindowAndDialogOpensAHelpTopic)
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     // A record dialog of a list window, one of the employee window's tabs, a window another
-    // window opens, and a chart's options.
+    // window opens, and a chart's options and the chart they open.
     for (const QString& name : {QStringLiteral("Departments - Add"), QStringLiteral("Employee - Notes - Add"),
-                                QStringLiteral("Course Diary View"), QStringLiteral("Gender Mix - Options")})
+                                QStringLiteral("Course Diary View"), QStringLiteral("Gender Mix - Options"),
+                                QStringLiteral("Gender Mix")})
         EXPECT_TRUE(pressed.contains(name)) << name.toStdString() << " in\n" << pressed.join(u'\n').toStdString();
 }
 
@@ -1459,6 +1453,18 @@ TEST_P(ScreenTest, Gallery)
     EXPECT_TRUE(searchShown);
     QApplication::processEvents();
     CloseAll();
+
+    // File / Print's dialog as Print asks it: the printers, the pages and the file to print to.
+    {
+        const std::unique_ptr<QPagedPaintDevice> printer = CReportHost::Get().NewPrinter();
+        ASSERT_NE(printer, nullptr);
+        CPrintDlg print(*printer, 1, 3, Frame());
+        print.Initialise();
+        print.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(print.grab().save(folder + QStringLiteral("/999-print.png")));
+        print.hide();
+    }
 
     // File / Print Setup: Qt's page setup dialog on the application's printer settings.
     struct PageSetupLook : ForwardingReportHost {

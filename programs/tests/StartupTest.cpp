@@ -55,10 +55,14 @@
 #include "pay/PayChangeViews.h"
 #include "platform/chart/GraphWindow.h"
 #include "platform/db/ClientLibraries.h"
+#include "platform/db/DbException.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FirstField.h"
 #include "platform/ui/PropertySheet.h"
 #include "programs/OrvaneStartup.h"
+#include "quillo/LoginDlg.h"
+#include "quillo/QuilloApp.h"
 #include "recruitment/ApplicantActions.h"
 #include "recruitment/ApplicantWindow.h"
 #include "reportengine/BaseView.h"
@@ -69,6 +73,7 @@
 #include "reportengine/tests/ForwardingReportHost.h"
 #include "reportengine/tests/RecordingDC.h"
 #include "reports/AttendanceReport.h"
+#include "reports/ChartView.h"
 #include "reports/Charts.h"
 #include "reports/EmployeeReports.h"
 #include "reports/OrgChartExports.h"
@@ -91,6 +96,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -687,6 +693,141 @@ TEST_P(StartupOnSqliteTest, LoadsNoClientLibraryOfTheOtherBackends)
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, StartupOnSqliteTest, testing::Values(TestBackend::Sqlite), BackendName);
 
+// A statement the database refuses through ODBC, after each program's real start-up, each in a
+// process of its own in which nothing was installed before: the program has the refusal in its
+// own words, and the driver's own line ("QODBCResult::exec: Unable to execute statement"), which
+// a person would take for a fault, goes into the program's log instead of stderr. Every other
+// message still reaches stderr as it was.
+using StartupOnOdbcTest = StartupTest;
+
+// What the process writes to stderr, from the moment it is made.
+class StderrFile {
+public:
+    explicit StderrFile(const QString& path) : m_path(path)
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        if (FILE* file = std::fopen(QFile::encodeName(path).constData(), "w")) {
+            ::dup2(::fileno(file), STDERR_FILENO);
+            std::fclose(file);
+        }
+    }
+    ~StderrFile() { ::close(m_saved); }
+    StderrFile(const StderrFile&) = delete;
+    StderrFile& operator=(const StderrFile&) = delete;
+
+    QString Text() const
+    {
+        std::fflush(stderr);
+        QFile file(m_path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    }
+    // Says `text` where the test's own stderr went, for the parent to show.
+    void Tell(const QString& text) const
+    {
+        const QByteArray bytes = text.toLocal8Bit() + '\n';
+        [[maybe_unused]] const ssize_t written = ::write(m_saved, bytes.constData(), size_t(bytes.size()));
+    }
+
+private:
+    QString m_path;
+    int m_saved = -1;
+};
+
+// The statements of one round, each refused by the database, each refusal caught as the
+// program catches it: a key stored already, and a row whose employee is not there (a deferred
+// check: refused on its own, and at the commit of a transaction).
+bool RefuseStatements(CDatabase& db, int round)
+{
+    const QString dept = QStringLiteral("D%1").arg(round);
+    db.ExecuteSQL(QStringLiteral("INSERT INTO [v-dept] ([DeptCode], [DeptDesc]) VALUES (?, 'Sales')"), {dept});
+    int refused = 0;
+    const auto refuse = [&](const QString& sql, const QVariantList& values) {
+        try {
+            db.ExecuteSQL(sql, values);
+        } catch (const CDBException&) {
+            ++refused;
+        }
+    };
+    refuse(QStringLiteral("INSERT INTO [v-dept] ([DeptCode], [DeptDesc]) VALUES (?, 'Sales again')"), {dept});
+    const QString note = QStringLiteral("INSERT INTO [e-Notes] ([NoteID], [empid], [NCat]) VALUES (?, 424242, 'General')");
+    refuse(note, {1000 + round});
+    {
+        CTransaction transaction(db);
+        refuse(note, {2000 + round});
+        if (refused == 2 && !transaction.Commit().IsOk())
+            ++refused;
+    }
+    return refused == 3;
+}
+
+// Runs `start`, a program's real start-up, then refused statements with the process's stderr
+// in a file, and ends the process: 0 when nothing of the driver's reached stderr, a warning of
+// another kind did, and the driver's line reached the log once the log was asked for; else the
+// code of the step that failed.
+[[noreturn]] void StartThenRefuse(const std::function<bool()>& start)
+{
+    QTemporaryDir dir;
+    const StderrFile err(dir.filePath(QStringLiteral("stderr.txt")));
+    // The category beside each line, as a person asking for the log sees it.
+    qSetMessagePattern(QStringLiteral("%{category}: %{message}"));
+    if (!start())
+        std::_Exit(2);
+    CDatabase& db = *CAppDatabase::Get(false);
+    if (!RefuseStatements(db, 1))
+        std::_Exit(3);
+    qWarning("A warning of another kind");
+    const QString quiet = err.Text();
+    if (quiet.contains(QStringLiteral("QODBC")) || !quiet.contains(QStringLiteral("default: A warning of another kind"))) {
+        err.Tell(QStringLiteral("stderr with the log off:\n") + quiet);
+        std::_Exit(4);
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("kestro.db.info=true"));
+    if (!RefuseStatements(db, 2))
+        std::_Exit(5);
+    const QString logged = err.Text().mid(quiet.size());
+    const QStringList lines = logged.split(u'\n', Qt::SkipEmptyParts);
+    // A line for each refused statement at least, every one of them in the log.
+    const QStringList driverLines = lines.filter(QStringLiteral("QODBC"));
+    const bool driverLinesLogged = driverLines.size() >= 2 && driverLines == lines.filter(QStringLiteral("kestro.db: QODBC"));
+    if (!driverLinesLogged || !logged.contains(QStringLiteral("Unable to execute statement"))) {
+        err.Tell(QStringLiteral("stderr with the log on:\n") + logged);
+        std::_Exit(6);
+    }
+    std::_Exit(0);
+}
+
+TEST_P(StartupOnOdbcTest, KestroPersonnelLogsTheDriversLineOfARefusedStatement)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::optional<COrvaneStartup> startup;
+    const auto start = [&] {
+        startup.emplace(app, instance);
+        SignOnWhenAsked("ADMIN", "ADMINPW");
+        return startup->InitInstance({QStringLiteral("orvane"), CAppDatabase::GetDataSourceName()});
+    };
+    EXPECT_EXIT(StartThenRefuse(start), testing::ExitedWithCode(0), "");
+}
+
+TEST_P(StartupOnOdbcTest, KestroAnswersLogsTheDriversLineOfARefusedStatement)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::optional<quillo::CQuilloApp> answers;
+    const auto start = [&] {
+        CModalDriver::Push([](CDialog& dialog) {
+            dialog.SetDlgItemText(quillo::CLoginDlg::IDC_USERID, QStringLiteral("ADMIN"));
+            dialog.SetDlgItemText(quillo::CLoginDlg::IDC_PASSWORD, QStringLiteral("ADMINPW"));
+            dialog.Click(IDOK);
+        });
+        answers.emplace(QStringLiteral(KESTRO_QUILLO_DICTIONARY));
+        return answers->InitInstance({QStringLiteral("quillo"), CAppDatabase::GetDataSourceName()});
+    };
+    EXPECT_EXIT(StartThenRefuse(start), testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Odbc, StartupOnOdbcTest, testing::Values(TestBackend::Odbc), BackendName);
+
+
 // What a person would see happen: the program's state before and after a command.
 struct Observed {
     int windows = 0;
@@ -1243,6 +1384,61 @@ TEST_P(StartupChecks, F1InEveryWindowOpensItsOwnHelpTopic)
         EXPECT_TRUE(pressed.contains(kind.pszView) || OpenedByAnotherWindow().contains(kind.pszView)
                     || notFromTheMenuAlone.contains(kind.pszView))
             << kind.pszView;
+}
+
+// F1 in a chart's window as soon as it shows, after OK in its options dialog, opens the chart's
+// own topic, whether or not the options' own help was asked first: the key goes where a
+// person's key goes, to whatever has the keyboard then.
+TEST_P(StartupChecks, F1InAChartStraightAfterItsOptionsOpensTheChartsTopic)
+{
+    WriteProgramSettings({{QStringLiteral("HelpSite"), QStringLiteral("https://help.example.org")}});
+    const auto noSettings = qScopeGuard([] { WriteProgramSettings({}); });
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    const QString topicPrefix = QStringLiteral("https://help.example.org/index.php?_a=knowledgebase&context=");
+    int charts = 0;
+    for (const CCommandSpec& spec : MainFrameCommands()) {
+        if (spec.nID == 0 || !spec.pszView || !spec.pszMenu || !QString::fromLatin1(spec.pszMenu).startsWith(QStringLiteral("&Charts|")))
+            continue;
+        ++charts;
+        for (const bool optionsHelp : {false, true}) {
+            SCOPED_TRACE(testing::Message() << spec.pszMenu << (optionsHelp ? ", F1 in its options first" : ""));
+            m_started.clear();
+            // The options in front, as a person sees them, then OK.
+            CModalDriver::Push([optionsHelp](CDialog& dialog) {
+                dialog.show();
+                QApplication::processEvents();
+                EXPECT_EQ(QApplication::activeWindow(), &dialog);
+                if (optionsHelp)
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_F1);
+                dialog.Click(IDOK);
+            });
+            frame->UpdateCommands();
+            QAction* item = frame->GetAction(spec.nID);
+            ASSERT_TRUE(item && item->isEnabled());
+            item->trigger();
+            QApplication::processEvents();
+            Flush();
+            QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
+            auto* chart = window ? dynamic_cast<CChartView*>(window->widget()) : nullptr;
+            ASSERT_NE(chart, nullptr) << "no chart opened";
+            const QString topic = topicPrefix + QString::number(chart->OnCommandHelp());
+            EXPECT_EQ(m_started, optionsHelp ? QStringList{topic} : QStringList{}) << "the options show their chart's topic";
+            m_started.clear();
+            QWidget* keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+            ASSERT_NE(keyboard, nullptr) << "nothing has the keyboard";
+            EXPECT_TRUE(keyboard == window || window->isAncestorOf(keyboard))
+                << "the keyboard is on " << keyboard->metaObject()->className() << ", not in the chart";
+            QTest::keyClick(keyboard, Qt::Key_F1);
+            Flush();
+            EXPECT_EQ(m_started, QStringList{topic});
+            CloseAll(frame);
+        }
+    }
+    EXPECT_GT(charts, 0);
 }
 
 // Every list window a command opens whose rows are edited in a code dialog, or in a code list's

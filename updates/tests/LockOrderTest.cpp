@@ -1,3 +1,4 @@
+#include "employee/EmpSet.h"
 #include "employee/EmployeeStore.h"
 #include "framework/AppDatabase.h"
 #include "holidays/HolYearCloseRun.h"
@@ -7,6 +8,7 @@
 #include "pay/tests/PayTestFixture.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/Transaction.h"
 #include "testsupport/LockOrderRecorder.h"
 #include "testsupport/LockWait.h"
 #include "testsupport/StatementHook.h"
@@ -115,6 +117,7 @@ protected:
         Exec(u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) "
              "VALUES ('G1', TRUE, 25000, 'Monthly')"_s);
         Exec(u"UPDATE [e-payhist] SET [GradeCode] = 'G1' WHERE [empid] = 3"_s);
+        Exec(u"INSERT INTO [v-dept] ([DeptCode]) VALUES ('SALES')"_s);
         Exec(u"INSERT INTO [e-training] ([empid], [CourseDate], [CourseCode], [DurationDays], [Type], [Cost], [Expenses]) "
              "VALUES (1, '2020-03-02', 'FIRST', 1, FALSE, 40, 25)"_s);
     }
@@ -150,8 +153,10 @@ protected:
     }
 };
 
-// Each writer that holds many rows takes its locks in the declared order: the owners first,
-// then their rows, then the shared lists. The failure names the lock taken out of order.
+// Each writer that holds many rows, and the employee's own save and delete, takes its locks in
+// the declared order: the owners first, then their rows, then the shared lists. The failure
+// names the lock taken out of order. (The records the employee window's pages add are checked
+// page by page with the program started.)
 TEST_P(LockOrderTest, EveryBulkWriterTakesItsLocksInTheDeclaredOrder)
 {
     const struct {
@@ -206,6 +211,22 @@ TEST_P(LockOrderTest, EveryBulkWriterTakesItsLocksInTheDeclaredOrder)
              return ApplyPayChange(Db(), plan, {.effectiveDate = c.effectiveDate}).Text();
          }},
         {"training conversion", [&] { return ConvertTrainingData(Db(), nullptr, QDate(2026, 1, 1), nullptr).Text(); }},
+        {"employee save",
+         [&] {
+             // His window's save, naming a department of the shared list.
+             CEmpSet emp;
+             CEmpSet2 emp2;
+             if (!LoadEmployee(2, emp, emp2, nullptr))
+                 return u"employee 2 not read"_s;
+             EmployeeSaveRequest request;
+             request.writePages = [&](CTransaction&, long) -> CResult {
+                 emp.m_Surname = u"Renamed"_s;
+                 emp.m_DeptCode = u"SALES"_s;
+                 return {};
+             };
+             const EmployeeSaveResult saved = WriteEmployee(emp, emp2, request);
+             return saved.Saved() ? QString() : saved.Message();
+         }},
         {"employee delete",
          [&] {
              const EmployeeDeleteResult deleted = DeleteEmployeeRecord(3);

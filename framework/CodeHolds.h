@@ -73,7 +73,7 @@ QString HoldNamedCodes(CDatabase& db, const QString& table, const std::vector<st
 // back, which lets go of the locks taken in it) keeps only what it held before that part.
 class CCodeHolds {
 public:
-    explicit CCodeHolds(CDatabase& db) : m_db(db) {}
+    explicit CCodeHolds(CDatabase& db) : m_db(db) { }
 
     // A row written to `table`: the codes of a declared list its columns name are held by
     // the next Hold.

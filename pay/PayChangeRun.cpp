@@ -498,11 +498,15 @@ CResult ApplyPayChange(CDatabase& db, const CPayChangePlan& plan, const CPayChan
                     throw CDBException(PayChangedSinceReadText(
                         line, QStringLiteral("a pay row from %1 has been added.").arg(ShownDate(later->Value(0)))));
             }
-            const QVariantList added{static_cast<qlonglong>(line.empId), effectiveDateValue, line.newPay,
-                                     line.period.isEmpty() ? noText : QVariant(line.period), gradeCode, reason};
+            const QVariantList added{static_cast<qlonglong>(line.empId),
+                                     effectiveDateValue,
+                                     line.newPay,
+                                     line.period.isEmpty() ? noText : QVariant(line.period),
+                                     gradeCode,
+                                     reason};
             db.ExecuteKept(add, added);
-            holds.Named(QStringLiteral("[e-payhist]"), {{QStringLiteral("[period]"), added.at(3)},
-                                                         {QStringLiteral("[GradeCode]"), added.at(4)}});
+            holds.Named(QStringLiteral("[e-payhist]"),
+                        {{QStringLiteral("[period]"), added.at(3)}, {QStringLiteral("[GradeCode]"), added.at(4)}});
         }
         // The shared lists after the employees' rows, in the one lock order: the codes the new
         // rows name, then the grade's own amount.

@@ -15,9 +15,11 @@ inline bool WaitsForALockOrEnds(const QString& source, const std::future<QString
     CDatabase watcher;
     watcher.Open(source);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (write.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && std::chrono::steady_clock::now() < until) {
-        if (watcher.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
-                                               "datname = current_database()"))
+    while (write.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready
+           && std::chrono::steady_clock::now() < until) {
+        if (watcher
+                .ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
+                                            "datname = current_database()"))
                 .toLongLong()
             > 0)
             return true;

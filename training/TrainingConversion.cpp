@@ -207,9 +207,10 @@ CResult ConvertTrainingData(CDatabase& db, CStatusProgress* progress, const QDat
                                kConversionCourseCostDescription, start, row.cost, kConversionBudgetHolder,
                                kConversionBudgetType});
             if (row.cost > 0)
-                holds.Named(u"[DiariedCourse_Cost]"_s, {{u"[CostType]"_s, kConversionCostType},
-                                                         {u"[BudgetHolder]"_s, kConversionBudgetHolder},
-                                                         {u"[BudgetType]"_s, kConversionBudgetType}});
+                holds.Named(u"[DiariedCourse_Cost]"_s,
+                            {{u"[CostType]"_s, kConversionCostType},
+                             {u"[BudgetHolder]"_s, kConversionBudgetHolder},
+                             {u"[BudgetType]"_s, kConversionBudgetType}});
             if (row.expenses > 0)
                 db.ExecuteSQL(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [CostType], "
                               "[Description], [Date], [Cost], [BudgetHolder], [BudgetType], [AnalysisCode1], "
@@ -218,9 +219,10 @@ CResult ConvertTrainingData(CDatabase& db, CStatusProgress* progress, const QDat
                                kConversionCostType, kConversionPlaceCostDescription, start, row.expenses, kConversionBudgetHolder,
                                kConversionBudgetType});
             if (row.expenses > 0)
-                holds.Named(u"[DelegatePlace_Cost]"_s, {{u"[CostType]"_s, kConversionCostType},
-                                                         {u"[BudgetHolder]"_s, kConversionBudgetHolder},
-                                                         {u"[BudgetType]"_s, kConversionBudgetType}});
+                holds.Named(u"[DelegatePlace_Cost]"_s,
+                            {{u"[CostType]"_s, kConversionCostType},
+                             {u"[BudgetHolder]"_s, kConversionBudgetHolder},
+                             {u"[BudgetType]"_s, kConversionBudgetType}});
             if (scope.bar)
                 scope.bar->SetPos(++done);
         }

@@ -258,7 +258,7 @@ TEST_P(CodeHoldTest, TheBulkWritersHoldTheCodesTheirRowsName)
     // Each writer on a connection: its failure, empty when it wrote.
     const struct {
         const char* name;
-        QString table;  // where it stores the code
+        QString table; // where it stores the code
         QString column;
         QString code;
         bool remade; // the writer adds the code itself when it is not there
@@ -342,8 +342,9 @@ TEST_P(CodeHoldTest, TheBulkWritersHoldTheCodesTheirRowsName)
                     db.Open(source);
                 return writer.write(db);
             });
-            if (GetParam() == TestBackend::Postgres)
+            if (GetParam() == TestBackend::Postgres) {
                 EXPECT_TRUE(WaitsForALockOrEnds(Db().GetDataSourceName(), waiting)) << "the write waits for the delete";
+            }
             ASSERT_TRUE(deleting.Commit());
             const QString refused = waiting.get();
             if (GetParam() == TestBackend::Postgres) {

@@ -206,9 +206,8 @@ TEST_P(SaveDependencyTest, ARecordWhoseParentChangedMeanwhileIsRefusedAndNothing
     CDatabase other;
     other.Open(Db().GetDataSourceName());
     const std::vector<Meanwhile> changes = {
-        {"the employee deleted",
-         [](CDatabase& db) { DeleteEmployeeWithRows(db); },
-         kEmployeeGoneMessage, [](const QString&) { return true; }},
+        {"the employee deleted", [](CDatabase& db) { DeleteEmployeeWithRows(db); }, kEmployeeGoneMessage,
+         [](const QString&) { return true; }},
         {"the holiday year closed",
          [](CDatabase& db) { db.ExecuteSQL(u"UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = 7"_s, {false}); },
          kHolidayYearClosedMessage, [](const QString& table) { return table.contains(u"e-hols"_s, Qt::CaseInsensitive); }},

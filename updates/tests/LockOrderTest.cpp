@@ -178,8 +178,10 @@ TEST_P(LockOrderTest, EveryBulkWriterTakesItsLocksInTheDeclaredOrder)
              return error;
          }},
         {"payroll import",
-         [&] { return Import({PayrollImportTestLine('U', u"P1"_s, u"Upton"_s), PayrollImportTestLine('N', u"P9"_s, u"Newman"_s),
-                              PayrollImportTestLine('L', u"P2"_s, u"Leaver"_s)}); }},
+         [&] {
+             return Import({PayrollImportTestLine('U', u"P1"_s, u"Upton"_s), PayrollImportTestLine('N', u"P9"_s, u"Newman"_s),
+                            PayrollImportTestLine('L', u"P2"_s, u"Leaver"_s)});
+         }},
         {"grade pay change",
          [&] {
              CGradeChangeCriteria c;

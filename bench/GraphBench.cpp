@@ -1,16 +1,19 @@
 // Kestro Answers' graph of a column of many distinct values as a person meets it: from the Graph
 // command on a query's whole column to the graph window's first paint (goal 5 s), and the
-// graph window made (goal 0.5 s), against a bare Qt Charts window drawing the same bars from
-// the same grid: the column's values counted, 20 stacked sets whose bars take the points in
-// turn and a legend naming every point, laid out and painted once; in interleaved rounds. Each
-// round's Graph command replaces the last round's graph, as it does for a person, inside the
-// clock, and the window thread's own processor time in that pause is printed beside it (goal
-// 50 ms). --values 100000 is a column of 200,000 rows.
+// graph window made (goal 0.5 s), against a bare window painting the same bars from the same
+// grid: the column's values counted, a bar for each with its label and its name in a legend,
+// painted once; in interleaved rounds. Each round's Graph command replaces the last round's
+// graph and its message that values were left out is answered, as for a person, inside the
+// clock; the window thread's own processor time in that pause and the longest pause of the
+// window's event loop (wall and processor time) are printed beside it (goal 50 ms).
+// --values 100000 is a column of 200,000 rows.
 // The run fails when the two showed different bars or legends.
 
 #include "BenchBackends.h"
 #include "PauseProbe.h"
 
+#include "platform/chart/ChartDrawing.h"
+#include "platform/chart/GraphWindow.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
 #include "quillo/FieldView.h"
@@ -21,25 +24,20 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QHash>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QListWidget>
-#include <QStackedBarSeries>
+#include <QPainter>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -56,7 +54,7 @@ double Seconds(const QElapsedTimer& clock)
 }
 
 // What a person sees of a graph: its bars' categories along the bottom and the names its legend
-// shows, read from the chart a window painted.
+// shows, read from the bars the window drew.
 struct Shown {
     int categories = 0;
     QStringList legend;
@@ -66,17 +64,11 @@ struct Shown {
 Shown ShownBy(const QWidget& window)
 {
     Shown shown;
-    const auto* view = qobject_cast<const QChartView*>(&window);
-    if (!view)
-        view = window.findChild<QChartView*>();
-    if (!view || !view->chart())
-        return shown;
-    for (const QAbstractAxis* axis : view->chart()->axes(Qt::Horizontal))
-        if (const auto* categories = qobject_cast<const QBarCategoryAxis*>(axis))
-            shown.categories += int(categories->count());
-    for (const QLegendMarker* marker : view->chart()->legend()->markers())
-        if (marker->isVisible())
-            shown.legend << marker->label();
+    const auto* graph = window.findChild<CGraphWindow*>();
+    if (const CNamedBars* bars = graph ? graph->NamedBars() : nullptr) {
+        shown.categories = int(bars->values.size());
+        shown.legend = bars->names;
+    }
     return shown;
 }
 
@@ -132,6 +124,8 @@ struct Drawn {
     double seconds = 0;
     double made = 0;
     double cpuSeconds = 0;
+    // The longest pause of the window's event loop meanwhile.
+    Pause longest;
     Shown shown;
 };
 
@@ -141,6 +135,7 @@ struct Drawn {
 Drawn ProgramGraph(Answers& answers)
 {
     answers.Grid()->selectColumn(0);
+    CPauseProbe probe;
     QElapsedTimer clock;
     clock.start();
     const qint64 cpuAt = ThreadCpuNs();
@@ -155,23 +150,60 @@ Drawn ProgramGraph(Answers& answers)
     Drawn drawn;
     drawn.seconds = Seconds(clock);
     drawn.cpuSeconds = double(ThreadCpuNs() - cpuAt) * 1e-9;
+    drawn.longest = probe.Stop();
     drawn.made = made;
     drawn.shown = ShownBy(*dialog);
     return drawn;
 }
 
-// The same bars in a plain chart window from the same grid: the column's values counted in the
-// order they first come, the first kMostCategories kept; 20 stacked sets, point i in set
-// i % 20, and a set of no value for each point naming it in the legend in its bar's colour.
+// The same bars painted bare: the column's values counted in the order they first come, the
+// first kMostCategories kept, and a plain window painting a bar for each, its label under it
+// and its name in a column at the right, in 20 colours taken in turn.
+class BareBars : public QWidget {
+public:
+    BareBars(QStringList labels, QList<double> values) : m_labels(std::move(labels)), m_values(std::move(values)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        const QFontMetricsF metrics(font());
+        const double legendWidth = 120;
+        const QRectF plot(40, 20, width() - 60 - legendWidth, height() - 40 - metrics.height());
+        const int n = int(m_values.size());
+        if (n == 0 || plot.width() <= 0)
+            return;
+        const double top = *std::max_element(m_values.begin(), m_values.end());
+        const double slot = plot.width() / n;
+        for (int point = 0; point < n; ++point) {
+            const double h = top > 0 ? m_values[point] / top * plot.height() : 0;
+            painter.fillRect(QRectF(plot.left() + (point + 0.25) * slot, plot.bottom() - h, slot / 2, h),
+                             QColor::fromHsv(point % 20 * 18, 200, 220));
+            painter.drawText(QRectF(plot.left() + point * slot, plot.bottom() + 4, slot, metrics.height()), Qt::AlignHCenter,
+                             metrics.elidedText(m_labels[point], Qt::ElideRight, slot));
+        }
+        const double row = metrics.height() + 4;
+        for (int i = 0; i < n && (i + 1) * row < height(); ++i)
+            painter.drawText(QRectF(plot.right() + 20, i * row, legendWidth, row), Qt::AlignVCenter,
+                             metrics.elidedText(m_labels[i], Qt::ElideRight, legendWidth));
+    }
+
+private:
+    QStringList m_labels;
+    QList<double> m_values;
+};
+
 Drawn BareGraph(const quillo::CQueryGrid& grid)
 {
     QElapsedTimer clock;
     clock.start();
+    const qint64 cpuAt = ThreadCpuNs();
     QStringList labels;
-    QList<qreal> values;
+    QList<double> values;
     QHash<QString, qsizetype> index;
     for (int r = 1; r < grid.rowCount(); ++r) {
-        const QString label = grid.CellText(r, 0);
+        const QString& label = grid.CellText(r, 0);
         qsizetype i = index.value(label, -1);
         if (i < 0) {
             if (labels.size() >= quillo::CGraphData::kMostCategories)
@@ -183,55 +215,16 @@ Drawn BareGraph(const quillo::CQueryGrid& grid)
         }
         values[i] += 1;
     }
-    auto view = std::make_unique<QChartView>();
-    view->setRenderHint(QPainter::Antialiasing);
-    auto* chart = new QChart;
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->setAlignment(Qt::AlignRight);
-    const int n = int(labels.size());
-    const int sets = std::min(n, 20);
-    auto* series = new QStackedBarSeries;
-    for (int set = 0; set < sets; ++set) {
-        QList<qreal> bars(n, 0.0);
-        for (int point = set; point < n; point += sets)
-            bars[point] = values[point];
-        auto* bar = new QBarSet(labels[set]);
-        bar->append(bars);
-        series->append(bar);
-    }
-    auto* names = new QStackedBarSeries;
-    for (int point = 0; point < n; ++point)
-        names->append(new QBarSet(labels[point]));
-    chart->addSeries(series);
-    auto* axisX = new QBarCategoryAxis;
-    axisX->append(labels);
-    auto* axisY = new QValueAxis;
-    axisY->setRange(0, *std::max_element(values.begin(), values.end()) + 1);
-    chart->addAxis(axisX, Qt::AlignBottom);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    series->attachAxis(axisX);
-    series->attachAxis(axisY);
-    if (sets < n) {
-        chart->addSeries(names);
-        for (QLegendMarker* marker : chart->legend()->markers(series))
-            marker->setVisible(false);
-        const QList<QBarSet*> coloured = series->barSets();
-        const QList<QBarSet*> named = names->barSets();
-        for (int point = 0; point < n; ++point) {
-            named[point]->setBrush(coloured[point % sets]->brush());
-            named[point]->setPen(coloured[point % sets]->pen());
-        }
-    } else {
-        delete names;
-    }
-    view->setChart(chart);
+    Drawn drawn;
+    drawn.shown.categories = int(labels.size());
+    drawn.shown.legend = labels;
+    auto view = std::make_unique<BareBars>(std::move(labels), std::move(values));
     view->resize(560, 360);
     view->show();
     QApplication::processEvents();
     view->repaint();
-    Drawn drawn;
     drawn.seconds = Seconds(clock);
-    drawn.shown = ShownBy(*view);
+    drawn.cpuSeconds = double(ThreadCpuNs() - cpuAt) * 1e-9;
     return drawn;
 }
 
@@ -264,7 +257,8 @@ int main(int argc, char** argv)
     }
     const int shown = std::min(distinct, int(quillo::CGraphData::kMostCategories));
     // Each side first in every other round; both must show the same bars and legend.
-    QList<double> program, made, bare, cpu;
+    QList<double> program, made, bare, cpu, bareCpu;
+    Pause longest;
     bool sameWork = true;
     for (int round = 0; round < rounds; ++round) {
         Drawn ours, theirs;
@@ -278,7 +272,10 @@ int main(int argc, char** argv)
         program << ours.seconds;
         made << ours.made;
         cpu << ours.cpuSeconds;
+        longest.seconds = std::max(longest.seconds, ours.longest.seconds);
+        longest.cpuSeconds = std::max(longest.cpuSeconds, ours.longest.cpuSeconds);
         bare << theirs.seconds;
+        bareCpu << theirs.cpuSeconds;
         if (!(ours.shown == theirs.shown) || ours.shown.categories != shown) {
             std::fprintf(stderr,
                          "kestro_graph_bench: the graph shows %d bars and %lld names in its legend, the bare chart %d and "
@@ -291,12 +288,14 @@ int main(int argc, char** argv)
     const double programSeconds = Median(program), madeSeconds = Median(made), bareSeconds = Median(bare);
     const double worstCpu = *std::max_element(cpu.begin(), cpu.end());
     std::printf("Graph of %d rows, %d distinct values (%d shown), from the Graph command, the last graph replaced: window "
-                "made %.3f s (goal 0.5 s: %s), painted %.3f s (goal 5 s: %s); bare chart from the same grid %.3f s, ratio "
-                "%.2f; the window thread's own processor time in that pause: median %.1f ms, worst %.1f ms (goal 50 ms: "
-                "%s)\n",
+                "made %.3f s (goal 0.5 s: %s), painted %.3f s (goal 5 s: %s); bare bars from the same grid %.3f s "
+                "(processor %.1f ms), ratio %.2f; the window thread's own processor time from the command to the paint: "
+                "median %.1f ms, worst %.1f ms; the longest pause of the window %.1f ms, %.1f ms of it processor (goal 50 "
+                "ms: %s)\n",
                 2 * distinct, distinct, shown, madeSeconds, madeSeconds <= 0.5 ? "met" : "NOT met", programSeconds,
-                programSeconds <= 5.0 ? "met" : "NOT met", bareSeconds, programSeconds / std::max(bareSeconds, 1e-6),
-                Median(cpu) * 1e3, worstCpu * 1e3, worstCpu <= 0.05 ? "met" : "NOT met");
+                programSeconds <= 5.0 ? "met" : "NOT met", bareSeconds, Median(bareCpu) * 1e3,
+                programSeconds / std::max(bareSeconds, 1e-6), Median(cpu) * 1e3, worstCpu * 1e3, longest.seconds * 1e3,
+                longest.cpuSeconds * 1e3, std::max(worstCpu, longest.cpuSeconds) <= 0.05 ? "met" : "NOT met");
     delete answers.Frame().GraphWindow();
     return sameWork ? 0 : 1;
 }

@@ -291,9 +291,21 @@ bool LookupRun(const LookupBackend& backend, int employees, int rounds)
     criteria->m_mainPage.CheckDlgButton(CSearchEmployeeMainPage::IDC_LEAVERS, 1);
     searchPage.Click(CSearchEmployee::IDC_SEARCH);
     qint64 bareSearchRows = ReadBare(*db, search.sql, search.params).rows;
-    const TurnTimes searchTimes = TimeInTurns(
-        rounds, [&] { searchPage.Click(CSearchEmployee::IDC_SEARCH); },
-        [&] { bareSearchRows = ReadBare(*db, search.sql, search.params).rows; });
+    // A search takes a millisecond or two, within the noise of a clock on a shared machine: each
+    // turn runs it many times over, and the times are those of one search.
+    constexpr int kSearchesATurn = 25;
+    TurnTimes searchTimes = TimeInTurns(
+        rounds,
+        [&] {
+            for (int k = 0; k < kSearchesATurn; ++k)
+                searchPage.Click(CSearchEmployee::IDC_SEARCH);
+        },
+        [&] {
+            for (int k = 0; k < kSearchesATurn; ++k)
+                bareSearchRows = ReadBare(*db, search.sql, search.params).rows;
+        });
+    searchTimes.program /= kSearchesATurn;
+    searchTimes.bare /= kSearchesATurn;
     // The search lists the first rows up to its limit; its statement reads one row more, to
     // learn that there are more.
     const int listed = searchPage.List()->GetItemCount();

@@ -1,22 +1,13 @@
 #pragma once
 
+#include "platform/ui/ThreadTime.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
 #include <algorithm>
 #include <functional>
-
-#include <time.h>
-
-// The window thread's processor time so far, in nanoseconds: what the program itself did,
-// whatever else the machine ran meanwhile.
-inline qint64 ThreadCpuNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 // A pause of the window: the time between two turns of its event loop, and the processor time
 // the window's thread itself spent in it. On a busy machine the first grows with the load; the

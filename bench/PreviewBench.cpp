@@ -356,7 +356,8 @@ int RunSession(const QString& dataSource)
         const PreviewTimes times = TimePreview(*view);
         if (times.pages <= 0)
             return 1;
-        std::printf("session window %d: %.6f %.6f %d\n", window, times.written, times.stall, times.pages);
+        std::printf("session window %d: %.6f %.6f %d %.6f\n", window, times.written, times.stall, times.pages,
+                    times.stallCpu);
         std::fflush(stdout);
         frame.CloseAll();
     }
@@ -369,7 +370,7 @@ int RunSession(const QString& dataSource)
 // False when a session did not run or the two windows wrote different reports.
 bool TimeSessions(const QString& name, const QString& dataSource, int employees, int rounds)
 {
-    QList<double> firstWritten, laterWritten, firstStall, laterStall;
+    QList<double> firstWritten, laterWritten, firstStall, laterStall, firstCpu, laterCpu;
     for (int round = 0; round < rounds; ++round) {
         const auto lines = RunBenchSession(dataSource, "session window ");
         if (!lines) {
@@ -378,10 +379,11 @@ bool TimeSessions(const QString& name, const QString& dataSource, int employees,
         }
         QList<int> pages;
         for (const QList<QByteArray>& words : *lines) {
-            if (words.size() != 3)
+            if (words.size() != 4)
                 continue;
             (pages.isEmpty() ? firstWritten : laterWritten) << words[0].toDouble();
             (pages.isEmpty() ? firstStall : laterStall) << words[1].toDouble();
+            (pages.isEmpty() ? firstCpu : laterCpu) << words[3].toDouble();
             pages << words[2].toInt();
         }
         if (pages.size() != 2 || pages[0] != pages[1]) {
@@ -393,13 +395,16 @@ bool TimeSessions(const QString& name, const QString& dataSource, int employees,
     const double first = Median(firstWritten), later = Median(laterWritten);
     const double worstFirst = *std::max_element(firstStall.begin(), firstStall.end());
     const double worstLater = *std::max_element(laterStall.begin(), laterStall.end());
+    const double worstFirstCpu = *std::max_element(firstCpu.begin(), firstCpu.end());
+    const double worstLaterCpu = *std::max_element(laterCpu.begin(), laterCpu.end());
     const double goal = double(kStallGoalNs) * 1e-9;
     const bool ok = first <= 1.5 * later && worstFirst <= goal && worstLater <= goal;
     std::printf("%-10s %7d employees, a session's first report window: whole report %.3f s against a later window's %.3f s, "
                 "ratio %.2f (goal 1.5); longest pause, the worst of %d sessions: first %.1f ms, later %.1f ms (goal 50 ms): "
-                "%s\n",
+                "%s; the window thread's own processor time in it: first %.1f ms, later %.1f ms (goal 50 ms: %s)\n",
                 qPrintable(name), employees, first, later, first / std::max(later, 1e-9), rounds, worstFirst * 1e3,
-                worstLater * 1e3, ok ? "met" : "NOT met");
+                worstLater * 1e3, ok ? "met" : "NOT met", worstFirstCpu * 1e3, worstLaterCpu * 1e3,
+                worstFirstCpu <= goal && worstLaterCpu <= goal ? "met" : "not met");
     std::fflush(stdout);
     return true;
 }

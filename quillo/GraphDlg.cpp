@@ -7,9 +7,13 @@
 #include <QHash>
 #include <QResizeEvent>
 #include <QStringView>
+#include <QVarLengthArray>
 
+#include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 namespace quillo {
 
@@ -27,31 +31,50 @@ bool LoadGraphSelection(const CQueryGrid& grid, CGraphData* pData)
     const int second = columns.size() == 2 ? *columns.rbegin() : -1;
     CGraphData data;
     data.columns = int(columns.size());
-    // Each label found by its text where the grid holds it, not by a search of the labels for
-    // each row, and looked up once for each row: a value past the last category the graph holds
-    // is marked left out in the same table, counted once however many rows hold it.
-    constexpr qsizetype kLeftOut = -1;
-    QHash<QStringView, qsizetype> index;
-    int leftOut = 0;
+    // One pass over the column. The categories are found in a table that holds only them, small
+    // enough to stay in the processor's cache however long the column. A text past the last
+    // category the graph holds is left out: its row is noted with its text's hash in one whole
+    // number, and the distinct texts left out are counted afterwards from the notes in order
+    // of hash, each once however many rows hold it, with no table of every text left out.
+    QHash<QStringView, int> categories;
+    categories.reserve(CGraphData::kMostCategories);
+    const int rowBits = std::bit_width(unsigned(grid.rowCount()));
+    const quint64 rowMask = (quint64(1) << rowBits) - 1;
+    // Room for every row at once: grown step by step, a long column's notes would be copied
+    // and fresh memory touched at each step.
+    std::vector<quint64> leftOutRows;
+    leftOutRows.reserve(size_t(std::max(0, grid.rowCount() - 1)));
     for (int r = 1; r < grid.rowCount(); ++r) {
         const QString& label = grid.CellText(r, first);
         if (label.isEmpty())
             continue;
-        auto it = index.constFind(label);
-        if (it == index.cend()) {
+        auto it = categories.constFind(label);
+        if (it == categories.cend()) {
             if (data.labels.size() >= CGraphData::kMostCategories) {
-                index.insert(label, kLeftOut);
-                ++leftOut;
+                leftOutRows.push_back((quint64(qHash(QStringView(label))) << rowBits) | quint64(r));
                 continue;
             }
+            it = categories.insert(label, int(data.labels.size()));
             data.labels << label;
             data.values.push_back(0.0);
-            it = index.insert(label, data.labels.size() - 1);
         }
-        if (*it == kLeftOut)
-            continue;
         // Numbers read as the C library reads them: as much of the text as reads, else 0.
         data.values[size_t(*it)] += second < 0 ? 1.0 : std::strtod(grid.CellText(r, second).toUtf8().constData(), nullptr);
+    }
+    std::sort(leftOutRows.begin(), leftOutRows.end());
+    int leftOut = 0;
+    // The rows of one hash hold one text, but where two texts share a hash: those are told
+    // apart by the texts themselves.
+    QVarLengthArray<int, 4> texts;
+    for (size_t i = 0; i < leftOutRows.size(); ++i) {
+        const int row = int(leftOutRows[i] & rowMask);
+        if (i == 0 || (leftOutRows[i] >> rowBits) != (leftOutRows[i - 1] >> rowBits))
+            texts.clear();
+        else if (std::any_of(texts.begin(), texts.end(),
+                             [&](int seen) { return grid.CellText(seen, first) == grid.CellText(row, first); }))
+            continue;
+        texts.append(row);
+        ++leftOut;
     }
     data.leftOut = leftOut;
     *pData = data;

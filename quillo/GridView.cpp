@@ -17,16 +17,20 @@
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSet>
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -641,10 +645,22 @@ struct QueryColumnFill {
     }
 };
 
-// How long a query reads before the window answers again, in milliseconds: well within the
-// 50 ms a person notices, for a busy machine may take the processor away meanwhile.
+// How long the reader reads before it hands the rows read so far to the window, in
+// milliseconds: well within the 50 ms a person notices, for a busy machine may take the
+// processor away meanwhile.
 constexpr int kQuerySlice = 20;
 int g_querySlice = kQuerySlice;
+
+// The rows a query's reader has read and the window has not yet taken, and how the read ended.
+// The reader appends to it on its own thread; the window takes what is there when it is told.
+struct QueryHandOver {
+    std::mutex mutex;
+    std::condition_variable taken;
+    CQueryModel::Cells cells; // rows read and not yet taken, row after row
+    int rows = 0;             // the rows read in all, those taken included
+    bool told = false;        // the window has been told of rows it has not taken yet
+    QString failure;
+};
 } // namespace
 
 void CQueryGrid::SetQuerySlice(int ms)
@@ -655,10 +671,10 @@ void CQueryGrid::SetQuerySlice(int ms)
 bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
 {
     const std::vector<CQueryColumn> columns = QueryColumns();
-    // The last result's rows leave the grid at once; their texts are let go as the new rows are
-    // read, a row's worth for each row read, the window answering between: freed at once, a long
-    // result's texts would stop the window for longer than a person waits unawares, and freed
-    // as the rows come, their memory is taken again at once by the new texts.
+    // The last result's rows leave the grid at once; their texts are let go by the reader as the
+    // new rows are read, a row's worth for each row read: freed at once, a long result's texts
+    // would stop the window for longer than a person waits unawares, and freed as the rows
+    // come, their memory is taken again at once by the new texts.
     CQueryModel::Cells previous = m_pModel->SetResults(0, {});
     const CAccessFilter access = Session().AccessFilter();
     const CQueryStatement st = BuildQueryStatement(columns, access.sql, access.params, CQueryRights::ForSignedOnUser());
@@ -683,91 +699,137 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
         progress->BeginProgress(0, kProgressEnd, QStringLiteral("Executing Query"));
         progress->SetPos(151);
     }
-    // A long query keeps the window answering: once a slice of its time has passed, the rows
-    // read so far show in the grid while the window paints and the bar moves on, so that a
-    // slow read (a session's first, its database not yet in memory) shows its first rows as
-    // soon as they come. What a person types or clicks meanwhile waits for the rows to be
-    // read: a query run again, or a column taken away, would change the grid under the reader.
+    // The rows are read on a thread of their own, on the grid's connection handed to it for
+    // the read: a sorted or joined query's first row costs the database the whole sort, and a
+    // session's first query reads its database from the disk, which would stop the window.
+    // The window takes the rows read so far each time the reader hands them over, shows them
+    // and paints while the bar moves on. What a person types or clicks meanwhile waits for the
+    // rows to be read: a query run again, or a column taken away, would change the grid under
+    // the reader.
     const int n = int(columns.size());
+    QueryHandOver handOver;
+    // A test's slice of 0 shows every stretch the reader hands over: the reader waits until
+    // the window has taken it.
+    const int slice = g_querySlice;
+    QThread* const windowThread = QThread::currentThread();
     CQueryModel::Cells& cells = m_pModel->CellsBeingRead();
-    int rows = 0;
-    QElapsedTimer sinceAnswered;
-    sinceAnswered.start();
-    const auto answer = [&] {
-        if (sinceAnswered.elapsed() < g_querySlice)
-            return;
-        m_pModel->ShowReadRows(rows);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        sinceAnswered.restart();
-    };
-    // A query that joins other tables gives one row for each of their rows: the employee's own
-    // leading values show on the first only. Each row is compared, as it is read, with the
-    // values the row above was read with; a value blanked so is the one above it, which the
-    // criteria choices have already met.
-    qlonglong lastKey = 0;
-    std::vector<QString> above(size_t(keyed ? st.leadingEmployee : 0)), read(above.size());
-    const auto blankRepeated = [&](qlonglong key) {
-        const size_t at = size_t(rows) * size_t(n);
-        for (size_t c = 0; c < read.size(); ++c)
-            read[c] = cells[at + c];
-        if (rows > 0 && key == lastKey) {
-            for (size_t c = 0; c < read.size(); ++c) {
-                if (read[c] != above[c])
-                    break;
-                cells[at + c].clear();
-            }
+    int shown = 0;
+    const auto take = [&] {
+        CQueryModel::Cells taken;
+        int rows = 0;
+        {
+            const std::lock_guard lock(handOver.mutex);
+            taken.swap(handOver.cells);
+            rows = handOver.rows;
+            handOver.told = false;
         }
-        above.swap(read);
-        lastKey = key;
+        handOver.taken.notify_all();
+        if (rows == shown)
+            return;
+        std::move(taken.begin(), taken.end(), std::back_inserter(cells));
+        // 251 at the first row; then halfway through the rows' stretch of the bar at 20,000
+        // rows, three quarters at 60,000, so that a long read keeps the bar moving.
+        if (progress && shown == 0)
+            progress->SetPos(kProgressRowsStart);
+        if (progress && rows > 1)
+            progress->SetPos(kProgressRowsStart
+                             + int(qint64(kProgressRowsEnd - kProgressRowsStart) * rows / (qint64(rows) + 20000)));
+        m_pModel->ShowReadRows(rows);
+        shown = rows;
     };
-    std::vector<QueryColumnFill> fills(static_cast<size_t>(n));
-    QString failure;
-    try {
-        // Straight through the connection's own client library: the generic driver's path
-        // copies every cell of a row before the first is asked for.
-        ReadQuery(sql, st.params, [&](CRowReader& reader) {
-            for (int j = 0; j < n; ++j)
-                fills[size_t(j)].Begin(reader, j, columns[size_t(j)].entry);
-            if (progress)
-                progress->SetPos(kProgressRowsStart);
-            while (reader.Next()) {
-                // Halfway through the rows' stretch of the bar at 20,000 rows, three quarters at
-                // 60,000: every 1,024 rows, so that a long read keeps the bar moving.
-                if (progress && rows % 1024 == 1023)
-                    progress->SetPos(kProgressRowsStart
-                                     + int(qint64(kProgressRowsEnd - kProgressRowsStart) * rows / (qint64(rows) + 20000)));
-                if (rows % 64 == 63)
-                    answer();
-                for (int j = 0; j < n; ++j) {
-                    if (!previous.empty())
-                        previous.pop_back();
-                    cells.push_back(fills[size_t(j)].Take(reader, j, columns[size_t(j)].entry, rows));
+    // The reader tells the window of rows read through this object on the window's thread; a
+    // word not yet heard when the run ends goes with it (the last rows are taken after the end).
+    QObject window;
+    QThread* const readerThread = QThread::create([&, previous = std::move(previous)]() mutable {
+        std::vector<QueryColumnFill> fills(static_cast<size_t>(n));
+        CQueryModel::Cells block;
+        int rows = 0;
+        QElapsedTimer sinceHanded;
+        sinceHanded.start();
+        const auto hand = [&] {
+            std::unique_lock lock(handOver.mutex);
+            if (handOver.cells.empty())
+                handOver.cells.swap(block);
+            else
+                std::move(block.begin(), block.end(), std::back_inserter(handOver.cells));
+            block.clear();
+            handOver.rows = rows;
+            if (!std::exchange(handOver.told, true))
+                QMetaObject::invokeMethod(&window, [&take] { take(); }, Qt::QueuedConnection);
+            if (slice == 0)
+                handOver.taken.wait(lock, [&] { return handOver.cells.empty(); });
+            sinceHanded.restart();
+        };
+        // A query that joins other tables gives one row for each of their rows: the employee's
+        // own leading values show on the first only. Each row is compared, as it is read, with
+        // the values the row above was read with; a value blanked so is the one above it, which
+        // the criteria choices have already met.
+        qlonglong lastKey = 0;
+        std::vector<QString> above(size_t(keyed ? st.leadingEmployee : 0)), read(above.size());
+        const auto blankRepeated = [&](qlonglong key) {
+            const size_t at = block.size() - size_t(n);
+            for (size_t c = 0; c < read.size(); ++c)
+                read[c] = block[at + c];
+            if (rows > 0 && key == lastKey) {
+                for (size_t c = 0; c < read.size(); ++c) {
+                    if (read[c] != above[c])
+                        break;
+                    block[at + c].clear();
                 }
-                if (keyed)
-                    blankRepeated(reader.Int64(n));
-                ++rows;
             }
-        });
-    } catch (const CDBException& e) {
-        failure = QString::fromUtf8(e.what());
-        rows = 0;
-        // The rows shown so far go with the failure, let go as the last result's are.
-        CQueryModel::Cells shown = m_pModel->SetResults(0, {});
-        if (previous.empty())
-            previous = std::move(shown);
-        else
-            previous.insert(previous.end(), std::make_move_iterator(shown.begin()), std::make_move_iterator(shown.end()));
-    }
-    // What is left of a longer last result.
-    while (!previous.empty()) {
-        previous.pop_back();
-        if (previous.size() % 1024 == 0)
-            answer();
-    }
-    if (failure.isEmpty()) {
+            above.swap(read);
+            lastKey = key;
+        };
+        try {
+            // Straight through the connection's own client library: the generic driver's path
+            // copies every cell of a row before the first is asked for.
+            ReadQuery(sql, st.params, [&](CRowReader& reader) {
+                for (int j = 0; j < n; ++j)
+                    fills[size_t(j)].Begin(reader, j, columns[size_t(j)].entry);
+                while (reader.Next()) {
+                    for (int j = 0; j < n; ++j) {
+                        if (!previous.empty())
+                            previous.pop_back();
+                        block.push_back(fills[size_t(j)].Take(reader, j, columns[size_t(j)].entry, rows));
+                    }
+                    if (keyed)
+                        blankRepeated(reader.Int64(n));
+                    ++rows;
+                    // The first rows as soon as they are read, then a stretch at a time.
+                    if (rows == 1 || (rows % 64 == 0 && sinceHanded.elapsed() >= slice))
+                        hand();
+                }
+            });
+            hand();
+        } catch (const CDBException& e) {
+            const std::lock_guard lock(handOver.mutex);
+            handOver.failure = QString::fromUtf8(e.what());
+        }
+        // What is left of a longer last result.
+        previous.clear();
+        // The connection goes back to the window's thread, which may run the next query or a
+        // statement of its own; a connection that cannot go is opened afresh next time.
+        if (m_pDatabase && m_pDatabase->IsOpen() && !m_pDatabase->HandToThread(windowThread))
+            m_pDatabase.reset();
+    });
+    readerThread->setObjectName(QStringLiteral("Query reader"));
+    if (m_pDatabase && m_pDatabase->IsOpen() && !m_pDatabase->HandToThread(readerThread))
+        m_pDatabase.reset(); // the reader opens its own
+    QEventLoop wait;
+    connect(readerThread, &QThread::finished, &wait, &QEventLoop::quit, Qt::QueuedConnection);
+    readerThread->start();
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    readerThread->wait();
+    delete readerThread;
+    take();
+    const QString failure = handOver.failure;
+    if (!failure.isEmpty()) {
+        // The rows shown so far go with the failure.
+        m_pModel->SetResults(0, {});
+    } else {
         if (progress)
             progress->SetPos(kProgressRowsEnd);
-        m_pModel->ShowReadRows(rows);
+        m_pModel->ShowReadRows(shown);
         // Each column as wide as its caption and the values in view, a long address or
         // name whole; a column already wider stays as the user left it. Only the rows that
         // fit in view are measured: left to itself the view measures a thousand rows of each

@@ -98,8 +98,9 @@ public:
     ~CQueryGrid() override;
 
     // The grid's own connection to the program's data source, opened on first use and made
-    // read-only: whatever a query says, it cannot change the database. Throws CDBException
-    // when it cannot be opened.
+    // read-only: whatever a query says, it cannot change the database. It belongs to the
+    // window's thread, except while RunQuery's reader reads on it (the reader may open it).
+    // Throws CDBException when it cannot be opened.
     CDatabase* QueryDatabase();
     // Runs one statement on that connection and hands its rows to `read`; on a server inside
     // a READ ONLY transaction of its own. Throws CDBException.
@@ -150,8 +151,9 @@ public:
     // Builds and runs the query over the signed-on user's employees and fills the result
     // rows; false, with a message, when it cannot run. `progress` may be null.
     bool RunQuery(CProgressStatusBar* progress = nullptr);
-    // How long a query reads before the window answers again and shows the rows read so far,
-    // in milliseconds (a test's 0: at every turn the reader offers); negative: the program's own.
+    // How long a query's reader, on a thread of its own, reads before it hands the rows read so
+    // far to the window, in milliseconds (a test's 0: every stretch of rows it hands over is
+    // shown before it reads on); negative: the program's own.
     static void SetQuerySlice(int ms);
     // The choices column c's criteria cell offers (c from 1).
     QStringList CriteriaChoiceList(int c) const;

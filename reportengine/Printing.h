@@ -52,5 +52,13 @@ inline constexpr char kPrintModule[] = "kestro_print.so";
 inline constexpr char kPrintModuleEntry[] = "KestroPrinting";
 
 // The print module's functions, the module opened by the first call. A module that cannot be
-// had is said once; null then, and the print does nothing.
+// had is said once; null then, and the print does nothing. Waits for a load begun ahead.
 const CPrinting* Printing();
+
+// Begins loading the print module and Qt's print support on a thread of its own, the first
+// printer made there and dropped, for a window whose print, preview or export will want one:
+// the first printer of a process loads the library and the system's printers, about a tenth of
+// a second that the window's thread then need not spend. Once per process, and not after
+// Printing() has been called; nothing is said there of a module that cannot be had (Printing()
+// says it).
+void LoadPrintingAhead();

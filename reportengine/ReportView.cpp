@@ -1,5 +1,6 @@
 #include "ReportView.h"
 
+#include "Printing.h"
 #include "ReportReading.h"
 #include "ReportsLogging.h"
 #include "platform/db/StatementReader.h"
@@ -89,6 +90,10 @@ CReportView::CReportView(const CReportFormSpec& spec, QWidget* parent) : CBaseVi
 {
     SetDocumentTitle(spec.title);
     m_nIDHelp = spec.formId;
+    // A report window is for printing, previewing or exporting its report, each of which wants
+    // a printer: the first of the process loads the print support, begun now while the person
+    // fills in the form.
+    LoadPrintingAhead();
 }
 
 void CReportView::SetToday(const QDate& today)

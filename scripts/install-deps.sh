@@ -9,6 +9,8 @@ set -euo pipefail
 # Building and running Orvane and Quillo.
 run_packages=(
   build-essential cmake ninja-build pkg-config
+  # A faster linker, used when present.
+  mold
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev
   libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql
   unixodbc unixodbc-dev

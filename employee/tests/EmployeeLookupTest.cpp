@@ -11,6 +11,7 @@
 #include "platform/db/OdbcReader.h"
 #include "platform/db/PgReader.h"
 #include "platform/db/SqliteReader.h"
+#include "platform/ui/ThreadTime.h"
 #include "reportengine/ReportHost.h"
 #include "session/DeptLoc.h"
 #include "session/ProfileSet.h"
@@ -19,7 +20,6 @@
 #include "testsupport/SearchAnimationWatch.h"
 #include "testsupport/TestDatabase.h"
 #include "testsupport/TestPrinting.h"
-#include "testsupport/ThreadTime.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

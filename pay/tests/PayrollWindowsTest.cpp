@@ -15,12 +15,12 @@
 #include "pay/tests/PayTestFixture.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/ThreadTime.h"
 #include "reportengine/ExportFileDialog.h"
 #include "reportengine/ReportHost.h"
 
 #include "framework/StatusProgress.h"
 #include "testsupport/StatementHook.h"
-#include "testsupport/ThreadTime.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

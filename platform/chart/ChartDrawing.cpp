@@ -9,9 +9,10 @@
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QGraphicsItem>
 #include <QGraphicsTextItem>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPieSeries>
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -36,6 +38,14 @@ public:
         setMargins(QMargins(10, int(std::ceil(topRoom)) + 6, 10, int(std::ceil(bottomRoom)) + 6));
         connect(this, &QGraphicsWidget::geometryChanged, this, [this] { PlaceTitles(); });
     }
+    // More room outside the plot area, for what is painted there.
+    void AddRoom(int right, int bottom)
+    {
+        const QMargins room = margins();
+        setMargins(QMargins(room.left(), room.top(), room.right() + right, room.bottom() + bottom));
+    }
+    // The named bars drawn on the chart, if it draws them.
+    const CNamedBars* namedBars = nullptr;
 
 private:
     QGraphicsTextItem* MakeTitle(const QString& text, const QFont& font)
@@ -65,9 +75,147 @@ private:
     QGraphicsTextItem* m_bottom;
 };
 
-// The most bar sets of one set's points, each named in the legend: beyond it the points
-// take the sets' colours in turn.
-constexpr int kMostBarSets = 20;
+
+// The most bar colours of one set's points: beyond it the points take them in turn.
+constexpr int kMostBarColours = 20;
+
+// The brush and pen that the chart's theme gives each of `count` bar sets, as a chart of that
+// many sets would draw them; found once for each count.
+const std::vector<std::pair<QBrush, QPen>>& ThemeBarColours(int count)
+{
+    static std::map<int, std::vector<std::pair<QBrush, QPen>>> found;
+    auto it = found.find(count);
+    if (it != found.end())
+        return it->second;
+    QChart chart;
+    auto* series = new QStackedBarSeries;
+    for (int set = 0; set < count; ++set)
+        series->append(new QBarSet(QString()));
+    chart.addSeries(series);
+    std::vector<std::pair<QBrush, QPen>> colours;
+    for (const QBarSet* set : series->barSets())
+        colours.emplace_back(set->brush(), set->pen());
+    return found.emplace(count, std::move(colours)).first->second;
+}
+
+// The named bars of a chart, its labels and its legend, painted by one item from plain arrays
+// over the chart's value axis: a chart of many points lays out and paints in one pass over
+// them, with no item for each bar, label or name.
+class CNamedBarsItem : public QGraphicsObject {
+public:
+    CNamedBarsItem(QChart* chart, const QValueAxis* axis, CNamedBars bars, int legendWidth)
+        : QGraphicsObject(chart), m_chart(chart), m_axis(axis), m_bars(std::move(bars)), m_legendWidth(legendWidth)
+    {
+        // Above the plot area and its grid, as bars are drawn.
+        setZValue(100);
+        const int colours = std::min<int>(kMostBarColours, int(m_bars.values.size()));
+        for (const auto& [brush, pen] : ThemeBarColours(std::max(1, colours))) {
+            m_brushes << brush;
+            m_pens << pen;
+            m_bars.colours << brush.color();
+        }
+        QObject::connect(chart, &QChart::plotAreaChanged, this, [this] {
+            prepareGeometryChange();
+            update();
+        });
+    }
+    const CNamedBars& Bars() const { return m_bars; }
+    QRectF boundingRect() const override { return m_chart->rect(); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        const QRectF plot = m_chart->plotArea();
+        const int n = int(m_bars.values.size());
+        if (n == 0 || plot.isEmpty())
+            return;
+        const double slot = plot.width() / n;
+        // The boundaries of the points' places, as a category axis marks them.
+        QList<QLineF> grid, ticks;
+        for (int point = 1; point < n; ++point) {
+            const double x = plot.left() + point * slot;
+            grid << QLineF(x, plot.top(), x, plot.bottom());
+            ticks << QLineF(x, plot.bottom(), x, plot.bottom() + 5);
+        }
+        painter->setPen(m_axis->gridLinePen());
+        painter->drawLines(grid);
+        painter->setPen(m_axis->linePen());
+        painter->drawLines(ticks);
+        painter->drawLine(plot.bottomLeft(), plot.bottomRight());
+
+        // Each colour's bars in one call, half their place wide and centred in it.
+        std::vector<QList<QRectF>> bars(size_t(m_brushes.size()));
+        const double scale = m_bars.top > 0 ? plot.height() / m_bars.top : 0;
+        for (int point = 0; point < n; ++point) {
+            const double height = m_bars.values[size_t(point)] * scale;
+            bars[size_t(point % m_brushes.size())] << QRectF(plot.left() + (point + 0.25) * slot, plot.bottom() - height,
+                                                             slot / 2, height).normalized();
+        }
+        painter->save();
+        painter->setClipRect(plot);
+        // A bar narrower than its edges shows its colour, not its edges' colour.
+        const bool edged = slot / 2 >= 3;
+        for (size_t colour = 0; colour < bars.size(); ++colour) {
+            painter->setBrush(m_brushes[qsizetype(colour)]);
+            painter->setPen(edged ? m_pens[qsizetype(colour)] : QPen(Qt::NoPen));
+            painter->drawRects(bars[colour]);
+        }
+        painter->setFont(m_axis->labelsFont());
+        painter->setPen(m_axis->labelsBrush().color());
+        if (m_bars.dataLabels)
+            for (int point = 0; point < n; ++point)
+                painter->drawText(bars[size_t(point % m_brushes.size())][point / m_brushes.size()], Qt::AlignCenter,
+                                  QString::number(m_bars.values[size_t(point)]));
+        painter->restore();
+
+        // Each point's label under its place, cut to the place's width; none where not even
+        // the mark of a cut text fits.
+        painter->setFont(m_axis->labelsFont());
+        painter->setPen(m_axis->labelsBrush().color());
+        const QFontMetricsF labelMetrics(m_axis->labelsFont());
+        if (slot >= labelMetrics.horizontalAdvance(QStringLiteral("\u2026")))
+            for (int point = 0; point < n && point < m_bars.labels.size(); ++point) {
+                const QRectF place(plot.left() + point * slot, plot.bottom() + 6, slot, labelMetrics.height());
+                painter->drawText(place, Qt::AlignHCenter | Qt::AlignTop,
+                                  labelMetrics.elidedText(m_bars.labels[point], Qt::ElideRight, slot));
+            }
+
+        if (m_bars.legend)
+            PaintLegend(painter);
+    }
+
+private:
+    // The names in a column at the right, each after a mark in its bar's colour, centred on
+    // the chart's height; as many as fit.
+    void PaintLegend(QPainter* painter) const
+    {
+        const QFont font = m_chart->legend()->font();
+        const QFontMetricsF metrics(font);
+        const double row = metrics.height() + 4;
+        const double mark = metrics.height() * 0.7;
+        const QRectF area = m_chart->rect().marginsRemoved(QMarginsF(m_chart->margins()));
+        const double left = m_chart->rect().right() - m_chart->margins().right() + 10;
+        const int fit = std::max(0, int(area.height() / row));
+        const int shown = std::min<int>(fit, int(m_bars.names.size()));
+        double y = area.center().y() - shown * row / 2;
+        painter->setFont(font);
+        for (int i = 0; i < shown; ++i, y += row) {
+            const QRectF box(left, y + (row - mark) / 2, mark, mark);
+            painter->setBrush(m_brushes[i % m_brushes.size()]);
+            painter->setPen(m_pens[i % m_pens.size()]);
+            painter->drawRect(box);
+            painter->setPen(m_chart->legend()->labelColor());
+            const double textLeft = box.right() + 5;
+            painter->drawText(QRectF(textLeft, y, m_legendWidth - (textLeft - left), row), Qt::AlignLeft | Qt::AlignVCenter,
+                              metrics.elidedText(m_bars.names[i], Qt::ElideRight, m_legendWidth - (textLeft - left)));
+        }
+    }
+
+    QChart* m_chart;
+    const QValueAxis* m_axis;
+    CNamedBars m_bars;
+    int m_legendWidth;
+    QList<QBrush> m_brushes;
+    QList<QPen> m_pens;
+};
 
 QString AxisNumberFormat(const CGraphDescription& graph)
 {
@@ -77,14 +225,83 @@ QString AxisNumberFormat(const CGraphDescription& graph)
     return QStringLiteral("%.0f");
 }
 
-QChart* BuildChart(const CGraphDescription& graph)
+// The value axis of bars and lines: from 0 to a whole step above the highest value, ticks at
+// whole steps of 1, 2 or 5 times a power of ten, at most ten of them.
+QValueAxis* ValueAxis(const CGraphDescription& graph)
 {
-    auto* chart = new CGraphChart(graph.title, graph.titleFont, graph.bottomTitle, graph.otherFont);
-    chart->setBackgroundBrush(graph.background);
+    double top = 0;
+    for (const auto& [key, v] : graph.data)
+        if (key.first < graph.sets && key.second < graph.points)
+            top = std::max(top, v);
+    auto* axisY = new QValueAxis;
+    double step = 1;
+    while (top / step > 10)
+        step *= QStringLiteral("%1").arg(step).startsWith(u'2') ? 2.5 : 2;
+    axisY->setRange(0, std::max(step, std::ceil(top / step) * step));
+    axisY->setTickType(QValueAxis::TicksDynamic);
+    axisY->setTickAnchor(0);
+    axisY->setTickInterval(step);
+    axisY->setLabelFormat(AxisNumberFormat(graph));
+    if (!graph.leftTitle.isEmpty())
+        axisY->setTitleText(graph.leftTitle);
+    return axisY;
+}
+
+// One set whose every point is named: each point's bar stands alone in its place, in the
+// colour of its name in the legend, the points taking the theme's colours of at most
+// kMostBarColours sets in turn. The bars, their labels and the legend are painted from the
+// arrays by one item; Qt Charts draws the titles and the value axis.
+void AddNamedBars(CGraphChart* chart, const CGraphDescription& graph)
+{
+    CNamedBars bars;
+    bars.values.reserve(size_t(graph.points));
+    for (int point = 0; point < graph.points; ++point) {
+        const auto it = graph.data.find({0, point});
+        bars.values.push_back(it == graph.data.end() ? 0.0 : it->second);
+        bars.labels << (point < graph.labels.size() ? graph.labels[point] : QString());
+        bars.names << graph.legends[point];
+    }
+    bars.dataLabels = graph.dataLabels;
+    bars.legend = graph.legend;
+    // Qt Charts' own legend would make an item for each name.
+    chart->legend()->setVisible(false);
+    QValueAxis* axisY = ValueAxis(graph);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    bars.top = axisY->max();
+    // Room under the plot area for the labels and at the right for the legend, as wide as its
+    // widest name up to a third of a window of a person's size.
+    const QFontMetricsF labels(axisY->labelsFont());
+    int legendWidth = 0;
+    if (bars.legend) {
+        const QFontMetricsF names(chart->legend()->font());
+        double widest = 0;
+        for (const QString& name : bars.names)
+            widest = std::max(widest, names.horizontalAdvance(name));
+        legendWidth = int(std::ceil(std::min(widest + names.height() * 0.7 + 5, 240.0)));
+    }
+    chart->AddRoom(bars.legend ? legendWidth + 10 : 0, int(std::ceil(labels.height())) + 8);
+    auto* item = new CNamedBarsItem(chart, axisY, std::move(bars), legendWidth);
+    chart->namedBars = &item->Bars();
+}
+
+QChart* BuildChart(const CGraphDescription& plain)
+{
+    auto* chart = new CGraphChart(plain.title, plain.titleFont, plain.bottomTitle, plain.otherFont);
+    chart->setBackgroundBrush(plain.background);
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundRoundness(0);
-    chart->legend()->setVisible(graph.legend);
+    chart->legend()->setVisible(plain.legend);
     chart->legend()->setAlignment(Qt::AlignRight);
+    if (plain.shape == EGraphShape::Bars && plain.sets == 1 && plain.points > 1 && plain.legends.size() >= plain.points) {
+        AddNamedBars(chart, plain);
+        return chart;
+    }
+    // Qt Charts draws labels and legends as rich text: "<<BLANK>>" must stay text.
+    CGraphDescription graph = plain;
+    for (QString& label : graph.labels)
+        label = label.toHtmlEscaped();
+    for (QString& name : graph.legends)
+        name = name.toHtmlEscaped();
     const auto value = [&graph](int set, int point) {
         const auto it = graph.data.find({set, point});
         return it == graph.data.end() ? 0.0 : it->second;
@@ -118,24 +335,9 @@ QChart* BuildChart(const CGraphDescription& graph)
             category += u' ';
         categories << category;
     }
-    double top = 0;
-    for (const auto& [key, v] : graph.data)
-        if (key.first < graph.sets && key.second < graph.points)
-            top = std::max(top, v);
     auto* axisX = new QBarCategoryAxis;
     axisX->append(categories);
-    auto* axisY = new QValueAxis;
-    // Ticks at whole steps of 1, 2 or 5 times a power of ten, at most ten of them.
-    double step = 1;
-    while (top / step > 10)
-        step *= QStringLiteral("%1").arg(step).startsWith(u'2') ? 2.5 : 2;
-    axisY->setRange(0, std::max(step, std::ceil(top / step) * step));
-    axisY->setTickType(QValueAxis::TicksDynamic);
-    axisY->setTickAnchor(0);
-    axisY->setTickInterval(step);
-    axisY->setLabelFormat(AxisNumberFormat(graph));
-    if (!graph.leftTitle.isEmpty())
-        axisY->setTitleText(graph.leftTitle);
+    QValueAxis* axisY = ValueAxis(graph);
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
     if (graph.shape == EGraphShape::Lines) {
@@ -151,57 +353,18 @@ QChart* BuildChart(const CGraphDescription& graph)
         }
         return chart;
     }
-    QAbstractBarSeries* bars = nullptr;
-    // The sets that only name the points in the legend, each in its bar's colour, when the
-    // points share their sets.
-    QStackedBarSeries* names = nullptr;
-    if (graph.sets == 1 && graph.points > 1 && graph.legends.size() >= graph.points) {
-        // One set with a name for each point: each bar stands alone in its category, so that
-        // the legend names every bar. A stacked set lays out a bar in every category, so a set
-        // for each point would make the points squared (160,000 bars for 400 points, seconds
-        // of work): beyond kMostBarSets points, the points take the sets' colours in turn and
-        // the legend's names are sets of no value.
-        const int sets = std::min(graph.points, kMostBarSets);
-        bars = new QStackedBarSeries;
-        for (int set = 0; set < sets; ++set) {
-            auto* bar = new QBarSet(graph.legends[set]);
-            QList<qreal> values(graph.points, 0.0);
-            for (int point = set; point < graph.points; point += sets)
-                values[point] = value(0, point);
-            bar->append(values);
-            bars->append(bar);
-        }
-        if (sets < graph.points) {
-            names = new QStackedBarSeries;
-            for (int point = 0; point < graph.points; ++point)
-                names->append(new QBarSet(graph.legends[point]));
-        }
-    } else {
-        bars = new QBarSeries;
-        for (int s = 0; s < graph.sets; ++s) {
-            auto* set = new QBarSet(s < graph.legends.size() ? graph.legends[s] : QString::number(s + 1));
-            for (int point = 0; point < graph.points; ++point)
-                *set << value(s, point);
-            bars->append(set);
-        }
+    auto* bars = new QBarSeries;
+    for (int s = 0; s < graph.sets; ++s) {
+        auto* set = new QBarSet(s < graph.legends.size() ? graph.legends[s] : QString::number(s + 1));
+        for (int point = 0; point < graph.points; ++point)
+            *set << value(s, point);
+        bars->append(set);
     }
     bars->setLabelsVisible(graph.dataLabels);
     bars->setLabelsFormat(QStringLiteral("@value"));
     chart->addSeries(bars);
     bars->attachAxis(axisX);
     bars->attachAxis(axisY);
-    if (names) {
-        // The legend names the points, each in its bar's colour, not the sets.
-        chart->addSeries(names);
-        for (QLegendMarker* marker : chart->legend()->markers(bars))
-            marker->setVisible(false);
-        const QList<QBarSet*> sets = bars->barSets();
-        const QList<QBarSet*> named = names->barSets();
-        for (int point = 0; point < named.size(); ++point) {
-            named[point]->setBrush(sets[point % sets.size()]->brush());
-            named[point]->setPen(sets[point % sets.size()]->pen());
-        }
-    }
     return chart;
 }
 
@@ -223,6 +386,12 @@ QChart* ChartOf(QWidget* view)
 void SetBackground(QWidget* view, const QColor& background)
 {
     ChartOf(view)->setBackgroundBrush(background);
+}
+
+const CNamedBars* NamedBarsOf(QWidget* view)
+{
+    const auto* chart = dynamic_cast<const CGraphChart*>(ChartOf(view));
+    return chart ? chart->namedBars : nullptr;
 }
 
 void Show(QWidget* view, const CGraphDescription& graph)
@@ -262,7 +431,7 @@ void Render(const CGraphDescription& graph, QPainter& painter, const QRectF& tar
     view.hide();
 }
 
-const CChartDrawing kDrawing{CreateView, ChartOf, SetBackground, Show, Render};
+const CChartDrawing kDrawing{CreateView, ChartOf, SetBackground, Show, Render, NamedBarsOf};
 
 } // namespace
 

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 class QChart;
 class QPainter;
@@ -34,6 +35,22 @@ struct CGraphDescription {
     QColor background;
 };
 
+// The bars of a chart of one set whose every point is named in the legend, as they are drawn:
+// a bar for each point in the colour of its name, its label under it. Painted from these
+// arrays in one pass, so that a chart of many points costs no item for each bar or name.
+struct CNamedBars {
+    QStringList labels;
+    std::vector<double> values;
+    QStringList names;
+    // The colours the points take in turn.
+    QList<QColor> colours;
+    // The value at the top of the value axis: a bar's height is its value over it.
+    double top = 1;
+    bool dataLabels = false;
+    bool legend = true;
+    QColor Colour(int point) const { return colours.isEmpty() ? QColor() : colours[point % colours.size()]; }
+};
+
 // The drawing of charts by Qt Charts, in the module kestro_charts.so: Qt Charts and the
 // OpenGL libraries it brings are loaded by the first chart, not at every start.
 struct CChartDrawing {
@@ -48,6 +65,8 @@ struct CChartDrawing {
     void (*show)(QWidget* view, const CGraphDescription& graph);
     // `graph` drawn into `target` of `painter`.
     void (*render)(const CGraphDescription& graph, QPainter& painter, const QRectF& target);
+    // The named bars the chart `view` shows; null when it shows none.
+    const CNamedBars* (*namedBarsOf)(QWidget* view);
 };
 
 inline constexpr char kChartModule[] = "kestro_charts.so";

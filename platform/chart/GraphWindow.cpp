@@ -179,6 +179,11 @@ QChart* CGraphWindow::Chart() const
     return m_drawing && m_values.contains(GraphKey(EGraphProp::DrawMode, 0, 0)) ? m_drawing->chartOf(m_view) : nullptr;
 }
 
+const CNamedBars* CGraphWindow::NamedBars() const
+{
+    return Chart() ? m_drawing->namedBarsOf(m_view) : nullptr;
+}
+
 QColor CGraphWindow::BackgroundColour() const
 {
     const QVariant number = Value(EGraphProp::Background, 0, 0);
@@ -203,13 +208,12 @@ CGraphDescription Describe(const CGraphWindow& window)
             if (v.isValid())
                 graph.data[{set, point}] = v.toDouble();
         }
-    // Qt Charts draws labels and legends as rich text: "<<BLANK>>" must stay text.
     for (int i = 0; i < graph.points; ++i)
-        graph.labels << text(EGraphProp::LabelText, i).toHtmlEscaped();
+        graph.labels << text(EGraphProp::LabelText, i);
     // As many names as were given, up to the larger of the sets and the points.
     const int names = std::max(graph.sets, graph.points);
     for (int i = 0; i < names && window.Value(EGraphProp::LegendText, i, 0).isValid(); ++i)
-        graph.legends << text(EGraphProp::LegendText, i).toHtmlEscaped();
+        graph.legends << text(EGraphProp::LegendText, i);
     graph.title = text(EGraphProp::GraphTitle);
     graph.bottomTitle = text(EGraphProp::BottomTitle);
     graph.leftTitle = text(EGraphProp::LeftTitle);

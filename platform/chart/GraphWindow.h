@@ -25,6 +25,8 @@ public:
 
     // The chart drawn last in the window (null before the first DrawMode 3).
     QChart* Chart() const;
+    // The named bars of that chart, as drawn (null when it draws none).
+    const CNamedBars* NamedBars() const;
     // The chart as the properties describe it now, drawn into `target` of a painter (a
     // printed page, a picture), on the background Background[0] gives.
     void Render(QPainter& painter, const QRectF& target) const;

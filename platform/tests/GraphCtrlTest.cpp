@@ -1,5 +1,6 @@
 // The chart wrapper and the chart library under it: where each write lands in the library,
 // what an indexed property counts, and the chart the library draws from the properties.
+#include "platform/chart/ChartDrawing.h"
 #include "platform/chart/GraphCtrl.h"
 #include "platform/chart/GraphWindow.h"
 #include "platform/ui/Dialog.h"
@@ -11,17 +12,21 @@
 #include <QBarSet>
 #include <QChart>
 #include <QComboBox>
-#include <QLegend>
-#include <QLegendMarker>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGraphicsScene>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QStackedBarSeries>
+#include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -192,66 +197,71 @@ TEST_F(GraphCtrlTest, DrawModeThreeDrawsTheDescribedChart)
     EXPECT_DOUBLE_EQ(bars->barSets()[1]->at(0), 3.0);
     EXPECT_DOUBLE_EQ(bars->barSets()[1]->at(1), 4.0);
 
-    // One set with a name for each point: a bar of its own for each, each named.
+    EXPECT_EQ(h()->NamedBars(), nullptr);
+
+    // One set with a name for each point: a bar of its own for each, each named, the labels
+    // shown as they were given.
     m_graph.NumSets = 1;
     m_graph.LegendText.SetCount(2);
     m_graph.DrawMode = 3;
-    auto* named = qobject_cast<QStackedBarSeries*>(h()->Chart()->series().value(0));
+    const CNamedBars* named = h()->NamedBars();
     ASSERT_NE(named, nullptr);
-    ASSERT_EQ(named->count(), 2);
-    EXPECT_EQ(named->barSets()[1]->label(), QStringLiteral("Females: 1"));
-    EXPECT_DOUBLE_EQ(named->barSets()[1]->at(0), 0.0);
-    EXPECT_DOUBLE_EQ(named->barSets()[1]->at(1), 2.0);
+    EXPECT_EQ(named->values, (std::vector<double>{1.0, 2.0}));
+    EXPECT_EQ(named->labels, (QStringList{QStringLiteral("<<BLANK>>"), QStringLiteral("D1")}));
+    EXPECT_EQ(named->names, (QStringList{QStringLiteral("Males: 3"), QStringLiteral("Females: 1")}));
+    EXPECT_NE(named->Colour(0), named->Colour(1));
 }
 
-// One set of many points, each named: every point's bar stands alone in its category, the
-// legend names every point in its bar's colour, and the bars are laid out in a few sets whose
-// colours the points take in turn: a graph of 400 points makes thousands of bars, not 160,000.
-TEST_F(GraphCtrlTest, ManyNamedPointsEachHaveTheirBarAndTheirNameWithoutABarForEveryPair)
+// One set of many points, each named: every point has its bar, its label and its name in the
+// legend in its bar's colour, the points taking 20 colours in turn; and the chart holds as many
+// items for 400 points as for 4 (the bars, labels and names are painted by one), so its work
+// does not grow with an item for each.
+TEST_F(GraphCtrlTest, NamedPointsArePaintedFromTheirValuesWithoutAnItemForEachBar)
 {
-    const int n = 400;
-    m_graph.GraphType = 3;
-    m_graph.NumSets = 1;
-    m_graph.NumPoints = n;
-    m_graph.GraphData.SetCounts(1, n);
-    m_graph.LabelText.SetCount(n);
-    m_graph.LegendText.SetCount(n);
-    for (int i = 0; i < n; ++i) {
-        m_graph.GraphData[0][i] = double(i % 7 + 1);
-        m_graph.LabelText[i] = QStringLiteral("V%1").arg(i);
-        m_graph.LegendText[i] = QStringLiteral("V%1: %2").arg(i).arg(i % 7 + 1);
-    }
-    m_graph.DrawMode = 3;
-    QChart* chart = h()->Chart();
-    ASSERT_NE(chart, nullptr);
-    ASSERT_EQ(chart->series().size(), 2);
-    auto* bars = qobject_cast<QStackedBarSeries*>(chart->series()[0]);
-    auto* names = qobject_cast<QStackedBarSeries*>(chart->series()[1]);
-    ASSERT_NE(bars, nullptr);
-    ASSERT_NE(names, nullptr);
-    ASSERT_EQ(names->count(), n);
-    EXPECT_LE(bars->count() * n, 10 * n * n / 100) << "a bar for every pair of points";
-    QStringList shown;
-    for (QLegendMarker* marker : chart->legend()->markers())
-        if (marker->isVisible())
-            shown << marker->label();
-    ASSERT_EQ(shown.size(), n);
-    EXPECT_EQ(shown.first(), QStringLiteral("V0: 1"));
-    EXPECT_EQ(shown.last(), QStringLiteral("V399: 1"));
-    for (int i = 0; i < n; ++i) {
-        const QBarSet* name = names->barSets()[i];
-        EXPECT_EQ(name->count(), 0);
-        int holders = 0;
-        for (const QBarSet* set : bars->barSets()) {
-            ASSERT_EQ(set->count(), n);
-            if (set->at(i) == 0)
-                continue;
-            ++holders;
-            EXPECT_DOUBLE_EQ(set->at(i), double(i % 7 + 1));
-            EXPECT_EQ(set->brush().color(), name->brush().color()) << "point " << i;
+    std::map<int, qsizetype> items;
+    for (const int n : {4, 400}) {
+        SCOPED_TRACE(n);
+        m_graph.GraphType = 3;
+        m_graph.NumSets = 1;
+        m_graph.NumPoints = n;
+        m_graph.GraphData.SetCounts(1, n);
+        m_graph.LabelText.SetCount(n);
+        m_graph.LegendText.SetCount(n);
+        for (int i = 0; i < n; ++i) {
+            m_graph.GraphData[0][i] = double(7 - i % 7);
+            m_graph.LabelText[i] = QStringLiteral("V%1").arg(i);
+            m_graph.LegendText[i] = QStringLiteral("V%1: %2").arg(i).arg(7 - i % 7);
         }
-        EXPECT_EQ(holders, 1) << "point " << i;
+        m_graph.DrawMode = 3;
+        const CNamedBars* bars = h()->NamedBars();
+        ASSERT_NE(bars, nullptr);
+        ASSERT_EQ(bars->values.size(), size_t(n));
+        ASSERT_EQ(bars->labels.size(), n);
+        ASSERT_EQ(bars->names.size(), n);
+        // The value axis, and so the chart's own items, the same for both.
+        EXPECT_DOUBLE_EQ(bars->top, 7.0);
+        QSet<QRgb> colours;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_DOUBLE_EQ(bars->values[size_t(i)], double(7 - i % 7));
+            EXPECT_EQ(bars->labels[i], QStringLiteral("V%1").arg(i));
+            EXPECT_EQ(bars->names[i], QStringLiteral("V%1: %2").arg(i).arg(7 - i % 7));
+            EXPECT_EQ(bars->Colour(i), bars->Colour(i % 20)) << i;
+            colours.insert(bars->Colour(i).rgb());
+        }
+        EXPECT_EQ(colours.size(), std::min(n, 20));
+        m_parent->show();
+        QCoreApplication::sendPostedEvents();
+        ASSERT_NE(h()->Chart()->scene(), nullptr);
+        items[n] = h()->Chart()->scene()->items().size();
+        // The first bar is drawn in its colour.
+        const QImage picture = h()->Picture(QSize(800, 500));
+        bool drawn = false;
+        for (int y = 0; y < picture.height() && !drawn; ++y)
+            for (int x = 0; x < picture.width() && !drawn; ++x)
+                drawn = QColor(picture.pixel(x, y)) == bars->Colour(0);
+        EXPECT_TRUE(drawn);
     }
+    EXPECT_EQ(items[400], items[4]);
 }
 
 bool HasInk(const QImage& image, const QColor& background)
@@ -306,7 +316,7 @@ TEST_F(GraphCtrlTest, TheParameterPagesChangeTheChartKind)
     m_graph.PropertyPages = 2;
     EXPECT_TRUE(shown);
     EXPECT_EQ(long(m_graph.GraphType), 4);
-    EXPECT_NE(qobject_cast<QStackedBarSeries*>(h()->Chart()->series().value(0)), nullptr);
+    EXPECT_NE(h()->NamedBars(), nullptr);
 }
 
 } // namespace

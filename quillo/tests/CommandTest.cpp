@@ -9,6 +9,7 @@
 #include "quillo/GridView.h"
 #include "quillo/MainFrame.h"
 #include "framework/ProgressStatusBar.h"
+#include "platform/db/StatementCount.h"
 #include "platform/db/Transaction.h"
 #include "session/Session.h"
 #include "testsupport/ProgramSettings.h"
@@ -27,13 +28,17 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
 
 #include <algorithm>
+#include <mutex>
 #include <set>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace quillo;
@@ -236,6 +241,70 @@ TEST_P(QuilloCommandTest, TheProgressBarFollowsTheRun)
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
     EXPECT_EQ(shown.back(), 5000);
     EXPECT_GE(std::set<int>(shown.begin(), shown.end()).size(), 5u);
+}
+
+namespace {
+// The program's SELECT statements while they are watched, each with the thread it ran on.
+std::mutex g_selectsMutex;
+std::vector<std::pair<QThread*, QString>> g_selects;
+void NoteSelect(const QString& sql, const QVariantList&)
+{
+    if (sql.trimmed().startsWith(u"SELECT"_s, Qt::CaseInsensitive)) {
+        const std::lock_guard lock(g_selectsMutex);
+        g_selects.emplace_back(QThread::currentThread(), sql);
+    }
+}
+} // namespace
+
+// Run Query from its button runs its statement, and so steps to its first row (a sorted query's
+// whole sort), on a thread of its own: the window's thread only shows the rows it is handed.
+// Run twice, the grid's connection goes to the reader and back; a statement of the window's
+// own on it between the runs still runs.
+TEST_P(QuilloCommandTest, RunQueryReadsItsRowsOffTheWindowsThread)
+{
+    {
+        CTransaction trans(Db());
+        for (int id = 1; id <= 300; ++id)
+            Exec(u"INSERT INTO [Employee] ([empid], [Surname], [SecLevel]) VALUES (?, ?, 5)"_s,
+                 {qlonglong(id), u"N%1"_s.arg(id)});
+        ASSERT_TRUE(trans.Commit());
+    }
+    Session().SetUserInitials(u"ADMIN"_s);
+    ASSERT_TRUE(Session().Profile().LoadForUser(u"ADMIN"_s));
+    CMainFrame frame(m_strDictionary);
+    ChooseFirstTableFields(frame, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    CQueryGrid* grid = frame.GetGridView()->Grid();
+    {
+        const std::lock_guard lock(g_selectsMutex);
+        g_selects.clear();
+    }
+    StatementCount::SetObserver(NoteSelect);
+    const auto unwatch = qScopeGuard([] { StatementCount::SetObserver(nullptr); });
+    ScriptedMessages messages;
+    for (int run = 0; run < 2; ++run) {
+        frame.Action(ID_RUN_QUERY)->trigger();
+        ASSERT_EQ(grid->ResultRowCount(), 300) << run;
+        EXPECT_EQ(grid->ResultText(0, 1), u"N1"_s);
+        EXPECT_EQ(grid->ResultText(299, 1), u"N300"_s);
+        EXPECT_EQ(grid->QueryDatabase()->ScalarQuery(u"SELECT COUNT(*) FROM [Employee]"_s).toInt(), 300) << run;
+    }
+    StatementCount::SetObserver(nullptr);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+    const std::lock_guard lock(g_selectsMutex);
+    // The grid's query names the surname; the window's own statement counts.
+    int queriesElsewhere = 0, countsHere = 0;
+    for (const auto& [thread, sql] : g_selects) {
+        const bool query = sql.contains(u"Surname"_s, Qt::CaseInsensitive);
+        if (thread != frame.thread()) {
+            queriesElsewhere += query;
+        } else {
+            EXPECT_FALSE(query) << "the query ran on the window's thread: " << sql.toStdString();
+            countsHere += sql.contains(u"COUNT(*)"_s, Qt::CaseInsensitive);
+        }
+    }
+    EXPECT_EQ(queriesElsewhere, 2);
+    EXPECT_EQ(countsHere, 2);
 }
 
 // A long Run Query from its button keeps the window answering: the window's events run while

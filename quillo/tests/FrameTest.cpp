@@ -1,6 +1,7 @@
 // The main window as a user works it: Insert Tables, the table windows, the query's columns,
 // Delete Column(s) and New. A field always stands in exactly one place.
 #include "quillo/FieldView.h"
+#include "platform/chart/ChartDrawing.h"
 #include "platform/chart/GraphWindow.h"
 #include "quillo/GraphDlg.h"
 #include "quillo/GridView.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsScene>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -32,6 +34,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/stat.h>
@@ -581,6 +584,18 @@ TEST_F(QuilloFrameTest, TheGraphKeepsItsCategoriesAndOpensItsPages)
     // 2000 rows over 450 values: N0 to N199 five times, the rest four.
     EXPECT_DOUBLE_EQ(double(graph->Graph().GraphData[0][0]), 5.0);
     EXPECT_DOUBLE_EQ(double(graph->Graph().GraphData[0][399]), 4.0);
+    // As drawn: a bar for each value of its height, labelled and named by its value.
+    const CNamedBars* bars = graph->Graph().GetHandle()->NamedBars();
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->values.size(), 400u);
+    for (int i = 0; i < 400; ++i) {
+        EXPECT_DOUBLE_EQ(bars->values[size_t(i)], i < 200 ? 5.0 : 4.0) << i;
+        EXPECT_EQ(bars->labels[i], QStringLiteral("N%1").arg(i));
+        EXPECT_EQ(bars->names[i], QStringLiteral("N%1").arg(i));
+    }
+    // Painted by one item: the chart holds no item for each bar, label or name.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_LT(graph->Graph().GetHandle()->Chart()->scene()->items().size(), qsizetype(bars->values.size()) / 4);
 
     // A new graph of few values replaces it.
     for (int r = 0; r < rows; ++r)
@@ -613,8 +628,9 @@ static bool RunsUnderAddressSanitizer()
     return __asan_init != nullptr;
 }
 
-// A graph window closed frees its chart, everything drawn on it, and gives the memory back:
-// a graph of 5,000 distinct values takes tens of megabytes while it is open.
+// A graph window closed frees its chart, everything drawn on it, and gives the memory it took
+// back: what a graph of 5,000 distinct values held while it was open does not stay with the
+// program.
 TEST_F(QuilloFrameTest, AClosedGraphWindowFreesItsChartAndItsMemory)
 {
     AddTables({QStringLiteral("Key Fields")});
@@ -645,16 +661,13 @@ TEST_F(QuilloFrameTest, AClosedGraphWindowFreesItsChartAndItsMemory)
     // Under AddressSanitizer freed memory waits in its quarantine, so the resident size says
     // nothing there; that the chart is gone still does.
     const bool measured = !RunsUnderAddressSanitizer();
-    if (measured) {
-        ASSERT_GT(open - before, 20) << "the graph takes a lot while it is open";
-    }
 
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(chart.isNull());
     if (measured) {
-        EXPECT_LT(resident() - before, (open - before) / 4) << before << " MB before, " << open << " MB open";
+        EXPECT_LE(resident() - before, std::max<qint64>(2, (open - before) / 4)) << before << " MB before, " << open << " MB open";
     }
 }
 

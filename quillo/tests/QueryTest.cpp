@@ -834,6 +834,28 @@ TEST(QueryGraph, WholeColumnsGiveCategoriesInOrderWithCountsOrSums)
     }
 }
 
+// A column of more distinct values than the graph holds: the first 400 in the order they come,
+// each counted on every row that holds it, however far down; the rest counted once each as
+// left out, however many rows repeat them.
+TEST(QueryGraph, ManyValuesKeepTheFirstCategoriesAndCountTheRestOnce)
+{
+    CQueryGrid grid;
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[Surname]"_s));
+    const int distinct = 1500;
+    const int rows = 3 * distinct;
+    grid.SetResultRowCount(rows);
+    for (int r = 0; r < rows; ++r)
+        grid.SetCellText(r + 1, 0, QStringLiteral("V%1").arg(r % distinct));
+    grid.selectColumn(0);
+    CGraphData data;
+    ASSERT_TRUE(LoadGraphSelection(grid, &data));
+    ASSERT_EQ(data.labels.size(), CGraphData::kMostCategories);
+    EXPECT_EQ(data.labels.first(), u"V0"_s);
+    EXPECT_EQ(data.labels.last(), QStringLiteral("V%1").arg(CGraphData::kMostCategories - 1));
+    EXPECT_EQ(data.values, std::vector<double>(size_t(CGraphData::kMostCategories), 3.0));
+    EXPECT_EQ(data.leftOut, distinct - CGraphData::kMostCategories);
+}
+
 // "Other..." opens Add Criteria as a table: the headings "Join", "Operator" and "Query
 // String" over four rows (the first without a join), each field in its heading's column and
 // named by it.

@@ -4,14 +4,13 @@
 #include "reports/Charts.h"
 
 #include "framework/CommandTable.h"
+#include "platform/chart/ChartDrawing.h"
 #include "platform/chart/GraphWindow.h"
 #include "reportengine/tests/PdfText.h"
 #include "testsupport/reports/ReportsTest.h"
 
 #include "framework/AppControls.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
 #include <QChart>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,7 +18,6 @@
 #include <QPieSlice>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QStackedBarSeries>
 
 namespace {
 
@@ -286,9 +284,9 @@ TEST_P(ChartsTest, EthnicMixAndAgeProfile)
     EXPECT_EQ(d.labels, (QStringList{u"<<BLANK>>"_qs, u"British"_qs, u"Irish"_qs}));
     EXPECT_EQ(d.data, (std::vector<std::vector<double>>{{2, 1, 2}}));
     EXPECT_EQ(d.legends, (QStringList{u"<<BLANK>>: 40.00%"_qs, u"British: 20.00%"_qs, u"Irish: 40.00%"_qs}));
-    auto* bars = qobject_cast<QStackedBarSeries*>(mix->m_Graph.GetHandle()->Chart()->series().value(0));
+    const CNamedBars* bars = mix->m_Graph.GetHandle()->NamedBars();
     ASSERT_NE(bars, nullptr);
-    EXPECT_EQ(bars->barSets().value(1)->label(), u"British: 20.00%"_qs);
+    EXPECT_EQ(bars->names.value(1), u"British: 20.00%"_qs);
 
     // Nobody in post: no points, no legend, no division.
     Confirm<CChartEthnicMixDlg>(
@@ -431,11 +429,10 @@ TEST_P(ChartsTest, ChartParametersChangeTheActiveChart)
     });
     EXPECT_TRUE(age->OnCmdMsg(ID_CHART_PARAMETERS));
     EXPECT_EQ(long(age->m_Graph.PropertyPages), 2);
-    auto* bars = qobject_cast<QStackedBarSeries*>(age->m_Graph.GetHandle()->Chart()->series().value(0));
+    const CNamedBars* bars = age->m_Graph.GetHandle()->NamedBars();
     ASSERT_NE(bars, nullptr);
-    EXPECT_EQ(bars->count(), 7);
-    // Drawn as rich text, so a "<" or ">" of a label is escaped.
-    EXPECT_EQ(bars->barSets().value(6)->label(), u"&gt; 65: 1"_qs);
+    EXPECT_EQ(bars->values.size(), 7u);
+    EXPECT_EQ(bars->names.value(6), u"> 65: 1"_qs);
 }
 
 // Drawn as bars, the age profile names each band under its bar.
@@ -449,14 +446,10 @@ TEST_P(ChartsTest, TheAgeProfileAsBarsNamesItsBands)
         dialog.Click(IDOK);
     });
     EXPECT_TRUE(age->OnCmdMsg(ID_CHART_PARAMETERS));
-    QStringList categories;
-    for (QAbstractAxis* axis : age->m_Graph.GetHandle()->Chart()->axes(Qt::Horizontal))
-        if (auto* bands = qobject_cast<QBarCategoryAxis*>(axis))
-            categories = bands->categories();
-    // Drawn as rich text: a "<" or ">" of a label is escaped.
-    EXPECT_EQ(categories,
-              (QStringList{u"&lt;&lt;BLANK&gt;&gt;"_qs, u"&lt; 25"_qs, u"25 - 35"_qs, u"35 - 45"_qs, u"45 - 55"_qs, u"55 - 65"_qs,
-                           u"&gt; 65"_qs}));
+    const CNamedBars* bars = age->m_Graph.GetHandle()->NamedBars();
+    ASSERT_NE(bars, nullptr);
+    EXPECT_EQ(bars->labels, (QStringList{u"<<BLANK>>"_qs, u"< 25"_qs, u"25 - 35"_qs, u"35 - 45"_qs, u"45 - 55"_qs, u"55 - 65"_qs,
+                                         u"> 65"_qs}));
 }
 
 KESTRO_ALL_BACKENDS(ChartsTest);

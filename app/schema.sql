@@ -181,3 +181,13 @@ CREATE TABLE [IdMark] (
     [Highest] LONG NOT NULL,
     PRIMARY KEY ([KeyName])
 );
+
+-- Every number a key has given, under its name in [IdMark]: the database notes
+-- each as a row takes it, whatever writes the row, and never removes one, so a
+-- number a deleted row held is refused to every later row (see NoteNumbersGiven
+-- in schema/Schema.h).
+CREATE TABLE [IdGiven] (
+    [KeyName] TEXT(255) NOT NULL,
+    [Number] LONG NOT NULL,
+    PRIMARY KEY ([KeyName], [Number])
+);

@@ -1575,6 +1575,9 @@ int main(int argc, char** argv)
         db.ExecuteSQL(QStringLiteral("DELETE FROM [e-hols]"));
         db.ExecuteSQL(QStringLiteral("DELETE FROM [DelegatePlace]"));
         db.ExecuteSQL(QStringLiteral("DELETE FROM [DiariedCourse]"));
+        // The courses below take their numbers again, as in a database that never gave them.
+        db.ExecuteSQL(QStringLiteral("DELETE FROM [IdGiven] WHERE [KeyName] = ?"),
+                      {QStringLiteral("[DiariedCourse].[DiariedCourseID]")});
         for (int k = 0; k < 4; ++k)
             db.ExecuteSQL(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken], [Nar]) "
                                          "SELECT [empid], 'CAL', '2023', date('2023-01-02', '+' || ([empid] % 60 + %1) || ' days'), "

@@ -1201,6 +1201,9 @@ void AddJobHistory(CDatabase& db)
     db.ExecuteSQL(QStringLiteral("DELETE FROM [Employee2] WHERE [empid] = ?"), {qlonglong(kEmployee)});
     db.ExecuteSQL(QStringLiteral("DELETE FROM [e-jobs] WHERE [empid] = ?"), {qlonglong(kEmployee)});
     db.ExecuteSQL(QStringLiteral("DELETE FROM [e-payhist] WHERE [empid] = ?"), {qlonglong(kEmployee)});
+    // He is written again under his number, as in a database that never gave it.
+    db.ExecuteSQL(QStringLiteral("DELETE FROM [IdGiven] WHERE [KeyName] = ? AND [Number] = ?"),
+                  {QStringLiteral("[Employee].[empid]"), qlonglong(kEmployee)});
     db.ExecuteSQL(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [Left], [dateemploy]) "
                                  "VALUES (?, 'BENCH', 'JO', FALSE, '1990-01-01')"),
                   {qlonglong(kEmployee)});

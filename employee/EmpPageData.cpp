@@ -6,12 +6,14 @@
 #include "employee/WorkingDays.h"
 #include "framework/AppDatabase.h"
 #include "framework/BaseSet.h"
+#include "framework/IdKeys.h"
 #include "framework/JobSet.h"
 #include "framework/LookupCombo.h"
 #include "framework/TotalSets.h"
 #include "lookups/LocSet.h"
 #include "pay/PayCodeSets.h"
 #include "pay/SalarySet.h"
+#include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 #include "session/Session.h"
 
@@ -88,6 +90,16 @@ bool PayrollExportHasEmployee(long empId)
 {
     return QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [PIEmployee] WHERE [PIEmployee].[empid] = ?"), {qlonglong(empId)}, 0)
         > 0;
+}
+
+bool EmployeeIdGivenBefore(long empId)
+{
+    CDatabase* db = CAppDatabase::Get(false);
+    try {
+        return db && IdKey::Employee().GivenBefore(*db, empId);
+    } catch (const CDBException&) {
+        return false;
+    }
 }
 
 PayrollNumberUse FindPayrollNumberUse(const QString& payrollId, long empId)

@@ -28,6 +28,10 @@ int FillLocationCombo(QComboBox* combo);
 // True when the payroll export still holds an employee of that id ([PIEmployee]).
 bool PayrollExportHasEmployee(long empId);
 
+// True when an employee since deleted was given that id: it is never given again. False also
+// when it cannot be read (the save asks again).
+bool EmployeeIdGivenBefore(long empId);
+
 // Who else holds a payroll number: another employee, or a deleted employee the payroll
 // export has not yet sent. An empty number is never held.
 enum class PayrollNumberUse { Free, OtherEmployee, DeletedEmployee };

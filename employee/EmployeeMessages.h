@@ -18,6 +18,11 @@ inline const QString kEmployeeCreatedQuestion =
 
 // A save whose employee rows could not be written because the key is taken (exclamation icon).
 
+// A new employee's typed id that an employee since deleted was given (exclamation icon), asked
+// on the Main page and again by the save: the database never gives a number twice.
+inline const QString kEmployeeIdGivenBeforeMessage = QStringLiteral(
+    "The employee ID %1 was given to an employee since deleted, and cannot be given again. Please select another ID.");
+
 // Delete, in the order the window shows them:
 // 1. refused while a Delegate Place window of the employee is open (string 313);
 inline const QString kDelegatePlaceOpenMessage =

@@ -287,10 +287,15 @@ EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSav
             // key's lock: taken first, as a number the program gives takes it, so that a save
             // being given the same number meanwhile is waited for rather than waiting on this one.
             id = request.typedId;
-            if (id == 0)
+            if (id == 0) {
                 id = IdKey::Employee().Next(*db);
-            else
+            } else {
                 IdKey::Employee().Lock(*db);
+                // Asked again under the key's lock: the employee may have been deleted since
+                // the page asked.
+                if (IdKey::Employee().GivenBefore(*db, id))
+                    throw CDBException(kEmployeeIdGivenBeforeMessage.arg(id));
+            }
             result.empId = id;
             emp.AddNew();
             emp2.AddNew();

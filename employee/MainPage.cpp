@@ -6,6 +6,7 @@
 #include "employee/EmpPageRules.h"
 #include "employee/EmpSet.h"
 #include "employee/EmployeeFields.h"
+#include "employee/EmployeeMessages.h"
 #include "framework/AppControls.h"
 #include "framework/DateText.h"
 #include "framework/RecordExchange.h"
@@ -119,6 +120,11 @@ void CMainPage::DoDataExchange(CDataExchange* pDX)
         if (IsNewEmployee() && row.m_empid != 0 && PayrollExportHasEmployee(row.m_empid)) {
             pDX->PrepareCtrl(IDC_EMPID);
             AfxMessageBox(kPayrollExportIdMessage, MB_ICONEXCLAMATION);
+            pDX->Fail();
+        }
+        if (IsNewEmployee() && row.m_empid != 0 && EmployeeIdGivenBefore(row.m_empid)) {
+            pDX->PrepareCtrl(IDC_EMPID);
+            AfxMessageBox(kEmployeeIdGivenBeforeMessage.arg(row.m_empid), MB_ICONEXCLAMATION);
             pDX->Fail();
         }
         if (!row.m_dob.isEmpty()) {

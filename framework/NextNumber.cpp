@@ -115,6 +115,15 @@ long CNextNumber::NextLocked(CDatabase& db, long count) const
     return next;
 }
 
+bool CNextNumber::GivenBefore(CDatabase& db, long number) const
+{
+    const auto& [table, column] = m_columns.front();
+    return db.HasRow(QStringLiteral("SELECT 1 FROM [IdGiven] WHERE [KeyName] = ? AND [Number] = ? AND NOT EXISTS (SELECT 1 "
+                                    "FROM %1 WHERE %2 = ?)")
+                         .arg(table, column),
+                     {MarkName(), qlonglong(number), qlonglong(number)});
+}
+
 QString CNextNumber::MarkAndMaximaAbove() const
 {
     QString list = QStringLiteral("[IdMark].[Highest]");

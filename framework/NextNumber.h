@@ -28,6 +28,9 @@ public:
     void Lock(CDatabase& db) const;
     // Next() in a transaction that already holds the key's lock (Lock): the maximum read alone.
     long NextLocked(CDatabase& db, long count = 1) const;
+    // Whether a row of the key took `number` once and no row holds it now: the database
+    // refuses it to a new row (noted in [IdGiven]), so a typed number is asked about first.
+    bool GivenBefore(CDatabase& db, long number) const;
     // What the lock is called on PostgreSQL (an advisory lock of that text's hash).
     QString LockName() const;
     // The key's row of [IdMark]: "[table].[column]".

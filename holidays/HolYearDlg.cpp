@@ -14,6 +14,7 @@
 #include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
 #include "framework/CalendarDlg.h"
+#include "framework/CodeHolds.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
 #include "lookups/TabView.h"
@@ -621,6 +622,13 @@ void CHolYearDlg::ChangeEmployeeProfile(CDatabase& db)
         QStringLiteral("UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = ? AND [Profile] = ? AND [YearNo] = ? AND [Open] = ?"),
         {false, qlonglong(m_empId), m_strOldProfile, current, true});
     db.ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [HolProfile] = ? WHERE [empid] = ?"), {m_strProfile, qlonglong(m_empId)});
+    // The profile is held until the save ends, as a record set's write holds the codes it names:
+    // a delete of it meanwhile waits and then finds the employee on it, or went first and the
+    // save is refused.
+    if (const QString refusal =
+            HoldNamedCodes(db, QStringLiteral("[Employee]"), {{QStringLiteral("[HolProfile]"), m_strProfile}});
+        !refusal.isEmpty())
+        throw CDBException(refusal, CDBException::Kind::RowChanged);
     // The open employee window holds the row too: its own save must not put the old profile back.
     if (CEmpDoc* doc = HolidayEmpDoc())
         doc->m_set.m_HolProfile = m_strProfile;

@@ -119,6 +119,8 @@ const RecordListSpec<CPostSet>& PostListSpec()
             .editor = RecordDialogEditor<CPostDlg, CPostSet>(),
             // Any job, past or present, keeps its post.
             .inUseChecks = {{QStringLiteral("SELECT [position] FROM [e-jobs] WHERE [e-jobs].[Position] = ?"),
+                             QStringLiteral("This post is in use. Cannot delete.")},
+                            {QStringLiteral("SELECT [Post] FROM [Vacancy] WHERE [Vacancy].[Post] = ?"),
                              QStringLiteral("This post is in use. Cannot delete.")}},
             .deleteQuestion = QStringLiteral("Do you want to permanently delete this post ?"),
         },

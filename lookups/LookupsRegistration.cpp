@@ -48,8 +48,13 @@ void RegisterLookupsArea(CAreaContext& context)
 
 void DeclareLookupsCodeLists()
 {
-    for (const RecordListSpec<CTabSet>& table : LookupTables())
-        DeclareCodeList(CodeListOf(table));
+    for (const RecordListSpec<CTabSet>& table : LookupTables()) {
+        CodeListDeclaration list = CodeListOf(table);
+        // An employee may be on one of the three fixed holiday profiles, which are no rows of the list.
+        if (list.table.compare(QLatin1StringView("[vHolYearProfiles]"), Qt::CaseInsensitive) == 0)
+            list.builtIn = IsDefaultHolidayProfile;
+        DeclareCodeList(std::move(list));
+    }
     DeclareCodeList(CodeListOf(DeptListSpec(), kDeptGoneMessage));
     DeclareCodeList(CodeListOf(LocListSpec(), kLocGoneMessage));
     DeclareCodeList(CodeListOf(PostListSpec()));

@@ -79,9 +79,10 @@ const std::vector<RecordListSpec<CTabSet>>& LookupTables()
         CodeTable(32786, {TableCheck("e-absence", "absreason", kEmployeeUse)}),
         CodeTable(32787, {TableCheck("e-benefit", "bencode", kEmployeeUse)}),
         CodeTable(32903, {TableCheck("e-qualifications", "Grade", kEmployeeUse)}),
-        CodeTable(32907,
-                  {TableCheck("v-holyear", "Profile",
-                              QStringLiteral("This profile has a holiday year defined for it, cannot delete."))}),
+        CodeTable(
+            32907,
+            {TableCheck("v-holyear", "Profile", QStringLiteral("This profile has a holiday year defined for it, cannot delete.")),
+             EmployeeCheck({"HolProfile"})}),
     };
     return tables;
 }

@@ -413,22 +413,30 @@ void GiveEveryEmployeeALevel(CTransaction& transaction)
 // says so (an employee reporting to a manager deleted by an older program), so such a number
 // could be given again. Every key's mark is raised over every column that holds its numbers,
 // and from now on the database raises it itself whenever a row takes a number above it.
+// The columns that hold `key`'s numbers and that the database has; `stored` keeps each
+// table's columns as read, none for a table the database lacks.
+QList<SchemaColumnName> StoredHolders(CDatabase& db, const SchemaNumberKey& key, QMap<QString, QSet<QString>>& stored)
+{
+    QList<SchemaColumnName> out;
+    for (const SchemaColumnName& holder : key.holders) {
+        const QString table = holder.table.toLower();
+        if (!stored.contains(table))
+            stored[table] =
+                db.TableExists(QStringLiteral("[%1]").arg(holder.table)) ? StoredColumns(db, holder.table) : QSet<QString>();
+        if (stored[table].contains(holder.column.toLower()))
+            out << holder;
+    }
+    return out;
+}
+
 void MarkEveryNumberHeld(CTransaction& transaction)
 {
     CDatabase& db = transaction.Db();
-    QMap<QString, QSet<QString>> stored; // each table's columns, none for a table the database lacks
-    const auto has = [&db, &stored](const SchemaColumnName& column) {
-        const QString table = column.table.toLower();
-        if (!stored.contains(table))
-            stored[table] = db.TableExists(QStringLiteral("[%1]").arg(column.table)) ? StoredColumns(db, column.table)
-                                                                                   : QSet<QString>();
-        return stored[table].contains(column.column.toLower());
-    };
+    QMap<QString, QSet<QString>> stored;
     for (const SchemaNumberKey& key : KestroNumberKeys()) {
         QStringList highest;
-        for (const SchemaColumnName& holder : key.holders)
-            if (has(holder))
-                highest << QStringLiteral("SELECT MAX([%1]) AS [m] FROM [%2]").arg(holder.column, holder.table);
+        for (const SchemaColumnName& holder : StoredHolders(db, key, stored))
+            highest << QStringLiteral("SELECT MAX([%1]) AS [m] FROM [%2]").arg(holder.column, holder.table);
         if (highest.isEmpty())
             continue;
         const QVariant mark = db.ScalarQuery(
@@ -443,6 +451,15 @@ void MarkEveryNumberHeld(CTransaction& transaction)
             db.ExecuteSQL(QStringLiteral("UPDATE [IdMark] SET [Highest] = ? WHERE [KeyName] = ?"), {mark.toLongLong(), key.MarkName()});
     }
     InstallNumberMarks(db);
+}
+
+// Level 20: the marks keep a number from being given again by the program, but a number typed
+// or written by another program below the mark was still taken by a new row when the row that
+// held it had been deleted. From now on the database notes each number given and refuses it
+// a second time.
+void NoteEveryNumberGiven(CTransaction& transaction)
+{
+    NoteNumbersGiven(transaction.Db());
 }
 
 } // namespace
@@ -519,6 +536,7 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
         {17, QStringLiteral("a security level for every employee"), GiveEveryEmployeeALevel},
         {18, QStringLiteral("rows kept only for an owner that is stored"), {.foreignKeys = true}},
         {19, QStringLiteral("every number a row holds marked as given"), MarkEveryNumberHeld},
+        {20, QStringLiteral("every number given noted, never to be taken again"), {.tables = {QStringLiteral("IdGiven")}}, NoteEveryNumberGiven},
     };
     // clang-format on
     return steps;
@@ -640,6 +658,7 @@ bool EnsureKestroSchema(CDatabase& db)
     }
     CSchemaRunner::Apply(db, KestroSchemaFiles());
     InstallNumberMarks(db);
+    NoteNumbersGiven(db);
     WriteLevel(db, KestroSchemaLevel());
     if (!transaction.Commit())
         throw CDBException(QStringLiteral("The new database could not be written."));
@@ -665,6 +684,16 @@ const std::vector<UntiedHolder>& UntiedHolders()
         {{QStringLiteral("Employee"), QStringLiteral("ReportsTo")}, {QStringLiteral("Employee"), QStringLiteral("empid")}},
     };
     return holders;
+}
+
+// Keys whose rows are deleted and written again under the number they held, by design: the
+// payroll export's snapshot of an employee is keyed by his number, and an export deletes a
+// row of it and writes it anew for the same employee. The numbers are the employee's, noted
+// under his own key.
+bool IsRewrittenNumberKey(const QString& table)
+{
+    static const QStringList tables = {QStringLiteral("PIEmployee"), QStringLiteral("PIE-PayHist"), QStringLiteral("PIE-Jobs")};
+    return tables.contains(table, Qt::CaseInsensitive);
 }
 
 // The statement as the backend takes it, not translated (a function's body is the server's own).
@@ -740,7 +769,7 @@ const std::vector<SchemaNumberKey>& KestroNumberKeys()
                     return tie.columns.contains(key.front(), Qt::CaseInsensitive);
                 }))
                 continue;
-            SchemaNumberKey number{table.name, table.Column(key.front())->name, {}};
+            SchemaNumberKey number{table.name, table.Column(key.front())->name, {}, IsRewrittenNumberKey(table.name)};
             QList<SchemaColumnName>& holders = number.holders;
             const auto add = [&holders](const SchemaColumnName& column) {
                 for (const SchemaColumnName& held : holders)
@@ -825,6 +854,87 @@ void InstallNumberMarks(CDatabase& db)
         for (const UntiedHolder& untied : UntiedHolders())
             if (SameColumn(untied.key, key.holders.front()))
                 InstallNumberMark(db, key, untied.holder, made);
+    }
+}
+
+void NoteNumbersGiven(CDatabase& db)
+{
+    const bool postgres = db.Dialect().Backend() == SqlBackend::PostgreSQL;
+    QMap<QString, QSet<QString>> stored;
+    for (const SchemaNumberKey& key : KestroNumberKeys()) {
+        if (key.rewritten)
+            continue;
+        QStringList held;
+        for (const SchemaColumnName& holder : StoredHolders(db, key, stored))
+            held << QStringLiteral("SELECT [%1] AS [m] FROM [%2]").arg(holder.column, holder.table);
+        if (held.isEmpty())
+            continue;
+        db.ExecuteSQL(QStringLiteral("INSERT INTO [IdGiven] ([KeyName], [Number]) SELECT CAST(? AS VARCHAR(255)), [m] FROM (%1) "
+                                     "AS [held] WHERE [m] IS NOT NULL AND NOT EXISTS (SELECT 1 FROM [IdGiven] WHERE "
+                                     "[KeyName] = ? AND [Number] = [held].[m])")
+                          .arg(held.join(QStringLiteral(" UNION "))),
+                      {key.MarkName(), key.MarkName()});
+    }
+    if (postgres) {
+        // The rows a statement added (a transition table) or the row changed. A number noted
+        // already breaks [IdGiven]'s key, which refuses the row that would take it again.
+        RunAsWritten(db,
+                     QStringLiteral("CREATE OR REPLACE FUNCTION kestro_note_given() RETURNS trigger LANGUAGE plpgsql AS "
+                                    "$body$\n"
+                                    "BEGIN\n"
+                                    "    IF TG_LEVEL = 'ROW' THEN\n"
+                                    "        INSERT INTO idgiven (keyname, number) VALUES (TG_ARGV[0], (to_jsonb(NEW) ->> "
+                                    "TG_ARGV[1])::bigint);\n"
+                                    "    ELSE\n"
+                                    "        EXECUTE format('INSERT INTO idgiven (keyname, number) SELECT $1, %I FROM given "
+                                    "WHERE %I IS NOT NULL', TG_ARGV[1], TG_ARGV[1]) USING TG_ARGV[0];\n"
+                                    "    END IF;\n"
+                                    "    RETURN NULL;\n"
+                                    "END\n"
+                                    "$body$"));
+    }
+    QSet<QString> made;
+    if (postgres) {
+        QSqlQuery q(db.Handle());
+        if (!q.exec(QStringLiteral("SELECT c.relname || '.' || t.tgname FROM pg_catalog.pg_trigger t JOIN pg_catalog.pg_class c "
+                                   "ON c.oid = t.tgrelid WHERE NOT t.tgisinternal AND c.relnamespace = "
+                                   "current_schema()::regnamespace AND t.tgname LIKE 'kestro given %'")))
+            throw CDBException(QStringLiteral("schema: %1").arg(CDatabase::ErrorText(q.lastError())));
+        while (q.next())
+            made.insert(q.value(0).toString());
+    }
+    for (const SchemaNumberKey& key : KestroNumberKeys()) {
+        if (key.rewritten)
+            continue;
+        if (postgres) {
+            const QString table = PgIdentifier(key.table);
+            const QString column = PgIdentifier(key.column);
+            if (made.contains(QStringLiteral("%1.kestro given %2 added").arg(key.table.toLower(), key.column.toLower())))
+                continue;
+            const QString arguments = QStringLiteral("'%1', '%2'").arg(key.MarkName(), key.column.toLower());
+            RunAsWritten(db,
+                         QStringLiteral("CREATE TRIGGER \"kestro given %1 added\" AFTER INSERT ON %2 REFERENCING NEW TABLE "
+                                        "AS given FOR EACH STATEMENT EXECUTE FUNCTION kestro_note_given(%3)")
+                             .arg(key.column.toLower(), table, arguments));
+            RunAsWritten(db,
+                         QStringLiteral("CREATE TRIGGER \"kestro given %1 changed\" AFTER UPDATE OF %3 ON %2 FOR EACH ROW "
+                                        "WHEN (NEW.%3 IS DISTINCT FROM OLD.%3 AND NEW.%3 IS NOT NULL) EXECUTE FUNCTION "
+                                        "kestro_note_given(%4)")
+                             .arg(key.column.toLower(), table, column, arguments));
+            continue;
+        }
+        const QString column = QStringLiteral("NEW.") + SqliteIdentifier(key.column);
+        const QString note = QStringLiteral("BEGIN INSERT INTO \"IdGiven\" (\"KeyName\", \"Number\") VALUES ('%1', %2); END")
+                                 .arg(key.MarkName(), column);
+        const QString trigger = QStringLiteral("kestro given %1").arg(key.MarkName());
+        RunAsWritten(db,
+                     QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 WHEN %3 IS NOT NULL %4")
+                         .arg(SqliteIdentifier(trigger + QStringLiteral(" added")), SqliteIdentifier(key.table), column, note));
+        RunAsWritten(db,
+                     QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON %3 WHEN %4 IS NOT NULL AND %4 IS "
+                                    "NOT OLD.%2 %5")
+                         .arg(SqliteIdentifier(trigger + QStringLiteral(" changed")), SqliteIdentifier(key.column),
+                              SqliteIdentifier(key.table), column, note));
     }
 }
 

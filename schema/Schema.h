@@ -105,6 +105,10 @@ struct SchemaNumberKey {
     // (through other ties too), whole-number columns of their names in any table (an owner's
     // number kept without a tie) and the columns that name it with no tie at all.
     QList<SchemaColumnName> holders;
+    // Its rows are deleted and written again under their own numbers by design, so a number
+    // it held comes back: none of its numbers is noted in [IdGiven] (see RewrittenNumberKeys
+    // in Schema.cpp for which and why).
+    bool rewritten = false;
 
     QString MarkName() const { return QStringLiteral("[%1].[%2]").arg(table, column); }
 };
@@ -117,6 +121,13 @@ const std::vector<SchemaNumberKey>& KestroNumberKeys();
 // insert or update): on the key's own column and on the columns that name it with no tie.
 // Made again over what is there.
 void InstallNumberMarks(CDatabase& db);
+
+// Makes the database note in [IdGiven] each number a row of a key takes (one not rewritten),
+// whatever writes the row, and refuse a row a number noted there already: a number a deleted
+// row held is never taken again, typed, imported or written by another program. Notes first
+// every number the stored rows hold, in every column that holds a key's numbers (a row left
+// by a deleted owner included). Made again over what is there.
+void NoteNumbersGiven(CDatabase& db);
 
 // The tables whose rows still name `values` as `parent`'s key by one of their FOREIGN KEYs
 // (rows an upgrade kept for an owner that is not stored), in the order the schema makes them.

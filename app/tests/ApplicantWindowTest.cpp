@@ -630,6 +630,7 @@ TEST_P(ApplicantWindowTest, ALetterDeletedMeanwhileIsReportedByTheMailMergeTab)
         SCOPED_TRACE(c.what);
         Exec(u"DELETE FROM [Applicant_Action]"_s);
         Exec(u"DELETE FROM [Applicant]"_s);
+        Exec(u"DELETE FROM [IdGiven]"_s);
         AddLetterWriter();
         CVXApplicantView* view = OpenStored(12);
         ASSERT_NE(view, nullptr);

@@ -717,6 +717,7 @@ TEST_P(VacancyWindowTest, TwoActionsOfOneApplicantAnsweredWithARejectionAreSaved
         SCOPED_TRACE(c.what);
         Exec(u"DELETE FROM [Applicant_Action]"_s);
         Exec(u"DELETE FROM [Applicant]"_s);
+        Exec(u"DELETE FROM [IdGiven]"_s);
         Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Surname], [Forename], [Rejected], [Accepted]) "
              "VALUES (1, 'V1', 'Smith', 'Jo', FALSE, FALSE)"_s);
         for (int id : {1, 2})

@@ -7,6 +7,7 @@
 #include "employee/EmpPageRules.h"
 #include "employee/EmpSet.h"
 #include "employee/EmployeeFields.h"
+#include "employee/EmployeeMessages.h"
 #include "employee/MainPage.h"
 #include "employee/MedicalPage.h"
 #include "employee/NextOfKinPage.h"
@@ -202,30 +203,50 @@ TEST_P(EmpPagePersonalTest, MainPageRefusesWrongEntriesOneAtATimeInItsOrder)
     EXPECT_EQ(doc->m_set.m_dob.left(10), u"2000-01-01"_s);
 }
 
-TEST_P(EmpPagePersonalTest, NewEmployeeIdHeldByThePayrollExportIsRefused)
+// A new employee's typed id held elsewhere is refused on the Main page, before anything is
+// saved: one the payroll export still holds for a deleted employee, or one an employee since
+// deleted was given (whatever deleted him), which the database never gives again.
+TEST_P(EmpPagePersonalTest, NewEmployeeIdHeldByThePayrollExportOrGivenBeforeIsRefused)
 {
-    Exec(u"INSERT INTO [PIEmployee] ([empid], [Surname]) VALUES (12, 'Gone')"_s);
-    auto doc = NewDocument();
-    CMainPage page;
-    page.SetEmpDoc(doc.get());
-    page.EnsureCreated();
-    EXPECT_FALSE(IsReadOnly(page, CMainPage::IDC_EMPID));
-    EXPECT_EQ(page.IsDlgButtonChecked(CMainPage::IDC_MALE), 1);
-    Type(page, CMainPage::IDC_SURNAME, u"Brown"_s);
-    Type(page, CMainPage::IDC_FORENAME, u"Ann"_s);
-    ScriptedMessages messages;
-    Type(page, CMainPage::IDC_EMPID, u"12"_s);
-    EXPECT_FALSE(page.UpdateData(true));
-    EXPECT_EQ(messages.Texts(), QStringList{kPayrollExportIdMessage});
-    EXPECT_EQ(page.GetFailedControl(), int(CMainPage::IDC_EMPID));
-    for (const QString& id : {u"0"_s, u"13"_s}) {
-        Type(page, CMainPage::IDC_EMPID, id);
-        EXPECT_TRUE(page.UpdateData(true)) << id.toStdString();
+    struct Case {
+        const char* held;
+        QString store; // stores id 12 as held
+        QString message;
+    };
+    const Case cases[] = {
+        {"by the payroll export", u"INSERT INTO [PIEmployee] ([empid], [Surname]) VALUES (12, 'Gone')"_s,
+         kPayrollExportIdMessage},
+        {"by an employee since deleted",
+         u"INSERT INTO [Employee] ([empid], [Surname]) VALUES (12, 'Gone'); DELETE FROM [Employee] WHERE [empid] = 12"_s,
+         kEmployeeIdGivenBeforeMessage.arg(12)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        for (const QString& statement : c.store.split(u"; "_s))
+            Exec(statement);
+        auto doc = NewDocument();
+        CMainPage page;
+        page.SetEmpDoc(doc.get());
+        page.EnsureCreated();
+        EXPECT_FALSE(IsReadOnly(page, CMainPage::IDC_EMPID));
+        EXPECT_EQ(page.IsDlgButtonChecked(CMainPage::IDC_MALE), 1);
+        Type(page, CMainPage::IDC_SURNAME, u"Brown"_s);
+        Type(page, CMainPage::IDC_FORENAME, u"Ann"_s);
+        ScriptedMessages messages;
+        Type(page, CMainPage::IDC_EMPID, u"12"_s);
+        EXPECT_FALSE(page.UpdateData(true));
+        EXPECT_EQ(messages.Texts(), QStringList{c.message});
+        EXPECT_EQ(page.GetFailedControl(), int(CMainPage::IDC_EMPID));
+        for (const QString& id : {u"0"_s, u"13"_s}) {
+            Type(page, CMainPage::IDC_EMPID, id);
+            EXPECT_TRUE(page.UpdateData(true)) << id.toStdString();
+        }
+        EXPECT_EQ(page.GetEmployeeIdField(), 13);
+        page.SaveToRecord();
+        EXPECT_EQ(doc->m_set.m_empid, 13);
+        EXPECT_EQ(doc->m_set.m_KnownAs, u"Ann"_s);
+        Exec(u"DELETE FROM [PIEmployee]"_s);
     }
-    EXPECT_EQ(page.GetEmployeeIdField(), 13);
-    page.SaveToRecord();
-    EXPECT_EQ(doc->m_set.m_empid, 13);
-    EXPECT_EQ(doc->m_set.m_KnownAs, u"Ann"_s);
 }
 
 TEST_P(EmpPagePersonalTest, MainPageShowsOnlyIdAndNamesWhenRestricted)

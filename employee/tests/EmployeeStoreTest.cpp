@@ -255,7 +255,9 @@ TEST_P(EmployeeStoreTest, FindsTheEmployeeOneMoveAway)
 }
 
 // An id typed for a new employee is held from his save on: once he is deleted, the next
-// employee given an id gets one above it, never his.
+// employee given an id gets one above it, never his, and his id typed again is refused by the
+// save in its own words (the Main page asks first; the save asks again, under the key's lock,
+// for an employee deleted since), with nothing written.
 TEST_P(EmployeeStoreTest, ATypedIdIsNeverGivenAgainOnceItsEmployeeIsDeleted)
 {
     AddEmployee(1, u"Old"_s);
@@ -270,13 +272,22 @@ TEST_P(EmployeeStoreTest, ATypedIdIsNeverGivenAgainOnceItsEmployeeIsDeleted)
             emp.m_Surname = u"Newman"_s;
             return {};
         };
-        const EmployeeSaveResult result = WriteEmployee(emp, emp2, request);
-        EXPECT_TRUE(result.Saved()) << result.error.toStdString();
-        return result.empId;
+        return WriteEmployee(emp, emp2, request);
     };
-    ASSERT_EQ(save(50), 50);
+    ASSERT_EQ(save(50).empId, 50);
     ASSERT_EQ(DeleteEmployeeRecord(50).status, EmployeeDeleteResult::Status::Deleted);
-    EXPECT_EQ(save(0), 51);
+
+    const EmployeeSaveResult again = save(50);
+    EXPECT_FALSE(again.Saved());
+    EXPECT_FALSE(again.duplicateKey);
+    EXPECT_EQ(again.Message(), kEmployeeIdGivenBeforeMessage.arg(50));
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = 50"_s), 0);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee2] WHERE [empid] = 50"_s), 0);
+
+    const EmployeeSaveResult next = save(0);
+    EXPECT_TRUE(next.Saved()) << next.error.toStdString();
+    EXPECT_EQ(next.empId, 51);
+    EXPECT_EQ(save(1).Message(), u"Record already exists."_s) << "a stored employee's id is his, not given before";
 }
 
 TEST_P(EmployeeStoreTest, NewEmployeeIdIsTheHighestPlusOneOrTheTypedOne)
@@ -297,6 +308,8 @@ TEST_P(EmployeeStoreTest, NewEmployeeIdIsTheHighestPlusOneOrTheTypedOne)
         Exec(u"DELETE FROM [Employee2]"_s);
         Exec(u"DELETE FROM [e-jobs]"_s);
         Exec(u"DELETE FROM [Employee]"_s);
+        // Each case starts as a new database: no employee was ever given an id.
+        Exec(u"DELETE FROM [IdGiven]"_s);
         for (long id : c.existing)
             AddEmployee(id, u"Old"_s);
 
@@ -477,6 +490,7 @@ TEST_P(EmployeeStoreTest, AnEmployeeIsSavedOnlyIntoADepartmentAndLocationStillTh
         SCOPED_TRACE(c.what);
         Exec(u"DELETE FROM [Employee2]"_s);
         Exec(u"DELETE FROM [Employee]"_s);
+        Exec(u"DELETE FROM [IdGiven]"_s); // as a new database, where his number was never given
         AddEmployee(1, u"Before"_s);
         Exec(u"INSERT INTO [Employee2] ([empid]) VALUES (1)"_s);
         Exec(u"UPDATE [Employee] SET [DeptCode] = ?, [LocCode] = ? WHERE [empid] = 1"_s, {c.storedDept, c.storedLoc});

@@ -72,6 +72,17 @@ protected:
         return QString();
     }
 
+    // `take` stores a number given before: the database refuses it as a key in use.
+    static void ExpectTakenAlready(const std::function<void()>& take)
+    {
+        try {
+            take();
+            ADD_FAILURE() << "a number given before was taken again";
+        } catch (const CDBException& e) {
+            EXPECT_TRUE(e.IsDuplicateKey()) << e.m_strError.toStdString();
+        }
+    }
+
     // A second user's connection that gives up waiting for a lock at once, so that a wait
     // shows as a failure instead of a pause.
     static void WaitBriefly(CDatabase& db)
@@ -235,9 +246,12 @@ TEST_P(IdKeysTest, TheUpgradeStartsEachKeyAboveEveryNumberStillStored)
          "INSERT INTO [Employee_TrainingNeed] ([EmployeeID], [TrainingNeed]) VALUES (?, 'First aid')"},
         {"the payroll export's snapshot", "INSERT INTO [PIEmployee] ([empid]) VALUES (?)"},
     };
+    long base = 0;
     for (const Held& held : helds) {
         SCOPED_TRACE(held.name);
-        long number = 500;
+        // Numbers of their own for each case: one a case's row took is never taken again.
+        base += 1000;
+        long number = base;
         for (const CNextNumber* key : EveryIdKey()) {
             number += 10;
             Db().ExecuteSQL(u"INSERT INTO %1 (%2) VALUES (?)"_s.arg(key->Table(), key->Column()), {qlonglong(number)});
@@ -252,7 +266,7 @@ TEST_P(IdKeysTest, TheUpgradeStartsEachKeyAboveEveryNumberStillStored)
         Db().ExecuteSQL(u"UPDATE [SchemaLevel] SET [Level] = 15"_s);
         UpgradeKestroSchema(Db());
 
-        number = 500;
+        number = base;
         for (const CNextNumber* key : EveryIdKey()) {
             number += 10;
             SCOPED_TRACE((key->Table() + u'.' + key->Column()).toStdString());
@@ -322,57 +336,124 @@ TEST_P(IdKeysTest, ANumberARowTookByAnyRouteIsNeverGivenAgain)
     }
 }
 
-// The database marks every declared key under the name its allocator reads and locks by, to
-// the letter (a lock's name is compared as it is written).
-TEST(IdKeysMarkedTest, EveryDeclaredKeyIsOneTheDatabaseMarks)
+// A database whose rows hold numbers the marks of an older upgrade missed, and that noted no
+// number given: each key's mark is raised over every column that holds its numbers (its own,
+// the columns tied to it, those of their names and those that name it with no tie, such as a
+// manager's number his staff report to), so that no number one of them holds is given again;
+// and each such number is noted, so that no row takes it again either, typed or by plain SQL
+// (but for a key whose rows are written again under their number by design).
+TEST_P(IdKeysTest, TheUpgradeMarksAndNotesEveryNumberAColumnHolds)
 {
-    QStringList marked;
-    for (const SchemaNumberKey& key : KestroNumberKeys())
-        marked << key.MarkName();
-    for (const CNextNumber* key : EveryIdKey())
-        EXPECT_TRUE(marked.contains(key->MarkName(), Qt::CaseSensitive)) << key->MarkName().toStdString();
-}
-
-// A database whose rows hold numbers the marks of an older upgrade missed: each key's mark is
-// raised over every column that holds its numbers (its own, the columns tied to it, those of
-// their names and those that name it with no tie, such as a manager's number his staff report
-// to), so that no number one of them holds is given again.
-TEST_P(IdKeysTest, TheUpgradeMarksEachKeyAboveEveryColumnHoldingItsNumbers)
-{
+    // The level before every number held was marked; the upgrade runs that step and those after.
+    const int beforeMarks = 18;
     const CSchemaDefinition& schema = KestroSchemaDefinition();
     const auto markOf = [this](const SchemaNumberKey& key) {
         return Db().ScalarQuery(u"SELECT [Highest] FROM [IdMark] WHERE [KeyName] = ?"_s, {key.MarkName()}).toLongLong();
     };
     bool reportsTo = false;
+    bool rewritten = false;
+    long held = 9000;
     for (const SchemaNumberKey& key : KestroNumberKeys()) {
+        rewritten = rewritten || key.rewritten;
         for (const SchemaColumnName& holder : key.holders) {
             SCOPED_TRACE((key.MarkName() + u" held in ["_s + holder.table + u"].["_s + holder.column + u']').toStdString());
             reportsTo = reportsTo || (key.table == u"Employee"_s && holder.column == u"ReportsTo"_s);
-            const long held = 9000;
+            ++held;
             {
                 const OwnerChecksOff olderProgram(Db());
                 InsertRow(Db(), holder.table, RowValuesOf(*schema.Table(holder.table), {{holder.column.toLower(), qlonglong(held)}}));
             }
-            // As an upgrade to the level before left it: marks below the number held.
+            // As an upgrade to the level before left it: marks below the number held, no number noted.
             Db().ExecuteSQL(u"DELETE FROM [IdMark]"_s);
-            Db().ExecuteSQL(u"UPDATE [SchemaLevel] SET [Level] = ?"_s, {KestroSchemaLevel() - 1});
+            Db().ExecuteSQL(u"DELETE FROM [IdGiven]"_s);
+            Db().ExecuteSQL(u"UPDATE [SchemaLevel] SET [Level] = ?"_s, {beforeMarks});
             UpgradeKestroSchema(Db());
             EXPECT_GE(markOf(key), held);
             {
                 const OwnerChecksOff cleared(Db());
                 Db().ExecuteSQL(u"DELETE FROM [%1]"_s.arg(holder.table));
             }
+            if (!key.rewritten)
+                ExpectTakenAlready([&] {
+                    Db().ExecuteSQL(u"INSERT INTO [%1] ([%2]) VALUES (?)"_s.arg(key.table, key.column), {qlonglong(held)});
+                });
+            // The next holder starts as a new database: every number a row of this one took is let go.
+            Db().ExecuteSQL(u"DELETE FROM [%1]"_s.arg(key.table));
+            Db().ExecuteSQL(u"DELETE FROM [IdGiven]"_s);
         }
     }
     EXPECT_TRUE(reportsTo) << "a manager's number is held where his staff report to him";
+    EXPECT_TRUE(rewritten) << "the payroll export's snapshot is written again under the employee's number";
 
     // The case as met: employee 1 reports to manager 40, deleted; 30 was the highest stored.
     Db().ExecuteSQL(u"INSERT INTO [Employee] ([empid], [ReportsTo]) VALUES (1, 40), (30, NULL)"_s);
     Db().ExecuteSQL(u"DELETE FROM [IdMark]"_s);
     Db().ExecuteSQL(u"INSERT INTO [IdMark] ([KeyName], [Highest]) VALUES (?, 30)"_s, {IdKey::Employee().MarkName()});
-    Db().ExecuteSQL(u"UPDATE [SchemaLevel] SET [Level] = ?"_s, {KestroSchemaLevel() - 1});
+    Db().ExecuteSQL(u"UPDATE [SchemaLevel] SET [Level] = ?"_s, {beforeMarks});
     UpgradeKestroSchema(Db());
     EXPECT_EQ(AddRow(Db(), IdKey::Employee()), 41);
+    EXPECT_TRUE(IdKey::Employee().GivenBefore(Db(), 40)) << "the deleted manager's number";
+}
+
+// Of every key: a number a row took is refused to every later row once that row is deleted,
+// whatever writes it (a plain insert here or on another user's connection, a stored row given
+// that number), as a key in use; the allocator never gives it. A number no row ever took is
+// free to be typed.
+TEST_P(IdKeysTest, ANumberTakenAndDeletedIsNeverTakenAgain)
+{
+    CDatabase other;
+    OpenOther(other);
+    for (const CNextNumber* key : EveryIdKey()) {
+        SCOPED_TRACE((key->Table() + u'.' + key->Column()).toStdString());
+        const long gone = AddRow(Db(), *key);
+        const long kept = AddRow(Db(), *key);
+        other.ExecuteSQL(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(key->Table(), key->Column()), {qlonglong(gone)});
+        EXPECT_TRUE(key->GivenBefore(Db(), gone));
+        EXPECT_FALSE(key->GivenBefore(Db(), kept)) << "a stored number is its row's";
+        EXPECT_FALSE(key->GivenBefore(Db(), kept + 100)) << "a number never given";
+
+        const QString insert = u"INSERT INTO %1 (%2) VALUES (?)"_s.arg(key->Table(), key->Column());
+        struct Route {
+            const char* name;
+            std::function<void()> take;
+        };
+        const Route routes[] = {
+            {"typed here", [&] { Db().ExecuteSQL(insert, {qlonglong(gone)}); }},
+            {"on another user's connection", [&] { other.ExecuteSQL(insert, {qlonglong(gone)}); }},
+            {"a stored row given it",
+             [&] {
+                 other.ExecuteSQL(u"UPDATE %1 SET %2 = ? WHERE %2 = ?"_s.arg(key->Table(), key->Column()),
+                                  {qlonglong(gone), qlonglong(kept)});
+             }},
+        };
+        for (const Route& route : routes) {
+            SCOPED_TRACE(route.name);
+            ExpectTakenAlready(route.take);
+        }
+        EXPECT_EQ(Db().ScalarQuery(u"SELECT COUNT(*) FROM %1 WHERE %2 = ?"_s.arg(key->Table(), key->Column()), {qlonglong(kept)})
+                      .toInt(),
+                  1);
+        EXPECT_GT(AddRow(other, *key), kept);
+        EXPECT_NO_THROW(Db().ExecuteSQL(insert, {qlonglong(kept + 100)}));
+        Db().ExecuteSQL(u"DELETE FROM %1"_s.arg(key->Table()));
+    }
+}
+
+// The database marks every declared key under the name its allocator reads and locks by, to
+// the letter (a lock's name is compared as it is written), and notes every number it gives.
+TEST(IdKeysMarkedTest, EveryDeclaredKeyIsOneTheDatabaseMarksAndNotes)
+{
+    QStringList marked;
+    QStringList noted;
+    for (const SchemaNumberKey& key : KestroNumberKeys()) {
+        marked << key.MarkName();
+        if (!key.rewritten)
+            noted << key.MarkName();
+    }
+    for (const CNextNumber* key : EveryIdKey()) {
+        EXPECT_TRUE(marked.contains(key->MarkName(), Qt::CaseSensitive)) << key->MarkName().toStdString();
+        EXPECT_TRUE(noted.contains(key->MarkName(), Qt::CaseSensitive)) << key->MarkName().toStdString();
+    }
 }
 
 } // namespace

@@ -121,6 +121,7 @@ TEST_P(RecordListTest, TheDeclaredListAddsUpdatesDeletesAndRefuses)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Db().ExecuteSQL(u"DELETE FROM [employee]"_s);
+        Db().ExecuteSQL(u"DELETE FROM [IdGiven]"_s);
         if (c.used)
             Db().ExecuteSQL(u"INSERT INTO [employee] ([empid], [LocCode]) VALUES (1, 'B')"_s);
         g_mayMaintain = c.mayMaintain;

@@ -70,6 +70,7 @@ TEST_P(SharedSetsTest, NextNumberIsTheMaximumPlusOne)
     for (const Case& c : cases) {
         Exec(QStringLiteral("DELETE FROM [Employee]"));
         Exec(QStringLiteral("DELETE FROM [Action_Diary_Personnel]"));
+        Exec(QStringLiteral("DELETE FROM [IdGiven]"));
         if (c.employee)
             AddEmployee(c.employee, false);
         if (c.held)

@@ -7,10 +7,13 @@
 #include "holidays/HolidayProfilesPage.h"
 #include "holidays/HolidayRules.h"
 
+#include "framework/CodeHolds.h"
 #include "framework/ListCtrlEX.h"
 #include "holidays/tests/UserFieldLayout.h"
+#include "lookups/LookupsRegistration.h"
 #include "lookups/TabView.h"
 #include "platform/ui/MessageBox.h"
+#include "testsupport/GlobalsScope.h"
 
 namespace {
 
@@ -195,6 +198,41 @@ TEST_P(HolYearDlgTest, AYearOfAnotherProfileChangesTheEmployeesProfile)
     EXPECT_EQ(m_doc->m_set.m_HolProfile, u"FIN"_s) << "the window's own copy follows";
     EXPECT_EQ(Year(u"CAL"_s, u"2024"_s), u"25|0|0"_s);
     EXPECT_EQ(Year(u"FIN"_s, u"2025/26"_s), u"25|0|1"_s);
+}
+
+// Another user deletes the profile a new year moves the employee to while the change is asked:
+// the save holds the profile it names, finds it gone and is refused in the program's words, and
+// the employee stays on his own profile with no year of the other.
+TEST_P(HolYearDlgTest, AProfileDeletedWhileTheChangeIsAskedIsNotTaken)
+{
+    // The code lists, as start-up declares them.
+    TestGlobalsScope globals;
+    globals.Keep(DeclaredCodeLists());
+    DeclareLookupsCodeLists();
+    AddYear(u"CAL"_s, u"2024"_s, true, 25, 0);
+    Exec(u"UPDATE [v-holyear] SET [EndDate] = ? WHERE [Profile] = 'CAL' AND [YearNo] = '2024'"_s,
+         {QDate::currentDate().addDays(10).toString(u"yyyy-MM-dd"_s)});
+    CDatabase other;
+    if (GetParam() == TestBackend::Odbc)
+        other.OpenSqliteFile(Db().GetDatabaseFile());
+    else
+        other.Open(Db().GetDataSourceName());
+    ScriptedMessages messages;
+    messages.Answer(IDYES);
+    {
+        MessagesInTransaction meanwhile(Db(), [&other](const QString& text) {
+            if (text == kChangeProfileQuestion)
+                other.ExecuteSQL(u"DELETE FROM [vHolYearProfiles] WHERE [keyfield] = 'FIN'"_s);
+        });
+        EXPECT_FALSE(Add([](CHolYearDlg& dlg) {
+            Choose(dlg, CHolYearDlg::IDC_PROFILE, u"FIN"_s);
+            Choose(dlg, CHolYearDlg::IDC_YEAR_LIST, u"2025/26"_s);
+        }));
+    }
+    EXPECT_EQ(messages.Texts(), QStringList({kChangeProfileQuestion, kCodeGoneMessage.arg(u"FIN"_s)}));
+    EXPECT_EQ(Scalar(u"SELECT [HolProfile] FROM [Employee] WHERE [empid] = 7"_s).toString(), u"CAL"_s);
+    EXPECT_EQ(Year(u"CAL"_s, u"2024"_s), u"25|0|1"_s) << "his own year stays open";
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM [e-holyear] WHERE [Profile] = 'FIN'"_s).toInt(), 0);
 }
 
 TEST_P(HolYearDlgTest, TheSavesQuestionsAndTheYearsNameComeBeforeItsTransaction)

@@ -8,12 +8,16 @@
 #include "framework/CommandTable.h"
 #include "framework/ListColumns.h"
 #include "framework/ListCtrlEX.h"
+#include "lookups/CompanyLists.h"
+#include "testsupport/HeldWrite.h"
 #include "testsupport/TestDatabase.h"
 #include "testsupport/TestPrinting.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -284,6 +288,73 @@ TEST_P(CodeListsTest, PersonnelDiaryActions)
     EXPECT_EQ(messages.Texts().last(), u"Are you sure you wish to delete this record?"_s);
     EXPECT_EQ(Rows(u"validPersonnelAction"_s, u"Action"_s), (QStringList{u"Company Cars:Y"_s, u"Review:N"_s}));
     EXPECT_EQ(ListRows(list), (QStringList{u"Review:No"_s, u"Company Cars:Yes"_s}));
+}
+
+// A holiday profile an employee is on, and a post a vacancy names, are deleted as a person
+// does it (select, Delete, Yes) while another user's save naming them is in progress: the delete
+// waits for the save, then finds the code in use and keeps it (on SQLite, whose writer holds the
+// whole file, the save is committed first).
+TEST_P(CodeListsTest, AHolidayProfileOrPostASaveInProgressNamesIsKept)
+{
+    struct Case {
+        const char* what;
+        QString table; // the code list
+        QString code;
+        QString save; // the other user's write that names the code
+        std::function<std::unique_ptr<QWidget>()> open;
+        std::function<void(QWidget&)> remove; // selects the code and presses Delete
+        QString refusal;
+    };
+    const auto tabDelete = [](QWidget& w) {
+        auto& view = static_cast<CTabView&>(w);
+        view.GetList()->setCurrentRow(0);
+        view.Click(CTabView::IDC_TAB_DELETE);
+    };
+    const auto listDelete = [](QWidget& w) {
+        auto& view = static_cast<CPostList&>(w);
+        view.GetList()->SelectItem(0);
+        view.Click(IDC_DELETE);
+    };
+    const Case cases[] = {
+        {"holiday profile of an employee", u"[vHolYearProfiles]"_s, u"CAL"_s,
+         u"UPDATE [Employee] SET [HolProfile] = 'CAL' WHERE [empid] = 1"_s,
+         [] {
+             auto view = std::make_unique<CTabView>(u"[vHolYearProfiles]"_s);
+             view->OnInitialUpdate();
+             return std::unique_ptr<QWidget>(std::move(view));
+         },
+         tabDelete, u"This record is in use by an employee, cannot delete."_s},
+        {"post of a vacancy", u"[v-position]"_s, u"CLERK"_s,
+         u"INSERT INTO [Vacancy] ([VacancyRef], [Post]) VALUES ('V1', 'CLERK')"_s,
+         [] {
+             auto view = std::make_unique<CPostList>();
+             view->OnInitialUpdate();
+             return std::unique_ptr<QWidget>(std::move(view));
+         },
+         listDelete, u"This post is in use. Cannot delete."_s},
+    };
+    Exec(u"INSERT INTO [Employee] ([empid], [Surname]) VALUES (1, 'Smith')"_s);
+    const bool postgres = GetParam() == TestBackend::Postgres;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec(u"INSERT INTO %1 ([keyfield]) VALUES (?)"_s.arg(c.table), {c.code});
+        std::unique_ptr<QWidget> view = c.open();
+        ScriptedMessages messages;
+        messages.Answer(IDYES);
+        if (postgres) {
+            // The save holds the code it names, as every save does, then writes its row.
+            HeldWrite save(Db().GetDataSourceName(),
+                           {{u"SELECT 1 FROM %1 WHERE [keyfield] = ? FOR KEY SHARE"_s.arg(c.table), {c.code}}, {c.save, {}}});
+            EXPECT_TRUE(save.While([&] { c.remove(*view); })) << "the delete waited for the save";
+            EXPECT_TRUE(save.failure.isEmpty()) << save.failure.toStdString();
+        } else {
+            Exec(c.save);
+            c.remove(*view);
+        }
+        ASSERT_FALSE(messages.Texts().isEmpty());
+        EXPECT_EQ(messages.Texts().last(), c.refusal);
+        EXPECT_TRUE(Db().HasRow(u"SELECT 1 FROM %1 WHERE [keyfield] = ?"_s.arg(c.table), {c.code})) << "the code is kept";
+    }
 }
 
 TEST_P(CodeListsTest, EveryTablesMenuWindowOpens)

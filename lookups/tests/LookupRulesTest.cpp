@@ -190,6 +190,8 @@ TEST_P(LookupUseChecksTest, EveryCheckFindsItsCodeWhereItIsUsed)
         {"qualification grade", tab("[v-Grades]"), "INSERT INTO [e-qualifications] ([EmpID], [Grade]) VALUES (1, ?)", employee},
         {"holiday profile", tab("[vHolYearProfiles]"), "INSERT INTO [v-holyear] ([Profile], [YearNo]) VALUES (?, '2024')",
          u"This profile has a holiday year defined for it, cannot delete."_s},
+        {"holiday profile of an employee", tab("[vHolYearProfiles]"), "INSERT INTO [Employee] ([empid], [HolProfile]) VALUES (1, ?)",
+         employee},
         {"department of an employee", DeptListSpec().inUseChecks, "INSERT INTO [Employee] ([empid], [DeptCode]) VALUES (1, ?)",
          u"This department is in use. Cannot delete."_s},
         {"department of a user's access", DeptListSpec().inUseChecks,
@@ -206,6 +208,8 @@ TEST_P(LookupUseChecksTest, EveryCheckFindsItsCodeWhereItIsUsed)
          u"This location is in use. Cannot delete."_s},
         {"post of a past job", PostListSpec().inUseChecks,
          "INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position]) VALUES (1, '1990-01-01', '1995-01-01', ?)",
+         u"This post is in use. Cannot delete."_s},
+        {"post of a vacancy", PostListSpec().inUseChecks, "INSERT INTO [Vacancy] ([VacancyRef], [Post]) VALUES ('V1', ?)",
          u"This post is in use. Cannot delete."_s},
         {"qualification level", QualLevelListSpec().inUseChecks, "INSERT INTO [e-qualifications] ([EmpID], [QualCode]) VALUES (1, ?)",
          u"This qualification is in use. Cannot delete."_s},
@@ -229,10 +233,12 @@ TEST_P(LookupUseChecksTest, EveryCheckFindsItsCodeWhereItIsUsed)
         EXPECT_EQ(FindCodeUse(c.checks, u"x1"_s).message, c.message) << "codes compare without regard to case";
         EXPECT_FALSE(FindCodeUse(c.checks, u"X2"_s).Refused()) << "another code stays free";
         EXPECT_FALSE(FindCodeUse(c.checks, u"a' OR ''='"_s).Refused()) << "a quote is only a character of the code";
-        // Empty the using table, and its owners, again for the next case.
+        // Empty the using table, and its owners, again for the next case, as a new database
+        // that never gave their numbers.
         Exec(u"DELETE FROM [%1]"_s.arg(table));
         for (const SchemaForeignKey& key : KestroSchemaDefinition().Table(table)->ForeignKeys())
             Exec(u"DELETE FROM [%1]"_s.arg(key.parent));
+        Exec(u"DELETE FROM [IdGiven]"_s);
     }
 }
 

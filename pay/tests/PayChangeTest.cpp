@@ -524,6 +524,7 @@ TEST_P(PayChangeTest, ARunWritesOnlyWhatIsStillAsItPlanned)
         Exec(u"DELETE FROM [e-payhist]"_s);
         Exec(u"DELETE FROM [e-jobs]"_s);
         Exec(u"DELETE FROM [Employee]"_s);
+        Exec(u"DELETE FROM [IdGiven]"_s);
         AddEmployee(1, u"Ash"_s);
         AddJob(1, u"2001-01-01"_s, u"Clerk"_s);
         AddPay(1, u"2001-01-01"_s, {}, 1000.0);

@@ -957,6 +957,7 @@ TEST_P(RecordsetTest, HeldRowsKeepTheValuesAsReadWhateverTheMembersHoldSince)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Db().ExecuteSQL(QStringLiteral("DELETE FROM [Employee]"));
+        Db().ExecuteSQL(QStringLiteral("DELETE FROM [IdGiven]"));
         Db().ExecuteSQL(
             QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Middle Names], [ReportsTo], [Nochild], [sex], "
                            "[holdays], [dob]) VALUES (1, ?, NULL, 7, 3, TRUE, 2.5, '2001-02-03'), "

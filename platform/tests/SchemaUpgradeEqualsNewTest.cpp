@@ -391,6 +391,11 @@ TEST_P(SchemaUpgradeEqualsNewTest, AnUpgradedDatabaseHasTheLayoutOfANewOne)
             DropRowIdIndexes(db);
         if (c.level > 0)
             UpgradeKestroSchema(db, {{c.level, QStringLiteral("the level the database is at"), [](CTransaction&) {}}});
+        // From this level on a database raises its keys' marks itself, by the triggers the step
+        // to it made; the schema files hold no trigger.
+        const int marksLevel = 19;
+        if (c.level >= marksLevel)
+            InstallNumberMarks(db);
         ASSERT_EQ(StoredSchemaLevel(db), c.level);
         for (const QString& table : above.tables)
             ASSERT_FALSE(db.TableExists(QStringLiteral("[%1]").arg(table)))
@@ -530,6 +535,7 @@ const std::map<int, const char*> kReleasedLevels = {
     {17, "ec56d610a95d7a6e"},
     {18, "53fb10a580121922"},
     {19, "53fb10a580121922"},
+    {20, "6df082767bc0506d"},
 };
 
 TEST(SchemaLevelLayoutTest, EachLevelKeepsTheLayoutItWasReleasedWith)

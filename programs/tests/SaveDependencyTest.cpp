@@ -182,6 +182,8 @@ protected:
         if (!table.isEmpty())
             DeleteRowsOf(table);
         DeleteEmployeeWithRows(Db());
+        // As a new database, where his number was never given.
+        Exec(u"DELETE FROM [IdGiven]"_s);
         AddEmployee();
     }
 

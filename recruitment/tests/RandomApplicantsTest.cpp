@@ -129,6 +129,7 @@ TEST_P(RandomApplicantsTest, RunsThatMakeNoCostsOrNoApplicants)
         Exec(u"DELETE FROM [Applicant_Cost]"_s);
         Exec(u"DELETE FROM [Applicant_Action]"_s);
         Exec(u"DELETE FROM [Applicant]"_s);
+        Exec(u"DELETE FROM [IdGiven]"_s);
         CVXRandomApplicants engine(RandomFixed(32767));
         QString failure;
         EXPECT_EQ(engine.Generate(Settings(c.count, c.costs, c.maxCosts, c.from, c.to), {}, failure), c.applicants);

@@ -80,6 +80,7 @@ TEST_P(RecruitmentListsTest, CodeListsRefuseDeletingACodeInUse)
     for (const Case& c : cases) {
         for (const char* table : {"[Vacancy_Cost]", "[Applicant_Cost]", "[Applicant]", "[Vacancy_Advert]"})
             Exec(u"DELETE FROM %1"_s.arg(QLatin1StringView(table)));
+        Exec(u"DELETE FROM [IdGiven]"_s); // as a new database, where the numbers below were never given
         Exec(u"DELETE FROM %1"_s.arg(c.table));
         for (const QString& code : {u"USED"_s, u"FREE"_s, u"O'Neil"_s})
             Exec(u"INSERT INTO %1 (%2, [InUse]) VALUES (?, TRUE)"_s.arg(c.table, c.column), {code});

@@ -392,6 +392,7 @@ TEST_P(ApplicantActionRulesTest, TheActionTypeMovesTheApplicantAndItsActions)
         // Each case as in a new database, where no action number has been given yet.
         Exec(u"DELETE FROM [Applicant_Action]"_s);
         Exec(u"DELETE FROM [IdMark]"_s);
+        Exec(u"DELETE FROM [IdGiven]"_s);
         ++applicant;
         AddApplicant(applicant, u"V1"_s, c.rejected, c.accepted, c.rejected ? u"Old"_s : QString());
         AddApplicantAction(1, applicant, u"Interview"_s, false, Letter::Pending);
@@ -888,6 +889,7 @@ TEST_P(RecruitmentTwoUsersTest, AVacancyDeleteChecksTheStoredStatusAndOpenAction
         SCOPED_TRACE(c.name);
         Exec(u"DELETE FROM [Applicant_Action]"_s);
         Exec(u"DELETE FROM [Applicant]"_s);
+        Exec(u"DELETE FROM [IdGiven]"_s);
         Exec(u"DELETE FROM [Vacancy] WHERE [VacancyRef] = 'V2'"_s);
         AddVacancy(u"V2"_s, c.read);
         AddApplicant(1, u"V2"_s);
@@ -920,6 +922,7 @@ TEST_P(RecruitmentTwoUsersTest, AnApplicantIsAddedOnlyToAVacancyStillOpen)
         SCOPED_TRACE(c.name);
         Exec(u"DELETE FROM [Applicant_Action]"_s);
         Exec(u"DELETE FROM [Applicant]"_s);
+        Exec(u"DELETE FROM [IdGiven]"_s);
         Exec(u"DELETE FROM [Vacancy]"_s);
         AddVacancy(u"V1"_s, kVacancyOpen);
         if (!c.otherUser.isEmpty())

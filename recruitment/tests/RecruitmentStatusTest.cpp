@@ -20,6 +20,7 @@ protected:
     {
         for (const char* table : {"Applicant_Action", "Applicant", "Vacancy"})
             Exec(u"DELETE FROM [%1]"_s.arg(QLatin1String(table)));
+        Exec(u"DELETE FROM [IdGiven]"_s); // as a new database, where the numbers below were never given
         AddVacancy(u"V1"_s, vacancyStatus);
         AddApplicant(1, u"V1"_s);
         AddApplicantAction(1, 1, u"Interview"_s, actionClosed, Letter::None, u"V1"_s, actionClosed ? u"Came"_s : QString());

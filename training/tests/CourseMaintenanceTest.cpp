@@ -140,6 +140,7 @@ TEST_P(CourseMaintenanceTest, ASaveWritesOnlyWhatTheUserChangedAndNotOverAnother
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Exec(u"DELETE FROM [DiariedCourse]"_s);
+        Exec(u"DELETE FROM [IdGiven]"_s);
         AddCourse(1, u"FIRE"_s, u"2005-03-10"_s, u"2005-03-10"_s);
         Exec(u"UPDATE [DiariedCourse] SET [Location] = 'Hall A', [MaximumPlaces] = 10"_s);
         CDiariedCourseSet read(&Db());

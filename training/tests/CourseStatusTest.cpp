@@ -26,6 +26,7 @@ protected:
         for (const char* table : {"DelegatePlace_DelegateAction", "DiariedCourse_CourseAction", "DiariedCourse_Cost",
                                   "DelegatePlace", "DiariedCourse", "Employee"})
             Exec(u"DELETE FROM [%1]"_s.arg(QLatin1String(table)));
+        Exec(u"DELETE FROM [IdGiven]"_s); // as a new database, where the numbers below were never given
         Exec(u"INSERT INTO [Employee] ([empid]) VALUES (7)"_s);
         Exec(u"INSERT INTO [Employee] ([empid]) VALUES (8)"_s);
         AddCourse(1, u"FIRE"_s, u"2005-03-10"_s, u"2005-03-10"_s);

@@ -98,6 +98,7 @@ TEST_P(DelegateBookingTest, APlaceIsWrittenWithItsActionsOnlyWhenTheChecksInside
         Exec(u"DELETE FROM [DelegatePlace_DelegateAction]"_s);
         Exec(u"DELETE FROM [DelegatePlace]"_s);
         Exec(u"DELETE FROM [DiariedCourse]"_s);
+        Exec(u"DELETE FROM [IdGiven]"_s);
         AddCourse(1, u"FIRE"_s, u"2026-03-02"_s, u"2026-03-03"_s);
         AddPlace(1, 8, kCourseCancelled);
         if (c.arrange)

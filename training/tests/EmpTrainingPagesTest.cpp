@@ -451,6 +451,7 @@ TEST_P(EmpTrainingPagesTest, ABookingIsCountedAgainstTheMaximumStoredWhenItIsWri
             continue;
         Exec(u"DELETE FROM [DelegatePlace]"_s);
         Exec(u"DELETE FROM [DiariedCourse]"_s);
+        Exec(u"DELETE FROM [IdGiven]"_s);
         AddCourse(1, u"FA"_s, u"2023-01-02"_s, u"2023-01-02"_s);
         AddCourse(2, u"FS"_s, u"2023-01-02"_s, u"2023-01-02"_s);
         AddPlace(2, 7); // the date clash that asks first

@@ -196,6 +196,7 @@ TEST_P(StandardActionsTest, PendingChangesAreWrittenInTheOrderTheyWereMade)
         // Each case as in a new database, where no action number has been given yet.
         Exec(u"DELETE FROM [StandardCourse_CourseAction]"_s);
         Exec(u"DELETE FROM [IdMark]"_s);
+        Exec(u"DELETE FROM [IdGiven]"_s);
         AddStandardCourseAction(5, u"FIRE"_s, u"BOOK ROOM"_s, -1);
         AddStandardCourseAction(6, u"FIRE"_s, u"BOOK ROOM"_s, 2);
         AddStandardCourseAction(7, u"OTHER"_s, u"BOOK ROOM"_s, 4);
@@ -211,6 +212,7 @@ TEST_P(StandardActionsTest, PendingChangesAreWrittenInTheOrderTheyWereMade)
     // An empty table of a new database gives the first action the id 1.
     Exec(u"DELETE FROM [StandardCourse_CourseAction]"_s);
     Exec(u"DELETE FROM [IdMark]"_s);
+    Exec(u"DELETE FROM [IdGiven]"_s);
     CStandardActionChanges changes;
     changes.Add(u"FIRE"_s, u"A"_s, 0);
     WriteStandardActionChanges(Db(), EStandardActionLevel::Course, changes.Pending());

@@ -306,6 +306,7 @@ TEST_P(TrainingBudgetsTest, ABudgetWithCostsInItsYearIsKept)
         Exec(u"DELETE FROM [Period_TrainingBudget]"_s);
         Exec(u"DELETE FROM [DiariedCourse_Cost]"_s);
         Exec(u"DELETE FROM [DelegatePlace_Cost]"_s);
+        Exec(u"DELETE FROM [IdGiven]"_s);
         AddBudget(u"2005"_s, 200, {100, 100, 0});
         const QString key = QString::fromLatin1(c.table) == u"DiariedCourse_Cost"_s ? u"CourseCostID"_s : u"DelegateCostID"_s;
         StoreOwnersOf(Db(), QString::fromLatin1(c.table), {qlonglong(1)});

@@ -120,6 +120,7 @@ TEST_P(TrainingConversionTest, ARunAfterACourseWasDiariedIsRefusedAndAnExistingB
     EXPECT_EQ(Courses().size(), 1);
 
     Exec(u"DELETE FROM [DiariedCourse]"_s);
+    Exec(u"DELETE FROM [IdGiven]"_s);
     Exec(u"INSERT INTO [TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear], [TrainingBudget]) VALUES "
          "('Budget Holder 1', 'Budget Type 1', 'Budget Year 1', 999)"_s);
     ASSERT_TRUE(ConvertTrainingData(Db(), nullptr, kToday).IsOk());
@@ -200,6 +201,7 @@ TEST_P(TrainingConversionTest, HistoryOfAnEmployeeNotStoredIsLeftAndNamedOnce)
     Exec(u"DELETE FROM [DiariedCourse_Cost]"_s);
     Exec(u"DELETE FROM [DelegatePlace]"_s);
     Exec(u"DELETE FROM [DiariedCourse]"_s);
+    Exec(u"DELETE FROM [IdGiven]"_s);
     Exec(u"DELETE FROM [e-training] WHERE [empid] = 7"_s);
     EXPECT_FALSE(NeedTrainingConversion(Db())) << "nothing of a stored employee to convert";
 }

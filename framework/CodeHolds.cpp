@@ -1,6 +1,7 @@
 #include "CodeHolds.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 
 #include <QRegularExpression>
@@ -124,4 +125,59 @@ QString HoldNamedCodes(CDatabase& db, const QString& table, const std::vector<st
         }
     }
     return QString();
+}
+
+namespace {
+
+QString HeldKey(const QString& table, const QString& column, const QVariant& value)
+{
+    return Plain(table) + u'|' + Plain(column) + u'|' + value.toString();
+}
+
+} // namespace
+
+void CCodeHolds::Named(const QString& table, const std::vector<std::pair<QString, QVariant>>& written)
+{
+    if (!NamesDeclaredCodes(table))
+        return;
+    for (const auto& [column, value] : written) {
+        if (value.toString().trimmed().isEmpty())
+            continue;
+        const QString key = HeldKey(table, column, value);
+        if (!m_held.contains(key) && !m_part.contains(key))
+            m_told.push_back({table, column, value});
+    }
+}
+
+QString CCodeHolds::Hold()
+{
+    std::vector<Told> told;
+    told.swap(m_told);
+    for (const Told& named : told) {
+        const QString key = HeldKey(named.table, named.column, named.value);
+        if (m_held.contains(key) || m_part.contains(key))
+            continue;
+        if (QString refusal = HoldNamedCodes(m_db, named.table, {{named.column, named.value}}); !refusal.isEmpty())
+            return refusal;
+        m_part.insert(key);
+    }
+    return QString();
+}
+
+void CCodeHolds::HoldOrThrow()
+{
+    if (const QString refusal = Hold(); !refusal.isEmpty())
+        throw CDBException(refusal, CDBException::Kind::RowChanged);
+}
+
+void CCodeHolds::Keep()
+{
+    m_held.unite(m_part);
+    m_part.clear();
+}
+
+void CCodeHolds::Undone()
+{
+    m_part.clear();
+    m_told.clear();
 }

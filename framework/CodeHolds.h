@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <QSet>
+
 #include <functional>
 #include <utility>
 #include <vector>
@@ -63,3 +65,37 @@ bool NamesDeclaredCodes(const QString& table);
 // "<<ALL>>" names no code. The refusal for the first code no longer there, empty when every
 // one is. Throws CDBException.
 QString HoldNamedCodes(CDatabase& db, const QString& table, const std::vector<std::pair<QString, QVariant>>& written);
+
+// The codes a writer of many rows in plain statements names (an import, a bulk change, a
+// conversion), each held once for its transaction as HoldNamedCodes holds a record set's: the
+// rows are told as they are written and their codes held after them, as the shared lists come
+// last in the lock order. A writer that undoes a part of its transaction (a savepoint rolled
+// back, which lets go of the locks taken in it) keeps only what it held before that part.
+class CCodeHolds {
+public:
+    explicit CCodeHolds(CDatabase& db) : m_db(db) { }
+
+    // A row written to `table`: the codes of a declared list its columns name are held by
+    // the next Hold.
+    void Named(const QString& table, const std::vector<std::pair<QString, QVariant>>& written);
+    // Holds every code told since the last Hold and not held yet; the refusal for the first
+    // code no longer there, empty when every one is. Throws CDBException.
+    QString Hold();
+    // Hold, the refusal thrown as a write refused for another user's change.
+    void HoldOrThrow();
+    // The part of the transaction that held the codes since the last Keep is kept, or undone
+    // (those codes are no longer held, and what was told and not held is dropped).
+    void Keep();
+    void Undone();
+
+private:
+    struct Told {
+        QString table;
+        QString column;
+        QVariant value;
+    };
+    CDatabase& m_db;
+    std::vector<Told> m_told;
+    QSet<QString> m_held; // "table|column|value" held for the whole transaction
+    QSet<QString> m_part; // held since the last Keep
+};

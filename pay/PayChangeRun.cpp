@@ -1,5 +1,6 @@
 #include "PayChangeRun.h"
 
+#include "framework/CodeHolds.h"
 #include "framework/DateText.h"
 #include "pay/SalarySet.h"
 #include "platform/db/Database.h"
@@ -443,14 +444,13 @@ CResult ApplyPayChange(CDatabase& db, const CPayChangePlan& plan, const CPayChan
         // Each write below changes its row only while the row is still as the plan read it,
         // so that two runs planned at the same time cannot both change the same pay: the
         // second finds the row changed (on a server, after waiting for the first to end).
-        if (write.updateGradeAmount) {
-            const int changed = db.ExecuteSQL(
-                QStringLiteral("UPDATE [v-salarygrade] SET [SalaryAmount] = ? WHERE [v-salarygrade].[GradeCode] = ? "
-                               "AND ABS([v-salarygrade].[SalaryAmount] - ?) < 0.005"),
-                {write.newGradePay, write.gradeCode, write.oldGradePay});
-            if (changed != 1)
-                throw CDBException(GradeChangedText(db, write.gradeCode));
-        }
+        // A grade changed since the run read it is told before any employee's row is looked
+        // at; its row is written, and so locked, last (below).
+        if (write.updateGradeAmount
+            && !db.HasRow(QStringLiteral("SELECT [GradeCode] FROM [v-salarygrade] WHERE [v-salarygrade].[GradeCode] = ? "
+                                         "AND ABS([v-salarygrade].[SalaryAmount] - ?) < 0.005"),
+                          {write.gradeCode, write.oldGradePay}))
+            throw CDBException(GradeChangedText(db, write.gradeCode));
         // The same few statements run for every employee: each runs through the connection's
         // own client library, kept prepared from one employee to the next, its values bound
         // straight, and the check reads its rows as any read does.
@@ -464,10 +464,22 @@ CResult ApplyPayChange(CDatabase& db, const CPayChangePlan& plan, const CPayChan
         const QString add =
             QStringLiteral("INSERT INTO [e-payhist] ([empid], [datefrom], [dateto], [pay], [period], [GradeCode], "
                            "[changereason], [notes]) VALUES (?, ?, NULL, ?, ?, ?, ?, NULL)");
+        // Every employee is held before any pay row, as his delete and every save of his rows
+        // hold him first: the run and such a writer never each hold what the other waits for.
+        const QString holdEmployee = QStringLiteral("SELECT [empid] FROM [Employee] WHERE [empid] = ?")
+            + (db.Dialect().Backend() == SqlBackend::PostgreSQL ? QStringLiteral(" FOR KEY SHARE") : QString());
         const QVariant noText(QMetaType(QMetaType::QString));
         const QVariant closeDateValue(closeDate);
         const QVariant effectiveDateValue(effectiveDate);
         const QVariant reason(kGlobalPayChangeReason);
+        for (const CPayChangeLine& line : plan.lines) {
+            if (!line.IsValid())
+                continue;
+            CStatementReader held(db, holdEmployee, {static_cast<qlonglong>(line.empId)}, ResultSize::Small);
+            if (!held->Next())
+                throw CDBException(PayChangedSinceReadText(line, QStringLiteral("the employee has been deleted.")));
+        }
+        CCodeHolds holds(db);
         for (const CPayChangeLine& line : plan.lines) {
             if (!line.IsValid())
                 continue;
@@ -486,9 +498,26 @@ CResult ApplyPayChange(CDatabase& db, const CPayChangePlan& plan, const CPayChan
                     throw CDBException(PayChangedSinceReadText(
                         line, QStringLiteral("a pay row from %1 has been added.").arg(ShownDate(later->Value(0)))));
             }
-            db.ExecuteKept(add,
-                           {static_cast<qlonglong>(line.empId), effectiveDateValue, line.newPay,
-                            line.period.isEmpty() ? noText : QVariant(line.period), gradeCode, reason});
+            const QVariantList added{static_cast<qlonglong>(line.empId),
+                                     effectiveDateValue,
+                                     line.newPay,
+                                     line.period.isEmpty() ? noText : QVariant(line.period),
+                                     gradeCode,
+                                     reason};
+            db.ExecuteKept(add, added);
+            holds.Named(QStringLiteral("[e-payhist]"),
+                        {{QStringLiteral("[period]"), added.at(3)}, {QStringLiteral("[GradeCode]"), added.at(4)}});
+        }
+        // The shared lists after the employees' rows, in the one lock order: the codes the new
+        // rows name, then the grade's own amount.
+        holds.HoldOrThrow();
+        if (write.updateGradeAmount) {
+            const int changed = db.ExecuteSQL(
+                QStringLiteral("UPDATE [v-salarygrade] SET [SalaryAmount] = ? WHERE [v-salarygrade].[GradeCode] = ? "
+                               "AND ABS([v-salarygrade].[SalaryAmount] - ?) < 0.005"),
+                {write.newGradePay, write.gradeCode, write.oldGradePay});
+            if (changed != 1)
+                throw CDBException(GradeChangedText(db, write.gradeCode));
         }
     } catch (const CDBException& e) {
         return CResult::From(e);

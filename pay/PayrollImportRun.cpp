@@ -130,7 +130,18 @@ struct NewEmployeeRow {
     PayrollImportTable table;
     QString sql;
     std::vector<int> fields;
+    QStringList columns; // of the statement, in its order
 };
+
+// The columns a statement writes paired with the values it writes to them (values past the
+// columns, such as a condition's, are not written).
+std::vector<std::pair<QString, QVariant>> Written(const QStringList& columns, const QVariantList& values)
+{
+    std::vector<std::pair<QString, QVariant>> written;
+    for (qsizetype i = 0; i < columns.size() && i < values.size(); ++i)
+        written.emplace_back(columns.at(i), values.at(i));
+    return written;
+}
 const std::vector<NewEmployeeRow>& NewEmployeeRows()
 {
     static const std::vector<NewEmployeeRow> rows = [] {
@@ -150,7 +161,7 @@ const std::vector<NewEmployeeRow>& NewEmployeeRows()
                     columns << QString::fromLatin1(c.column);
                     fields.push_back(c.field);
                 }
-            made.push_back({table, InsertSQL(PayrollImportTableName(table), columns), std::move(fields)});
+            made.push_back({table, InsertSQL(PayrollImportTableName(table), columns), std::move(fields), columns});
         }
         return made;
     }();
@@ -199,7 +210,7 @@ PayrollImportRights PayrollImportRights::OfSignedOnUser()
 }
 
 CPayrollImportRun::CPayrollImportRun(CDatabase& db, const PayrollImportRights& rights)
-    : m_db(db), m_rights(rights), m_hiddenColumn(PayrollImportHiddenColumn(rights))
+    : m_db(db), m_rights(rights), m_holds(db), m_hiddenColumn(PayrollImportHiddenColumn(rights))
 {
 }
 
@@ -453,6 +464,7 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
         return Record(kImportNotAllowed, HiddenColumnDetail(m_hiddenColumn));
     if (!EnsureBegun())
         return;
+    m_holds.Undone(); // what a refused line held went with it
     CSavepoint line(m_db);
     try {
         line.Started().ThrowIfFailed();
@@ -481,8 +493,13 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
             for (const int field : row.fields)
                 values << StoredValue(record, field);
             Insert(row.sql, values);
+            m_holds.Named(PayrollImportTableName(row.table), Written(row.columns, values));
         }
+        // The codes the rows name, after them; a code deleted since the file was checked
+        // refuses the line.
+        m_holds.HoldOrThrow();
         line.Release().ThrowIfFailed();
+        m_holds.Keep();
     } catch (const CDBException& e) {
         line.Rollback();
         return WriteFailed(CResult::From(e));
@@ -559,6 +576,7 @@ void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString
     if (!EnsureBegun())
         return;
     QString reportedTo;
+    m_holds.Undone(); // what a refused line held went with it
     CSavepoint line(m_db);
     const auto fail = [&](int code, const QString& detail = QString()) {
         line.Rollback();
@@ -604,6 +622,7 @@ void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString
         values << qlonglong(empId);
         if (Run(UpdateSQL(u"Employee"_s, columns, u"[empid] = ?"_s), values) == 0)
             return fail(kImportNoEmployee); // deleted since it was read
+        m_holds.Named(u"Employee"_s, Written(columns, values));
         QStringList columns2;
         QVariantList values2 = TableValues(record, PayrollImportTable::Employee2, columns2);
         values2 << qlonglong(empId);
@@ -613,6 +632,7 @@ void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString
             values2.prepend(values2.takeLast());
             Run(InsertSQL(u"Employee2"_s, columns2), values2);
         }
+        m_holds.Named(u"Employee2"_s, Written(columns2, values2));
         const auto writeHistory = [&](const QString& table, PayrollImportTable kind, HistoryChange change, const QVariant& from) {
             QStringList names;
             QVariantList cells = TableValues(record, kind, names);
@@ -624,10 +644,13 @@ void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString
                 cells.prepend(qlonglong(empId));
                 Run(InsertSQL(table, names), cells);
             }
+            m_holds.Named(table, Written(names, cells));
         };
         writeHistory(u"e-payhist"_s, PayrollImportTable::PayHistory, pay, payFrom);
         writeHistory(u"e-jobs"_s, PayrollImportTable::Job, job, jobFrom);
+        m_holds.HoldOrThrow();
         line.Release().ThrowIfFailed();
+        m_holds.Keep();
     } catch (const CDBException& e) {
         line.Rollback();
         return WriteFailed(CResult::From(e));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/CodeHolds.h"
 #include "pay/PayrollImportReader.h"
 #include "platform/db/Result.h"
 #include "session/Session.h"
@@ -154,6 +155,7 @@ private:
     long m_blockEnd = 0;                       // one past the block's last id
     QHash<QString, QSqlQuery> m_statements;
     QHash<QString, bool> m_codes;
+    CCodeHolds m_holds; // the codes the applied lines name, held until the run commits
     int m_lineNumber = 0;
     int m_lastLineNumber = 0;
     std::vector<int> m_results;

@@ -4,6 +4,7 @@
 #include "TrainingLogging.h"
 
 #include "framework/AppDatabase.h"
+#include "framework/CodeHolds.h"
 #include "framework/IdKeys.h"
 #include "framework/StatusProgress.h"
 #include "platform/db/Database.h"
@@ -149,6 +150,12 @@ CResult ConvertTrainingData(CDatabase& db, CStatusProgress* progress, const QDat
         ConversionEnsureCode(db, u"[ValidBudgetType]"_s, u"[BudgetType]"_s, kConversionBudgetType);
         ConversionEnsureCode(db, u"[ValidCostType]"_s, u"[CostType]"_s, kConversionCostType);
         ConversionEnsureBudget(db);
+        // Every code a new row names is held once the rows are written, except a course's: the
+        // history's course codes are of the old list, and the standard courses are empty
+        // until the conversion has run.
+        CCodeHolds holds(db);
+        for (const QString& budget : {u"[TrainingBudget]"_s, u"[Period_TrainingBudget]"_s})
+            holds.Named(budget, {{u"[BudgetHolder]"_s, kConversionBudgetHolder}, {u"[BudgetType]"_s, kConversionBudgetType}});
 
         std::vector<ConversionRow> rows;
         {
@@ -199,6 +206,11 @@ CResult ConvertTrainingData(CDatabase& db, CStatusProgress* progress, const QDat
                               {qlonglong(ConversionNextKey(db, IdKey::CourseCost())), qlonglong(courseId), kConversionCostType,
                                kConversionCourseCostDescription, start, row.cost, kConversionBudgetHolder,
                                kConversionBudgetType});
+            if (row.cost > 0)
+                holds.Named(u"[DiariedCourse_Cost]"_s,
+                            {{u"[CostType]"_s, kConversionCostType},
+                             {u"[BudgetHolder]"_s, kConversionBudgetHolder},
+                             {u"[BudgetType]"_s, kConversionBudgetType}});
             if (row.expenses > 0)
                 db.ExecuteSQL(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [CostType], "
                               "[Description], [Date], [Cost], [BudgetHolder], [BudgetType], [AnalysisCode1], "
@@ -206,9 +218,17 @@ CResult ConvertTrainingData(CDatabase& db, CStatusProgress* progress, const QDat
                               {qlonglong(ConversionNextKey(db, IdKey::DelegateCost())), qlonglong(courseId), qlonglong(row.empId),
                                kConversionCostType, kConversionPlaceCostDescription, start, row.expenses, kConversionBudgetHolder,
                                kConversionBudgetType});
+            if (row.expenses > 0)
+                holds.Named(u"[DelegatePlace_Cost]"_s,
+                            {{u"[CostType]"_s, kConversionCostType},
+                             {u"[BudgetHolder]"_s, kConversionBudgetHolder},
+                             {u"[BudgetType]"_s, kConversionBudgetType}});
             if (scope.bar)
                 scope.bar->SetPos(++done);
         }
+        // The codes the new rows name, after them all: a code another user deleted since it
+        // was read refuses the conversion, and one not yet deleted stays until it commits.
+        holds.HoldOrThrow();
     } catch (const CDBException& e) {
         qCWarning(lcTraining).noquote() << "Converting the training history failed:" << e.m_strError;
         return CResult::From(e);

@@ -30,6 +30,25 @@ inline void ApplyPayrollImportLine(CPayrollImportRun& run, const QString& line)
         run.ImportLeaver(head.rest, head.payrollNumber, QStringLiteral("'"));
 }
 
+// An import line qualified with "'": `id`, the payroll number, then a valid set of fields: pay
+// and job from 01/01/2024 (the date of stored rows made so is changed in place), monthly, a clerk.
+inline QString PayrollImportTestLine(char id, const QString& payrollNumber, const QString& surname)
+{
+    using namespace Qt::StringLiterals;
+    QStringList f(kPayrollImportFieldCount);
+    f[0] = u"'"_s + surname + u"'"_s;
+    f[1] = u"'Ann'"_s;
+    f[12] = u"01/02/2020"_s;
+    f[13] = id == 'L' ? u"Y"_s : u"N"_s;
+    f[14] = id == 'L' ? u"28/02/2025"_s : QString();
+    f[54] = u"01/01/2024"_s; // the date of the stored pay and job: changed in place
+    f[56] = u"26000"_s;
+    f[57] = u"'Monthly'"_s;
+    f[59] = u"01/01/2024"_s;
+    f[61] = u"'Clerk'"_s;
+    return u"'"_s + QLatin1Char(id) + u"','"_s + payrollNumber + u"',"_s + f.join(u',');
+}
+
 // A database with the whole schema and ADMIN signed on without a profile (no restriction).
 class PayTest : public DatabaseTest {
 protected:

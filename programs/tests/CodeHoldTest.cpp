@@ -10,17 +10,27 @@
 #include "framework/BaseSet.h"
 #include "framework/CodeHolds.h"
 #include "framework/InUseDelete.h"
+#include "pay/PayChangeRun.h"
+#include "pay/PayrollImportRun.h"
+#include "pay/tests/PayTestFixture.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
 #include "programs/OrvaneStartup.h"
 #include "programs/tests/AdminSignOn.h"
 #include "schema/Schema.h"
+#include "testsupport/LockWait.h"
+#include "training/TrainingConversion.h"
 
 #include <QApplication>
 #include <QUuid>
 
+#include <QDate>
+
 #include <deque>
+#include <functional>
+#include <future>
+#include <tuple>
 
 namespace {
 
@@ -207,6 +217,158 @@ TEST_P(CodeHoldTest, ACodeASaveInProgressNamesIsNeitherDeletedNorWrittenOnceGone
         }
     }
     EXPECT_GT(uses, 0);
+}
+
+// The writers of many rows in plain statements hold each code their rows name as a record set
+// does: the payroll import, the bulk pay change and the training conversion. Each code is one
+// of a list the start-up declares, found by the column the writer stores it in.
+TEST_P(CodeHoldTest, TheBulkWritersHoldTheCodesTheirRowsName)
+{
+    COrvaneStartup startup(app, instance);
+    SignOnAdminWhenAsked();
+    ASSERT_TRUE(startup.InitInstance({u"orvane"_s, CAppDatabase::GetDataSourceName()}));
+
+    // The list whose in-use checks find a code in `column` of `table`.
+    const auto listNaming = [](const QString& table, const QString& column) -> const CodeListDeclaration* {
+        for (const CodeListDeclaration& list : DeclaredCodeLists())
+            for (const CodeUseCheck& use : list.uses) {
+                const CodeColumns named = CodeColumnsOf(use);
+                if (CSchemaDefinition::PlainName(named.table).compare(table, Qt::CaseInsensitive) == 0
+                    && named.columns.contains(u'[' + column + u']', Qt::CaseInsensitive))
+                    return &list;
+            }
+        return nullptr;
+    };
+    const auto exec = [this](const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); };
+    exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [PayrollID], [IncludeInPayroll], [Left]) "
+         "VALUES (1, 'Ash', 'Ann', 'P1', TRUE, FALSE)"_s);
+    exec(u"INSERT INTO [Employee2] ([empid]) VALUES (1)"_s);
+    exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('Monthly')"_s);
+    // His job names another post than the import's line: only the line's write names its post.
+    exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (1, '2024-01-01', 'Porter')"_s);
+    // Every code each writer names, each writer's own deleted in its turn.
+    for (const auto& [table, column, code] :
+         {std::tuple{u"e-jobs"_s, u"position"_s, u"Clerk"_s}, std::tuple{u"e-jobs"_s, u"position"_s, u"Porter"_s},
+          std::tuple{u"e-payhist"_s, u"GradeCode"_s, u"G1"_s}})
+        if (const CodeListDeclaration* list = listNaming(table, column))
+            AddCode(Db(), *list, code);
+    exec(u"INSERT INTO [e-training] ([empid], [CourseDate], [CourseCode], [DurationDays], [Type], [Cost], [Expenses]) "
+         "VALUES (1, '2020-03-02', 'FIRST', 1, FALSE, 0, 25)"_s);
+
+    // Each writer on a connection: its failure, empty when it wrote.
+    const struct {
+        const char* name;
+        QString table; // where it stores the code
+        QString column;
+        QString code;
+        bool remade; // the writer adds the code itself when it is not there
+        std::function<QString(CDatabase&)> write;
+    } writers[] = {
+        {"payroll import", u"e-jobs"_s, u"position"_s, u"Clerk"_s, false,
+         [](CDatabase& db) {
+             CPayrollImportRun run(db, PayrollImportRights{{}, true, true, false});
+             ApplyPayrollImportLine(run, PayrollImportTestLine('U', u"P1"_s, u"Ash"_s));
+             const std::vector<int> results = run.Results();
+             const QStringList details = run.Details();
+             if (const CResult committed = run.Commit(); !committed)
+                 return committed.Text();
+             if (results == std::vector<int>{kImportApplied})
+                 return QString();
+             return details.value(0).isEmpty() ? u"not applied: %1"_s.arg(results.empty() ? -1 : results.front())
+                                               : details.value(0);
+         }},
+        {"bulk pay change", u"e-payhist"_s, u"GradeCode"_s, u"G1"_s, false,
+         [](CDatabase& db) {
+             CGradeChangeCriteria criteria;
+             criteria.grade = u"G1"_s;
+             criteria.changeGradePay = false;
+             criteria.kind = EPayChangeKind::Absolute;
+             criteria.absolutePay = 30000;
+             criteria.effectiveDate = u"2025-01-01"_s;
+             criteria.today = u"2024-06-01"_s;
+             const CPayChangePlan plan = PlanGradeChange(db, criteria, {});
+             if (plan.lines.size() != 1 || !plan.lines.front().IsValid())
+                 return u"the plan changes no pay"_s;
+             return ApplyPayChange(db, plan, {.effectiveDate = criteria.effectiveDate, .gradeCode = criteria.grade}).Text();
+         }},
+        {"training conversion", u"DelegatePlace_Cost"_s, u"CostType"_s, kConversionCostType, true,
+         [](CDatabase& db) { return ConvertTrainingData(db, nullptr, QDate(2026, 1, 1), nullptr).Text(); }},
+    };
+    CDatabase other;
+    OpenOther(other);
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        const CodeListDeclaration* list = listNaming(writer.table, writer.column);
+        ASSERT_NE(list, nullptr) << "a declared list names " << writer.table.toStdString() << "." << writer.column.toStdString();
+        if (!Db().HasRow(u"SELECT %2 FROM %1 WHERE %2 = ?"_s.arg(list->table, list->keyColumn), {writer.code}))
+            AddCode(Db(), *list, writer.code);
+        // The pay the import and the change replace, written again for each.
+        exec(u"DELETE FROM [e-payhist]"_s);
+        exec(u"INSERT INTO [e-payhist] ([empid], [datefrom], [pay], [period], [GradeCode]) "
+             "VALUES (1, '2024-01-01', 25000, 'Monthly', 'G1')"_s);
+        const QStringList before = Stored(u"SELECT * FROM %1 ORDER BY 1"_s.arg(u'[' + writer.table + u']'));
+        const auto remove = [list, &writer](CDatabase& db) {
+            return [&db, list, &writer] {
+                db.ExecuteSQL(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(list->table, list->keyColumn), {writer.code});
+            };
+        };
+
+        // Its write in progress: the code is not deleted meanwhile.
+        {
+            CTransaction save(Db());
+            ASSERT_TRUE(save.IsActive());
+            ASSERT_EQ(writer.write(Db()), QString());
+            EXPECT_FALSE(DeleteUnlessInUse(other, list->uses, writer.code, remove(other)).IsOk())
+                << "the delete went through under the write";
+            save.Rollback();
+        }
+        EXPECT_TRUE(Db().HasRow(u"SELECT %2 FROM %1 WHERE %2 = ?"_s.arg(list->table, list->keyColumn), {writer.code}));
+        EXPECT_EQ(Stored(u"SELECT * FROM %1 ORDER BY 1"_s.arg(u'[' + writer.table + u']')), before);
+
+        // A delete in progress as the write starts: the write waits for it, then is refused in
+        // the program's words (on a server it read the code before the delete committed, so
+        // only its hold finds the code gone). Nothing of it is written.
+        {
+            CTransaction deleting(Db());
+            ASSERT_TRUE(deleting.IsActive());
+            remove(Db())();
+            const bool odbc = GetParam() == TestBackend::Odbc;
+            const QString source = odbc ? Db().GetDatabaseFile() : Db().GetDataSourceName();
+            std::future<QString> waiting = std::async(std::launch::async, [&writer, source, odbc] {
+                CDatabase db;
+                if (odbc)
+                    db.OpenSqliteFile(source);
+                else
+                    db.Open(source);
+                return writer.write(db);
+            });
+            if (GetParam() == TestBackend::Postgres) {
+                EXPECT_TRUE(WaitsForALockOrEnds(Db().GetDataSourceName(), waiting)) << "the write waits for the delete";
+            }
+            ASSERT_TRUE(deleting.Commit());
+            const QString refused = waiting.get();
+            if (GetParam() == TestBackend::Postgres) {
+                EXPECT_EQ(refused, (list->goneMessage.isEmpty() ? kCodeGoneMessage : list->goneMessage).arg(writer.code));
+            } else if (writer.remade) {
+                // A file's writer waits for the delete before it reads anything, and then makes
+                // the code again as it would on a database that never had it.
+                continue;
+            } else {
+                EXPECT_NE(refused, QString());
+            }
+        }
+        EXPECT_EQ(Stored(u"SELECT * FROM %1 ORDER BY 1"_s.arg(u'[' + writer.table + u']')), before);
+
+        // Once the code is gone: refused, or made again.
+        const QString written = writer.write(other);
+        if (writer.remade) {
+            EXPECT_EQ(written, QString());
+            EXPECT_TRUE(Db().HasRow(u"SELECT %2 FROM %1 WHERE %2 = ?"_s.arg(list->table, list->keyColumn), {writer.code}));
+        } else {
+            EXPECT_NE(written, QString());
+            EXPECT_EQ(Stored(u"SELECT * FROM %1 ORDER BY 1"_s.arg(u'[' + writer.table + u']')), before);
+        }
+    }
 }
 
 KESTRO_ALL_BACKENDS(CodeHoldTest);

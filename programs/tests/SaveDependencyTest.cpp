@@ -17,10 +17,12 @@
 #include "framework/ListCtrlEX.h"
 #include "framework/MaskEdit.h"
 #include "holidays/HolidayDlg.h"
+#include "platform/db/DbException.h"
 #include "platform/db/Transaction.h"
 #include "programs/OrvaneStartup.h"
 #include "programs/tests/AdminSignOn.h"
 #include "schema/Schema.h"
+#include "testsupport/LockOrderRecorder.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,6 +67,21 @@ void FillAsAPersonWould(CDialog& dialog)
                 text->setPlainText(u"x"_s);
         }
     }
+}
+
+// Deletes employee 7 with his rows, in one transaction: the database keeps no row of an
+// employee it no longer holds.
+void DeleteEmployeeWithRows(CDatabase& db)
+{
+    CTransaction transaction(db);
+    for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables()) {
+        for (const SchemaForeignKey& key : table.ForeignKeys()) {
+            if (key.parent == u"Employee"_s)
+                db.ExecuteSQL(u"DELETE FROM [%1] WHERE [%2] = 7"_s.arg(table.name, key.columns.first()));
+        }
+    }
+    db.ExecuteSQL(u"DELETE FROM [Employee] WHERE [empid] = 7"_s);
+    transaction.Commit().ThrowIfFailed();
 }
 
 class SaveDependencyTest : public AccessTest {
@@ -134,6 +151,42 @@ protected:
     }
     void DeleteRowsOf(const QString& table) { OnRowsOf(table, u"DELETE FROM %1 WHERE %2 = 7"_s); }
 
+    // The program started and signed on, employee 7's window open: its view, null when it did not open.
+    CEmpView* StartWithEmployeeOpen(COrvaneStartup& startup)
+    {
+        SignOnAdminWhenAsked();
+        if (!startup.InitInstance({u"orvane"_s, CAppDatabase::GetDataSourceName()}))
+            return nullptr;
+        OpenEmployee(7);
+        CEmpDoc* document = OpenEmployeeWindows().Find(7);
+        return document ? document->GetView() : nullptr;
+    }
+    // Each list page of the employee window that adds a record, made the active page, in the
+    // order of the window's page table as start-up builds it.
+    static void ForEachAddingPage(CEmpView* view, const std::function<void(const EmpPageSpec& spec, CBasePage* page)>& visit)
+    {
+        for (const EmpPageSpec& spec : EmpPageTable()) {
+            CBasePage* page = view->GetPage(spec.page);
+            if (!spec.forExisting || !page || !page->RecordList())
+                continue;
+            for (int i = 0; i < view->m_pSheet->GetPageCount(); ++i)
+                if (view->m_pSheet->GetPage(i) == page)
+                    view->m_pSheet->SetActivePage(i);
+            if (QWidget* add = page->GetDlgItem(IDC_ADD); add && add->isEnabled())
+                visit(spec, page);
+        }
+    }
+    // Employee 7 as the fixture made him, without the rows a save gave him in `table`.
+    void PutBackEmployee(const QString& table)
+    {
+        if (!table.isEmpty())
+            DeleteRowsOf(table);
+        DeleteEmployeeWithRows(Db());
+        // As a new database, where his number was never given.
+        Exec(u"DELETE FROM [IdGiven]"_s);
+        AddEmployee();
+    }
+
     const QString instance = u"KestroTest-"_s + QUuid::createUuid().toString(QUuid::Id128);
 };
 
@@ -149,31 +202,14 @@ struct Meanwhile {
 TEST_P(SaveDependencyTest, ARecordWhoseParentChangedMeanwhileIsRefusedAndNothingIsWritten)
 {
     COrvaneStartup startup(app, instance);
-    SignOnAdminWhenAsked();
-    ASSERT_TRUE(startup.InitInstance({u"orvane"_s, CAppDatabase::GetDataSourceName()}));
-    OpenEmployee(7);
-    CEmpDoc* document = OpenEmployeeWindows().Find(7);
-    ASSERT_NE(document, nullptr);
-    CEmpView* view = document->GetView();
+    CEmpView* view = StartWithEmployeeOpen(startup);
+    ASSERT_NE(view, nullptr);
 
     CDatabase other;
     other.Open(Db().GetDataSourceName());
     const std::vector<Meanwhile> changes = {
-        {"the employee deleted",
-         [](CDatabase& db) {
-             // His rows with him, in one transaction: the database keeps no row of an
-             // employee it no longer holds.
-             CTransaction transaction(db);
-             for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables()) {
-                 for (const SchemaForeignKey& key : table.ForeignKeys()) {
-                     if (key.parent == u"Employee"_s)
-                         db.ExecuteSQL(u"DELETE FROM [%1] WHERE [%2] = 7"_s.arg(table.name, key.columns.first()));
-                 }
-             }
-             db.ExecuteSQL(u"DELETE FROM [Employee] WHERE [empid] = 7"_s);
-             transaction.Commit().ThrowIfFailed();
-         },
-         kEmployeeGoneMessage, [](const QString&) { return true; }},
+        {"the employee deleted", [](CDatabase& db) { DeleteEmployeeWithRows(db); }, kEmployeeGoneMessage,
+         [](const QString&) { return true; }},
         {"the holiday year closed",
          [](CDatabase& db) { db.ExecuteSQL(u"UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = 7"_s, {false}); },
          kHolidayYearClosedMessage, [](const QString& table) { return table.contains(u"e-hols"_s, Qt::CaseInsensitive); }},
@@ -181,15 +217,9 @@ TEST_P(SaveDependencyTest, ARecordWhoseParentChangedMeanwhileIsRefusedAndNothing
 
     int kinds = 0;
     int refusedBySave = 0;
-    for (const EmpPageSpec& spec : EmpPageTable()) {
-        CBasePage* page = view->GetPage(spec.page);
-        if (!spec.forExisting || !page || !page->RecordList())
-            continue;
+    ForEachAddingPage(view, [&](const EmpPageSpec& spec, CBasePage* page) {
         for (const Meanwhile& change : changes) {
             SCOPED_TRACE(std::string(spec.pageClass) + ", " + change.what);
-            for (int i = 0; i < view->m_pSheet->GetPageCount(); ++i)
-                if (view->m_pSheet->GetPage(i) == page)
-                    view->m_pSheet->SetActivePage(i);
             if (QWidget* add = page->GetDlgItem(IDC_ADD); !add || !add->isEnabled())
                 continue;
             ScriptedMessages messages;
@@ -242,18 +272,61 @@ TEST_P(SaveDependencyTest, ARecordWhoseParentChangedMeanwhileIsRefusedAndNothing
                 ++refusedBySave;
             EXPECT_EQ(table.isEmpty() ? RowsEverywhere() : RowsOf(table), before) << spec.pageClass << " " << table.toStdString();
             // As it was, for the next kind.
-            if (!table.isEmpty())
-                DeleteRowsOf(table);
-            Exec(u"DELETE FROM [Employee2] WHERE [empid] = 7"_s);
-            Exec(u"DELETE FROM [e-holyear] WHERE [empid] = 7"_s);
-            Exec(u"DELETE FROM [Employee] WHERE [empid] = 7"_s);
-            // As a new database, where his number was never given.
-            Exec(u"DELETE FROM [IdGiven]"_s);
-            AddEmployee();
+            PutBackEmployee(table);
         }
-    }
+    });
     EXPECT_GE(kinds, 10) << "every history tab and the holidays were tried";
     EXPECT_GE(refusedBySave, kinds - 2) << "the save itself refused what its dialog could not see";
+}
+
+// Every record the employee window's list pages add is saved taking its locks in the one
+// order: the employee first, then his rows, then the codes and lists they name. The kinds come
+// from the window's page table; only a server locks rows one by one.
+TEST_P(SaveDependencyTest, EveryPageSaveTakesItsLocksInTheDeclaredOrder)
+{
+    if (GetParam() != TestBackend::Postgres)
+        GTEST_SKIP() << "only a server locks rows one by one";
+    COrvaneStartup startup(app, instance);
+    CEmpView* view = StartWithEmployeeOpen(startup);
+    ASSERT_NE(view, nullptr);
+
+    // A benefit to give, which the benefit's dialog must name.
+    Exec(u"INSERT INTO [v-benefit] ([keyfield]) VALUES ('CAR')"_s);
+    int saved = 0;
+    ForEachAddingPage(view, [&](const EmpPageSpec& spec, CBasePage* page) {
+        SCOPED_TRACE(spec.pageClass);
+        ScriptedMessages messages;
+        QString table;
+        int before = -1;
+        QStringList taken;
+        QStringList outOfOrder;
+        CModalDriver::Push([&](CDialog& dialog) {
+            auto* record = dynamic_cast<CBaseDialog*>(&dialog);
+            table = record ? record->m_pSet->GetTableName() : QString();
+            before = record ? RowsOf(table) : RowsEverywhere();
+            FillAsAPersonWould(dialog);
+            dialog.Click(IDOK);
+            if (!dialog.HasEnded())
+                dialog.Click(IDCANCEL);
+        });
+        {
+            // From Add to the end of its save, which a page may write after its dialog has closed.
+            const LockOrderRecorder recorder;
+            page->Click(IDC_ADD);
+            taken = recorder.Taken();
+            outOfOrder = recorder.OutOfOrder();
+        }
+        CModalDriver::Clear();
+        const bool wrote = (table.isEmpty() ? RowsEverywhere() : RowsOf(table)) > before;
+        saved += wrote ? 1 : 0;
+        if (wrote) {
+            EXPECT_FALSE(taken.isEmpty());
+            EXPECT_TRUE(outOfOrder.isEmpty()) << outOfOrder.join(u'\n').toStdString() << "\nin\n"
+                                              << taken.join(u'\n').toStdString();
+        }
+        PutBackEmployee(table);
+    });
+    EXPECT_GE(saved, 10) << "every history tab and the holidays were saved";
 }
 
 KESTRO_ALL_BACKENDS(SaveDependencyTest);

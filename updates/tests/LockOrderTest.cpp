@@ -1,16 +1,22 @@
+#include "employee/EmpSet.h"
 #include "employee/EmployeeStore.h"
 #include "framework/AppDatabase.h"
 #include "holidays/HolYearCloseRun.h"
+#include "pay/PayChangeRun.h"
 #include "pay/PayrollImportReader.h"
 #include "pay/PayrollImportRun.h"
 #include "pay/tests/PayTestFixture.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/Transaction.h"
 #include "testsupport/LockOrderRecorder.h"
+#include "testsupport/LockWait.h"
 #include "testsupport/StatementHook.h"
 #include "testsupport/TestDatabase.h"
+#include "training/TrainingConversion.h"
 #include "updates/HolidayAllocation.h"
 
+#include <QDate>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -24,41 +30,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// An import line qualified with "'": `id`, the payroll number, then a valid set of fields.
-QString ImportLine(char id, const QString& payrollNumber, const QString& surname)
-{
-    QStringList f(kPayrollImportFieldCount);
-    f[0] = u"'"_s + surname + u"'"_s;
-    f[1] = u"'Ann'"_s;
-    f[12] = u"01/02/2020"_s;
-    f[13] = id == 'L' ? u"Y"_s : u"N"_s;
-    f[14] = id == 'L' ? u"28/02/2025"_s : QString();
-    f[54] = u"01/01/2024"_s; // the date of the stored pay and job: changed in place
-    f[56] = u"26000"_s;
-    f[57] = u"'Monthly'"_s;
-    f[59] = u"01/01/2024"_s;
-    f[61] = u"'Clerk'"_s;
-    return u"'"_s + QLatin1Char(id) + u"','"_s + payrollNumber + u"',"_s + f.join(u',');
-}
-
-// Returns once `write`, run on another connection, has ended or waits for a lock (bounded):
-// whether it waits.
-bool WaitsForALockOrEnds(const QString& source, const std::future<QString>& write)
-{
-    CDatabase watcher;
-    watcher.Open(source);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (write.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && std::chrono::steady_clock::now() < until) {
-        if (watcher.ScalarQuery(u"SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND datname = "
-                                "current_database()"_s)
-                .toLongLong()
-            > 0)
-            return true;
-        std::this_thread::yield();
-    }
-    return false;
-}
 
 // Another user's write on a connection and a thread of its own: `statements` in one
 // transaction, begun when the writer of the test is part way and committed at their end. Its
@@ -142,6 +113,13 @@ protected:
         }
         Exec(u"INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) "
              "VALUES (1, '2026', 25, 0, 'CAL', TRUE)"_s);
+        // 3 is paid on a grade; 1 has training history from before the course diary.
+        Exec(u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) "
+             "VALUES ('G1', TRUE, 25000, 'Monthly')"_s);
+        Exec(u"UPDATE [e-payhist] SET [GradeCode] = 'G1' WHERE [empid] = 3"_s);
+        Exec(u"INSERT INTO [v-dept] ([DeptCode]) VALUES ('SALES')"_s);
+        Exec(u"INSERT INTO [e-training] ([empid], [CourseDate], [CourseCode], [DurationDays], [Type], [Cost], [Expenses]) "
+             "VALUES (1, '2020-03-02', 'FIRST', 1, FALSE, 40, 25)"_s);
     }
     void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }
 
@@ -175,8 +153,10 @@ protected:
     }
 };
 
-// Each writer that holds many rows takes its locks in the declared order: the owners first,
-// then their rows, then the shared lists. The failure names the lock taken out of order.
+// Each writer that holds many rows, and the employee's own save and delete, takes its locks in
+// the declared order: the owners first, then their rows, then the shared lists. The failure
+// names the lock taken out of order. (The records the employee window's pages add are checked
+// page by page with the program started.)
 TEST_P(LockOrderTest, EveryBulkWriterTakesItsLocksInTheDeclaredOrder)
 {
     const struct {
@@ -198,8 +178,57 @@ TEST_P(LockOrderTest, EveryBulkWriterTakesItsLocksInTheDeclaredOrder)
              return error;
          }},
         {"payroll import",
-         [&] { return Import({ImportLine('U', u"P1"_s, u"Upton"_s), ImportLine('N', u"P9"_s, u"Newman"_s),
-                              ImportLine('L', u"P2"_s, u"Leaver"_s)}); }},
+         [&] {
+             return Import({PayrollImportTestLine('U', u"P1"_s, u"Upton"_s), PayrollImportTestLine('N', u"P9"_s, u"Newman"_s),
+                            PayrollImportTestLine('L', u"P2"_s, u"Leaver"_s)});
+         }},
+        {"grade pay change",
+         [&] {
+             CGradeChangeCriteria c;
+             c.grade = u"G1"_s;
+             c.gradePay = 25000;
+             c.kind = EPayChangeKind::Amount;
+             c.amount = 100;
+             c.effectiveDate = u"2025-02-01"_s;
+             c.today = u"2025-01-15"_s;
+             const CPayChangePlan plan = PlanGradeChange(Db(), c, {});
+             if (plan.lines.size() != 1 || !plan.lines.front().IsValid())
+                 return u"the plan changes %1 pays"_s.arg(plan.lines.size());
+             return ApplyPayChange(Db(), plan,
+                                   {.effectiveDate = c.effectiveDate,
+                                    .gradeCode = c.grade,
+                                    .updateGradeAmount = true,
+                                    .newGradePay = plan.newGradePay,
+                                    .oldGradePay = c.gradePay})
+                 .Text();
+         }},
+        {"salary pay change",
+         [&] {
+             CPayChangeCriteria c;
+             c.absolutePay = 30000;
+             c.effectiveDate = u"2025-06-01"_s;
+             const CPayChangePlan plan = PlanSalaryChange(Db(), c, {});
+             if (plan.lines.size() < 2)
+                 return u"the plan changes %1 pays"_s.arg(plan.lines.size());
+             return ApplyPayChange(Db(), plan, {.effectiveDate = c.effectiveDate}).Text();
+         }},
+        {"training conversion", [&] { return ConvertTrainingData(Db(), nullptr, QDate(2026, 1, 1), nullptr).Text(); }},
+        {"employee save",
+         [&] {
+             // His window's save, naming a department of the shared list.
+             CEmpSet emp;
+             CEmpSet2 emp2;
+             if (!LoadEmployee(2, emp, emp2, nullptr))
+                 return u"employee 2 not read"_s;
+             EmployeeSaveRequest request;
+             request.writePages = [&](CTransaction&, long) -> CResult {
+                 emp.m_Surname = u"Renamed"_s;
+                 emp.m_DeptCode = u"SALES"_s;
+                 return {};
+             };
+             const EmployeeSaveResult saved = WriteEmployee(emp, emp2, request);
+             return saved.Saved() ? QString() : saved.Message();
+         }},
         {"employee delete",
          [&] {
              const EmployeeDeleteResult deleted = DeleteEmployeeRecord(3);

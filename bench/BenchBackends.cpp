@@ -352,6 +352,9 @@ QString PreparePostgres(const QString& server, const QString& sqlitePath, const 
     try {
         for (const QString& table : missing) {
             db.ExecuteSQL(QStringLiteral("DELETE FROM %1").arg(table));
+            // The copy stores the generated rows under their own numbers, as a database that
+            // never gave them: the numbers the emptied rows held are let go first.
+            db.ExecuteSQL(QStringLiteral("DELETE FROM [IdGiven] WHERE [KeyName] LIKE ?"), {table + QStringLiteral(".%")});
             CopyTable(lite, pg, table);
             db.ExecuteSQL(QStringLiteral("ANALYZE %1").arg(table));
             db.ExecuteSQL(QStringLiteral("INSERT INTO bench_complete (tablename) VALUES (?)"), {table});

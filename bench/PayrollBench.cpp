@@ -978,6 +978,9 @@ void RemoveImported(CDatabase& db, int employees)
 {
     for (const char* table : {"Employee2", "e-payhist", "e-jobs", "Employee"})
         db.ExecuteSQL(QStringLiteral("DELETE FROM [%1] WHERE [empid] > ?").arg(QString::fromLatin1(table)), {employees});
+    // Each round imports the same starters under the same numbers, as into a database that never
+    // gave them: the numbers the last round's starters took are let go.
+    db.ExecuteSQL(QStringLiteral("DELETE FROM [IdGiven] WHERE [KeyName] = '[Employee].[empid]' AND [Number] > ?"), {employees});
 }
 
 } // namespace

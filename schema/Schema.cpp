@@ -693,7 +693,7 @@ const std::vector<UntiedHolder>& UntiedHolders()
 // under his own key.
 bool IsRewrittenNumberKey(const QString& table)
 {
-    static const QStringList tables = {QStringLiteral("PIEmployee"), QStringLiteral("PIE-PayHist"), QStringLiteral("PIE-Jobs")};
+    static const QStringList tables = {QStringLiteral("PIEmployee"), QStringLiteral("PIEmployee2"), QStringLiteral("PIE-PayHist"), QStringLiteral("PIE-Jobs")};
     return tables.contains(table, Qt::CaseInsensitive);
 }
 

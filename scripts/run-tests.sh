@@ -2,8 +2,8 @@
 # Installs what is missing, builds, and runs every test on Qt's offscreen platform against
 # all three database backends: embedded SQLite, SQLite through unixODBC, and a private
 # PostgreSQL server started for the run. Then builds a second copy of every library with
-# AddressSanitizer and UndefinedBehaviorSanitizer, links the same test objects
-# (compiled file by file) against it and runs the suite under them on SQLite. Prints the build and test times.
+# AddressSanitizer and UndefinedBehaviorSanitizer, links the same test objects against it
+# and runs the suite under them on SQLite. Prints the build and test times.
 # Every test program runs its tests in a shuffled order, so that no order can hide a test that
 # depends on what another left behind. The seed is printed; GTEST_RANDOM_SEED=N replays a run's order.
 set -euo pipefail
@@ -27,9 +27,10 @@ print(f"Test cases: {run} run, {run - failed - skipped} passed, {failed} failed,
 PY
 }
 
-# The libraries, and below their sanitized copy, as unity builds; the test programs file by
-# file, so that a test source that uses what it does not include fails the run.
-scripts/build.sh build -DKESTRO_UNITY_BUILD=ON -DKESTRO_UNITY_TESTS=OFF -DKESTRO_SANITIZED_TESTS=ON
+# Everything as unity builds, the libraries' sanitized copy too: compiled file by file, the
+# test programs alone took half of a build on two cores, which then ran past an hour and a
+# half. A file that does not compile on its own fails `scripts/build.sh`, the file-by-file build.
+scripts/build.sh build -DKESTRO_UNITY_BUILD=ON -DKESTRO_SANITIZED_TESTS=ON
 
 results=build/test-results
 rm -rf "$results"

@@ -10,6 +10,7 @@
 #include "reportengine/PrivateFile.h"
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportHost.h"
+#include "reportengine/ReportReading.h"
 
 #include "platform/files/OpenDatabaseFiles.h"
 #include "platform/ui/DataExchange.h"
@@ -187,6 +188,9 @@ public:
             };
             double sum = 0;
             for (int i = 1; i <= m_rows; ++i) {
+                // Its rows are read as a report's query reads them: an export, which breaks no
+                // page, would otherwise give the window no turn until the report is written.
+                ReportRowRead();
                 // Two rows for each employee: the second marks the employee's cells as repeated.
                 const QString repeat = i % 2 == 0 ? kRepeat : QString();
                 const double amount = 1000.0 * i + 0.5;
@@ -559,8 +563,15 @@ TEST_F(ReportView, ThePagesWrittenShowWhileTheRestIsWrittenAndTakeThePageCountOn
         QTimer look;
         look.setInterval(0);
         QObject::connect(&look, &QTimer::timeout, [&] {
-            if (!draft.isNull() || !dialog.IsWriting() || dialog.PagesShown() < 3)
+            if (!draft.isNull() || !dialog.IsWriting() || dialog.PagesShown() < 1)
                 return;
+            if (dialog.PagesShown() < 3) {
+                // A person who reads to the last page shown is shown the pages written since at
+                // the writer's next turn; otherwise a few pages may stand for a quarter second,
+                // and a fast machine writes the whole report within it.
+                dialog.GoToPage(dialog.PagesShown());
+                return;
+            }
             shownWhileWriting = dialog.PagesShown();
             const auto actions = dialog.findChildren<QAction*>();
             const auto print =

@@ -20,6 +20,7 @@ const RecordFields<CBenefitSet>& BenefitFields()
          .id = Dlg::IDC_BENEFIT,
          .caption = u"&Benefit:"_s,
          .input = FieldInput::Code,
+         .required = kBenefitRequiredMessage,
          .key = true,
          .place = {8, 150, 80}},
         {.column = u"[StartDate]"_s,

@@ -38,3 +38,5 @@ private:
 const RecordFields<CBenefitSet>& BenefitFields();
 
 inline const QString kInvalidAnnualValueMessage = QStringLiteral("Please enter a valid annual value.");
+// Said when a benefit is saved with no benefit chosen: the list offers none until one is defined.
+inline const QString kBenefitRequiredMessage = QStringLiteral("A Benefit must be defined using the Table Maintenance.");

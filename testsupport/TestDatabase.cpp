@@ -567,6 +567,21 @@ void DatabaseTest::TearDown()
     m_db.reset();
 }
 
+int RowsNamingEmployee(CDatabase& db, long empId)
+{
+    int rows = 0;
+    for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables()) {
+        if (table.name.startsWith(QStringLiteral("Employee"), Qt::CaseInsensitive) && !table.name.contains(u'_'))
+            continue;
+        for (const char* column : {"empid", "EmployeeID"})
+            if (table.Column(QString::fromLatin1(column)))
+                rows += db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [%2] = ?").arg(table.name, QString::fromLatin1(column)),
+                                       {qlonglong(empId)})
+                            .toInt();
+    }
+    return rows;
+}
+
 void StoreOwnersOf(CDatabase& db, const QString& table, const QVariantList& ownerIds)
 {
     const SchemaTableDefinition* definition = KestroSchemaDefinition().Table(table);

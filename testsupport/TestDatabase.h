@@ -121,6 +121,10 @@ void StoreOwnersOf(CDatabase& db, const QString& table, const ColumnValues& row,
 // Stores a row of `table` with `values`.
 void InsertRow(CDatabase& db, const QString& table, const ColumnValues& values);
 
+// How many rows name employee `empId` in the tables of the schema besides his own two
+// ([Employee], [Employee2]): what any dialog may have written for him.
+int RowsNamingEmployee(CDatabase& db, long empId);
+
 // How many rows of `table` hold `values`.
 long long CountRows(CDatabase& db, const QString& table, const ColumnValues& values);
 

@@ -377,6 +377,34 @@ TEST_P(CaseworkTest, TheEmployeeDeleteEmptiesEveryCaseworkTable)
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-benefit]"_s), 1) << "another employee's benefit stays";
 }
 
+// A benefit saved while no benefit is defined (the list offers none): refused in the program's
+// words before any transaction opens, the dialog left open, and nothing written for the
+// employee, on every backend.
+TEST_P(CaseworkTest, ABenefitWithNoCodeIsRefusedBeforeAnythingIsWritten)
+{
+    Exec(u"DELETE FROM [v-benefit]"_s);
+    CBenefitHistoryPage page;
+    ASSERT_TRUE(page.OnSetActive());
+    const int before = RowsNamingEmployee(Db(), 7);
+    ScriptedMessages messages;
+    MessagesInTransaction inTransaction(Db());
+    bool stayedOpen = false;
+    CModalDriver::Push([&stayedOpen](CDialog& dlg) {
+        EXPECT_EQ(dlg.GetDlgItemText(CBenefitDlg::IDC_BENEFIT), QString());
+        dlg.Click(IDOK);
+        stayedOpen = !dlg.HasEnded();
+        if (stayedOpen)
+            dlg.Click(IDCANCEL);
+    });
+    page.OnAdd();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(messages.Texts(), QStringList{kBenefitRequiredMessage});
+    EXPECT_TRUE(inTransaction.Texts().isEmpty()) << inTransaction.Texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(page.List()->GetItemCount(), 0);
+    EXPECT_EQ(RowsNamingEmployee(Db(), 7), before);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-benefit]"_s), 0);
+}
+
 TEST_P(CaseworkTest, AQualificationNeedsItsCodesAndAPassAfterTheBirthday)
 {
     CQualificationsPage page;

@@ -431,8 +431,10 @@ void CDatabase::Close()
     {
         QSqlDatabase db = Handle();
         if (db.isOpen()) {
-            if (m_transDepth > 0)
+            if (m_transDepth > 0) {
                 db.rollback();
+                StatementCount::TransactionStep(false);
+            }
             db.close();
         }
     }
@@ -559,6 +561,7 @@ bool CDatabase::BeginTrans()
     }
     m_transDepth = 1;
     m_rollbackOnly = false;
+    StatementCount::TransactionStep(true);
     return true;
 }
 
@@ -575,6 +578,7 @@ bool CDatabase::CommitTrans()
             m_transactionError = kTransactionUndoneText;
         return !m_rollbackOnly;
     }
+    StatementCount::TransactionStep(false);
     if (m_rollbackOnly) {
         Handle().rollback();
         m_rollbackOnly = false;
@@ -602,6 +606,7 @@ bool CDatabase::Rollback()
         m_rollbackOnly = true;
         return true;
     }
+    StatementCount::TransactionStep(false);
     const bool ok = Handle().rollback();
     m_rollbackOnly = false;
     m_failedInTransaction.clear();

@@ -18,4 +18,12 @@ void Add(const QString& sql, const QVariantList& values = {});
 // a benchmark that runs the program's statements again through a backend's own client API.
 using Observer = void (*)(const QString& sql, const QVariantList& values);
 void SetObserver(Observer observer);
+
+// Told, on the thread that runs it, when a connection's outermost transaction begins (true)
+// and when it ends, committed or rolled back (false): for tests that look at what one
+// transaction did. Null for none.
+using TransactionObserver = void (*)(bool begun);
+void SetTransactionObserver(TransactionObserver observer);
+// A connection's outermost transaction began or ended.
+void TransactionStep(bool begun);
 } // namespace StatementCount

@@ -15,20 +15,17 @@
 #include "framework/BaseWindows.h"
 #include "framework/CommonTexts.h"
 #include "framework/ListCtrlEX.h"
-#include "framework/MaskEdit.h"
 #include "holidays/HolidayDlg.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Transaction.h"
 #include "programs/OrvaneStartup.h"
 #include "programs/tests/AdminSignOn.h"
+#include "programs/tests/FillAsAPerson.h"
 #include "schema/Schema.h"
 #include "testsupport/LockOrderRecorder.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDate>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QUuid>
 
 #include <functional>
@@ -36,38 +33,6 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// What a person types into a record dialog left as it opened: a day in the open holiday year
-// in every date, the first entry of every list, 1 in every other edit left empty or at nought.
-void FillAsAPersonWould(CDialog& dialog)
-{
-    for (QWidget* w : dialog.findChildren<QWidget*>()) {
-        if (!w->isEnabled())
-            continue;
-        if (auto* list = qobject_cast<CListCtrlEX*>(w)) {
-            if (list->GetItemCount() > 0 && list->GetSelectedIndex() < 0)
-                list->SelectItem(0);
-        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            // The employee's own holiday profile where the list offers it.
-            if (const int own = combo->findText(u"CAL"_s); own >= 0)
-                combo->setCurrentIndex(own);
-            else if (combo->count() > 0 && combo->currentText().trimmed().isEmpty())
-                combo->setCurrentIndex(combo->count() > 1 && combo->itemText(0).trimmed().isEmpty() ? 1 : 0);
-        } else if (auto* date = qobject_cast<CMaskEdit*>(w)) {
-            if (!date->isReadOnly())
-                date->SetData(QDate::currentDate().toString(u"dd/MM/yyyy"_s));
-        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            bool number = false;
-            const double value = edit->text().trimmed().toDouble(&number);
-            if (!edit->isReadOnly() && !qobject_cast<QComboBox*>(edit->parentWidget())
-                && (edit->text().trimmed().isEmpty() || (number && value == 0)))
-                edit->setText(u"1"_s);
-        } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
-            if (!text->isReadOnly() && text->toPlainText().isEmpty())
-                text->setPlainText(u"x"_s);
-        }
-    }
-}
 
 // Deletes employee 7 with his rows, in one transaction: the database keeps no row of an
 // employee it no longer holds.
@@ -136,19 +101,7 @@ protected:
     int RowsOf(const QString& table) { return OnRowsOf(table, u"SELECT COUNT(*) FROM %1 WHERE %2 = 7"_s).toInt(); }
     // The rows of employee 7 in every table of the schema that names an employee, but his own
     // two: what a dialog of any kind may have written for him.
-    int RowsEverywhere()
-    {
-        int rows = 0;
-        for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables()) {
-            if (table.name.startsWith(u"Employee"_s, Qt::CaseInsensitive) && !table.name.contains(u'_'))
-                continue;
-            for (const char* column : {"empid", "EmployeeID"})
-                if (table.Column(QString::fromLatin1(column)))
-                    rows += Scalar(u"SELECT COUNT(*) FROM [%1] WHERE [%2] = 7"_s.arg(table.name, QString::fromLatin1(column)))
-                                .toInt();
-        }
-        return rows;
-    }
+    int RowsEverywhere() { return RowsNamingEmployee(Db(), 7); }
     void DeleteRowsOf(const QString& table) { OnRowsOf(table, u"DELETE FROM %1 WHERE %2 = 7"_s); }
 
     // The program started and signed on, employee 7's window open: its view, null when it did not open.

@@ -61,6 +61,7 @@
 #include "platform/ui/FirstField.h"
 #include "platform/ui/PropertySheet.h"
 #include "programs/OrvaneStartup.h"
+#include "programs/tests/ProgramWindows.h"
 #include "quillo/LoginDlg.h"
 #include "quillo/QuilloApp.h"
 #include "recruitment/ApplicantActions.h"
@@ -921,20 +922,8 @@ protected:
         search.Criteria()->m_mainPage.SetDlgItemText(CSearchEmployeeMainPage::IDC_SURNAME, surname);
         return &search;
     }
-    static void Flush()
-    {
-        for (int step = 0; step < 4; ++step) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
-    static void CloseAll(CMainFrame* frame)
-    {
-        for (QMdiSubWindow* window : frame->MdiArea()->subWindowList())
-            if (auto* child = qobject_cast<CMDIChildWnd*>(window))
-                child->DestroyWindow();
-        Flush();
-    }
+    static void Flush() { FlushPostedEvents(); }
+    static void CloseAll(CMainFrame* frame) { CloseAllWindows(frame); }
     static Observed Observe(CMainFrame* frame)
     {
         Observed o;

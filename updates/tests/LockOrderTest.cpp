@@ -246,6 +246,52 @@ TEST_P(LockOrderTest, EveryBulkWriterTakesItsLocksInTheDeclaredOrder)
     }
 }
 
+// The recorder tells one transaction from the next, by the writer running when it began: an
+// employee held with a shared list in one transaction and his row written in the next keep the
+// order; the same in one transaction do not.
+TEST_P(LockOrderTest, EachTransactionIsRecordedApartUnderItsWriter)
+{
+    ASSERT_EQ(LockRankOf(u"[v-position]"_s), ELockRank::SharedList);
+    ASSERT_EQ(LockRankOf(u"[e-jobs]"_s), ELockRank::OwnersRow);
+    const QString owner = u"SELECT [empid] FROM [Employee] WHERE [empid] = ? FOR UPDATE"_s;
+    const QString list = u"UPDATE [v-position] SET [keyfield] = 'Clerk' WHERE [keyfield] = ?"_s;
+    const QString row = u"UPDATE [e-jobs] SET [position] = 'Clerk' WHERE [empid] = ?"_s;
+    const auto write = [this](const QStringList& statements, const QVariant& value) {
+        CTransaction transaction(Db());
+        for (const QString& sql : statements)
+            Exec(sql, {value});
+        ASSERT_TRUE(transaction.Commit());
+    };
+    LockOrderRecorder recorder;
+    recorder.SetWriter(u"apart"_s);
+    write({owner}, 1);
+    write({list}, u"Clerk"_s);
+    write({row}, 1);
+    recorder.SetWriter(u"together"_s);
+    write({owner}, 1); // a transaction of its own, then the three in one
+    {
+        CTransaction transaction(Db());
+        Exec(owner, {1});
+        Exec(list, {u"Clerk"_s});
+        Exec(row, {1});
+        ASSERT_TRUE(transaction.Commit());
+    }
+    // Outside any transaction: each statement its own, and none recorded as one.
+    Exec(list, {u"Clerk"_s});
+
+    const QList<LockOrderRecorder::TransactionLocks> transactions = recorder.Transactions();
+    ASSERT_EQ(transactions.size(), 5);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(transactions[i].writer, i < 3 ? u"apart"_s : u"together"_s);
+        EXPECT_EQ(transactions[i].taken.size(), 1);
+        EXPECT_TRUE(transactions[i].outOfOrder.isEmpty()) << transactions[i].outOfOrder.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(transactions[4].writer, u"together"_s);
+    EXPECT_EQ(transactions[4].taken.size(), 3);
+    EXPECT_EQ(transactions[4].outOfOrder, QStringList{u"e-jobs (owner's row of employee#1) after a shared list"_s})
+        << transactions[4].taken.join(u'\n').toStdString();
+}
+
 // Another user deletes an employee just as an allocation books his holiday: the delete holds
 // him first, then his rows, as the allocation does, so the delete waits for the allocation and
 // then deletes him with his new holiday. Neither is told of a deadlock.

@@ -1,0 +1,350 @@
+// Every writer the program registers takes its locks in the one declared order (the owner
+// first, then his rows, then the shared lists), transaction by transaction: the real start-up,
+// each command of the main frame run as a person runs it, and in the window it opens what a
+// person does to write there (Add and Delete in a list, Save and the record's Delete in a
+// record's window, the buttons of an update's window). Only a server locks rows one by one.
+#include "app/MainFrame.h"
+#include "app/UserLoginDlg.h"
+#include "app/tests/AccessFixture.h"
+#include "app/tests/ProgramDeclarationsInstalled.h"
+#include "attendance/OpenEndedAbsenceThread.h"
+#include "employee/EmpDoc.h"
+#include "employee/EmpView.h"
+#include "employee/SearchEmployee.h"
+#include "framework/AppDatabase.h"
+#include "framework/BaseWindows.h"
+#include "framework/ChildFrame.h"
+#include "framework/CommandTable.h"
+#include "framework/OrvaneDoc.h"
+#include "framework/OutsidePrograms.h"
+#include "framework/RecordList.h"
+#include "platform/ui/PropertySheet.h"
+#include "programs/OrvaneStartup.h"
+#include "programs/tests/AdminSignOn.h"
+#include "programs/tests/FillAsAPerson.h"
+#include "programs/tests/ProgramWindows.h"
+#include "reportengine/tests/ForwardingReportHost.h"
+#include "testsupport/LockOrderRecorder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUuid>
+
+#include <functional>
+#include <map>
+#include <set>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The application's report host with its modal steps declined: a window's print, preview and
+// page setup write nothing.
+class DecliningReportHost : public ForwardingReportHost {
+public:
+    void RunPrintPreview(CBaseView&) override {}
+    bool RunPrintDialog(QPagedPaintDevice&, CPrintInfo&, QWidget*) override { return false; }
+    bool RunPageSetupDialog(QPagedPaintDevice&, QWidget*) override { return false; }
+};
+
+class WriterLockOrderTest : public AccessTest {
+protected:
+    void SetUp() override
+    {
+        AccessTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (GetParam() != TestBackend::Postgres)
+            GTEST_SKIP() << "only a server locks rows one by one";
+        SetAdminPassword(u"ADMINPW"_s);
+        m_previousLauncher = COutsidePrograms::SetLauncher([](const QString&, const QStringList&) { return true; });
+        m_previousOpener = COutsidePrograms::SetUrlOpener([](const QUrl&) { return true; });
+        m_replaced = true;
+        // A small company: two employees with their pay, job and holiday years of this year
+        // and the next, a code of each kind they name, a vacancy with an applicant, a course.
+        const int year = QDate::currentDate().year();
+        Exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('Monthly')"_s);
+        Exec(u"INSERT INTO [v-position] ([keyfield]) VALUES ('Clerk')"_s);
+        Exec(u"INSERT INTO [v-benefit] ([keyfield]) VALUES ('CAR')"_s);
+        Exec(u"INSERT INTO [v-dept] ([DeptCode]) VALUES ('SALES')"_s);
+        Exec(u"INSERT INTO [vHolYearProfiles] ([keyfield]) VALUES ('CAL')"_s);
+        for (int y : {year, year + 1})
+            Exec(u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', ?, ?, ?)"_s,
+                 {QString::number(y), QDate(y, 1, 1).toString(Qt::ISODate), QDate(y, 12, 31).toString(Qt::ISODate)});
+        Exec(u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) "
+             "VALUES ('G1', TRUE, 25000, 'Monthly')"_s);
+        for (long id : {1, 2}) {
+            Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [SecLevel], [HolProfile], [holdays], [PayrollID], "
+                 "[IncludeInPayroll], [Left], [dateemploy], [DeptCode]) VALUES (?, ?, 'Ann', 0, 'CAL', 25, ?, TRUE, FALSE, "
+                 "'2020-01-01', 'SALES')"_s,
+                 {qlonglong(id), u"Surname%1"_s.arg(id), u"P%1"_s.arg(id)});
+            Exec(u"INSERT INTO [Employee2] ([empid]) VALUES (?)"_s, {qlonglong(id)});
+            Exec(u"INSERT INTO [e-payhist] ([empid], [datefrom], [pay], [period], [GradeCode]) "
+                 "VALUES (?, '2024-01-01', 25000, 'Monthly', 'G1')"_s,
+                 {qlonglong(id)});
+            Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (?, '2024-01-01', 'Clerk')"_s, {qlonglong(id)});
+            Exec(u"INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) "
+                 "VALUES (?, ?, 25, 0, 'CAL', TRUE)"_s,
+                 {qlonglong(id), QString::number(year)});
+        }
+        Exec(u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [CreationDate], [Department]) "
+             "VALUES ('V1', 'Clerk', 'OPEN', '2024-01-01', 'SALES')"_s);
+        Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Post], [Surname], [Forename]) "
+             "VALUES (1, 'V1', 'Clerk', 'Brown', 'Bea')"_s);
+        const QString start = QDate::currentDate().addMonths(1).toString(Qt::ISODate);
+        Exec(u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], [Duration], "
+             "[Internal], [Status], [Type]) VALUES (1, 'FA', 'First aid', ?, ?, 1, FALSE, 'Scheduled', 'Ad Hoc')"_s,
+             {start, start});
+    }
+    void TearDown() override
+    {
+        CModalDriver::Clear();
+        CModalDriver::SetUnexpected([](CDialog& dialog) { ADD_FAILURE() << "Unexpected dialog: " << dialog.windowTitle().toStdString(); });
+        if (m_replaced) {
+            COutsidePrograms::SetLauncher(m_previousLauncher);
+            COutsidePrograms::SetUrlOpener(m_previousOpener);
+        }
+        AccessTest::TearDown();
+    }
+
+    static void Flush() { FlushPostedEvents(); }
+    static void CloseAll(CMainFrame* frame) { CloseAllWindows(frame); }
+
+    const QString instance = u"KestroTest-"_s + QUuid::createUuid().toString(QUuid::Id128);
+    COutsidePrograms::Launcher m_previousLauncher;
+    COutsidePrograms::UrlOpener m_previousOpener;
+    bool m_replaced = false;
+};
+
+// The commands that only change how the program looks or which help shows: they write nothing
+// a person keeps, and the Screen Designer's mode would change every window opened after it.
+bool ChangesOnlyTheLook(const CCommandSpec& spec)
+{
+    static const std::set<int> look = {ID_APP_EXIT,         ID_SCREEN_DESIGNER_COMMAND, ID_SHOW_GRID_COMMAND, ID_DESIGNER_EDIT,
+                                       ID_DESIGNER_LABEL,   ID_DESIGNER_COMBO,          ID_DESIGNER_GROUP,    ID_CUSTOMIZE,
+                                       ID_CONTEXT_HELP,     ID_FILE_PRINT_SETUP,        ID_VIEW_TOOLBAR,      ID_VIEW_STATUS_BAR,
+                                       ID_WINDOW_CASCADE,   ID_WINDOW_TILE_HORZ,        ID_WINDOW_ARRANGE};
+    return look.contains(spec.nID);
+}
+
+QString NameOf(const CCommandSpec& spec)
+{
+    return QString::fromLatin1(spec.pszMenu ? spec.pszMenu : spec.pszTitle).remove(u'&');
+}
+
+// Every transaction any command of the main frame, or its window, writes in takes its locks in
+// the declared order. The commands come from the main frame's command table as start-up
+// composes it; what is done in each window from the window's kind and the commands it enables.
+TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclaredOrder)
+{
+    COrvaneStartup startup(app, instance);
+    SignOnAdminWhenAsked();
+    ASSERT_TRUE(startup.InitInstance({u"orvane"_s, CAppDatabase::GetDataSourceName()}));
+    Flush();
+    WaitForOpenEndedAbsenceUpdate(30000);
+    CMainFrame* frame = startup.MainFrame();
+    ASSERT_NE(frame, nullptr);
+    CloseAll(frame);
+
+    // Every dialog filled as a person would and saved; every question answered Yes.
+    CModalDriver::SetUnexpected([](CDialog& dialog) {
+        FillAsAPersonWould(dialog);
+        dialog.Click(IDOK);
+        if (!dialog.HasEnded())
+            dialog.Click(IDCANCEL);
+    });
+    ScriptedMessages messages;
+    DecliningReportHost printing;
+    LockOrderRecorder recorder;
+
+    // The commands a record's window enables for its record: those of the File menu that act on
+    // the active window, but printing and cancelling.
+    std::vector<const CCommandSpec*> recordCommands;
+    for (const CCommandSpec& spec : MainFrameCommands())
+        if (spec.nID != 0 && (spec.nRules & CR_ACTIVE_VIEW) && spec.pszMenu && QLatin1StringView(spec.pszMenu).startsWith(QLatin1StringView("&File|"))
+            && spec.nID != ID_FILE_PRINT && spec.nID != ID_FILE_PRINT_PREVIEW && spec.nID != ID_CANCEL)
+            recordCommands.push_back(&spec);
+    ASSERT_FALSE(recordCommands.empty());
+
+    // What a person does to write in the window a command opened, each step named for the
+    // transactions it opens, with the way it went: a list's Add or Delete, a page's Add, a
+    // record's command (Save, Delete), a wizard's Finish, another window's button.
+    std::map<QString, QString> wayOf;
+    const auto step = [&](const QString& writer, const QString& way) {
+        wayOf[writer] = way;
+        recorder.SetWriter(writer);
+    };
+    const auto writeIn = [&](const QString& name, bool reads) {
+        QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
+        if (!window)
+            return;
+        QPointer<QWidget> view = window->widget();
+        if (auto* list = dynamic_cast<CRecordListWindow*>(view.data())) {
+            if (QWidget* add = list->GetDlgItem(IDC_ADD); add && add->isEnabled()) {
+                step(name + u": Add"_s, u"a list's Add or Delete"_s);
+                list->Click(IDC_ADD);
+                Flush();
+            }
+            if (QWidget* remove = list->GetDlgItem(IDC_DELETE); remove && remove->isEnabled() && list->GetList()
+                                                                  && list->GetList()->GetItemCount() > 0) {
+                list->GetList()->SelectItem(0);
+                step(name + u": Delete"_s, u"a list's Add or Delete"_s);
+                list->Click(IDC_DELETE);
+                Flush();
+            }
+            return;
+        }
+        // A record's window: Save what a person filled in, Add on each page of the record that
+        // offers it (a vacancy's costs, a course's delegates), then the record's other commands
+        // (its delete).
+        const auto stillOpen = [&] { return view && frame->MdiArea()->activeSubWindow() == window; };
+        const auto run = [&](const CCommandSpec& command) {
+            if (!stillOpen())
+                return;
+            frame->UpdateCommands();
+            if (!frame->IsCommandEnabled(command.nID))
+                return;
+            step(name + u": "_s + NameOf(command), u"a record's command"_s);
+            frame->ExecuteCommand(command.nID);
+            Flush();
+        };
+        // Each page of the window shown once, as a person goes through its tabs, and filled in.
+        const QList<CPropertySheet*> sheets = view->findChildren<CPropertySheet*>();
+        for (CPropertySheet* sheet : sheets) {
+            if (sheet->IsWizard())
+                continue;
+            for (int i = 0; stillOpen() && i < sheet->GetPageCount(); ++i) {
+                sheet->SetActivePage(i);
+                Flush();
+            }
+            if (sheet->GetPageCount() > 0)
+                sheet->SetActivePage(0);
+        }
+        if (!stillOpen())
+            return;
+        frame->UpdateCommands();
+        bool recordWindow = false;
+        for (const CCommandSpec* command : recordCommands)
+            recordWindow = recordWindow || frame->IsCommandEnabled(command->nID);
+        if (recordWindow)
+            FillAsAPersonWould(*view);
+        for (const CCommandSpec* command : recordCommands)
+            if (recordWindow && command->nID == ID_SAVE)
+                run(*command);
+        for (CPropertySheet* sheet : sheets) {
+            for (int i = 0; recordWindow && stillOpen() && i < sheet->GetPageCount(); ++i) {
+                CPropertyPage* page = sheet->GetPage(i);
+                sheet->SetActivePage(i);
+                Flush();
+                QWidget* add = page ? page->GetDlgItem(IDC_ADD) : nullptr;
+                if (!add || !add->isEnabled())
+                    continue;
+                step(name + u": page %1, Add"_s.arg(i + 1), u"a record's page's Add"_s);
+                page->Click(IDC_ADD);
+                Flush();
+            }
+        }
+        for (const CCommandSpec* command : recordCommands)
+            if (recordWindow && command->nID != ID_SAVE)
+                run(*command);
+        if (recordWindow || reads || !stillOpen())
+            return;
+        // A wizard (an update of many employees): every employee the search finds added, each
+        // page filled in, Next to the last page and Finish there.
+        bool wizard = false;
+        for (CPropertySheet* sheet : view->findChildren<CPropertySheet*>()) {
+            if (!sheet->IsWizard())
+                continue;
+            wizard = true;
+            for (int next = 0; next <= sheet->GetPageCount() && stillOpen(); ++next) {
+                CPropertyPage* page = sheet->GetActivePage();
+                if (auto* search = dynamic_cast<CSearchEmployee*>(page)) {
+                    search->Click(CSearchEmployee::IDC_SEARCH);
+                    search->Click(CSearchEmployee::IDC_ADD_ALL);
+                } else if (page) {
+                    FillAsAPersonWould(*page);
+                }
+                Flush();
+                if (sheet->GetActiveIndex() == sheet->GetPageCount() - 1) {
+                    step(name + u": Finish"_s, u"a wizard's Finish"_s);
+                    sheet->WizardFinish();
+                    Flush();
+                    break;
+                }
+                sheet->WizardNext();
+                Flush();
+            }
+        }
+        if (wizard || !stillOpen())
+            return;
+        // A window of its own (a pay change, a close, an import): its buttons, in the order they
+        // show, each as the window then offers it.
+        FillAsAPersonWould(*view);
+        std::vector<QPointer<QAbstractButton>> buttons;
+        for (QAbstractButton* button : view->findChildren<QAbstractButton*>())
+            if (!qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button))
+                buttons.emplace_back(button);
+        for (const QPointer<QAbstractButton>& button : buttons) {
+            if (!button || !view || !button->isVisible() || !button->isEnabled())
+                continue;
+            step(name + u": "_s + button->text().remove(u'&'), u"a window's button"_s);
+            button->click();
+            Flush();
+        }
+    };
+
+    int commands = 0;
+    for (const CCommandSpec& spec : MainFrameCommands()) {
+        if (spec.nID == 0 || ChangesOnlyTheLook(spec) || (spec.nRules & CR_ACTIVE_VIEW))
+            continue;
+        frame->UpdateCommands();
+        if (!frame->IsCommandEnabled(spec.nID))
+            continue;
+        SCOPED_TRACE(NameOf(spec).toStdString());
+        step(NameOf(spec), u"a command"_s);
+        frame->ExecuteCommand(spec.nID);
+        Flush();
+        ++commands;
+        // A report's or a chart's window reads: its buttons print and export.
+        const QString menu = QString::fromLatin1(spec.pszMenu ? spec.pszMenu : "");
+        writeIn(NameOf(spec), menu.startsWith(u"&Reports|"_s) || menu.startsWith(u"&Charts|"_s));
+        CloseAll(frame);
+        ASSERT_TRUE(frame->isVisible()) << "the program is still running";
+    }
+    // The employee window, as the lookup opens it on a stored employee.
+    OpenEmployee(2);
+    Flush();
+    writeIn(u"Employee window"_s, false);
+    CloseAll(frame);
+
+    const QList<LockOrderRecorder::TransactionLocks> transactions = recorder.Transactions();
+    std::set<QString> writers;
+    std::set<QString> ways;
+    for (const LockOrderRecorder::TransactionLocks& transaction : transactions) {
+        writers.insert(transaction.writer);
+        ways.insert(wayOf[transaction.writer]);
+        EXPECT_TRUE(transaction.outOfOrder.isEmpty())
+            << transaction.writer.toStdString() << ":\n"
+            << transaction.outOfOrder.join(u'\n').toStdString() << "\nin\n"
+            << transaction.taken.join(u'\n').toStdString();
+    }
+    // The walk writes by each way a person writes: had a way seen no transaction, its writers
+    // would go unchecked.
+    const QStringList seen(writers.begin(), writers.end());
+    for (const QString& way : {u"a list's Add or Delete"_s, u"a record's page's Add"_s, u"a record's command"_s,
+                               u"a wizard's Finish"_s})
+        EXPECT_TRUE(ways.contains(way)) << way.toStdString() << " wrote nothing; the writers seen:\n"
+                                        << seen.join(u'\n').toStdString();
+    EXPECT_GT(commands, 50);
+}
+
+KESTRO_ALL_BACKENDS(WriterLockOrderTest);
+
+} // namespace

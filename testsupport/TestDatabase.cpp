@@ -575,9 +575,11 @@ int RowsNamingEmployee(CDatabase& db, long empId)
             continue;
         for (const char* column : {"empid", "EmployeeID"})
             if (table.Column(QString::fromLatin1(column)))
-                rows += db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [%2] = ?").arg(table.name, QString::fromLatin1(column)),
-                                       {qlonglong(empId)})
-                            .toInt();
+                rows +=
+                    db.ScalarQuery(
+                          QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [%2] = ?").arg(table.name, QString::fromLatin1(column)),
+                          {qlonglong(empId)})
+                        .toInt();
     }
     return rows;
 }

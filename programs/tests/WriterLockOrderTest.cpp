@@ -49,7 +49,7 @@ using namespace Qt::StringLiterals;
 // page setup write nothing.
 class DecliningReportHost : public ForwardingReportHost {
 public:
-    void RunPrintPreview(CBaseView&) override {}
+    void RunPrintPreview(CBaseView&) override { }
     bool RunPrintDialog(QPagedPaintDevice&, CPrintInfo&, QWidget*) override { return false; }
     bool RunPageSetupDialog(QPagedPaintDevice&, QWidget*) override { return false; }
 };
@@ -106,7 +106,8 @@ protected:
     void TearDown() override
     {
         CModalDriver::Clear();
-        CModalDriver::SetUnexpected([](CDialog& dialog) { ADD_FAILURE() << "Unexpected dialog: " << dialog.windowTitle().toStdString(); });
+        CModalDriver::SetUnexpected(
+            [](CDialog& dialog) { ADD_FAILURE() << "Unexpected dialog: " << dialog.windowTitle().toStdString(); });
         if (m_replaced) {
             COutsidePrograms::SetLauncher(m_previousLauncher);
             COutsidePrograms::SetUrlOpener(m_previousOpener);
@@ -127,10 +128,10 @@ protected:
 // a person keeps, and the Screen Designer's mode would change every window opened after it.
 bool ChangesOnlyTheLook(const CCommandSpec& spec)
 {
-    static const std::set<int> look = {ID_APP_EXIT,         ID_SCREEN_DESIGNER_COMMAND, ID_SHOW_GRID_COMMAND, ID_DESIGNER_EDIT,
-                                       ID_DESIGNER_LABEL,   ID_DESIGNER_COMBO,          ID_DESIGNER_GROUP,    ID_CUSTOMIZE,
-                                       ID_CONTEXT_HELP,     ID_FILE_PRINT_SETUP,        ID_VIEW_TOOLBAR,      ID_VIEW_STATUS_BAR,
-                                       ID_WINDOW_CASCADE,   ID_WINDOW_TILE_HORZ,        ID_WINDOW_ARRANGE};
+    static const std::set<int> look = {ID_APP_EXIT,       ID_SCREEN_DESIGNER_COMMAND, ID_SHOW_GRID_COMMAND, ID_DESIGNER_EDIT,
+                                       ID_DESIGNER_LABEL, ID_DESIGNER_COMBO,          ID_DESIGNER_GROUP,    ID_CUSTOMIZE,
+                                       ID_CONTEXT_HELP,   ID_FILE_PRINT_SETUP,        ID_VIEW_TOOLBAR,      ID_VIEW_STATUS_BAR,
+                                       ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ,        ID_WINDOW_ARRANGE};
     return look.contains(spec.nID);
 }
 
@@ -168,8 +169,9 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
     // the active window, but printing and cancelling.
     std::vector<const CCommandSpec*> recordCommands;
     for (const CCommandSpec& spec : MainFrameCommands())
-        if (spec.nID != 0 && (spec.nRules & CR_ACTIVE_VIEW) && spec.pszMenu && QLatin1StringView(spec.pszMenu).startsWith(QLatin1StringView("&File|"))
-            && spec.nID != ID_FILE_PRINT && spec.nID != ID_FILE_PRINT_PREVIEW && spec.nID != ID_CANCEL)
+        if (spec.nID != 0 && (spec.nRules & CR_ACTIVE_VIEW) && spec.pszMenu
+            && QLatin1StringView(spec.pszMenu).startsWith(QLatin1StringView("&File|")) && spec.nID != ID_FILE_PRINT
+            && spec.nID != ID_FILE_PRINT_PREVIEW && spec.nID != ID_CANCEL)
             recordCommands.push_back(&spec);
     ASSERT_FALSE(recordCommands.empty());
 
@@ -192,8 +194,8 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
                 list->Click(IDC_ADD);
                 Flush();
             }
-            if (QWidget* remove = list->GetDlgItem(IDC_DELETE); remove && remove->isEnabled() && list->GetList()
-                                                                  && list->GetList()->GetItemCount() > 0) {
+            if (QWidget* remove = list->GetDlgItem(IDC_DELETE);
+                remove && remove->isEnabled() && list->GetList() && list->GetList()->GetItemCount() > 0) {
                 list->GetList()->SelectItem(0);
                 step(name + u": Delete"_s, u"a list's Add or Delete"_s);
                 list->Click(IDC_DELETE);
@@ -330,16 +332,15 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
     for (const LockOrderRecorder::TransactionLocks& transaction : transactions) {
         writers.insert(transaction.writer);
         ways.insert(wayOf[transaction.writer]);
-        EXPECT_TRUE(transaction.outOfOrder.isEmpty())
-            << transaction.writer.toStdString() << ":\n"
-            << transaction.outOfOrder.join(u'\n').toStdString() << "\nin\n"
-            << transaction.taken.join(u'\n').toStdString();
+        EXPECT_TRUE(transaction.outOfOrder.isEmpty()) << transaction.writer.toStdString() << ":\n"
+                                                      << transaction.outOfOrder.join(u'\n').toStdString() << "\nin\n"
+                                                      << transaction.taken.join(u'\n').toStdString();
     }
     // The walk writes by each way a person writes: had a way seen no transaction, its writers
     // would go unchecked.
     const QStringList seen(writers.begin(), writers.end());
-    for (const QString& way : {u"a list's Add or Delete"_s, u"a record's page's Add"_s, u"a record's command"_s,
-                               u"a wizard's Finish"_s})
+    for (const QString& way :
+         {u"a list's Add or Delete"_s, u"a record's page's Add"_s, u"a record's command"_s, u"a wizard's Finish"_s})
         EXPECT_TRUE(ways.contains(way)) << way.toStdString() << " wrote nothing; the writers seen:\n"
                                         << seen.join(u'\n').toStdString();
     EXPECT_GT(commands, 50);

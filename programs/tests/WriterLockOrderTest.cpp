@@ -23,6 +23,7 @@
 #include "programs/tests/AdminSignOn.h"
 #include "programs/tests/FillAsAPerson.h"
 #include "programs/tests/ProgramWindows.h"
+#include "reportengine/BaseView.h"
 #include "reportengine/tests/ForwardingReportHost.h"
 #include "testsupport/LockOrderRecorder.h"
 
@@ -32,9 +33,11 @@
 #include <QDate>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <functional>
@@ -45,13 +48,21 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The application's report host with its modal steps declined: a window's print, preview and
-// page setup write nothing.
-class DecliningReportHost : public ForwardingReportHost {
+// The application's report host as a person at the preview: the report is drawn page by page
+// (a run whose report is its audit writes as it is drawn) into a file of the test's own; print
+// and page setup are declined.
+class PreviewingReportHost : public ForwardingReportHost {
 public:
-    void RunPrintPreview(CBaseView&) override { }
+    void RunPrintPreview(CBaseView& view) override
+    {
+        QPdfWriter pages(m_dir.filePath(u"preview.pdf"_s));
+        view.PrintJob(pages, CBaseView::PrintMode::Preview);
+    }
     bool RunPrintDialog(QPagedPaintDevice&, CPrintInfo&, QWidget*) override { return false; }
     bool RunPageSetupDialog(QPagedPaintDevice&, QWidget*) override { return false; }
+
+private:
+    QTemporaryDir m_dir;
 };
 
 class WriterLockOrderTest : public AccessTest {
@@ -67,32 +78,37 @@ protected:
         m_previousLauncher = COutsidePrograms::SetLauncher([](const QString&, const QStringList&) { return true; });
         m_previousOpener = COutsidePrograms::SetUrlOpener([](const QUrl&) { return true; });
         m_replaced = true;
-        // A small company: two employees with their pay, job and holiday years of this year
-        // and the next, a code of each kind they name, a vacancy with an applicant, a course.
+        // A small company: two employees with their pay, job and holiday years of last year
+        // (to close) and this year (to book in), a code of each kind they name, a vacancy with
+        // an applicant, a course.
         const int year = QDate::currentDate().year();
         Exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('Monthly')"_s);
-        Exec(u"INSERT INTO [v-position] ([keyfield]) VALUES ('Clerk')"_s);
+        Exec(u"INSERT INTO [v-position] ([keyfield], [InUse]) VALUES ('Clerk', TRUE)"_s);
+        Exec(u"INSERT INTO [validVXAction] ([Action], [InUse], [Type], [TriggerImmediateFollowOn], [TriggerDocumentProduction], "
+             "[ChangeDefaultTime], [DefaultActionTime], [MaximumActionTime]) VALUES ('Acknowledge', TRUE, 'NRR', FALSE, FALSE, "
+             "FALSE, 0, 0)"_s);
         Exec(u"INSERT INTO [v-benefit] ([keyfield]) VALUES ('CAR')"_s);
         Exec(u"INSERT INTO [v-dept] ([DeptCode]) VALUES ('SALES')"_s);
         Exec(u"INSERT INTO [vHolYearProfiles] ([keyfield]) VALUES ('CAL')"_s);
-        for (int y : {year, year + 1})
+        for (int y : {year - 1, year, year + 1})
             Exec(u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', ?, ?, ?)"_s,
                  {QString::number(y), QDate(y, 1, 1).toString(Qt::ISODate), QDate(y, 12, 31).toString(Qt::ISODate)});
         Exec(u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) "
              "VALUES ('G1', TRUE, 25000, 'Monthly')"_s);
         for (long id : {1, 2}) {
             Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [SecLevel], [HolProfile], [holdays], [PayrollID], "
-                 "[IncludeInPayroll], [Left], [dateemploy], [DeptCode]) VALUES (?, ?, 'Ann', 0, 'CAL', 25, ?, TRUE, FALSE, "
-                 "'2020-01-01', 'SALES')"_s,
+                 "[IncludeInPayroll], [Left], [dateemploy], [DeptCode], [NIno]) "
+                 "VALUES (?, ?, 'Ann', 0, 'CAL', 25, ?, TRUE, FALSE, '2020-01-01', 'SALES', 'AB123456C')"_s,
                  {qlonglong(id), u"Surname%1"_s.arg(id), u"P%1"_s.arg(id)});
             Exec(u"INSERT INTO [Employee2] ([empid]) VALUES (?)"_s, {qlonglong(id)});
             Exec(u"INSERT INTO [e-payhist] ([empid], [datefrom], [pay], [period], [GradeCode]) "
                  "VALUES (?, '2024-01-01', 25000, 'Monthly', 'G1')"_s,
                  {qlonglong(id)});
             Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (?, '2024-01-01', 'Clerk')"_s, {qlonglong(id)});
-            Exec(u"INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) "
-                 "VALUES (?, ?, 25, 0, 'CAL', TRUE)"_s,
-                 {qlonglong(id), QString::number(year)});
+            for (int y : {year - 1, year})
+                Exec(u"INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) "
+                     "VALUES (?, ?, 25, 0, 'CAL', TRUE)"_s,
+                     {qlonglong(id), QString::number(y)});
         }
         Exec(u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [CreationDate], [Department]) "
              "VALUES ('V1', 'Clerk', 'OPEN', '2024-01-01', 'SALES')"_s);
@@ -162,7 +178,7 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
             dialog.Click(IDCANCEL);
     });
     ScriptedMessages messages;
-    DecliningReportHost printing;
+    PreviewingReportHost printing;
     LockOrderRecorder recorder;
 
     // The commands a record's window enables for its record: those of the File menu that act on
@@ -183,7 +199,7 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
         wayOf[writer] = way;
         recorder.SetWriter(writer);
     };
-    const auto writeIn = [&](const QString& name, bool reads) {
+    const auto writeIn = [&](const QString& name, bool reads, bool save, bool newRecord) {
         QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
         if (!window)
             return;
@@ -203,10 +219,16 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
             }
             return;
         }
-        // A record's window: Save what a person filled in, Add on each page of the record that
-        // offers it (a vacancy's costs, a course's delegates), then the record's other commands
-        // (its delete).
-        const auto stillOpen = [&] { return view && frame->MdiArea()->activeSubWindow() == window; };
+        // The window still open, and in front again should a step have brought another forward.
+        const auto stillOpen = [&] {
+            if (!view || !frame->MdiArea()->subWindowList().contains(window))
+                return false;
+            if (frame->MdiArea()->activeSubWindow() != window) {
+                frame->MdiArea()->setActiveSubWindow(window);
+                Flush();
+            }
+            return frame->MdiArea()->activeSubWindow() == window;
+        };
         const auto run = [&](const CCommandSpec& command) {
             if (!stillOpen())
                 return;
@@ -235,11 +257,19 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
         bool recordWindow = false;
         for (const CCommandSpec* command : recordCommands)
             recordWindow = recordWindow || frame->IsCommandEnabled(command->nID);
-        if (recordWindow)
+        // A record: filled in and saved (a new one before its pages take rows of their own, a
+        // stored one after, as its Save closes the window), Add on each page of the record that
+        // offers it, then the record's other commands while it is open (its delete).
+        const auto saveRecord = [&] {
+            if (!recordWindow || !save || !stillOpen())
+                return;
             FillAsAPersonWould(*view);
-        for (const CCommandSpec* command : recordCommands)
-            if (recordWindow && command->nID == ID_SAVE)
-                run(*command);
+            for (const CCommandSpec* command : recordCommands)
+                if (command->nID == ID_SAVE)
+                    run(*command);
+        };
+        if (newRecord)
+            saveRecord();
         for (CPropertySheet* sheet : sheets) {
             for (int i = 0; recordWindow && stillOpen() && i < sheet->GetPageCount(); ++i) {
                 CPropertyPage* page = sheet->GetPage(i);
@@ -253,6 +283,8 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
                 Flush();
             }
         }
+        if (!newRecord)
+            saveRecord();
         for (const CCommandSpec* command : recordCommands)
             if (recordWindow && command->nID != ID_SAVE)
                 run(*command);
@@ -316,15 +348,19 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
         ++commands;
         // A report's or a chart's window reads: its buttons print and export.
         const QString menu = QString::fromLatin1(spec.pszMenu ? spec.pszMenu : "");
-        writeIn(NameOf(spec), menu.startsWith(u"&Reports|"_s) || menu.startsWith(u"&Charts|"_s));
+        writeIn(NameOf(spec), menu.startsWith(u"&Reports|"_s) || menu.startsWith(u"&Charts|"_s), true,
+                (spec.nRules & CR_PARAM_NEW) != 0);
         CloseAll(frame);
         ASSERT_TRUE(frame->isVisible()) << "the program is still running";
     }
-    // The employee window, as the lookup opens it on a stored employee.
-    OpenEmployee(2);
-    Flush();
-    writeIn(u"Employee window"_s, false);
-    CloseAll(frame);
+    // The employee window, as the lookup opens it on a stored employee: its saves (Save closes
+    // it), then its delete on another.
+    for (const bool save : {true, false}) {
+        OpenEmployee(save ? 2 : 1);
+        Flush();
+        writeIn(u"Employee window"_s, false, save, false);
+        CloseAll(frame);
+    }
 
     const QList<LockOrderRecorder::TransactionLocks> transactions = recorder.Transactions();
     std::set<QString> writers;
@@ -339,8 +375,8 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
     // The walk writes by each way a person writes: had a way seen no transaction, its writers
     // would go unchecked.
     const QStringList seen(writers.begin(), writers.end());
-    for (const QString& way :
-         {u"a list's Add or Delete"_s, u"a record's page's Add"_s, u"a record's command"_s, u"a wizard's Finish"_s})
+    for (const QString& way : {u"a list's Add or Delete"_s, u"a record's page's Add"_s, u"a record's command"_s,
+                               u"a wizard's Finish"_s, u"a window's button"_s})
         EXPECT_TRUE(ways.contains(way)) << way.toStdString() << " wrote nothing; the writers seen:\n"
                                         << seen.join(u'\n').toStdString();
     EXPECT_GT(commands, 50);

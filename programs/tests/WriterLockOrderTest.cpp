@@ -18,6 +18,7 @@
 #include "framework/OrvaneDoc.h"
 #include "framework/OutsidePrograms.h"
 #include "framework/RecordList.h"
+#include "platform/ui/FileChooser.h"
 #include "platform/ui/PropertySheet.h"
 #include "programs/OrvaneStartup.h"
 #include "programs/tests/AdminSignOn.h"
@@ -138,6 +139,7 @@ protected:
     COutsidePrograms::Launcher m_previousLauncher;
     COutsidePrograms::UrlOpener m_previousOpener;
     bool m_replaced = false;
+    QTemporaryDir m_files; // the files a person chooses
 };
 
 // The commands that only change how the program looks or which help shows: they write nothing
@@ -170,8 +172,14 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
     ASSERT_NE(frame, nullptr);
     CloseAll(frame);
 
-    // Every dialog filled as a person would and saved; every question answered Yes.
-    CModalDriver::SetUnexpected([](CDialog& dialog) {
+    // Every dialog filled as a person would and saved; every question answered Yes. A file is
+    // chosen in the test's own folder, named after the chooser's title.
+    CModalDriver::SetUnexpected([this](CDialog& dialog) {
+        if (auto* chooser = dynamic_cast<CFileChooserDlg*>(&dialog)) {
+            chooser->SetPathName(m_files.filePath(dialog.windowTitle() + u".csv"_s));
+            chooser->Click(IDOK);
+            return;
+        }
         FillAsAPersonWould(dialog);
         dialog.Click(IDOK);
         if (!dialog.HasEnded())

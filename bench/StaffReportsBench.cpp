@@ -507,8 +507,11 @@ public:
                 year.end.chop(1);
                 year.entitlement = rows.Double(3);
                 year.carried = rows.Double(4);
+                // Each line of the notes, as of a holiday's narrative below, is a line of one
+                // cell, left-aligned and not cut.
                 BareWrap(BareValue(rows, 9, m_value), [&year](QStringView line) {
-                    BareClean(year.notes, line, false);
+                    year.notes.append(QLatin1StringView("#L#^"));
+                    BareCell(year.notes, line);
                     year.notes.append(u'\n');
                 });
                 m_years[rows.Int(0)].push_back(std::move(year));
@@ -524,7 +527,8 @@ public:
                 BareFixed2(out, rows.Double(5));
                 out.append(QLatin1StringView("|\n"));
                 BareWrap(BareValue(rows, 6, m_value), [&out](QStringView line) {
-                    BareClean(out, line, false);
+                    out.append(QLatin1StringView("#L#^"));
+                    BareCell(out, line);
                     out.append(u'\n');
                 });
                 out.append(u'\n');

@@ -206,3 +206,5 @@ void CEmpTreeFillThread::RunFill(const Job& job, CDatabase& db, QString& openFor
     emit fillEnded(job.generation, end, current, left, error);
     m_sent.release();
 }
+
+#include "moc_EmpTreeFillThread.cpp"

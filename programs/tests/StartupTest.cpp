@@ -58,6 +58,7 @@
 #include "platform/db/DbException.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/HeapRoom.h"
 #include "platform/ui/FirstField.h"
 #include "platform/ui/PropertySheet.h"
 #include "programs/OrvaneStartup.h"
@@ -88,6 +89,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -388,6 +390,22 @@ TEST_P(StartupTest, EmployeesOpenTheEmployeeLookupFirst)
     SignOnWhenAsked("ADMIN", "ADMINPW");
     ASSERT_TRUE(startup.InitInstance(Arguments()));
     EXPECT_EQ(startup.FirstCommand(), 32789);
+}
+
+// Once the main window has shown, room for the windows a person opens next is made ready off
+// the window's thread: the whole room written there, none of it by the window's thread.
+TEST_P(StartupTest, TheMainWindowShownMakesRoomReadyForTheNextWindows)
+{
+    if (!HeapRoom::Available())
+        GTEST_SKIP() << "room cannot be made ready under this allocator";
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked("ADMIN", "ADMINPW");
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    const std::size_t before = HeapRoom::PagesMadeReady();
+    QApplication::processEvents();
+    HeapRoom::WaitUntilReady();
+    EXPECT_GE(HeapRoom::PagesMadeReady() - before, HeapRoom::kRoomAhead / std::size_t(sysconf(_SC_PAGESIZE)));
+    EXPECT_GE(HeapRoom::KeptWhenTrimming(), HeapRoom::kRoomAhead);
 }
 
 TEST_P(StartupTest, FinishedCoursesAreOfferedForCompletionBeforeTheMainWindowShows)
@@ -915,8 +933,17 @@ protected:
             return nullptr;
         Flush();
         WaitForOpenEndedAbsenceUpdate(30000);
-        QMdiSubWindow* window = startup.MainFrame()->MdiArea()->activeSubWindow();
-        auto* lookup = window ? dynamic_cast<CEmpSelectView*>(window->widget()) : nullptr;
+        // The first window opens from the event loop once the sign-on has ended: a machine
+        // slowed by the sanitizers and other work may not have got to it yet.
+        const auto activeLookup = [&startup]() -> CEmpSelectView* {
+            QMdiSubWindow* window = startup.MainFrame()->MdiArea()->activeSubWindow();
+            return window ? dynamic_cast<CEmpSelectView*>(window->widget()) : nullptr;
+        };
+        CEmpSelectView* lookup = activeLookup();
+        for (QDeadlineTimer deadline(30000); !lookup && !deadline.hasExpired(); lookup = activeLookup()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            Flush();
+        }
         if (!lookup)
             return nullptr;
         CSearchEmployee& search = lookup->GetSheet()->m_searchPage;

@@ -35,15 +35,18 @@ double Seconds(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Four holidays a year for every employee in 2030, one of them over a month end; one in ten
-// has left.
+// Four holidays a year for every employee in 2030, one of them over a month end, in his 2030
+// year of the profile; one in ten has left.
 void AddHolidays(const QString& path)
 {
     CDatabase db;
     db.OpenSqliteFile(path);
     db.ExecuteSQL(QStringLiteral("DELETE FROM [e-hols] WHERE [Profile] = 'PLAN'"));
+    db.ExecuteSQL(QStringLiteral("DELETE FROM [e-holyear] WHERE [Profile] = 'PLAN'"));
     db.BeginTrans();
     db.ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [left] = (CASE WHEN [empid] % 10 = 3 THEN 1 ELSE 0 END)"));
+    db.ExecuteSQL(QStringLiteral("INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) "
+                                 "SELECT [empid], '2030', 25, 0, 'PLAN', 1 FROM [Employee]"));
     QSqlQuery hol =
         db.Prepare(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
                                   "VALUES (?, 'PLAN', '2030', ?, ?, 5)"));
@@ -110,8 +113,9 @@ int main(int argc, char** argv)
             backends.push_back(std::move(b));
         }
         if (!server.isEmpty()) {
-            const QString connection =
-                PreparePostgres(server, path, sizes, {QStringLiteral("[Employee]"), QStringLiteral("[e-hols]")}, QStringLiteral("planner"));
+            const QString connection = PreparePostgres(
+                server, path, sizes, {QStringLiteral("[Employee]"), QStringLiteral("[e-holyear]"), QStringLiteral("[e-hols]")},
+                QStringLiteral("planner"));
             BenchBackend b{QStringLiteral("PostgreSQL"), std::make_unique<CDatabase>(), {}};
             b.db->OpenPostgres(connection);
             backends.push_back(std::move(b));

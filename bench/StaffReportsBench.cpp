@@ -507,8 +507,11 @@ public:
                 year.end.chop(1);
                 year.entitlement = rows.Double(3);
                 year.carried = rows.Double(4);
+                // Each line of the notes, as of a holiday's narrative below, is a line of one
+                // cell, left-aligned and not cut.
                 BareWrap(BareValue(rows, 9, m_value), [&year](QStringView line) {
-                    BareClean(year.notes, line, false);
+                    year.notes.append(QLatin1StringView("#L#^"));
+                    BareCell(year.notes, line);
                     year.notes.append(u'\n');
                 });
                 m_years[rows.Int(0)].push_back(std::move(year));
@@ -524,7 +527,8 @@ public:
                 BareFixed2(out, rows.Double(5));
                 out.append(QLatin1StringView("|\n"));
                 BareWrap(BareValue(rows, 6, m_value), [&out](QStringView line) {
-                    BareClean(out, line, false);
+                    out.append(QLatin1StringView("#L#^"));
+                    BareCell(out, line);
                     out.append(u'\n');
                 });
                 out.append(u'\n');
@@ -1571,8 +1575,12 @@ int main(int argc, char** argv)
         db.ExecuteSQL(QStringLiteral("INSERT INTO [e-carhistory] ([empid], [DateIssued], [Make], [Model], [RegNo]) "
                                      "SELECT [empid], '2000-01-01', 'Ford', 'Focus', 'AB12 CDE' FROM [Employee]"));
         // Holidays and course bookings are not generated either: four holidays of one to
-        // five days for every employee, and each employee booked on one of ten courses.
+        // five days for every employee, in his 2023 year, and each employee booked on one of
+        // ten courses.
         db.ExecuteSQL(QStringLiteral("DELETE FROM [e-hols]"));
+        db.ExecuteSQL(QStringLiteral("DELETE FROM [e-holyear]"));
+        db.ExecuteSQL(QStringLiteral("INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) "
+                                     "SELECT [empid], '2023', 25, 0, 'CAL', 1 FROM [Employee]"));
         db.ExecuteSQL(QStringLiteral("DELETE FROM [DelegatePlace]"));
         db.ExecuteSQL(QStringLiteral("DELETE FROM [DiariedCourse]"));
         // The courses below take their numbers again, as in a database that never gave them.
@@ -1636,13 +1644,14 @@ int main(int argc, char** argv)
         std::printf("PostgreSQL skipped: no server given (--postgres or KESTRO_TEST_PG)\n");
     } else {
         const auto copyStart = Clock::now();
-        const QString connection = PreparePostgres(server, path, sizes,
-                                                   {QStringLiteral("[Employee]"), QStringLiteral("[Employee2]"), QStringLiteral("[e-benefit]"),
-                                                    QStringLiteral("[e-carhistory]"), QStringLiteral("[e-Notes]"), QStringLiteral("[v-dept]"),
-                                                    QStringLiteral("[v-loc]"), QStringLiteral("[v-NotesCat]"), QStringLiteral("[e-jobs]"),
-                                                    QStringLiteral("[e-payhist]"), QStringLiteral("[e-absence]"),
-                                                    QStringLiteral("[e-hols]"), QStringLiteral("[DiariedCourse]"), QStringLiteral("[DelegatePlace]")},
-                                                   QStringLiteral("reports"));
+        const QString connection =
+            PreparePostgres(server, path, sizes,
+                            {QStringLiteral("[Employee]"), QStringLiteral("[Employee2]"), QStringLiteral("[e-benefit]"),
+                             QStringLiteral("[e-carhistory]"), QStringLiteral("[e-Notes]"), QStringLiteral("[v-dept]"),
+                             QStringLiteral("[v-loc]"), QStringLiteral("[v-NotesCat]"), QStringLiteral("[e-jobs]"),
+                             QStringLiteral("[e-payhist]"), QStringLiteral("[e-absence]"), QStringLiteral("[e-holyear]"),
+                             QStringLiteral("[e-hols]"), QStringLiteral("[DiariedCourse]"), QStringLiteral("[DelegatePlace]")},
+                            QStringLiteral("reports"));
         std::printf("PostgreSQL copy ready in %.1f s\n", Seconds(copyStart));
         backends.push_back(
             {"PostgreSQL", connection,

@@ -43,6 +43,13 @@ function(kestro_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
   target_precompile_headers(${name} REUSE_FROM kestro_pch)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${KESTRO_UNITY_BUILD})
+  # What moc's output is left for it (nothing, or a header whose source does not include it)
+  # compiles without the precompiled header, which would cost seconds to load for an empty file.
+  get_target_property(automoc ${name} AUTOMOC)
+  if(automoc)
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+      PROPERTIES GENERATED ON SKIP_PRECOMPILE_HEADERS ON)
+  endif()
   if(KESTRO_SANITIZED_TESTS)
     # The same sources compiled with the sanitizers, built only when a sanitized test program
     # links it. moc's output is the same for both copies, so this one compiles the first
@@ -51,7 +58,6 @@ function(kestro_library name)
     add_library(${name}_sanitized STATIC EXCLUDE_FROM_ALL ${ARG_SOURCES})
     set_target_properties(${name}_sanitized PROPERTIES AUTOMOC OFF UNITY_BUILD ${KESTRO_UNITY_BUILD})
     target_include_directories(${name}_sanitized PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
-    get_target_property(automoc ${name} AUTOMOC)
     if(automoc)
       set(autogen ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen)
       set_source_files_properties(${autogen}/mocs_compilation.cpp PROPERTIES GENERATED ON SKIP_UNITY_BUILD_INCLUSION ON)

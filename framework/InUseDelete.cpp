@@ -61,5 +61,9 @@ bool DeleteCodeUnlessInUse(CBaseSet& set, const std::vector<CodeUseCheck>& check
 
 void ShowDeleteRefusal(const CResult& refused)
 {
+    if (refused.IsLocked()) {
+        AfxMessageBox(kDeleteBusyMessage, MB_ICONEXCLAMATION);
+        return;
+    }
     AfxMessageBox(refused.Text(), refused.GetKind() == CResult::Kind::RowChanged ? MB_OK : MB_ICONEXCLAMATION);
 }

@@ -30,5 +30,9 @@ CResult DeleteGuarded(CDatabase& db, const CRecordGuard& guard, const std::funct
 // refusal or failure is shown once the transaction has ended. True when it was deleted.
 bool DeleteCodeUnlessInUse(CBaseSet& set, const std::vector<CodeUseCheck>& checks, const QString& code);
 // Tells why such a delete did not happen: a row another user changed plainly, any other
-// refusal with the exclamation mark.
+// refusal with the exclamation mark; a delete that waited for another user's save in progress
+// until it gave up (SQLite's one writer, a server's lock timeout) in the program's words.
 void ShowDeleteRefusal(const CResult& refused);
+
+inline const QString kDeleteBusyMessage =
+    QStringLiteral("Another user is saving a record that uses this one. Nothing has been deleted; please try again.");

@@ -18,7 +18,8 @@ CREATE TABLE [e-holyear] (
 );
 
 -- Holidays taken, identified by the employee, profile, year and first day.
--- [Taken] may be fractional or negative.
+-- [Taken] may be fractional or negative. A holiday belongs to its employee's holiday year:
+-- none is stored in a year that is not, and a year keeps its holidays.
 CREATE TABLE [e-hols] (
     [empid] LONG NOT NULL,
     [Profile] TEXT(255) NOT NULL,
@@ -28,7 +29,8 @@ CREATE TABLE [e-hols] (
     [Taken] DOUBLE,
     [Nar] MEMO,
     PRIMARY KEY ([empid], [Profile], [YearNo], [StartDate]),
-    FOREIGN KEY ([empid]) REFERENCES [Employee] ([empid]) DEFERRABLE INITIALLY DEFERRED
+    FOREIGN KEY ([empid]) REFERENCES [Employee] ([empid]) DEFERRABLE INITIALLY DEFERRED,
+    FOREIGN KEY ([empid], [Profile], [YearNo]) REFERENCES [e-holyear] ([empid], [Profile], [YearNo]) DEFERRABLE INITIALLY DEFERRED
 );
 
 -- The holiday years of the ordinary holiday profiles (codes of [vHolYearProfiles]),

@@ -275,6 +275,17 @@ void ApplyAdditions(CDatabase& db, const SchemaAdditions& adds)
         if (!schema.Index(name))
             throw missing(QStringLiteral("index"), name);
     }
+    std::vector<std::pair<const SchemaTableDefinition*, SchemaForeignKey>> ties;
+    for (const SchemaTie& tie : adds.ties) {
+        const SchemaTableDefinition* table = schema.Table(tie.table);
+        const QList<SchemaForeignKey> keys = table ? table->ForeignKeys() : QList<SchemaForeignKey>();
+        const auto key = std::find_if(keys.begin(), keys.end(), [&tie](const SchemaForeignKey& k) {
+            return CSchemaDefinition::PlainName(k.parent).compare(tie.parent, Qt::CaseInsensitive) == 0;
+        });
+        if (key == keys.end())
+            throw missing(QStringLiteral("tie"), QStringLiteral("of [%1] to [%2]").arg(tie.table, tie.parent));
+        ties.emplace_back(table, *key);
+    }
 
     if (adds.everything) {
         for (const SchemaTableDefinition& table : schema.Tables())
@@ -292,6 +303,10 @@ void ApplyAdditions(CDatabase& db, const SchemaAdditions& adds)
         IndexRowIds(db);
     if (adds.foreignKeys)
         AddForeignKeys(db);
+    for (const auto& [table, key] : ties) {
+        if (db.TableExists(QStringLiteral("[%1]").arg(table->name)) && StoredForeignKey(db, table->name, key).isEmpty())
+            AddForeignKey(db, *table, key);
+    }
 }
 
 // A date as the program shows it, d/m/yy or d/m/yyyy (a two-digit year 00-38 is 20xx,
@@ -538,6 +553,7 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
         {18, QStringLiteral("rows kept only for an owner that is stored"), {.foreignKeys = true}},
         {19, QStringLiteral("every number a row holds marked as given"), MarkEveryNumberHeld},
         {20, QStringLiteral("every number given noted, never to be taken again"), {.tables = {QStringLiteral("IdGiven")}}, NoteEveryNumberGiven},
+        {21, QStringLiteral("holidays kept only in a holiday year that is stored"), {.ties = {{QStringLiteral("e-hols"), QStringLiteral("e-holyear")}}}},
     };
     // clang-format on
     return steps;

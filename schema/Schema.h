@@ -29,6 +29,12 @@ struct SchemaColumnName {
     QString column;
 };
 
+// A table's FOREIGN KEY to the table its rows belong to, by the two tables' names.
+struct SchemaTie {
+    QString table;
+    QString parent;
+};
+
 // What an upgrade step adds to the layout, named; the definitions are the schema files' own
 // (see CSchemaDefinition), in the connected backend's form. Each is made only where the
 // database lacks it, so a step may run again over what it made.
@@ -47,6 +53,9 @@ struct SchemaAdditions {
     // Every FOREIGN KEY of the schema files the database's tables lack. The rows already
     // stored are kept, those whose owner is gone included; those are named in the log.
     bool foreignKeys = false;
+    // The FOREIGN KEYs of the schema files that tie these tables to their parents, where the
+    // database lacks them; the rows already stored are kept as with `foreignKeys`.
+    QList<SchemaTie> ties = {};
 
     static SchemaAdditions Everything()
     {

@@ -658,8 +658,16 @@ void StoreOwnersOf(CDatabase& db, const QString& table, const ColumnValues& row,
         ADD_FAILURE() << "no table " << table.toStdString() << " is declared";
         return;
     }
-    for (const SchemaForeignKey& key : definition->ForeignKeys()) {
+    // An owner named by the left-out one's columns too (a holiday's year, by its employee's
+    // number) would store the left-out owner as its own: it is left out with it.
+    QStringList leftOut;
+    for (const SchemaForeignKey& key : definition->ForeignKeys())
         if (!exceptConstraint.isEmpty() && key.constraint == exceptConstraint)
+            leftOut = key.columns;
+    for (const SchemaForeignKey& key : definition->ForeignKeys()) {
+        if (!leftOut.isEmpty() && std::all_of(leftOut.begin(), leftOut.end(), [&key](const QString& column) {
+                return key.columns.contains(column, Qt::CaseInsensitive);
+            }))
             continue;
         const ColumnValues named = OwnerValuesOf(key, row);
         if (std::any_of(named.begin(), named.end(), [](const QVariant& v) { return v.isNull(); }))

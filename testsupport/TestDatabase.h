@@ -115,7 +115,8 @@ ColumnValues OwnerValuesOf(const SchemaForeignKey& key, const ColumnValues& row)
 
 // Stores, unless stored, the owners a row of `table` with `row`'s values names, and their own
 // owners in turn (a delegate place's cost: its place, the place's course and employee), each
-// with a filler in its other required columns; all but the reference named `exceptConstraint`.
+// with a filler in its other required columns; all but the reference named `exceptConstraint`
+// and those that name every column it names (which would store its owner as theirs).
 void StoreOwnersOf(CDatabase& db, const QString& table, const ColumnValues& row, const QString& exceptConstraint = {});
 
 // Stores a row of `table` with `values`.

@@ -338,6 +338,7 @@ TEST_P(DelegatePlaceTest, CostsAddedAndChangedThroughTheCostSheetReachTheOpenCou
 TEST_P(DelegatePlaceTest, BookingAsksTheQuestionsOfTheCourseDatesInOrder)
 {
     // A holiday and an absence inside the dates: one question names both.
+    StoreOwnersOf(Db(), u"e-hols"_s, ColumnValues{{u"empid"_s, 43}, {u"profile"_s, u"STD"_s}, {u"yearno"_s, u"2005"_s}});
     Exec(u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate]) VALUES (43, 'STD', '2005', '2005-03-08', "
          "'2005-03-09')"_s);
     Exec(

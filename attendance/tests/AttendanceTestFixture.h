@@ -35,6 +35,9 @@ protected:
     }
     void AddHoliday(long id, const QString& from, const QString& to)
     {
+        // In a holiday year of his: the database keeps no holiday without one.
+        StoreOwnersOf(Db(), u"e-hols"_s,
+                      ColumnValues{{u"empid"_s, qlonglong(id)}, {u"profile"_s, u"CAL"_s}, {u"yearno"_s, u"2024"_s}});
         Exec(
             u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) VALUES (?, 'CAL', '2024', ?, ?, 1)"_s,
             {qlonglong(id), from, to});

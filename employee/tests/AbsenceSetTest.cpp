@@ -92,7 +92,8 @@ TEST_P(AbsenceSetTest, FindHolidaysInRangeFindsRunningAndComingHolidays)
 {
     const QDate today(2024, 6, 10);
     auto addHoliday = [this](long empId, const QString& start, const QString& end) {
-        StoreOwnersOf(Db(), u"e-hols"_s, {qlonglong(empId)});
+        StoreOwnersOf(Db(), u"e-hols"_s,
+                      ColumnValues{{u"empid"_s, qlonglong(empId)}, {u"profile"_s, u"P"_s}, {u"yearno"_s, u"1"_s}});
         Exec(u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) VALUES (?, 'P', '1', ?, ?, 1)"_s,
              {qlonglong(empId), start, end});
     };

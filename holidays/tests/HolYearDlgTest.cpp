@@ -8,12 +8,17 @@
 #include "holidays/HolidayRules.h"
 
 #include "framework/CodeHolds.h"
+#include "framework/InUseDelete.h"
 #include "framework/ListCtrlEX.h"
 #include "holidays/tests/UserFieldLayout.h"
 #include "lookups/LookupsRegistration.h"
 #include "lookups/TabView.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/MessageBox.h"
 #include "testsupport/GlobalsScope.h"
+#include "testsupport/HeldWrite.h"
+
+#include <iterator>
 
 namespace {
 
@@ -103,6 +108,15 @@ protected:
                      : 0);
     }
 
+    // The page showing the closed 2023 year of CAL, the employee's only year, selected.
+    void ShowOneClosedYear(CHolidayProfilesPage& page)
+    {
+        AddYear(u"CAL"_s, u"2023"_s, false, 25, 0);
+        ASSERT_TRUE(page.OnSetActive());
+        ASSERT_EQ(page.List()->GetItemCount(), 1);
+        page.List()->SelectItem(0);
+    }
+
     std::unique_ptr<CEmpDoc> m_doc;
     std::unique_ptr<CHolidayEmpDocScope> m_scope;
 };
@@ -117,8 +131,8 @@ TEST_P(HolYearDlgTest, ClosingAYearCarriesWhatIsLeftIntoTheNext)
     };
     // 25 days entitlement and 3 brought forward.
     for (const Case& c : {Case{20, false, 0, 8}, Case{20, true, 5, 5}, Case{30, false, 0, -2}, Case{30, true, 5, -2}}) {
-        Exec(u"DELETE FROM [e-holyear]"_s);
         Exec(u"DELETE FROM [e-hols]"_s);
+        Exec(u"DELETE FROM [e-holyear]"_s);
         AddYear(u"CAL"_s, u"2023"_s, true, 25, 3);
         AddYear(u"CAL"_s, u"2024"_s, true, 25, 0);
         AddHoliday(u"CAL"_s, u"2023"_s, c.taken);
@@ -308,8 +322,8 @@ TEST_P(HolYearDlgTest, TheSavesQuestionsAndTheYearsNameComeBeforeItsTransaction)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Exec(u"DELETE FROM [e-holyear]"_s);
         Exec(u"DELETE FROM [e-hols]"_s);
+        Exec(u"DELETE FROM [e-holyear]"_s);
         Exec(u"UPDATE [Employee] SET [HolProfile] = 'CAL' WHERE [empid] = 7"_s);
         c.given();
         ScriptedMessages messages;
@@ -504,11 +518,10 @@ TEST_P(HolYearDlgTest, AYearReopenedOrBookedWhileTheDeleteQuestionShowsIsKept)
         other.Open(Db().GetDataSourceName());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AddYear(u"CAL"_s, u"2023"_s, false, 25, 0);
         CHolidayProfilesPage page;
-        ASSERT_TRUE(page.OnSetActive());
-        ASSERT_EQ(page.List()->GetItemCount(), 1);
-        page.List()->SelectItem(0);
+        ShowOneClosedYear(page);
+        if (HasFatalFailure())
+            return;
         ScriptedMessages messages;
         messages.Answer(IDYES);
         {
@@ -522,6 +535,90 @@ TEST_P(HolYearDlgTest, AYearReopenedOrBookedWhileTheDeleteQuestionShowsIsKept)
         EXPECT_EQ(messages.Texts(), QStringList({kDeleteEmpHolidayYearQuestion, c.refusal}));
         EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-holyear] WHERE [empid] = 7 AND [YearNo] = '2023'"_s), 1) << "the year is kept";
         EXPECT_EQ(page.List()->GetItemCount(), 1);
+        Exec(u"DELETE FROM [e-hols] WHERE [empid] = 7"_s);
+        Exec(u"DELETE FROM [e-holyear] WHERE [empid] = 7"_s);
+    }
+}
+
+// Another user's booking is in progress, not yet committed, when the delete runs: his save has
+// locked the employee and then the year, as the holiday save does, and written the holiday. On
+// PostgreSQL the delete waits for that save and then finds its holiday (or the year it reopened);
+// SQLite has one writer, so the delete waits for the file until it gives up and says so in the
+// program's words. A booking by a route that takes no lock (another program's plain insert)
+// does not hold the delete up: the year goes, and the database refuses the booking. Either way
+// no holiday is left in a year that is gone, and no database text is shown.
+TEST_P(HolYearDlgTest, AYearDeletedWhileABookingIsInProgressKeepsItsHoliday)
+{
+    const bool postgres = Db().Dialect().Backend() == SqlBackend::PostgreSQL;
+    const QString lockEmployee = postgres ? u"SELECT [empid] FROM [Employee] WHERE [empid] = 7 FOR UPDATE"_s
+                                          : u"UPDATE [Employee] SET [empid] = [empid] WHERE [empid] = 7"_s;
+    const QString lockYear =
+        u"UPDATE [e-holyear] SET [Open] = [Open] WHERE [empid] = 7 AND [Profile] = 'CAL' AND [YearNo] = '2023'"_s;
+    const QString reopen =
+        u"UPDATE [e-holyear] SET [Open] = TRUE WHERE [empid] = 7 AND [Profile] = 'CAL' AND [YearNo] = '2023'"_s;
+    const QString book = u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
+                         "VALUES (7, 'CAL', '2023', '2023-06-01', '2023-06-01', 1)"_s;
+    struct Case {
+        const char* what;
+        QStringList booking;
+        QString refusal; // what the delete says on PostgreSQL, empty when the year goes
+        bool yearKept;   // on PostgreSQL
+    };
+    const Case cases[] = {
+        {"a holiday booked as the program books one", {lockEmployee, lockYear, book}, kYearInUseMessage, true},
+        {"the year reopened and a holiday booked", {lockEmployee, reopen, book}, kOpenYearDeleteMessage, true},
+        {"a holiday inserted by a route that locks nothing", {book}, QString(), false},
+    };
+    // SQLite has one writer: any booking in progress holds the whole file, so the delete meets
+    // each alike and the first stands for them (through ODBC the wait is the driver's own).
+    const std::size_t tried = postgres ? std::size(cases) : 1;
+    for (std::size_t i = 0; i < tried; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        CHolidayProfilesPage page;
+        ShowOneClosedYear(page);
+        if (HasFatalFailure())
+            return;
+        ScriptedMessages messages;
+        messages.Answer(IDYES);
+        bool bookingStored = false;
+        if (postgres) {
+            std::vector<std::pair<QString, QVariantList>> statements;
+            for (const QString& sql : c.booking)
+                statements.push_back({sql, {}});
+            HeldWrite booking(Db().GetDataSourceName(), statements);
+            const bool waited = booking.While([&] { page.Click(IDC_DELETE); });
+            EXPECT_EQ(waited, c.yearKept) << "the delete waits for a save that holds the year";
+            EXPECT_EQ(booking.failure.isEmpty(), c.yearKept) << booking.failure.toStdString();
+            bookingStored = booking.failure.isEmpty();
+            EXPECT_EQ(messages.Texts(),
+                      c.refusal.isEmpty() ? QStringList{kDeleteEmpHolidayYearQuestion}
+                                          : QStringList({kDeleteEmpHolidayYearQuestion, c.refusal}));
+            EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-holyear] WHERE [empid] = 7 AND [YearNo] = '2023'"_s), c.yearKept ? 1 : 0);
+        } else {
+            // Another user's connection to the same file, holding the write lock its booking took.
+            // The page's connection gives up waiting for it soon.
+            CDatabase other;
+            other.OpenSqliteFile(Db().GetDatabaseFile());
+            ASSERT_TRUE(other.BeginTrans());
+            for (const QString& sql : c.booking)
+                other.ExecuteSQL(sql);
+            Db().ExecuteSQL(u"PRAGMA busy_timeout = 100"_s);
+            page.Click(IDC_DELETE);
+            Db().ExecuteSQL(u"PRAGMA busy_timeout = %1"_s.arg(kLockTimeoutMs));
+            EXPECT_EQ(messages.Texts(), QStringList({kDeleteEmpHolidayYearQuestion, kDeleteBusyMessage}));
+            EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-holyear] WHERE [empid] = 7 AND [YearNo] = '2023'"_s), 1)
+                << "the year is kept";
+            bookingStored = other.CommitTrans();
+            EXPECT_TRUE(bookingStored) << "the booking goes on once the delete has given up";
+        }
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-hols] WHERE [empid] = 7 AND [YearNo] = '2023'"_s), bookingStored ? 1 : 0);
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-hols] h WHERE NOT EXISTS (SELECT 1 FROM [e-holyear] y WHERE y.[empid] = "
+                        "h.[empid] AND y.[Profile] = h.[Profile] AND y.[YearNo] = h.[YearNo])"_s),
+                  0)
+            << "no holiday in a year that is gone";
+        EXPECT_EQ(page.List()->GetItemCount(),
+                  Count(u"SELECT COUNT(*) FROM [e-holyear] WHERE [empid] = 7 AND [Profile] = 'CAL'"_s));
         Exec(u"DELETE FROM [e-hols] WHERE [empid] = 7"_s);
         Exec(u"DELETE FROM [e-holyear] WHERE [empid] = 7"_s);
     }

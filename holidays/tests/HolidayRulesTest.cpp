@@ -118,8 +118,8 @@ TEST_P(HolidayYearRuleTest, ClosingAYearCarriesTheDaysLeftIntoTheNext)
         const char* next; // the next year's brought forward afterwards
     } cases[] = {{20, false, "8"}, {20, true, "5"}, {30, false, "-2"}, {30, true, "-2"}};
     for (const auto& c : cases) {
-        Exec(u"DELETE FROM [e-holyear]"_s);
         Exec(u"DELETE FROM [e-hols]"_s);
+        Exec(u"DELETE FROM [e-holyear]"_s);
         AddEmpYear(1, u"CAL"_s, u"2021"_s, true, 25, 3);
         AddEmpYear(1, u"CAL"_s, u"2022"_s, true, 24, 0);
         AddHoliday(1, u"CAL"_s, u"2021"_s, u"2021-03-01"_s, u"2021-03-20"_s, c.taken);

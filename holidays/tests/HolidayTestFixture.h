@@ -40,7 +40,11 @@ protected:
     }
     void AddHoliday(long id, const QString& profile, const QString& year, const QString& start, const QString& end, double taken)
     {
-        StoreOwnersOf(Db(), QStringLiteral("e-hols"), {qlonglong(id)});
+        // Its employee and its holiday year first: the database keeps no holiday without them.
+        StoreOwnersOf(Db(), QStringLiteral("e-hols"),
+                      ColumnValues{{QStringLiteral("empid"), qlonglong(id)},
+                                   {QStringLiteral("profile"), profile},
+                                   {QStringLiteral("yearno"), year}});
         Exec(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) VALUES (?, ?, ?, ?, ?, ?)"),
              {qlonglong(id), profile, year, start, end, taken});
     }

@@ -139,10 +139,10 @@ TEST_P(HolidayYearsTest, OverlapsCountEveryProfileWithBothBoundsInclusive)
 
 TEST_P(HolidayYearsTest, TheEmployeeDeleteAndTheOverlapCheckUseTheHolidayArea)
 {
-    AddHoliday(1, u"CAL"_s, u"2021"_s, u"2021-06-01"_s, u"2021-06-05"_s, 5);
-    AddHoliday(2, u"CAL"_s, u"2021"_s, u"2021-06-01"_s, u"2021-06-05"_s, 5);
     AddEmpYear(1, u"CAL"_s, u"2021"_s, true);
     AddEmpYear(2, u"CAL"_s, u"2021"_s, true);
+    AddHoliday(1, u"CAL"_s, u"2021"_s, u"2021-06-01"_s, u"2021-06-05"_s, 5);
+    AddHoliday(2, u"CAL"_s, u"2021"_s, u"2021-06-01"_s, u"2021-06-05"_s, 5);
     {
         CTransaction transaction(Db());
         const CResult holidays = DeleteEmployeeHolidaysChecked(transaction, 1);
@@ -161,6 +161,7 @@ TEST_P(HolidayYearsTest, TheEmployeeDeleteAndTheOverlapCheckUseTheHolidayArea)
 TEST_P(HolidayYearsTest, TheListSetReadsEmptyNarrativeAndEndDate)
 {
     AddEmployee(1, u"CAL"_s);
+    AddEmpYear(1, u"CAL"_s, u"2021"_s, true);
     Exec(u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken], [Nar]) VALUES (1, 'CAL', '2021', "
          "'2021-06-01', NULL, 1.25, NULL)"_s);
     CHolidayListEmployeeSet set;

@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -62,7 +64,13 @@ struct Additions {
     QSet<QString> indexes;
     bool rowIdIndexes = false;
     bool foreignKeys = false;
+    QSet<QString> ties; // "table>parent"
 };
+
+QString TieName(const QString& table, const QString& parent)
+{
+    return CSchemaDefinition::PlainName(table).toLower() + u'>' + CSchemaDefinition::PlainName(parent).toLower();
+}
 
 Additions AddedAbove(int level)
 {
@@ -78,8 +86,27 @@ Additions AddedAbove(int level)
             above.indexes.insert(index.toLower());
         above.rowIdIndexes = above.rowIdIndexes || step.adds.rowIdIndexes;
         above.foreignKeys = above.foreignKeys || step.adds.foreignKeys;
+        for (const SchemaTie& tie : step.adds.ties)
+            above.ties.insert(TieName(tie.table, tie.parent));
     }
     return above;
+}
+
+// A table's constraints as they stood at a level: without the FOREIGN KEYs the steps above add.
+QStringList ConstraintsAt(const SchemaTableDefinition& table, const Additions& above)
+{
+    if (above.foreignKeys)
+        return table.ConstraintsWithoutForeignKeys();
+    QStringList kept;
+    const QList<SchemaForeignKey> keys = table.ForeignKeys();
+    for (const QString& constraint : table.constraints) {
+        const bool added = std::any_of(keys.begin(), keys.end(), [&](const SchemaForeignKey& key) {
+            return key.constraint == constraint && above.ties.contains(TieName(table.name, key.parent));
+        });
+        if (!added)
+            kept << constraint;
+    }
+    return kept;
 }
 
 // The schema files as they stood at a level: the new schema without what the steps above add.
@@ -106,7 +133,7 @@ QList<SchemaFile> SchemaFilesAt(const Additions& above, Start start)
             left.insert(column.name.toLower());
         }
         const bool whole = left.size() == table.columns.size();
-        items << (above.foreignKeys ? table.ConstraintsWithoutForeignKeys() : table.constraints);
+        items << ConstraintsAt(table, above);
         QString sql = QStringLiteral("CREATE TABLE [%1] (\n    %2\n);\n").arg(table.name, items.join(QStringLiteral(",\n    ")));
         // The rows a new table starts with; a table cut down to some of its columns gets none
         // (they may name the others). Rows are not compared.
@@ -396,6 +423,10 @@ TEST_P(SchemaUpgradeEqualsNewTest, AnUpgradedDatabaseHasTheLayoutOfANewOne)
         const int marksLevel = 19;
         if (c.level >= marksLevel)
             InstallNumberMarks(db);
+        // And from this one on it notes each number given, by the triggers of that step.
+        const int givenLevel = 20;
+        if (c.level >= givenLevel)
+            NoteNumbersGiven(db);
         ASSERT_EQ(StoredSchemaLevel(db), c.level);
         for (const QString& table : above.tables)
             ASSERT_FALSE(db.TableExists(QStringLiteral("[%1]").arg(table)))
@@ -490,6 +521,105 @@ TEST_P(SchemaOwnerUpgradeTest, StoredRowsWithoutTheirOwnerAreKeptAndNamedOnceNew
 
 INSTANTIATE_TEST_SUITE_P(Backends, SchemaOwnerUpgradeTest, testing::ValuesIn(AllBackends()), BackendName);
 
+// A step that ties a table's rows to a parent (a holiday to its holiday year) meets an older
+// database holding a row whose parent is not stored (a year deleted under its holidays): the
+// upgrade goes on, keeps the row and names it once in the log; from then on a row naming a
+// parent that is not stored is refused, and a parent keeps its rows. For every tie a step adds.
+TEST_P(SchemaOwnerUpgradeTest, ARowWhoseParentATieNamesIsGoneIsKeptAndTheUpgradeGoesOn)
+{
+    int ties = 0;
+    for (const SchemaUpgradeStep& step : KestroSchemaUpgradeSteps()) {
+        for (const SchemaTie& tie : step.adds.ties) {
+            SCOPED_TRACE(QStringLiteral("level %1: [%2] to [%3]").arg(step.level).arg(tie.table, tie.parent).toStdString());
+            ++ties;
+            const SchemaTableDefinition* table = KestroSchemaDefinition().Table(tie.table);
+            ASSERT_NE(table, nullptr);
+            const QList<SchemaForeignKey> keys = table->ForeignKeys();
+            const auto key = std::find_if(keys.begin(), keys.end(), [&tie](const SchemaForeignKey& k) {
+                return TieName(tie.table, k.parent) == TieName(tie.table, tie.parent);
+            });
+            ASSERT_NE(key, keys.end());
+
+            TestDatabase old(GetParam(), false);
+            CDatabase& db = old.Db();
+            const int level = step.level - 1;
+            CSchemaRunner::Apply(db, SchemaFilesAt(AddedAbove(level), Start::AtLevel));
+            UpgradeKestroSchema(db, {{level, QStringLiteral("the level the database is at"), [](CTransaction&) {}}});
+            // One row whose parent is gone (its other owners stored), one whose parent is stored.
+            const ColumnValues orphan = RowValuesOf(*table, {});
+            StoreOwnersOf(db, table->name, orphan, key->constraint);
+            InsertRow(db, table->name, orphan);
+            const ColumnValues held = RowValuesOf(*table, {});
+            StoreOwnersOf(db, table->name, held);
+            InsertRow(db, table->name, held);
+
+            QStringList warnings;
+            g_warnings = &warnings;
+            const QtMessageHandler previous = qInstallMessageHandler(
+                [](QtMsgType, const QMessageLogContext&, const QString& text) { g_warnings->append(text); });
+            ASSERT_NO_THROW(EnsureKestroSchema(db));
+            qInstallMessageHandler(previous);
+            g_warnings = nullptr;
+
+            EXPECT_EQ(StoredSchemaLevel(db), KestroSchemaLevel());
+            EXPECT_EQ(CountRows(db, table->name, orphan), 1) << "kept";
+            const ColumnValues gone = OwnerValuesOf(*key, orphan);
+            QStringList named;
+            for (const QString& column : key->parentColumns)
+                named << gone.value(column.toLower()).toString();
+            const QString name = QStringLiteral("[%1] %2").arg(key->parent, named.join(u'/'));
+            EXPECT_EQ(warnings.filter(QStringLiteral("[%1]").arg(table->name)).filter(name).size(), 1)
+                << name.toStdString() << "\n"
+                << warnings.join(u'\n').toStdString();
+
+            const auto write = [&db](const QString& sql, const QVariantList& values) {
+                CTransaction transaction(db);
+                transaction.Started().ThrowIfFailed();
+                db.ExecuteSQL(sql, values);
+                return transaction.Commit();
+            };
+            // Another row for the parent that is gone: its tie's columns, new values elsewhere.
+            ColumnValues tied;
+            for (const QString& column : key->columns)
+                tied[column.toLower()] = orphan.value(column.toLower());
+            const ColumnValues another = RowValuesOf(*table, tied);
+            QStringList columns, marks, match;
+            QVariantList values, parentKey;
+            for (auto it = another.begin(); it != another.end(); ++it) {
+                columns << QStringLiteral("[%1]").arg(it.key());
+                marks << QStringLiteral("?");
+                values << it.value();
+            }
+            const ColumnValues owner = OwnerValuesOf(*key, held);
+            for (auto it = owner.begin(); it != owner.end(); ++it) {
+                match << QStringLiteral("[%1] = ?").arg(it.key());
+                parentKey << it.value();
+            }
+            bool refused = true;
+            try {
+                refused = !write(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                                     .arg(table->name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                                 values)
+                               .IsOk();
+            } catch (const CDBException&) {
+            }
+            EXPECT_TRUE(refused) << "a new row for a parent that is not stored";
+            refused = true;
+            try {
+                refused =
+                    !write(QStringLiteral("DELETE FROM [%1] WHERE %2").arg(key->parent, match.join(QStringLiteral(" AND "))),
+                           parentKey)
+                         .IsOk();
+            } catch (const CDBException&) {
+            }
+            EXPECT_TRUE(refused) << "a parent deleted from under its rows";
+            EXPECT_EQ(CountRows(db, key->parent, owner), 1);
+            EXPECT_EQ(CountRows(db, table->name, held), 1);
+        }
+    }
+    EXPECT_GT(ties, 0) << "a step ties holidays to their holiday year";
+}
+
 // The layout a level stands for, in a form that leaves out what changes nothing in a database:
 // comments, the order of statements and columns, which area's file holds a table, first rows.
 QString LevelLayoutText(int level)
@@ -502,7 +632,7 @@ QString LevelLayoutText(int level)
         for (const SchemaColumnDefinition& column : table.columns)
             lines << QStringLiteral("column %1.%2 %3")
                          .arg(table.name.toLower(), column.name.toLower(), column.definition.simplified());
-        for (const QString& constraint : above.foreignKeys ? table.ConstraintsWithoutForeignKeys() : table.constraints)
+        for (const QString& constraint : ConstraintsAt(table, above))
             lines << QStringLiteral("constraint %1 %2").arg(table.name.toLower(), constraint.simplified());
     }
     for (const SchemaIndexDefinition& index : schema.Indexes())
@@ -537,6 +667,7 @@ const std::map<int, const char*> kReleasedLevels = {
     {18, "53fb10a580121922"},
     {19, "53fb10a580121922"},
     {20, "6df082767bc0506d"},
+    {21, "e7cb57b247ff567c"},
 };
 // clang-format on
 
@@ -611,6 +742,7 @@ TEST_P(SchemaStepNamesTest, AStepNamingWhatTheSchemaFilesLackIsRefused)
         {"no such column", {.columns = {{QStringLiteral("e-holyear"), QStringLiteral("NoSuchColumn")}}}},
         {"no such table for a column", {.columns = {{QStringLiteral("NoSuchTable"), QStringLiteral("Notes")}}}},
         {"no such index", {.indexes = {QStringLiteral("ix_NoSuchIndex")}}},
+        {"no such tie", {.ties = {{QStringLiteral("e-hols"), QStringLiteral("Vacancy")}}}},
     };
     Db().ExecuteSQL(QStringLiteral("UPDATE [SchemaLevel] SET [Level] = 1"));
     for (const Case& c : cases) {

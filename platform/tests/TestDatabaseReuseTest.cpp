@@ -119,6 +119,8 @@ TEST_F(TestDatabaseReuseTest, AKeptSchemaComesBackAsANewOne)
         // Rows added to empty tables and to those a new schema fills, first rows changed and
         // removed, and row ids drawn by a transaction that was undone.
         db.ExecuteSQL(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname]) VALUES (?, ?)"), {7, QStringLiteral("Ashby")});
+        db.ExecuteSQL(QStringLiteral("INSERT INTO [e-holyear] ([empid], [Profile], [YearNo]) VALUES (?, ?, ?)"),
+                      {7, QStringLiteral("STD"), QStringLiteral("2026")});
         db.ExecuteSQL(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate]) VALUES (?, ?, ?, ?)"),
                       {7, QStringLiteral("STD"), QStringLiteral("2026"), QStringLiteral("2026-03-02")});
         db.ExecuteSQL(QStringLiteral("INSERT INTO [Users] ([Initials], [UserName], [Profile], [SecLevel]) VALUES (?, ?, ?, ?)"),

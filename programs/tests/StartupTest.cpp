@@ -291,7 +291,10 @@ TEST_P(StartupTest, TheHolidayAreaJoinsAtStartUp)
     for (EEmpPage page : {EEmpPage::Holidays, EEmpPage::HolidayProfiles, EEmpPage::InitialHoliday})
         EXPECT_TRUE(GetEmpPageFactory(page)) << static_cast<int>(page);
     // The record dialogs' overlap check finds holidays.
-    StoreOwnersOf(*CAppDatabase::Get(false), QStringLiteral("e-hols"), {7});
+    StoreOwnersOf(*CAppDatabase::Get(false), QStringLiteral("e-hols"),
+                  ColumnValues{{QStringLiteral("empid"), 7},
+                               {QStringLiteral("profile"), QStringLiteral("CAL")},
+                               {QStringLiteral("yearno"), QStringLiteral("2021")}});
     CAppDatabase::Get(false)->ExecuteSQL(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
                                          "VALUES (7, 'CAL', '2021', '2021-03-01', '2021-03-02', 2)"));
     ScriptedMessages messages;
@@ -2013,6 +2016,10 @@ TEST_P(StartupChecks, ACompanyNameForgesNoLineInTheReportsBehindAStep)
     Exec(QStringLiteral("INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [absreason], [OpenEnded]) "
                         "VALUES (1, '%1', '%1', 1, 'SICK', TRUE)")
              .arg(day(today.addDays(-9))));
+    StoreOwnersOf(Db(), QStringLiteral("e-hols"),
+                  ColumnValues{{QStringLiteral("empid"), 1},
+                               {QStringLiteral("profile"), QStringLiteral("CAL")},
+                               {QStringLiteral("yearno"), QStringLiteral("Y")}});
     Exec(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
                         "VALUES (1, 'CAL', 'Y', '%1', '%1', 1)")
              .arg(day(today.addDays(3))));
@@ -2585,6 +2592,10 @@ TEST_P(StartupChecks, StartUpBringsOpenEndedAbsencesUpToDateOnceADay)
     const QDate from = today.addDays(-9);
     Exec(QStringLiteral("INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [absreason], [OpenEnded]) "
                         "VALUES (1, '%1', '%1', 1, 'SICK', TRUE)").arg(day(from)));
+    StoreOwnersOf(Db(), QStringLiteral("e-hols"),
+                  ColumnValues{{QStringLiteral("empid"), 1},
+                               {QStringLiteral("profile"), QStringLiteral("CAL")},
+                               {QStringLiteral("yearno"), QStringLiteral("Y")}});
     Exec(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
                         "VALUES (1, 'CAL', 'Y', '%1', '%1', 1)").arg(day(today.addDays(3))));
     ASSERT_TRUE(GetSystemParameters().Load());

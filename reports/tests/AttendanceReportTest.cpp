@@ -31,6 +31,8 @@ protected:
 
     void AddHoliday(long emp, const char* start, const char* end, double taken, const QString& narrative = QString())
     {
+        StoreOwnersOf(Db(), u"e-hols"_s,
+                      ColumnValues{{u"empid"_s, qlonglong(emp)}, {u"profile"_s, u"P"_s}, {u"yearno"_s, u"1"_s}});
         Exec(
             u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken], [Nar]) VALUES (?, 'P', '1', ?, ?, ?, ?)"_s,
             {qlonglong(emp), QString::fromLatin1(start), QString::fromLatin1(end), taken, OrNull(narrative)});

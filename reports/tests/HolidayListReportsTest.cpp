@@ -30,7 +30,7 @@ protected:
         {
             // A row an older program kept after its employee was deleted.
             const OwnerChecksOff olderProgram(Db());
-            AddHoliday(99, "2024-03-04", "2024-03-04", 1); // nobody's
+            InsertHoliday(99, "2024-03-04", "2024-03-04", 1); // nobody's
         }
     }
 
@@ -39,7 +39,15 @@ protected:
         Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position]) VALUES (?, ?, ?, ?)"_s,
              {qlonglong(emp), QString::fromLatin1(from), to, post});
     }
+    // A holiday of the employee's year 1 of profile P, the year stored first.
     void AddHoliday(long emp, const char* start, const char* end, double taken, const QString& narrative = QString())
+    {
+        StoreOwnersOf(Db(), u"e-hols"_s,
+                      ColumnValues{{u"empid"_s, qlonglong(emp)}, {u"profile"_s, u"P"_s}, {u"yearno"_s, u"1"_s}});
+        InsertHoliday(emp, start, end, taken, narrative);
+    }
+    // The holiday alone, as an older program kept one whose employee and year are gone.
+    void InsertHoliday(long emp, const char* start, const char* end, double taken, const QString& narrative = QString())
     {
         Exec(
             u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken], [Nar]) VALUES (?, 'P', '1', ?, ?, ?, ?)"_s,

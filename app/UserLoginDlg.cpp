@@ -330,3 +330,5 @@ bool CUserLoginThread::WaitForDatabase()
     return WaitForEvent(m_databaseConnected, m_nWaitLimitMs, clock,
                         [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
 }
+
+#include "moc_UserLoginDlg.cpp"

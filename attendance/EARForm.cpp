@@ -485,3 +485,5 @@ void RegisterOpenAttendanceRecord(long empId, CEARForm* form)
 {
     OpenRecords().insert(empId, form);
 }
+
+#include "moc_EARForm.cpp"

@@ -180,3 +180,5 @@ bool COpenEndedAbsenceListView::WriteReport(CDC* pDC, CPrintInfo* pInfo)
     }
     return EndReport(pInfo);
 }
+
+#include "moc_OpenEndedAbsenceListView.cpp"

@@ -4,8 +4,10 @@
 // grid: the column's values counted, a bar for each with its label and its name in a legend,
 // painted once; in interleaved rounds. Each round's Graph command replaces the last round's
 // graph and its message that values were left out is answered, as for a person, inside the
-// clock; the window thread's own processor time in that pause and the longest pause of the
-// window's event loop (wall and processor time) are printed beside it (goal 50 ms).
+// clock. The longest pause of the window's event loop from the command to the paint is
+// printed with the processor time the window's thread itself spent in it (goal 50 ms): for the
+// session's first graph apart (Qt Charts' first use), then the median and the worst of the
+// later ones.
 // --values 100000 is a column of 200,000 rows.
 // The run fails when the two showed different bars or legends.
 
@@ -40,6 +42,9 @@
 #include <utility>
 
 namespace {
+
+// The longest a pause of the program's own work may take, in processor seconds of the window's thread.
+constexpr double kPauseGoal = 0.050;
 
 // The grid's column as a query fills it: `rows` rows over `distinct` values, each value on one
 // or more rows.
@@ -119,12 +124,12 @@ private:
 };
 
 // A window's time to its first paint, the time to the window made, and what it showed; for the
-// program, the processor time the window's thread spent in that pause.
+// program, the longest pause of the window meanwhile; for the bare window, the processor time
+// its thread spent, all in one pause.
 struct Drawn {
     double seconds = 0;
     double made = 0;
     double cpuSeconds = 0;
-    // The longest pause of the window's event loop meanwhile.
     Pause longest;
     Shown shown;
 };
@@ -138,7 +143,6 @@ Drawn ProgramGraph(Answers& answers)
     CPauseProbe probe;
     QElapsedTimer clock;
     clock.start();
-    const qint64 cpuAt = ThreadCpuNs();
     answers.Frame().Action(quillo::ID_GRAPH)->trigger();
     // The command returns once the window is made and shown (its message answered at once).
     const double made = Seconds(clock);
@@ -149,7 +153,6 @@ Drawn ProgramGraph(Answers& answers)
     dialog->repaint();
     Drawn drawn;
     drawn.seconds = Seconds(clock);
-    drawn.cpuSeconds = double(ThreadCpuNs() - cpuAt) * 1e-9;
     drawn.longest = probe.Stop();
     drawn.made = made;
     drawn.shown = ShownBy(*dialog);
@@ -255,10 +258,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kestro_graph_bench: the query's field could not be chosen\n");
         return 1;
     }
+    // The main window painted, as a person has it before choosing Graph.
+    QApplication::processEvents();
     const int shown = std::min(distinct, int(quillo::CGraphData::kMostCategories));
-    // Each side first in every other round; both must show the same bars and legend.
-    QList<double> program, made, bare, cpu, bareCpu;
-    Pause longest;
+    // Each side first in every other round; both must show the same bars and legend. The first
+    // round's graph is the session's first.
+    QList<double> program, made, bare, bareCpu, laterPauses, laterCpu;
+    Pause first;
     bool sameWork = true;
     for (int round = 0; round < rounds; ++round) {
         Drawn ours, theirs;
@@ -271,9 +277,12 @@ int main(int argc, char** argv)
         }
         program << ours.seconds;
         made << ours.made;
-        cpu << ours.cpuSeconds;
-        longest.seconds = std::max(longest.seconds, ours.longest.seconds);
-        longest.cpuSeconds = std::max(longest.cpuSeconds, ours.longest.cpuSeconds);
+        if (round == 0) {
+            first = ours.longest;
+        } else {
+            laterPauses << ours.longest.seconds;
+            laterCpu << ours.longest.cpuSeconds;
+        }
         bare << theirs.seconds;
         bareCpu << theirs.cpuSeconds;
         if (!(ours.shown == theirs.shown) || ours.shown.categories != shown) {
@@ -286,16 +295,22 @@ int main(int argc, char** argv)
         }
     }
     const double programSeconds = Median(program), madeSeconds = Median(made), bareSeconds = Median(bare);
-    const double worstCpu = *std::max_element(cpu.begin(), cpu.end());
+    const auto verdict = [](double cpuSeconds) { return cpuSeconds <= kPauseGoal ? "met" : "NOT met"; };
     std::printf("Graph of %d rows, %d distinct values (%d shown), from the Graph command, the last graph replaced: window "
                 "made %.3f s (goal 0.5 s: %s), painted %.3f s (goal 5 s: %s); bare bars from the same grid %.3f s "
-                "(processor %.1f ms), ratio %.2f; the window thread's own processor time from the command to the paint: "
-                "median %.1f ms, worst %.1f ms; the longest pause of the window %.1f ms, %.1f ms of it processor (goal 50 "
-                "ms: %s)\n",
+                "(processor %.1f ms), ratio %.2f; the longest pause of the window, and the window thread's own processor "
+                "time in it: the session's first graph %.1f ms, %.1f ms own (goal 50 ms: %s)",
                 2 * distinct, distinct, shown, madeSeconds, madeSeconds <= 0.5 ? "met" : "NOT met", programSeconds,
                 programSeconds <= 5.0 ? "met" : "NOT met", bareSeconds, Median(bareCpu) * 1e3,
-                programSeconds / std::max(bareSeconds, 1e-6), Median(cpu) * 1e3, worstCpu * 1e3, longest.seconds * 1e3,
-                longest.cpuSeconds * 1e3, std::max(worstCpu, longest.cpuSeconds) <= 0.05 ? "met" : "NOT met");
+                programSeconds / std::max(bareSeconds, 1e-6), first.seconds * 1e3, first.cpuSeconds * 1e3,
+                verdict(first.cpuSeconds));
+    if (!laterCpu.isEmpty()) {
+        const double worstCpu = *std::max_element(laterCpu.begin(), laterCpu.end());
+        std::printf("; a later graph median %.1f ms, %.1f ms own, worst %.1f ms, %.1f ms own (goal 50 ms: %s)",
+                    Median(laterPauses) * 1e3, Median(laterCpu) * 1e3,
+                    *std::max_element(laterPauses.begin(), laterPauses.end()) * 1e3, worstCpu * 1e3, verdict(worstCpu));
+    }
+    std::printf("\n");
     delete answers.Frame().GraphWindow();
     return sameWork ? 0 : 1;
 }

@@ -33,6 +33,9 @@ endfunction()
 
 # kestro_library(NAME SOURCES... LINK libs...): one static library per area,
 # with the shared precompiled header and an optional unity build.
+# A source whose header declares a class for moc ends with #include "moc_<header>.cpp": moc's
+# output then compiles in that source's unit, whose headers are already read, rather than in
+# a compile of its own that reads them all again (a twentieth of the build, twice over).
 function(kestro_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
@@ -64,12 +67,14 @@ function(kestro_library name)
   endif()
 endfunction()
 
-# Test programs are compiled without optimisation and with line tables only (failures and
-# stacks still name files and lines): optimising them cost a third of the build and bought
-# nothing, since the code they test lives in the optimised libraries. Their shared
-# precompiled header must be built the same way.
+# Test programs are compiled without optimisation and without debug information (a failure
+# names its file and line from the test's own macros, a sanitizer's stack the program's lines
+# from the libraries): optimising them cost a third of the build, and line tables a quarter of
+# what was left, buying nothing, since the code they test lives in the libraries. Configure
+# CMAKE_BUILD_TYPE=Debug to step through a test. Their shared precompiled header must be built
+# the same way.
 function(kestro_test_compile_options name)
-  target_compile_options(${name} PRIVATE -O0 -g1)
+  target_compile_options(${name} PRIVATE -O0 $<$<NOT:$<CONFIG:Debug>>:-g0>)
 endfunction()
 
 # A test source that times the program against a bare client read compiles as the program

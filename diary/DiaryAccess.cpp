@@ -161,3 +161,5 @@ bool CDiaryAccessView::OnCommand(int id, int code)
     }
     return false;
 }
+
+#include "moc_DiaryAccess.cpp"

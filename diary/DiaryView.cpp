@@ -463,3 +463,5 @@ bool CDiaryActionPersonnelView::WriteReport(CDC* pDC, CPrintInfo* pInfo)
     }
     return EndReport(pInfo);
 }
+
+#include "moc_DiaryView.cpp"

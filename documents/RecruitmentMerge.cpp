@@ -549,3 +549,5 @@ bool CVXMailMergeQueueView::OnCommand(int id, int code)
     }
     return CFormView::OnCommand(id, code);
 }
+
+#include "moc_RecruitmentMerge.cpp"

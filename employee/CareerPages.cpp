@@ -93,3 +93,5 @@ CJobHistoryPage::CJobHistoryPage(QWidget* parent) : THistoryPage<CJobSet>(JobPag
 CSalaryHistoryPage::CSalaryHistoryPage(QWidget* parent) : THistoryPage<CSalarySet>(SalaryPageSpec(), parent)
 {
 }
+
+#include "moc_CareerPages.cpp"

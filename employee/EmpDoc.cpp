@@ -294,3 +294,5 @@ CEmpDoc* GetActiveEmpDoc()
     CEmpView* view = GetActiveEmpView();
     return view ? view->GetDocument() : nullptr;
 }
+
+#include "moc_EmpDoc.cpp"

@@ -132,3 +132,5 @@ void CEmpSelectView::OnInitialUpdate()
     m_nIDHelp = kHelpContext;
 }
 
+
+#include "moc_EmpSelectView.cpp"

@@ -216,3 +216,5 @@ void CEmpTreeFillThread::RunFill(const Job& job, CDatabase& db, QString& openFor
     if (!endSent)
         sendEnd();
 }
+
+#include "moc_EmpTreeFillThread.cpp"

@@ -330,3 +330,5 @@ void CEmpView::customEvent(QEvent* event)
     }
     CFormView::customEvent(event);
 }
+
+#include "moc_EmpView.cpp"

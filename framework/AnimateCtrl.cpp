@@ -133,3 +133,5 @@ void CAnimateCtrl::paintEvent(QPaintEvent*)
                             dot / 2.0);
     }
 }
+
+#include "moc_AnimateCtrl.cpp"

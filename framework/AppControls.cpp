@@ -221,3 +221,5 @@ void CCheckListBox::keyPressEvent(QKeyEvent* event)
     }
     QListWidget::keyPressEvent(event);
 }
+
+#include "moc_AppControls.cpp"

@@ -601,3 +601,5 @@ void CPropertySheetEX::keyPressEvent(QKeyEvent* event)
     }
     CPropertySheet::keyPressEvent(event);
 }
+
+#include "moc_BaseWindows.cpp"

@@ -369,3 +369,5 @@ void CCalendarDlg::OnOK()
         m_pEdit->SetData(m_date.toString(QStringLiteral("dd/MM/yyyy")));
     CDialog::OnOK();
 }
+
+#include "moc_CalendarDlg.cpp"

@@ -293,3 +293,5 @@ void CChildFrame4::closeEvent(QCloseEvent* event)
     event->ignore();
     SendSysCommand(SC_CLOSE);
 }
+
+#include "moc_ChildFrame.cpp"

@@ -316,3 +316,5 @@ void CCurrencyEditEx::InsertChar(QChar c)
     }
     NotifyDocument();
 }
+
+#include "moc_CurrencyEdit.cpp"

@@ -73,3 +73,5 @@ void CCapitalEdit::keyReleaseEvent(QKeyEvent* event)
     m_bAfterDelete = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
     QLineEdit::keyReleaseEvent(event);
 }
+
+#include "moc_FilterEdits.cpp"

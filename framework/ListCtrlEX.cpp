@@ -1269,3 +1269,5 @@ void CListCtrlEX::changeEvent(QEvent* event)
         ForgetMeasuredRow();
     }
 }
+
+#include "moc_ListCtrlEX.cpp"

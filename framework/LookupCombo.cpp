@@ -206,3 +206,5 @@ void CComboPair::SyncFirstFromSecond()
 {
     Sync(m_pSecond, m_pFirst);
 }
+
+#include "moc_LookupCombo.cpp"

@@ -222,3 +222,5 @@ void CMaskEdit::mouseReleaseEvent(QMouseEvent* event)
     else if (cursorPosition() > end)
         setCursorPosition(end);
 }
+
+#include "moc_MaskEdit.cpp"

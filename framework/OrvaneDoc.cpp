@@ -64,3 +64,5 @@ bool COrvaneDoc::CanCloseFrame(CMDIChildWnd* frame)
         context->ForgetEmployeeWindows(m_nEmpId);
     return CDocument::CanCloseFrame(frame);
 }
+
+#include "moc_OrvaneDoc.cpp"

@@ -70,3 +70,5 @@ bool WaitForEvent(CSyncEvent& event, int limitMs, CWaitClock& clock, const std::
             pump();
     }
 }
+
+#include "moc_SyncEvent.cpp"

@@ -476,3 +476,5 @@ void CRepHol::PrintCard(CDC* pDC, CPrintInfo* pInfo)
     }
     DrawHolidayCard(*pDC, page, ReportCompanyName(), pInfo->m_rectDraw.right);
 }
+
+#include "moc_HolidayCard.cpp"

@@ -44,3 +44,5 @@ void CSpinEdit::keyPressEvent(QKeyEvent* event)
     }
     CNumericEdit::keyPressEvent(event);
 }
+
+#include "moc_SpinEdit.cpp"

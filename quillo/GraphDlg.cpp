@@ -4,33 +4,34 @@
 #include "platform/ui/MessageBox.h"
 #include "quillo/GridView.h"
 
+#include <QEventLoop>
 #include <QHash>
 #include <QResizeEvent>
 #include <QStringView>
+#include <QThread>
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace quillo {
 
-bool LoadGraphSelection(const CQueryGrid& grid, CGraphData* pData)
+namespace {
+
+std::function<void()> g_countWatch;
+
+// The values of the model's result rows in column `first`, counted or, with a `second` column
+// (else -1), summed. Reads only the result texts: it runs on a thread of its own.
+CGraphData CountGraphValues(const CQueryModel& model, int first, int second)
 {
-    // Whole columns: every row of the column selected, the criteria row included.
-    std::set<int> columns;
-    for (const QTableWidgetSelectionRange& range : grid.selectedRanges())
-        if (range.topRow() == 0 && range.bottomRow() == grid.rowCount() - 1)
-            for (int c = range.leftColumn(); c <= range.rightColumn(); ++c)
-                columns.insert(c);
-    if (columns.empty() || columns.size() > 2 || grid.rowCount() < 2)
-        return false;
-    const int first = *columns.begin();
-    const int second = columns.size() == 2 ? *columns.rbegin() : -1;
     CGraphData data;
-    data.columns = int(columns.size());
+    data.columns = second < 0 ? 1 : 2;
+    const int rowCount = model.rowCount();
     // One pass over the column. The categories are found in a table that holds only them, small
     // enough to stay in the processor's cache however long the column. A text past the last
     // category the graph holds is left out: its row is noted with its text's hash in one whole
@@ -38,14 +39,14 @@ bool LoadGraphSelection(const CQueryGrid& grid, CGraphData* pData)
     // of hash, each once however many rows hold it, with no table of every text left out.
     QHash<QStringView, int> categories;
     categories.reserve(CGraphData::kMostCategories);
-    const int rowBits = std::bit_width(unsigned(grid.rowCount()));
+    const int rowBits = std::bit_width(unsigned(rowCount));
     const quint64 rowMask = (quint64(1) << rowBits) - 1;
     // Room for every row at once: grown step by step, a long column's notes would be copied
     // and fresh memory touched at each step.
     std::vector<quint64> leftOutRows;
-    leftOutRows.reserve(size_t(std::max(0, grid.rowCount() - 1)));
-    for (int r = 1; r < grid.rowCount(); ++r) {
-        const QString& label = grid.CellText(r, first);
+    leftOutRows.reserve(size_t(std::max(0, rowCount - 1)));
+    for (int r = 1; r < rowCount; ++r) {
+        const QString& label = model.Text(r, first);
         if (label.isEmpty())
             continue;
         auto it = categories.constFind(label);
@@ -59,7 +60,7 @@ bool LoadGraphSelection(const CQueryGrid& grid, CGraphData* pData)
             data.values.push_back(0.0);
         }
         // Numbers read as the C library reads them: as much of the text as reads, else 0.
-        data.values[size_t(*it)] += second < 0 ? 1.0 : std::strtod(grid.CellText(r, second).toUtf8().constData(), nullptr);
+        data.values[size_t(*it)] += second < 0 ? 1.0 : std::strtod(model.Text(r, second).toUtf8().constData(), nullptr);
     }
     std::sort(leftOutRows.begin(), leftOutRows.end());
     int leftOut = 0;
@@ -71,13 +72,53 @@ bool LoadGraphSelection(const CQueryGrid& grid, CGraphData* pData)
         if (i == 0 || (leftOutRows[i] >> rowBits) != (leftOutRows[i - 1] >> rowBits))
             texts.clear();
         else if (std::any_of(texts.begin(), texts.end(),
-                             [&](int seen) { return grid.CellText(seen, first) == grid.CellText(row, first); }))
+                             [&](int seen) { return model.Text(seen, first) == model.Text(row, first); }))
             continue;
         texts.append(row);
         ++leftOut;
     }
     data.leftOut = leftOut;
-    *pData = data;
+    return data;
+}
+
+} // namespace
+
+void SetGraphCountWatch(std::function<void()> watch)
+{
+    g_countWatch = std::move(watch);
+}
+
+bool LoadGraphSelection(const CQueryGrid& grid, CGraphData* pData)
+{
+    // Whole columns: every row of the column selected, the criteria row included.
+    std::set<int> columns;
+    for (const QTableWidgetSelectionRange& range : grid.selectedRanges())
+        if (range.topRow() == 0 && range.bottomRow() == grid.rowCount() - 1)
+            for (int c = range.leftColumn(); c <= range.rightColumn(); ++c)
+                columns.insert(c);
+    if (columns.empty() || columns.size() > 2 || grid.rowCount() < 2)
+        return false;
+    const int first = *columns.begin();
+    const int second = columns.size() == 2 ? *columns.rbegin() : -1;
+    // A long column's count (a hash of each text, and the texts left out sorted) would stop the
+    // window for longer than a person waits unawares; the rows are in memory, and nothing
+    // changes them while the window takes no input.
+    const CQueryModel& model = *grid.Model();
+    CGraphData data;
+    const std::unique_ptr<QThread> counter(QThread::create([&] {
+        if (g_countWatch)
+            g_countWatch();
+        data = CountGraphValues(model, first, second);
+    }));
+    counter->setObjectName(QStringLiteral("Graph count"));
+    QEventLoop wait;
+    QObject::connect(counter.get(), &QThread::finished, &wait, &QEventLoop::quit, Qt::QueuedConnection);
+    counter->start();
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    // The loop ends early when the application quits meanwhile: the count, a short one, is
+    // waited for all the same.
+    counter->wait();
+    *pData = std::move(data);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace quillo {
@@ -31,8 +32,15 @@ inline const QString kGraphValuesLeftOutMessage =
     QStringLiteral("The graph shows the first %1 values of the column; %2 more were left out.");
 
 // The grid's whole selected columns as a graph; false when the selection is not one or two
-// whole columns with a result row.
+// whole columns with a result row. The values are counted on a thread of their own, the
+// window's events running meanwhile (it paints, and its timers run) but not the person's
+// input, which waits for the count as it waits for a query's rows: nothing changes the grid
+// or closes its window under the count.
 bool LoadGraphSelection(const CQueryGrid& grid, CGraphData* pData);
+
+// For tests: runs on the thread that counts a graph's values, as each count begins; nothing
+// to stop watching.
+void SetGraphCountWatch(std::function<void()> watch);
 
 // The graph window: the chart over its whole client area.
 class CGraphDlg : public QDialog {

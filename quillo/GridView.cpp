@@ -890,3 +890,5 @@ CGridView::CGridView(QWidget* parent) : QWidget(parent), m_pGrid(new CQueryGrid(
 }
 
 } // namespace quillo
+
+#include "moc_GridView.cpp"

@@ -6,6 +6,7 @@
 
 #include "framework/OutsidePrograms.h"
 #include "framework/ProgressStatusBar.h"
+#include "platform/chart/GraphLib.h"
 #include "platform/ui/FileChooser.h"
 #include "platform/ui/MessageBox.h"
 #include "quillo/AboutDlg.h"
@@ -112,6 +113,15 @@ CMainFrame::CMainFrame(const QString& dictionaryPath, const CQueryRights& rights
     m_pFieldView->m_rights = rights;
     m_pGridView->m_pFrame = this;
     m_pGridView->Grid()->m_onTab = [this](bool forward) { return m_pFieldView->TabFrom(nullptr, forward); };
+    // Once the grid shows result rows they can be graphed: the chart library begins loading then,
+    // so that the session's first graph does not stop the window while it loads.
+    const CQueryModel* model = m_pGridView->Grid()->Model();
+    const auto graphable = [model] {
+        if (model->ResultRows() > 0)
+            LoadGraphLibraryAhead();
+    };
+    connect(model, &QAbstractItemModel::rowsInserted, this, graphable);
+    connect(model, &QAbstractItemModel::modelReset, this, graphable);
 
     // F6 and Shift+F6 move to the next and the previous pane.
     auto* next = new QShortcut(QKeySequence(Qt::Key_F6), this);

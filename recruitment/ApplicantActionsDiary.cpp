@@ -165,3 +165,5 @@ bool CVXApplicantActionsDiaryView::OnCommand(int id, int code)
     }
     return CFormView::OnCommand(id, code);
 }
+
+#include "moc_ApplicantActionsDiary.cpp"

@@ -267,3 +267,5 @@ CVXApplicantSearchView::CVXApplicantSearchView(const QString& title, QWidget* pa
     if (parent)
         parent->setWindowTitle(caption);
 }
+
+#include "moc_ApplicantSearch.cpp"

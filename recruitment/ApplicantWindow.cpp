@@ -1421,3 +1421,5 @@ void CVXNewApplicantDlg::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Radio(pDX, IDC_EXTRA, m_nChoice);
 }
+
+#include "moc_ApplicantWindow.cpp"

@@ -272,3 +272,5 @@ void CVXRepMailMergeQueue::WriteReport(CReportTable& table)
                    "Applicant                                             ,Owner                     ,"_s,
                    actions, false);
 }
+
+#include "moc_RecruitmentDiaryReports.cpp"

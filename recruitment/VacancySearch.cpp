@@ -395,3 +395,5 @@ void CVXVacancySearchView::OnInitialUpdate(CDocument* document, const QString& t
     if (auto* frame = parentWidget())
         frame->setWindowTitle(title);
 }
+
+#include "moc_VacancySearch.cpp"

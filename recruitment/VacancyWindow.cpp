@@ -628,3 +628,5 @@ bool CVXVacancyView::OnUpdateCmdUI(int nID, CCmdUI* ui)
         return false;
     }
 }
+
+#include "moc_VacancyWindow.cpp"

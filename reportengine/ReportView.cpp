@@ -433,3 +433,5 @@ bool CUpdateRunView::WriteRun(CDC* pDC, CPrintInfo* pInfo)
         AfterUpdate();
     return written;
 }
+
+#include "moc_ReportView.cpp"

@@ -477,3 +477,5 @@ void CRepAttendance::WriteReport(CReportTable& table)
         });
     flush();
 }
+
+#include "moc_AttendanceReport.cpp"

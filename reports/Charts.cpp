@@ -325,3 +325,5 @@ void RegisterChartCommands(CAreaContext& context)
     AddChart<CChartEthnicMixView, CChartEthnicMixDlg>(context, "CChartEthnicMixView", 32879, "EthnicMixChart");
     AddChart<CChartAgeView, CChartAgeDlg>(context, "CChartAgeView", 32880, "AgeChart");
 }
+
+#include "moc_Charts.cpp"

@@ -1524,3 +1524,5 @@ void CRepEmployee::WriteReport(CReportTable& table)
     CEmployeeDetailsWriter writer(*this, table);
     writer.Write(chosen, sql, echo, echoHeight);
 }
+
+#include "moc_EmployeeReports.cpp"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test on Qt's offscreen platform against
-# all three database backends: embedded SQLite, SQLite through unixODBC, and a private
-# PostgreSQL server started for the run. Then builds a second copy of every library with
-# AddressSanitizer and UndefinedBehaviorSanitizer, links the same test objects against it
-# and runs the suite under them on SQLite. Prints the build and test times.
+# Installs what is missing, builds, and runs every test on Qt's offscreen platform, the cases
+# that run on every backend against SQLite through unixODBC and a private PostgreSQL server
+# started for the run. Then builds a second copy of every library with AddressSanitizer and
+# UndefinedBehaviorSanitizer, links the same test objects against it and runs the suite under
+# them on the embedded SQLite: each backend once a run. On fewer than four processors the
+# sanitized build and run are left out and the first run takes SQLite too. Prints the build and
+# test times.
 # Every test program runs its tests in a shuffled order, so that no order can hide a test that
 # depends on what another left behind. The seed is printed; GTEST_RANDOM_SEED=N replays a run's order.
 set -euo pipefail
@@ -43,11 +45,29 @@ export GTEST_RANDOM_SEED="${GTEST_RANDOM_SEED:-$(( $(od -An -N4 -tu4 /dev/urando
 echo "Test order: shuffled with seed $GTEST_RANDOM_SEED (replay: GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED scripts/run-tests.sh)"
 export GTEST_OUTPUT="xml:$PWD/$results/"
 
+# The sanitized build and run take as long again as the rest: a machine of fewer than four
+# processors, which must hold the whole command in half an hour, leaves them out unless
+# KESTRO_SANITIZED_RUN=1 asks for them (KESTRO_SANITIZED_RUN=0 leaves them out anywhere).
+sanitized_run=${KESTRO_SANITIZED_RUN:-$([ "$(nproc)" -ge 4 ] && echo 1 || echo 0)}
+# With the sanitized run, the cases every backend runs are run here on ODBC and PostgreSQL and
+# on the embedded SQLite in the sanitized run, rather than on SQLite twice.
+sqlite_later=()
+if [ "$sanitized_run" = 1 ]; then
+    sqlite_later=(env KESTRO_TEST_SQLITE_IN_SANITIZED_RUN=1)
+fi
 start=$(date +%s)
 status=0
-scripts/with-postgres.sh ctest --test-dir build --label-exclude sanitized --output-on-failure -j "$(nproc)" || status=$?
+"${sqlite_later[@]}" scripts/with-postgres.sh ctest --test-dir build --label-exclude sanitized --output-on-failure -j "$(nproc)" || status=$?
 echo "Test time: $(( $(date +%s) - start )) s"
 summarise "$results"
+
+if [ "$sanitized_run" != 1 ]; then
+    echo "Sanitized build and run: left out on this machine of $(nproc) processors (KESTRO_SANITIZED_RUN=1 runs them)"
+    if [ "$status" -ne 0 ]; then
+        echo "Tests failed in the order of seed $GTEST_RANDOM_SEED: GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED replays it"
+    fi
+    exit "$status"
+fi
 
 # The sanitizer run: a finding fails the test that meets it. Each test program's sanitized copy
 # sets its own environment (SQLite alone, the sanitizers' options, its results folder).

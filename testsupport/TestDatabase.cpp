@@ -335,6 +335,11 @@ std::string BackendName(const testing::TestParamInfo<TestBackend>& info)
 
 std::vector<TestBackend> AllBackends()
 {
+    // The test command runs the embedded database's cases in its sanitized run, which follows
+    // the run on the other two: run in both, they would only repeat each other, the sanitizers
+    // aside, on a machine whose two cores must hold the whole command.
+    if (!qEnvironmentVariableIsEmpty("KESTRO_TEST_SQLITE_IN_SANITIZED_RUN"))
+        return {TestBackend::Odbc, TestBackend::Postgres};
     return {TestBackend::Sqlite, TestBackend::Odbc, TestBackend::Postgres};
 }
 

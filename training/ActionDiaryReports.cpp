@@ -261,3 +261,5 @@ void CRepDelegateActionDiary::WriteReport(CReportTable& table)
                + u'|' + ActionDiaryCell(r.action) + u'|' + ActionDiaryCell(r.courseCode) + u'|';
     });
 }
+
+#include "moc_ActionDiaryReports.cpp"

@@ -184,3 +184,5 @@ bool CActionDiaryView::OnCommand(int id, int code)
     }
     return CFormView::OnCommand(id, code);
 }
+
+#include "moc_ActionDiaryViews.cpp"

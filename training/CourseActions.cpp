@@ -332,3 +332,5 @@ void CCourseActionsPage::OnDelete()
     DeleteRecord(&m_set, m_pList, kCourseActionDeleteQuestion);
     m_set.Close();
 }
+
+#include "moc_CourseActions.cpp"

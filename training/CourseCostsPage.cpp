@@ -129,3 +129,5 @@ void CCourseCostsPage::UpdateTotals(CCourseDoc* document)
     SetDlgItemText(IDC_DELEGATE_TOTAL, TrainingCostTotalText(m_dDelegateTotal));
     SetDlgItemText(IDC_TOTAL, TrainingCostTotalText((m_dCourseTotal < 0.005 ? 0 : m_dCourseTotal) + m_dDelegateTotal));
 }
+
+#include "moc_CourseCostsPage.cpp"

@@ -174,3 +174,5 @@ void CCourseDelegatesPage::SelectRowAfterRemoving(int row)
     if (m_pList->GetItemCount() > 0)
         m_pList->SelectItem(row > 0 ? row - 1 : 0);
 }
+
+#include "moc_CourseDelegatesPage.cpp"

@@ -114,3 +114,5 @@ void CRepCourseDelegates::WriteReport(CReportTable& table)
                      table.Line().Number(place.employee).Cell(place.name).Cell(place.status);
              });
 }
+
+#include "moc_CourseDelegatesReport.cpp"

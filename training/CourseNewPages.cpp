@@ -508,3 +508,5 @@ void CNewCourseMainPage::PageToRecord()
     c.m_TrainerName = m_trainer;
     c.m_Duration = m_duration;
 }
+
+#include "moc_CourseNewPages.cpp"

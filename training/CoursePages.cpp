@@ -564,3 +564,5 @@ void CRescheduleCourseDlg::OnOK()
         return;
     EndDialog(IDOK);
 }
+
+#include "moc_CoursePages.cpp"

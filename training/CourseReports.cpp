@@ -377,3 +377,5 @@ void CRepTrainingDetails::WriteReport(CReportTable& table)
             line.Date(q, 3).Text(q, 4).Text(q, 5).Text(q, 6).Text(q, 7);
         });
 }
+
+#include "moc_CourseReports.cpp"

@@ -510,3 +510,5 @@ bool CCourseView::OnUpdateCmdUI(int nID, CCmdUI* ui)
         return false;
     }
 }
+
+#include "moc_CourseWindow.cpp"

@@ -939,3 +939,5 @@ bool EditDelegateAction(CDelegateActionSet& set, long courseId, long empId, QWid
 {
     return RunDelegateActionSheet(set, ERecordMode::Update, courseId, empId, parent);
 }
+
+#include "moc_DelegatePlaceWindow.cpp"

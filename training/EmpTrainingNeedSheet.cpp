@@ -523,3 +523,5 @@ bool CEmployeeTrainingNeedMaintSheet::RunUpdate(CRecordset* set, long empId)
     sheet.m_pSet = dynamic_cast<CBaseSet*>(set);
     return sheet.DoModal() == IDOK;
 }
+
+#include "moc_EmpTrainingNeedSheet.cpp"

@@ -222,3 +222,5 @@ void CRepTrainingCostDetail::WriteReport(CReportTable& table)
                         + CostDetailAmount(grandCourse + grandDelegate) + u"|\n"_s,
                     3 * totals);
 }
+
+#include "moc_TrainingCostDetailReport.cpp"

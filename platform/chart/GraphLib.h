@@ -61,6 +61,11 @@ enum : unsigned { GRAPH_WS_CHILD = 0x40000000u, GRAPH_WS_VISIBLE = 0x10000000u }
 // The buffer a text getter fills: a text is read back with at most 83 characters.
 inline constexpr int kGraphTextBuffer = 84;
 
+// Begins opening the library's drawing (Qt Charts and the libraries it brings) on a thread of
+// its own, for a window that will soon show a chart: a process's first chart then does not stop
+// the window while they load. Once per process.
+void LoadGraphLibraryAhead();
+
 // Creates the chart window over `rect` of `parent`; `reserved` is passed on unused.
 HGRAPH CreateGraphEx(long reserved, unsigned style, const QRect& rect, QWidget* parent, int childId);
 // Lets the chart report clicks to its parent (nothing to do here).

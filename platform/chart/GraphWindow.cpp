@@ -292,6 +292,11 @@ const CGraphPropertyInfo& GraphPropertyInfo(EGraphProp property)
     return table[int(property)];
 }
 
+void LoadGraphLibraryAhead()
+{
+    OpenProgramModuleAhead(kChartModule, kChartModuleEntry);
+}
+
 HGRAPH CreateGraphEx(long /*reserved*/, unsigned style, const QRect& rect, QWidget* parent, int childId)
 {
     auto* window = new CGraphWindow(parent);

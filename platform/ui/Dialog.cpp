@@ -659,3 +659,5 @@ void CModalDriver::Clear()
 {
     Scripts().clear();
 }
+
+#include "moc_Dialog.cpp"

@@ -13,6 +13,19 @@
 // Safe to call from any thread.
 void* ProgramModuleFunction(const char* file, const char* entry, QString& error);
 
+// Begins opening the module `file` on a thread of its own, for a window that will soon want it:
+// the loader maps and binds the module and the libraries it brings there, which the window's
+// thread then need not do. `warm`, when given, then runs there on the table `entry` returns:
+// what the module's first use does that may be done off the window's thread. Once per module
+// and process, and not after WaitForProgramModuleAhead; nothing is said there of a module that
+// cannot be had (its first use says it).
+void OpenProgramModuleAhead(const char* file, const char* entry, void (*warm)(const void* table) = nullptr);
+
+// Waits for the opening of `file` begun ahead, if one was; it is not begun after. A module's
+// first use waits so when `warm` must not run beside it; the application waits for every
+// opening before it goes.
+void WaitForProgramModuleAhead(const char* file);
+
 // The table a module's entry returns (`const Table* entry()`); the module stays open. Null,
 // with `error` said, when the module or its entry is missing.
 template <class Table> const Table* ProgramModuleTable(const char* file, const char* entry, QString& error)

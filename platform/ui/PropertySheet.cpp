@@ -463,3 +463,5 @@ void CFormView::Click(int id)
     if (auto* b = Item<QAbstractButton>(id); b && b->isEnabled())
         b->click();
 }
+
+#include "moc_PropertySheet.cpp"

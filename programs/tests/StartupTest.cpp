@@ -88,6 +88,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -912,8 +913,17 @@ protected:
             return nullptr;
         Flush();
         WaitForOpenEndedAbsenceUpdate(30000);
-        QMdiSubWindow* window = startup.MainFrame()->MdiArea()->activeSubWindow();
-        auto* lookup = window ? dynamic_cast<CEmpSelectView*>(window->widget()) : nullptr;
+        // The first window opens from the event loop once the sign-on has ended: a machine
+        // slowed by the sanitizers and other work may not have got to it yet.
+        const auto activeLookup = [&startup]() -> CEmpSelectView* {
+            QMdiSubWindow* window = startup.MainFrame()->MdiArea()->activeSubWindow();
+            return window ? dynamic_cast<CEmpSelectView*>(window->widget()) : nullptr;
+        };
+        CEmpSelectView* lookup = activeLookup();
+        for (QDeadlineTimer deadline(30000); !lookup && !deadline.hasExpired(); lookup = activeLookup()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            Flush();
+        }
         if (!lookup)
             return nullptr;
         CSearchEmployee& search = lookup->GetSheet()->m_searchPage;

@@ -11,6 +11,8 @@
 
 #include "framework/OutsidePrograms.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ProgramModule.h"
+#include "testsupport/ModuleMapped.h"
 #include "testsupport/ProgramSettings.h"
 #include "testsupport/TestDatabase.h"
 
@@ -30,15 +32,19 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace quillo;
 
@@ -168,6 +174,18 @@ protected:
         ASSERT_FALSE(found.isEmpty()) << caption.toStdString();
         window->List()->setCurrentItem(found[0]);
         emit window->List()->itemDoubleClicked(found[0]);
+    }
+
+    // A query of surnames whose result is `rows` rows of the values N0, N1, ... N(distinct - 1)
+    // in turn, its column selected, as a person has it before choosing Graph.
+    void SelectSurnames(int rows, int distinct)
+    {
+        AddTables({QStringLiteral("Key Fields")});
+        ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Surname"));
+        Grid()->SetResultRowCount(rows);
+        for (int r = 0; r < rows; ++r)
+            Grid()->SetCellText(r + 1, 0, QStringLiteral("N%1").arg(r % distinct));
+        Grid()->selectColumn(0);
     }
 
     QStringList Headers() const
@@ -567,13 +585,8 @@ TEST_F(QuilloFrameTest, OpenTemplateReadsOnlyARegularFileOfATemplatesSize)
 // change the chart keeps.
 TEST_F(QuilloFrameTest, TheGraphKeepsItsCategoriesAndOpensItsPages)
 {
-    AddTables({QStringLiteral("Key Fields")});
-    ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Surname"));
     const int rows = 2000;
-    Grid()->SetResultRowCount(rows);
-    for (int r = 0; r < rows; ++r)
-        Grid()->SetCellText(r + 1, 0, QStringLiteral("N%1").arg(r % 450));
-    Grid()->selectColumn(0);
+    SelectSurnames(rows, 450);
     ScriptedMessages messages;
     m_frame->Action(ID_GRAPH)->trigger();
     EXPECT_EQ(messages.Texts(), QStringList{kGraphValuesLeftOutMessage.arg(400).arg(50)});
@@ -621,6 +634,63 @@ TEST_F(QuilloFrameTest, TheGraphKeepsItsCategoriesAndOpensItsPages)
     EXPECT_EQ(long(graph->Graph().GraphType), 4);
 }
 
+// The Graph button over a long column counts its values on a thread of its own, the window's
+// events running meanwhile, and shows the graph and the message of the whole column.
+TEST_F(QuilloFrameTest, TheGraphCountsItsValuesOffTheWindowsThreadWhileTheWindowTurns)
+{
+    SelectSurnames(3000, 1000);
+    // Each turn of the window's event loop, on the window's thread.
+    QSemaphore turned;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&turned] { turned.release(); });
+    // The count notes its thread as it begins and goes on only once the window has turned: a
+    // count on the window's thread would wait for a turn in vain.
+    std::vector<QThread*> counters;
+    bool windowTurned = false;
+    SetGraphCountWatch([&] {
+        counters.push_back(QThread::currentThread());
+        windowTurned = turned.tryAcquire(1, 30000);
+    });
+    const auto unwatch = qScopeGuard([] { SetGraphCountWatch({}); });
+    ScriptedMessages messages;
+    turns.start();
+    m_frame->Action(ID_GRAPH)->trigger();
+    turns.stop();
+    ASSERT_EQ(counters.size(), 1u);
+    EXPECT_NE(counters[0], m_frame->thread());
+    EXPECT_TRUE(windowTurned);
+    // The whole column counted: 3000 rows over 1000 values, each on three rows.
+    EXPECT_EQ(messages.Texts(), QStringList{kGraphValuesLeftOutMessage.arg(400).arg(600)});
+    const auto* graph = static_cast<CGraphDlg*>(m_frame->GraphWindow());
+    ASSERT_NE(graph, nullptr);
+    const CNamedBars* bars = graph->Graph().GetHandle()->NamedBars();
+    ASSERT_NE(bars, nullptr);
+    EXPECT_EQ(bars->values, std::vector<double>(400, 3.0));
+}
+
+// Run in a process of its own, which has drawn no chart before: result rows in the grid begin
+// loading the chart library on a thread of its own, the window's thread not asking for a chart,
+// and the session's first graph then draws with it.
+TEST_F(QuilloFrameTest, ResultRowsBeginLoadingTheChartLibraryBeforeTheFirstGraph)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto showAndGraph = [this] {
+        if (ModuleMapped(kChartModule))
+            std::_Exit(2);
+        SelectSurnames(2, 2);
+        // Waits for the load, as a chart's first use would, without a chart asked for.
+        WaitForProgramModuleAhead(kChartModule);
+        if (!ModuleMapped(kChartModule))
+            std::_Exit(3);
+        m_frame->Action(ID_GRAPH)->trigger();
+        const auto* graph = static_cast<CGraphDlg*>(m_frame->GraphWindow());
+        const CNamedBars* bars = graph ? graph->Graph().GetHandle()->NamedBars() : nullptr;
+        std::_Exit(bars && bars->labels == QStringList{QStringLiteral("N0"), QStringLiteral("N1")} ? 0 : 4);
+    };
+    EXPECT_EXIT(showAndGraph(), testing::ExitedWithCode(0), "");
+}
+
 // The sanitized copy of this program links AddressSanitizer's runtime; the plain one does not.
 extern "C" void __asan_init() __attribute__((weak));
 static bool RunsUnderAddressSanitizer()
@@ -633,13 +703,7 @@ static bool RunsUnderAddressSanitizer()
 // program.
 TEST_F(QuilloFrameTest, AClosedGraphWindowFreesItsChartAndItsMemory)
 {
-    AddTables({QStringLiteral("Key Fields")});
-    ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Surname"));
-    const int rows = 5000;
-    Grid()->SetResultRowCount(rows);
-    for (int r = 0; r < rows; ++r)
-        Grid()->SetCellText(r + 1, 0, QStringLiteral("N%1").arg(r));
-    Grid()->selectColumn(0);
+    SelectSurnames(5000, 5000);
     ScriptedMessages messages;
     // The process's resident memory in megabytes; measured from a heap with nothing free
     // kept, so that what earlier tests left behind does not count.
@@ -648,6 +712,10 @@ TEST_F(QuilloFrameTest, AClosedGraphWindowFreesItsChartAndItsMemory)
         return statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(1).toLongLong() * (getpagesize() / 1024) / 1024
                                                : 0LL;
     };
+    // Nor what the main window holds as a person has it: painted (the graph's count lets it
+    // paint), the chart library loaded as its rows were shown.
+    QApplication::processEvents();
+    WaitForProgramModuleAhead(kChartModule);
     malloc_trim(0);
     const qint64 before = resident();
     m_frame->Action(ID_GRAPH)->trigger();

@@ -3,8 +3,8 @@
 // the system's printers load.
 #include "reportengine/Printing.h"
 #include "reportengine/ReportView.h"
+#include "testsupport/ModuleMapped.h"
 
-#include <QFile>
 #include <QPagedPaintDevice>
 #include <QThread>
 
@@ -22,13 +22,6 @@ public:
     void WriteReport(CReportTable&) override {}
 };
 
-// Whether the process has the print module mapped.
-bool PrintModuleLoaded()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(kPrintModule);
-}
-
 } // namespace
 
 // Run in a process of its own, which has loaded nothing of the print module before: opening a
@@ -38,15 +31,15 @@ TEST(PrintingAheadTest, AReportWindowLoadsThePrintModuleBeforeItsThreadAsksForAP
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto openAndLook = [] {
-        if (PrintModuleLoaded())
+        if (ModuleMapped(kPrintModule))
             std::_Exit(2);
         {
             CRepBlank view;
         }
         // Waits for the load, without a printer asked for on this thread.
-        for (int look = 0; look < 6000 && !PrintModuleLoaded(); ++look)
+        for (int look = 0; look < 6000 && !ModuleMapped(kPrintModule); ++look)
             QThread::msleep(10);
-        if (!PrintModuleLoaded())
+        if (!ModuleMapped(kPrintModule))
             std::_Exit(3);
         const CPrinting* printing = Printing();
         if (!printing || !printing->newPrinter())

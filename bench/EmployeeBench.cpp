@@ -32,6 +32,7 @@
 #include "platform/db/PgReader.h"
 #include "platform/db/SqliteReader.h"
 #include "platform/db/StatementCount.h"
+#include "platform/ui/HeapRoom.h"
 #include "platform/ui/MessageBox.h"
 
 // After the program's headers: the ODBC headers define as macros names the designer's sets declare.
@@ -1010,7 +1011,13 @@ WindowFigures TimeWindow(const QString& backend, const QString& dataSource, cons
         SettleClosedWindow();
         return true;
     };
-    // A session's first window, as a person meets it: one pause of the window, timed whole.
+    // A session's first window, as a person meets it: one pause of the window, timed whole, the
+    // main window on the screen before it (its first paint is the start-up's, timed by the
+    // start-up bench) with what the start-up does once it has shown: the heap's room made ready,
+    // which a person's first click never comes before.
+    LayOutAndPaint();
+    HeapRoom::KeepReady();
+    HeapRoom::WaitUntilReady();
     QElapsedTimer firstClock;
     firstClock.start();
     const qint64 firstCpuAt = ThreadCpuNs();

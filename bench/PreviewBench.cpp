@@ -47,6 +47,7 @@
 #include "framework/OrvaneDoc.h"
 #include "framework/WindowRegistry.h"
 #include "platform/db/Database.h"
+#include "platform/ui/HeapRoom.h"
 #include "reportengine/PrintPreviewDlg.h"
 #include "reportengine/ReportHost.h"
 #include "reportengine/ReportProgress.h"
@@ -70,6 +71,7 @@
 #include <optional>
 #include <utility>
 
+#include <sys/resource.h>
 #include <time.h>
 
 using namespace Qt::StringLiterals;
@@ -109,6 +111,13 @@ public:
         m_frame.show();
         QCoreApplication::sendPostedEvents();
         RegisterReportsArea(m_area);
+        // The main window painted, as a person sees it before choosing a report (its first
+        // paint is the start-up's), with what the start-up does once it has shown: the heap's
+        // room made ready, which a person's first command never comes before.
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        HeapRoom::KeepReady();
+        HeapRoom::WaitUntilReady();
     }
     ~ProgramFrame() { CloseAll(); }
 
@@ -208,6 +217,14 @@ bool WaitingForTheReport(const CPrintPreviewDlg& dialog)
     return print && !print->isEnabled() && progress && progress->isVisible();
 }
 
+// The pages of memory the system has handed the calling thread on a fault so far.
+long ThreadFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 // Print Preview as the menu runs it; the window is looked at from inside its own events.
 PreviewTimes TimePreview(CBaseView& view)
 {
@@ -217,6 +234,7 @@ PreviewTimes TimePreview(CBaseView& view)
     QElapsedTimer sinceTurn;
     qint64 longest = 0;
     qint64 cpuAtTurn = 0, longestCpu = 0;
+    long faultsAtTurn = 0;
     QTimer turns;
     turns.setInterval(0);
     // The first page is shown once the window has drawn a page of the report in its page area
@@ -239,7 +257,8 @@ PreviewTimes TimePreview(CBaseView& view)
         if (g_printStalls && gap > kStallGoalNs) {
             const auto* dialog = dynamic_cast<CPrintPreviewDlg*>(QApplication::activeModalWidget());
             const qint64 end = MonotonicNs();
-            std::printf("stall %.1f ms, %.6f to %.6f, at %.3f s, %s, pages shown %d\n", double(gap) * 1e-6,
+            std::printf("stall %.1f ms (own %.1f ms, %ld pages handed over), %.6f to %.6f, at %.3f s, %s, pages shown %d\n",
+                        double(gap) * 1e-6, double(cpu - cpuAtTurn) * 1e-6, ThreadFaults() - faultsAtTurn,
                         double(end - gap) * 1e-9, double(end) * 1e-9, double(clock.nsecsElapsed()) * 1e-9,
                         !dialog                   ? "no preview"
                             : dialog->IsWriting() ? "writing"
@@ -248,6 +267,7 @@ PreviewTimes TimePreview(CBaseView& view)
         }
         sinceTurn.restart();
         cpuAtTurn = ThreadCpuNs();
+        faultsAtTurn = ThreadFaults();
         lookForFirstPage();
         if (const auto* dialog = dynamic_cast<CPrintPreviewDlg*>(QApplication::activeModalWidget());
             dialog && dialog->IsWriting() && !WaitingForTheReport(*dialog))
@@ -289,6 +309,7 @@ PreviewTimes TimePreview(CBaseView& view)
     clock.start();
     sinceTurn.start();
     cpuAtTurn = ThreadCpuNs();
+    faultsAtTurn = ThreadFaults();
     turns.start();
     view.DoCommand(CBaseView::ID_FILE_PRINT_PREVIEW);
     return times;

@@ -32,6 +32,7 @@
 #include "lookups/SystemParameters.h"
 #include "pay/PayRegistration.h"
 #include "platform/db/DriverLog.h"
+#include "platform/ui/HeapRoom.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 #include "recruitment/RecruitmentRegistration.h"
@@ -480,5 +481,8 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
     QMetaObject::invokeMethod(m_frame.get(), [this] { m_frame->ExecuteCommand(m_firstCommand); }, Qt::QueuedConnection);
     QMetaObject::invokeMethod(m_frame.get(), [this] { m_frame->ExecuteCommand(ID_PERSONNEL_ACTION_DIARY); }, Qt::QueuedConnection);
     PostUserMessage(m_frame.get(), WM_START_ABSENCE_UPDATE);
+    // Room for the windows a person opens next, its pages handed over off the window's thread
+    // while the main window stands painted.
+    QMetaObject::invokeMethod(m_frame.get(), [] { HeapRoom::KeepReady(); }, Qt::QueuedConnection);
     return true;
 }

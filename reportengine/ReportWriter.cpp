@@ -29,11 +29,13 @@ void CReportWriter::Reset()
 
 qsizetype ReportTextRoomAhead(qsizetype needed)
 {
-    // From 8 million characters (16 MB, moved in a few milliseconds) the room grows at once to
-    // a thousand million characters, room for the longest report a person asks for (1.4 GB for
-    // Employee Details of 200,000 employees): even moving 256 MB took longer than a person
-    // waits unawares on a busy machine. Past that, sixteen times what is needed.
-    constexpr qsizetype kAheadFrom = qsizetype(8) << 20;
+    // From a million characters (2 MB, moved in a few milliseconds even where the system hands
+    // over each fresh page slowly: moving 16 MB into fresh pages took 100 ms on such a machine)
+    // the room grows at once to a thousand million characters, room for the longest report a
+    // person asks for (1.4 GB for Employee Details of 200,000 employees): even moving 256 MB
+    // took longer than a person waits unawares on a busy machine. Past that, sixteen times what
+    // is needed.
+    constexpr qsizetype kAheadFrom = qsizetype(1) << 20;
     constexpr qsizetype kLongRoom = qsizetype(1) << 30;
     constexpr qsizetype kAheadTimes = 16;
     if (needed < kAheadFrom || needed > std::numeric_limits<qsizetype>::max() / kAheadTimes / qsizetype(sizeof(QChar)))

@@ -5,11 +5,15 @@
 #include "framework/CommandTable.h"
 #include "framework/OutsidePrograms.h"
 #include "framework/WindowRegistry.h"
+#include "platform/ui/HeapRoom.h"
 #include "quillo/LoginDlg.h"
 #include "quillo/QuilloApp.h"
 #include "session/Session.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 class QuilloStartFromOrvaneTest : public AccessTest {
 protected:
@@ -62,6 +66,14 @@ TEST_P(QuilloStartFromOrvaneTest, SignsOnTheUserWhoStartedItOnce)
         EXPECT_TRUE(answers.SignedOnByToken());
         EXPECT_EQ(Session().UserInitials(), QStringLiteral("JS"));
         EXPECT_EQ(Session().UserName(), QStringLiteral("Jo Smith"));
+        // Once its main window has shown, room for a query's rows is made ready off the
+        // window's thread.
+        if (HeapRoom::Available()) {
+            const std::size_t before = HeapRoom::PagesMadeReady();
+            QCoreApplication::processEvents();
+            HeapRoom::WaitUntilReady();
+            EXPECT_GE(HeapRoom::PagesMadeReady() - before, HeapRoom::kRoomAhead / std::size_t(sysconf(_SC_PAGESIZE)));
+        }
     }
     // The same command line once more signs nobody on by itself.
     bool asked = false;

@@ -58,6 +58,7 @@
 #include "platform/db/DbException.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/HeapRoom.h"
 #include "platform/ui/FirstField.h"
 #include "platform/ui/PropertySheet.h"
 #include "programs/OrvaneStartup.h"
@@ -386,6 +387,22 @@ TEST_P(StartupTest, EmployeesOpenTheEmployeeLookupFirst)
     SignOnWhenAsked("ADMIN", "ADMINPW");
     ASSERT_TRUE(startup.InitInstance(Arguments()));
     EXPECT_EQ(startup.FirstCommand(), 32789);
+}
+
+// Once the main window has shown, room for the windows a person opens next is made ready off
+// the window's thread: the whole room written there, none of it by the window's thread.
+TEST_P(StartupTest, TheMainWindowShownMakesRoomReadyForTheNextWindows)
+{
+    if (!HeapRoom::Available())
+        GTEST_SKIP() << "room cannot be made ready under this allocator";
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked("ADMIN", "ADMINPW");
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    const std::size_t before = HeapRoom::PagesMadeReady();
+    QApplication::processEvents();
+    HeapRoom::WaitUntilReady();
+    EXPECT_GE(HeapRoom::PagesMadeReady() - before, HeapRoom::kRoomAhead / std::size_t(sysconf(_SC_PAGESIZE)));
+    EXPECT_GE(HeapRoom::KeptWhenTrimming(), HeapRoom::kRoomAhead);
 }
 
 TEST_P(StartupTest, FinishedCoursesAreOfferedForCompletionBeforeTheMainWindowShows)

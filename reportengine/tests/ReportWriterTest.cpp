@@ -97,7 +97,7 @@ TEST(ReportWriter, TextIsWrittenLiterally)
 // exactly as written.
 TEST(ReportWriter, ALongReportsTextGrowsStepByStepOnlyWhileItIsShort)
 {
-    constexpr qsizetype kShort = qsizetype(8) << 20;
+    constexpr qsizetype kShort = qsizetype(1) << 20;
     struct Case {
         qsizetype needed;
         qsizetype room; // 0: the text grows as any text does

@@ -1,0 +1,92 @@
+#include "HeapRoom.h"
+
+#include "OrderedWorker.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+
+#if defined(__GLIBC__) && defined(__linux__) && !defined(KESTRO_SANITIZED) && !defined(__SANITIZE_ADDRESS__)
+#define KESTRO_HEAP_ROOM 1
+#include <malloc.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+COrderedWorker& Thread()
+{
+    static COrderedWorker thread;
+    return thread;
+}
+
+std::atomic<std::size_t> g_pages = 0;
+
+std::size_t& Kept()
+{
+    static std::size_t kept = 0;
+    return kept;
+}
+
+} // namespace
+
+namespace HeapRoom {
+
+void KeepReady(std::size_t bytes)
+{
+#ifdef KESTRO_HEAP_ROOM
+    static const bool tuned = [] {
+        // Below 32 MB (the allocator's own ceiling for the threshold it moves by itself) memory
+        // comes from the heap rather than a mapping of its own, which the system would hand
+        // over afresh each time; and freed room at the top stays up to twice what is kept ready.
+        return mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, int(2 * kRoomAhead)) == 1;
+    }();
+    if (!tuned || bytes == 0 || bytes > std::size_t(32) << 20)
+        return;
+    Kept() = std::max(Kept(), bytes);
+    // Taken here, from this thread's heap (which grows by it, or finds it free inside), and
+    // freed by the room's thread once it has written every page: from then on it is free memory
+    // of this heap, for the window's next allocations.
+    void* room = std::malloc(bytes);
+    if (!room)
+        return;
+    Thread().Give([room, bytes] {
+        // Only a write does it: pages faulted in without one still stopped the first thread that
+        // wrote them. The room is still taken meanwhile, so nothing else is in it.
+        const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+        auto* at = static_cast<volatile char*>(room);
+        for (std::size_t offset = 0; offset < bytes; offset += page)
+            at[offset] = 0;
+        g_pages += (bytes + page - 1) / page;
+        std::free(room);
+    });
+#else
+    (void)bytes;
+#endif
+}
+
+bool Available()
+{
+#ifdef KESTRO_HEAP_ROOM
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::size_t KeptWhenTrimming()
+{
+    return Kept();
+}
+
+void WaitUntilReady()
+{
+    Thread().Wait();
+}
+
+std::size_t PagesMadeReady()
+{
+    return g_pages;
+}
+
+} // namespace HeapRoom

@@ -4,7 +4,7 @@
 //   the tree page's fill (Refresh to the fill's end reaching the page) against the tree's own
 //     statement read bare through the backend's client library, each row taken as the fill
 //     takes it (the id and the leaver flag as numbers, the names copied, made into text a
-//     batch of rows at a time);
+//     batch of rows at a time), a small company's tree filled several times a turn;
 //   the search of every employee, leavers included (Search to the list filled), against the
 //     search's own statement read bare the same way;
 //   the longest the window stops answering while the tree page is first shown and fills, its
@@ -60,6 +60,8 @@ constexpr char kLookupBenchName[] = "kestro_lookup_bench";
 constexpr double kLookupGoal = 1.5;
 // The window may stop answering no longer than this while the tree fills.
 constexpr double kStallGoalMs = 50;
+// The tree is filled again in each turn until this many employees have been placed.
+constexpr int kEmployeesFilledATurn = 20000;
 // How long any one wait may take before the run is given up.
 constexpr int kBoundMs = 600000;
 
@@ -268,14 +270,25 @@ bool LookupRun(const LookupBackend& backend, int employees, int rounds)
         return false;
     qint64 bareTreeRows = BareTreeRead(*db, tree);
     int treeRows = 0;
-    const TurnTimes treeTimes = TimeInTurns(
+    // A small company's fill takes a few milliseconds, within the noise of a clock on a shared
+    // machine: each turn fills the tree as many times as it takes to place some tens of
+    // thousands of employees, and the times are those of one fill.
+    const int fillsATurn = std::max(1, kEmployeesFilledATurn / std::max(employees, 1));
+    TurnTimes treeTimes = TimeInTurns(
         rounds,
         [&] {
-            treePage.Click(CEmpSelect::IDC_REFRESH);
-            ok = treePage.WaitForFill(kBoundMs) && ok;
+            for (int k = 0; k < fillsATurn; ++k) {
+                treePage.Click(CEmpSelect::IDC_REFRESH);
+                ok = treePage.WaitForFill(kBoundMs) && ok;
+            }
             treeRows = treePage.Model()->EmployeeCount();
         },
-        [&] { bareTreeRows = BareTreeRead(*db, tree); });
+        [&] {
+            for (int k = 0; k < fillsATurn; ++k)
+                bareTreeRows = BareTreeRead(*db, tree);
+        });
+    treeTimes.program /= fillsATurn;
+    treeTimes.bare /= fillsATurn;
     if (treeRows != employees || bareTreeRows != employees) {
         std::fprintf(stderr, "%s: %s: the tree placed %d employees, the bare read %lld, of %d\n", kLookupBenchName,
                      qPrintable(backend.name), treeRows, static_cast<long long>(bareTreeRows), employees);

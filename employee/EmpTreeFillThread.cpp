@@ -141,6 +141,25 @@ void CEmpTreeFillThread::RunFill(const Job& job, CDatabase& db, QString& openFor
         return int(names.size() - at);
     };
 
+    // The fill's end: its last rows and how it ended sent to the window. Sent as soon as the
+    // last row is read, before the statement is closed: a driver that holds the whole result
+    // (the SQLite ODBC driver) frees it at the close, which the window need not wait for.
+    bool endSent = false;
+    const auto sendEnd = [&] {
+        for (const QMetaObject::Connection& c : raised)
+            disconnect(c);
+        flush();
+        // Not busy before the running event is reset: a fill started the moment it is reset
+        // must not be taken for done.
+        m_busy.storeRelease(0);
+        events.running.ResetEvent();
+        if (end == Stopped)
+            events.finished.SetEvent();
+        emit fillEnded(job.generation, end, current, left, error);
+        m_sent.release();
+        endSent = true;
+    };
+
     // The connection is opened for one data source and one signed-on user.
     const QString key = job.dataSourceName + QChar(0) + job.user;
     try {
@@ -185,26 +204,17 @@ void CEmpTreeFillThread::RunFill(const Job& job, CDatabase& db, QString& openFor
                 || (added % kRowsBetweenClockReads == 0 && sinceFlush.elapsed() >= m_batchMs))
                 flush();
         }
+        sendEnd();
     } catch (const CDBException& e) {
         error = e.m_strError;
     }
-    for (const QMetaObject::Connection& c : raised)
-        disconnect(c);
     if (!error.isEmpty() && db.IsOpen()) {
         // A connection that failed once is not trusted again: the next fill opens a new one.
         db.Close();
         openFor.clear();
     }
-    flush();
-
-    // Not busy before the running event is reset: a fill started the moment it is reset
-    // must not be taken for done.
-    m_busy.storeRelease(0);
-    events.running.ResetEvent();
-    if (end == Stopped)
-        events.finished.SetEvent();
-    emit fillEnded(job.generation, end, current, left, error);
-    m_sent.release();
+    if (!endSent)
+        sendEnd();
 }
 
 #include "moc_EmpTreeFillThread.cpp"

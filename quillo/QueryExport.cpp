@@ -93,11 +93,14 @@ bool QueryExportLines(const CQueryGrid& grid, QChar separator, Fields& fields)
         everyColumn = cols[k] == int(k);
     auto rowCells = cells.begin();
     int at = 1; // the result row rowCells stands at
-    // Each text is held apart from its cell: walking every cell, the export asks for the text
-    // of a cell some way ahead before it is wanted, so that a long result's texts are not read
-    // at the pace of the memory.
+    // Each text is held apart from its cell, and the cells in blocks of their own: walking every
+    // cell, the export asks for the cell some way ahead, and for the text of a cell half as far
+    // ahead (whose cell has come meanwhile), before either is wanted, so that a long result is
+    // not read at the pace of the memory.
     constexpr qsizetype kCellsAhead = 32;
-    auto ahead = cells.size() > size_t(kCellsAhead) ? cells.begin() + kCellsAhead : cells.end();
+    const auto cellAt = [&cells](qsizetype k) { return cells.size() > size_t(k) ? cells.begin() + k : cells.end(); };
+    auto ahead = cellAt(kCellsAhead);
+    auto further = cellAt(2 * kCellsAhead);
     for (int r : rows) {
         if (r == 0) {
             if (!line([&](int c) -> const QString& { return grid.CellText(r, c); }))
@@ -110,6 +113,8 @@ bool QueryExportLines(const CQueryGrid& grid, QChar separator, Fields& fields)
             // The row's cells in their order: each the one after the last.
             auto cell = rowCells;
             if (!line([&](int) -> const QString& {
+                    if (further != cells.end())
+                        __builtin_prefetch(&*further++);
                     if (ahead != cells.end())
                         __builtin_prefetch((ahead++)->constData());
                     return *cell++;

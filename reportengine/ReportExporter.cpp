@@ -354,19 +354,6 @@ bool CExportBlocks::Send()
     return m_sink(QByteArrayView(m_bytes.constData(), end - m_bytes.constData()));
 }
 
-CExportCellBlocks::CExportCellBlocks(std::function<bool(QByteArrayView)> sink, qsizetype block)
-    : m_sink(std::move(sink)), m_block(block)
-{
-    m_bytes.resize(m_block + 4096);
-    m_data = m_bytes.data();
-}
-
-void CExportCellBlocks::Grow(qsizetype room)
-{
-    m_bytes.resize(std::max(m_size + room, 2 * m_bytes.size()));
-    m_data = m_bytes.data();
-}
-
 namespace {
 
 // Whether every character of the text is ASCII, one byte in UTF-8 as it is.
@@ -381,16 +368,23 @@ bool IsAscii(QStringView text)
 
 } // namespace
 
-template <typename Write>
-void CExportCellBlocks::AppendWritten(QStringView text, Write&& write)
+CExportCellBlocks::CExportCellBlocks(std::function<bool(QByteArrayView)> sink, qsizetype block)
+    : m_sink(std::move(sink)), m_block(block)
 {
-    // Most cells are plain ASCII: they are written as bytes at once. Any other is written as
-    // UTF-16 first and encoded, so that its bytes are the encoder's, byte for byte.
-    if (IsAscii(text)) {
-        char* const start = Room(CellRoom(text.size()));
-        m_size += write(start) - start;
-        return;
-    }
+    m_bytes.resize(m_block + 4096);
+    m_data = m_bytes.data();
+}
+
+void CExportCellBlocks::Grow(qsizetype room)
+{
+    m_bytes.resize(std::max(m_size + room, 2 * m_bytes.size()));
+    m_data = m_bytes.data();
+}
+
+template <typename Write>
+void CExportCellBlocks::AppendWide(QStringView text, Write&& write)
+{
+    // Written as UTF-16 first and encoded, so that its bytes are the encoder's, byte for byte.
     m_wide.resize(CellRoom(text.size()));
     char16_t* const wide = reinterpret_cast<char16_t*>(m_wide.data());
     const QStringView cell(wide, write(wide) - wide);
@@ -398,14 +392,63 @@ void CExportCellBlocks::AppendWritten(QStringView text, Write&& write)
     m_size += m_utf8.appendToBuffer(start, cell) - start;
 }
 
+// Most cells are plain ASCII: each is copied as bytes in one pass over its text, which tells on
+// the way whether it was plain; any other is written again from its start (AppendWide).
 void CExportCellBlocks::AppendTextCell(QStringView text)
 {
-    AppendWritten(text, [&](auto* p) { return WriteTextCell(p, text); });
+    const char16_t* const units = text.utf16();
+    const qsizetype size = text.size();
+    char* const start = Room(CellRoom(size));
+    char* p = start;
+    *p++ = '"';
+    // An apostrophe first keeps a spreadsheet from evaluating the text ("=HYPERLINK(...)").
+    if (CReportExporter::StartsLikeAFormula(AfterNuls(text)))
+        *p++ = '\'';
+    char16_t any = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = units[i];
+        any |= c;
+        // A NUL is written over by the next character: every cell loses its NULs.
+        *p = static_cast<char>(c);
+        p += c != 0;
+        if (c == u'"')
+            *p++ = '"';
+    }
+    *p++ = '"';
+    if (any < 0x80) {
+        m_size += p - start;
+        return;
+    }
+    AppendWide(text, [&](char16_t* q) { return WriteTextCell(q, text); });
 }
 
 void CExportCellBlocks::AppendNumberCell(QStringView cell, QChar separator)
 {
-    AppendWritten(cell, [&](auto* p) { return WriteNumberCell(p, cell, separator); });
+    // A plain ASCII number (no NUL, separator, quote or line end, not beginning like a formula)
+    // is written as it stands; it is copied while it is looked at, and anything else is written
+    // again from its start as NumberCell writes it.
+    const char16_t* const units = cell.utf16();
+    const qsizetype size = cell.size();
+    const char16_t split = separator.unicode();
+    char* const start = Room(CellRoom(size));
+    char16_t any = 0;
+    bool plain = !CReportExporter::StartsLikeAFormula(cell);
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = units[i];
+        any |= c;
+        plain &= c != 0 && c != split && c != u'"' && c != u'\n' && c != u'\r';
+        start[i] = static_cast<char>(c);
+    }
+    if (plain && any < 0x80) {
+        m_size += size;
+        return;
+    }
+    const auto write = [&](auto* q) { return WriteNumberCell(q, cell, separator); };
+    if (IsAscii(cell)) {
+        m_size += write(start) - start;
+        return;
+    }
+    AppendWide(cell, write);
 }
 
 void CExportCellBlocks::AppendEncoded(QChar c)

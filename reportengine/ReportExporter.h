@@ -105,8 +105,9 @@ public:
     bool Finish() { return m_size == 0 || Send(); }
 
 private:
+    // A cell that is not all ASCII: written by `write` as UTF-16, then encoded.
     template <typename Write>
-    void AppendWritten(QStringView text, Write&& write);
+    void AppendWide(QStringView text, Write&& write);
     void AppendEncoded(QChar c);
     // Room for `room` more bytes at the end of what is held.
     char* Room(qsizetype room)

@@ -185,6 +185,7 @@ protected:
             const QString marker = u"Qz%1q"_s.arg(m_rows.size() + 10);
             QStringList columns;
             QVariantList values;
+            ColumnValues row;
             for (const SchemaColumnDefinition& column : table->columns) {
                 const QString type = column.definition.section(u' ', 0, 0).section(u'(', 0, 0).toUpper();
                 const QString name = column.name.toLower();
@@ -208,7 +209,10 @@ protected:
                     continue;
                 columns << u'[' + column.name + u']';
                 values << value;
+                row[column.name.toLower()] = value;
             }
+            // A row whose owner the rows before it did not store (a holiday's year) gets it.
+            StoreOwnersOf(Db(), table->name, row);
             Exec(u"INSERT INTO ["_s + table->name + u"] ("_s + columns.join(u", "_s) + u") VALUES ("_s
                      + QStringList(values.size(), u"?"_s).join(u", "_s) + u')',
                  values);

@@ -4,6 +4,7 @@
 #include "QuilloFixture.h"
 
 #include "employee/EmployeeFields.h"
+#include "platform/db/Transaction.h"
 #include "quillo/FieldView.h"
 #include "quillo/GridView.h"
 #include "quillo/MainFrame.h"
@@ -106,6 +107,10 @@ TEST_P(QuilloShippedDictionaryTest, EachTableAnswersWithItsRowsAndEachFieldShows
         return e.m_strColumn == u"[empid]"_s ? u"1"_s : u"2"_s;
     };
     ASSERT_TRUE(byTable.contains(u"[Employee]"_s));
+    // In one transaction: the database checks a row's owners as it commits, and a holiday's
+    // year, named by the same values, is stored after the holiday in the order of names.
+    CTransaction rows(Db());
+    ASSERT_TRUE(rows.IsActive());
     for (auto it = byTable.cbegin(); it != byTable.cend(); ++it) {
         QStringList columns;
         QVariantList values;
@@ -130,6 +135,7 @@ TEST_P(QuilloShippedDictionaryTest, EachTableAnswersWithItsRowsAndEachFieldShows
             marks << u"?"_s;
         Exec(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(it.key(), columns.join(u", "_s), marks.join(u", "_s)), values);
     }
+    ASSERT_TRUE(rows.Commit().IsOk());
 
     const CDictEntry id = offered.front();
     ASSERT_EQ(id.m_strColumn, u"[empid]"_s);

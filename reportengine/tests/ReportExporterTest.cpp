@@ -255,6 +255,11 @@ TEST(ReportExporter, CellsWrittenAsBytesAreTheUtf8OfTheCellTexts)
     const QString cells[] = {
         QString(),
         u"plain"_s,
+        u"12345"_s,
+        u"+44 7700 900123"_s,
+        u"@home"_s,
+        u"carriage\rreturn"_s,
+        u"tab\tinside"_s,
         u"Say \"hi\""_s,
         u"=SUM(A1)"_s,
         u"-12.50"_s,

@@ -42,8 +42,10 @@ public:
                 // Bounded: the lock timeout would end a wait that never ends anyway.
                 const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
                 while (!done && std::chrono::steady_clock::now() < until) {
-                    if (db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
-                                                      "AND datname = current_database() AND pid <> pg_backend_pid()"))
+                    // Waits on this write alone: other test programs share the server, and
+                    // their own waits say nothing of this one.
+                    if (db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_stat_activity WHERE pid <> pg_backend_pid() "
+                                                      "AND pg_backend_pid() = ANY(pg_catalog.pg_blocking_pids(pid))"))
                             .toLongLong()
                         > 0) {
                         waited = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -39,6 +40,17 @@ long FaultsWriting(std::size_t bytes, std::vector<std::unique_ptr<char[]>>& kept
     return ThreadFaults() - before;
 }
 
+// Takes, in the pieces a window takes, the free memory lying in holes below the heap's top, and
+// keeps it: after an earlier test gave memory back (a report closed, a graph dropped) those holes
+// have no pages behind them, and a window's first pieces land there before they reach the room.
+void FillTheHolesBelowTheTop(std::vector<std::unique_ptr<char[]>>& kept)
+{
+    const struct mallinfo2 heap = mallinfo2();
+    const std::size_t holes = heap.fordblks > heap.keepcost ? heap.fordblks - heap.keepcost : 0;
+    for (std::size_t taken = 0; taken < holes; taken += 1024)
+        kept.emplace_back(new char[1024]);
+}
+
 } // namespace
 
 // The measure itself: memory the system hands over afresh costs a fault for each page written.
@@ -61,6 +73,8 @@ TEST(HeapRoomTest, MemoryTakenFromTheRoomMadeReadyCostsTheThreadNoFaults)
 {
     if (!HeapRoom::Available())
         GTEST_SKIP() << "room cannot be made ready under this allocator";
+    std::vector<std::unique_ptr<char[]>> holes;
+    FillTheHolesBelowTheTop(holes);
     const std::size_t readyBefore = HeapRoom::PagesMadeReady();
     HeapRoom::KeepReady();
     HeapRoom::WaitUntilReady();

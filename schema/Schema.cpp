@@ -731,6 +731,25 @@ QString SqliteIdentifier(const QString& name)
     return u'"' + name + u'"';
 }
 
+// PostgreSQL's triggers of the schema whose names are LIKE `pattern`, as "table.name"; none
+// elsewhere (SQLite's triggers are made with IF NOT EXISTS).
+QSet<QString> PgTriggersMade(CDatabase& db, const QString& pattern)
+{
+    QSet<QString> made;
+    if (db.Dialect().Backend() != SqlBackend::PostgreSQL)
+        return made;
+    QSqlQuery q(db.Handle());
+    q.prepare(QStringLiteral("SELECT c.relname || '.' || t.tgname FROM pg_catalog.pg_trigger t JOIN pg_catalog.pg_class c "
+                             "ON c.oid = t.tgrelid WHERE NOT t.tgisinternal AND c.relnamespace = "
+                             "current_schema()::regnamespace AND t.tgname LIKE ?"));
+    q.addBindValue(pattern);
+    if (!q.exec())
+        throw CDBException(QStringLiteral("schema: %1").arg(CDatabase::ErrorText(q.lastError())));
+    while (q.next())
+        made.insert(q.value(0).toString());
+    return made;
+}
+
 // What raises `key`'s mark when a row of `holder` takes a number above it, unless the
 // database has it (`made`: PostgreSQL's triggers as "table.name").
 void InstallNumberMark(CDatabase& db, const SchemaNumberKey& key, const SchemaColumnName& holder, const QSet<QString>& made)
@@ -856,16 +875,7 @@ void InstallNumberMarks(CDatabase& db)
                              "END\n"
                              "$body$"));
     }
-    QSet<QString> made;
-    if (db.Dialect().Backend() == SqlBackend::PostgreSQL) {
-        QSqlQuery q(db.Handle());
-        if (!q.exec(QStringLiteral("SELECT c.relname || '.' || t.tgname FROM pg_catalog.pg_trigger t JOIN pg_catalog.pg_class c "
-                                   "ON c.oid = t.tgrelid WHERE NOT t.tgisinternal AND c.relnamespace = "
-                                   "current_schema()::regnamespace")))
-            throw CDBException(QStringLiteral("schema: %1").arg(CDatabase::ErrorText(q.lastError())));
-        while (q.next())
-            made.insert(q.value(0).toString());
-    }
+    const QSet<QString> made = PgTriggersMade(db, QStringLiteral("kestro mark %"));
     for (const SchemaNumberKey& key : KestroNumberKeys()) {
         InstallNumberMark(db, key, key.holders.front(), made);
         for (const UntiedHolder& untied : UntiedHolders())
@@ -910,16 +920,7 @@ void NoteNumbersGiven(CDatabase& db)
                                     "END\n"
                                     "$body$"));
     }
-    QSet<QString> made;
-    if (postgres) {
-        QSqlQuery q(db.Handle());
-        if (!q.exec(QStringLiteral("SELECT c.relname || '.' || t.tgname FROM pg_catalog.pg_trigger t JOIN pg_catalog.pg_class c "
-                                   "ON c.oid = t.tgrelid WHERE NOT t.tgisinternal AND c.relnamespace = "
-                                   "current_schema()::regnamespace AND t.tgname LIKE 'kestro given %'")))
-            throw CDBException(QStringLiteral("schema: %1").arg(CDatabase::ErrorText(q.lastError())));
-        while (q.next())
-            made.insert(q.value(0).toString());
-    }
+    const QSet<QString> made = PgTriggersMade(db, QStringLiteral("kestro given %"));
     for (const SchemaNumberKey& key : KestroNumberKeys()) {
         if (key.rewritten)
             continue;

@@ -9,9 +9,10 @@
 // the ratio and the cost of each row, and fails when the two sides disagree on a cell.
 // With --cold each round is a session of its own (the bench run again as a new process): its
 // first query, which opens the grid's connection as the program's first query does, against a
-// later one, the first held to 1.5 times the later. Either way the grid runs its query as Run
-// Query does, with the status bar's progress, and the window's longest pause while it runs is
-// printed beside the verdict, its median and its worst, each held to 50 ms.
+// later one, the first held to 1.5 times the later, and when each first showed rows in the
+// grid. Either way the grid runs its query as Run Query does, with the status bar's progress,
+// and the window's longest pause while it runs is printed beside the verdict, its median and
+// its worst, each held to 50 ms.
 
 #include "BareRows.h"
 #include "BenchBackends.h"
@@ -342,15 +343,20 @@ int RunSession(const QString& dataSource)
     for (int query = 0; query < 2; ++query) {
         QElapsedTimer clock;
         clock.start();
-        bool ran = false;
-        const Pause pause = LongestPauseOf([&] {
-            ran = grid->RunQuery(progress);
-            QApplication::processEvents();
+        // When a person first sees rows: the first turn of the window with rows in the grid.
+        qint64 firstRows = -1;
+        CPauseProbe probe([&](const Pause&) {
+            if (firstRows < 0 && grid->ResultRowCount() > 0)
+                firstRows = clock.nsecsElapsed();
         });
+        const bool ran = grid->RunQuery(progress);
+        QApplication::processEvents();
+        const Pause pause = probe.Stop();
         if (!ran)
             return 1;
-        std::printf("session query %d: %.6f %d %.6f %.6f\n", query, double(clock.nsecsElapsed()) * 1e-9,
-                    grid->ResultRowCount(), pause.seconds, pause.cpuSeconds);
+        const qint64 whole = clock.nsecsElapsed();
+        std::printf("session query %d: %.6f %d %.6f %.6f %.6f\n", query, double(whole) * 1e-9, grid->ResultRowCount(),
+                    pause.seconds, pause.cpuSeconds, double(firstRows < 0 ? whole : firstRows) * 1e-9);
         std::fflush(stdout);
     }
     Session().SignOff();
@@ -364,7 +370,7 @@ int RunSession(const QString& dataSource)
 // counts.
 bool TimeSessions(const QuilloBenchBackend& backend, int employees, int rounds)
 {
-    QList<double> first, later;
+    QList<double> first, later, firstRows, laterRows;
     QList<Pause> pauses;
     for (int round = 0; round < rounds; ++round) {
         const auto lines = RunBenchSession(backend.dataSource, "session query ");
@@ -374,9 +380,10 @@ bool TimeSessions(const QuilloBenchBackend& backend, int employees, int rounds)
         }
         QList<int> rows;
         for (const QList<QByteArray>& words : *lines) {
-            if (words.size() != 4)
+            if (words.size() != 5)
                 continue;
             (rows.isEmpty() ? first : later) << words[0].toDouble();
+            (rows.isEmpty() ? firstRows : laterRows) << words[4].toDouble();
             rows << words[1].toInt();
             pauses << Pause{words[2].toDouble(), words[3].toDouble()};
         }
@@ -388,9 +395,10 @@ bool TimeSessions(const QuilloBenchBackend& backend, int employees, int rounds)
     }
     const double a = Median(first), b = Median(later);
     std::printf("%-10s %7d rows: a session's first query %.1f ms against a later one's %.1f ms (medians of %d sessions), "
-                "ratio %.2f %s; over both queries, %s\n",
+                "ratio %.2f %s; its first rows shown after %.1f ms against %.1f ms; over both queries, %s\n",
                 qPrintable(backend.name), employees, a * 1e3, b * 1e3, rounds, a / std::max(b, 1e-9),
-                GoalVerdict(a / std::max(b, 1e-9), 1.5).constData(), PauseVerdict(pauses).constData());
+                GoalVerdict(a / std::max(b, 1e-9), 1.5).constData(), Median(firstRows) * 1e3, Median(laterRows) * 1e3,
+                PauseVerdict(pauses).constData());
     std::fflush(stdout);
     return true;
 }

@@ -767,6 +767,28 @@ double Median(QList<double> values)
     return values[values.size() / 2];
 }
 
+QByteArray PauseVerdict(const QList<Pause>& pauses)
+{
+    QList<double> walls, cpus;
+    for (const Pause& pause : pauses) {
+        walls << pause.seconds;
+        cpus << pause.cpuSeconds;
+    }
+    const double median = Median(walls);
+    const double worst = walls.isEmpty() ? 0 : *std::max_element(walls.begin(), walls.end());
+    const double worstCpu = cpus.isEmpty() ? 0 : *std::max_element(cpus.begin(), cpus.end());
+    return QStringLiteral("longest pause of the window: median %1 ms, worst %2 ms (goal %3 ms: %4); the window thread's "
+                          "own processor time in it: median %5 ms, worst %6 ms (goal %3 ms: %7)")
+        .arg(median * 1e3, 0, 'f', 1)
+        .arg(worst * 1e3, 0, 'f', 1)
+        .arg(kPauseGoal * 1e3, 0, 'f', 0)
+        .arg(QLatin1StringView(median < kPauseGoal && worst < kPauseGoal ? "met" : "not met"))
+        .arg(Median(cpus) * 1e3, 0, 'f', 1)
+        .arg(worstCpu * 1e3, 0, 'f', 1)
+        .arg(QLatin1StringView(worstCpu < kPauseGoal ? "met" : "not met"))
+        .toUtf8();
+}
+
 double InterquartileMean(QList<double> values)
 {
     if (values.isEmpty())

@@ -8,6 +8,8 @@
 //     bare writer writing the same fields from the same cells, read through the backend's own
 //     client library before the clock (the user waits for Export Data alone, the grid being
 //     filled already; its filling is the grid bench's).
+// Beside each export's times, the window's longest pause while the program's side ran and the
+// processor time its thread spent in it (each against 50 ms).
 // Each bare writer does what the program's export does to a cell: a text cell between double
 // quotes with every quote doubled, an apostrophe first when it begins like a formula ("=",
 // "+", "-", "@", a tab or a carriage return, NULs passed over), NULs dropped; a number bare
@@ -598,11 +600,13 @@ bool PhoneListTurns(const ExportBenchBackend& backend, const QString& folder, st
     const QByteArray header = program.left(program.size() - lines.size());
     const qsizetype rows = lines.count('\n');
     bool ok = true;
+    QList<Pause> pauses;
     const TurnTimes times = TimeInTurns(
-        rounds, [&] { ok = view->ExportTo(programPath, options) && ok; }, [&] { ok = bare(header) && ok; },
-        [&] { ok = open() && ok; });
+        rounds, [&] { pauses << LongestPauseOf([&] { ok = view->ExportTo(programPath, options) && ok; }); },
+        [&] { ok = bare(header) && ok; }, [&] { ok = open() && ok; });
     ok = SameFile("the Internal Phone List", backend.name, FileBytes(programPath), FileBytes(barePath)) && ok;
     PrintTurns(backend.name, "Internal Phone List export", "bare query and CSV", times, size_t(rows), "a row", kExportGoal);
+    std::printf("  %-10s %-27s %s\n", qPrintable(backend.name), "", PauseVerdict(pauses).constData());
     return ok;
 }
 
@@ -642,12 +646,15 @@ bool AnswersTurns(const ExportBenchBackend& backend, const QString& folder, int 
         return false;
     }
     bool ok = true;
+    QList<Pause> pauses;
     const TurnTimes times = TimeInTurns(
-        rounds, [&] { ok = quillo::WriteQueryExport(grid, programPath, QChar(u',')) && ok; },
+        rounds,
+        [&] { pauses << LongestPauseOf([&] { ok = quillo::WriteQueryExport(grid, programPath, QChar(u',')) && ok; }); },
         [&] { ok = BareAnswersExport(bareGrid, barePath) && ok; });
     ok = SameFile("Export Data", backend.name, FileBytes(programPath), FileBytes(barePath)) && ok;
     PrintTurns(backend.name, "Export Data of the grid", "bare CSV of the same cells", times, size_t(employees), "a row",
                kExportGoal);
+    std::printf("  %-10s %-27s %s\n", qPrintable(backend.name), "", PauseVerdict(pauses).constData());
     return ok;
 }
 

@@ -43,8 +43,6 @@
 
 namespace {
 
-// The longest a pause of the program's own work may take, in processor seconds of the window's thread.
-constexpr double kPauseGoal = 0.050;
 
 // The grid's column as a query fills it: `rows` rows over `distinct` values, each value on one
 // or more rows.

@@ -60,8 +60,6 @@ namespace {
 
 // The grid's filling is to stay within this of the bare read, at every size.
 constexpr double kQuilloGridGoal = 1.5;
-// The longest the window may go without answering while a query runs, in seconds.
-constexpr double kPauseGoal = 0.050;
 
 // The bare side's result: every cell's text, kept, row after row.
 struct QuilloBareCells {
@@ -167,30 +165,6 @@ QuilloBareCells QuilloReadBare(CDatabase& db, const QString& sql)
         QuilloBareRows(rows, out, yes, no);
     }
     return out;
-}
-
-// A person meets every query: the worst pause counts as much as the median. Beside it, the
-// processor time the window's thread itself spent in its longest pause, the program's own work.
-QByteArray PauseVerdict(const QList<Pause>& pauses)
-{
-    QList<double> walls, cpus;
-    for (const Pause& pause : pauses) {
-        walls << pause.seconds;
-        cpus << pause.cpuSeconds;
-    }
-    const double median = Median(walls);
-    const double worst = walls.isEmpty() ? 0 : *std::max_element(walls.begin(), walls.end());
-    const double worstCpu = cpus.isEmpty() ? 0 : *std::max_element(cpus.begin(), cpus.end());
-    return QStringLiteral("longest pause of the window: median %1 ms, worst %2 ms (goal %3 ms: %4); the window thread's "
-                          "own processor time in it: median %5 ms, worst %6 ms (goal %3 ms: %7)")
-        .arg(median * 1e3, 0, 'f', 1)
-        .arg(worst * 1e3, 0, 'f', 1)
-        .arg(kPauseGoal * 1e3, 0, 'f', 0)
-        .arg(QLatin1StringView(median < kPauseGoal && worst < kPauseGoal ? "met" : "not met"))
-        .arg(Median(cpus) * 1e3, 0, 'f', 1)
-        .arg(worstCpu * 1e3, 0, 'f', 1)
-        .arg(QLatin1StringView(worstCpu < kPauseGoal ? "met" : "not met"))
-        .toUtf8();
 }
 
 struct QuilloBenchBackend {

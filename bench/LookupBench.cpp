@@ -11,7 +11,7 @@
 //     "S" surname group opened as soon as it is there (a timer due every millisecond records
 //     the longest gap between its ticks), each round on a lookup window of its own, the median
 //     and the worst round each against the goal, beside the same loop's longest gap with
-//     nothing to do.
+//     nothing to do, and the processor time the window's thread spent in the longest gap.
 // It fails when a pair read other rows than each other, or another count than the employees.
 
 #include "BareRows.h"
@@ -96,29 +96,34 @@ CEmpSelect& TreePage(CEmpSelectView* view)
     return view->GetSheet()->m_treePage;
 }
 
-// The longest gap, in ms, between the ticks of a timer due every millisecond, from `begin`
-// until `busy` says the work is over.
-double LongestGapMs(const std::function<void()>& begin, const std::function<bool()>& busy)
+// The longest gap between the ticks of a timer due every millisecond, from `begin` until `busy`
+// says the work is over, and the most processor time the window's thread spent in one gap.
+Pause LongestGap(const std::function<void()>& begin, const std::function<bool()>& busy)
 {
-    qint64 longest = 0;
+    Pause longest;
     qint64 lastTick = 0;
+    qint64 lastCpu = 0;
     QElapsedTimer clock;
     QEventLoop loop;
     QTimer tick;
     tick.setInterval(1);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - lastTick);
+        const qint64 cpu = ThreadCpuNs();
+        longest.seconds = std::max(longest.seconds, double(now - lastTick) * 1e-9);
+        longest.cpuSeconds = std::max(longest.cpuSeconds, double(cpu - lastCpu) * 1e-9);
         lastTick = now;
+        lastCpu = cpu;
         if (!busy())
             loop.quit();
     });
     QTimer::singleShot(kBoundMs, &loop, &QEventLoop::quit);
     clock.start();
+    lastCpu = ThreadCpuNs();
     tick.start();
     begin();
     loop.exec();
-    return double(longest) / 1e6;
+    return longest;
 }
 
 // The tree's rows taken as its fill takes them: the id and the leaver flag as whole numbers,
@@ -225,6 +230,7 @@ bool LookupRun(const LookupBackend& backend, int employees, int rounds)
     // round, so the median and the worst round are each held to the goal; the idle loop's
     // show what the machine itself added.
     QList<double> stalls, idleStalls;
+    QList<Pause> pauses;
     for (int round = 0; round < std::max(rounds, 3); ++round) {
         CEmpSelectView* view = OpenLookup(area);
         QCoreApplication::processEvents();
@@ -241,7 +247,7 @@ bool LookupRun(const LookupBackend& backend, int employees, int rounds)
             page.Tree()->expand(group);
             groupOpen = true;
         };
-        stalls << LongestGapMs(
+        pauses << LongestGap(
             [&] {
                 view->GetSheet()->SetActivePage(1);
                 started = true;
@@ -251,6 +257,7 @@ bool LookupRun(const LookupBackend& backend, int employees, int rounds)
                     openGroup();
                 return !started || TreePage(view).IsFilling();
             });
+        stalls << pauses.back().seconds * 1e3;
         if (!TreePage(view).WaitForFill(kBoundMs) || TreePage(view).Model()->EmployeeCount() != employees) {
             std::fprintf(stderr, "%s: %s: the tree's first fill placed %d employees of %d\n", kLookupBenchName,
                          qPrintable(backend.name), TreePage(view).Model()->EmployeeCount(), employees);
@@ -258,7 +265,7 @@ bool LookupRun(const LookupBackend& backend, int employees, int rounds)
         }
         CloseLookup(view);
         QElapsedTimer idle;
-        idleStalls << LongestGapMs([&] { idle.start(); }, [&] { return idle.elapsed() < 100; });
+        idleStalls << LongestGap([&] { idle.start(); }, [&] { return idle.elapsed() < 100; }).seconds * 1e3;
     }
 
     // The fill and the search against their bare reads, on one window whose tree has filled
@@ -336,6 +343,13 @@ bool LookupRun(const LookupBackend& backend, int employees, int rounds)
                 qPrintable(backend.name), "tree first shown: longest stall", stall, kStallGoalMs,
                 stall <= kStallGoalMs ? "met" : "NOT met", worst, kStallGoalMs, worst <= kStallGoalMs ? "met" : "NOT met",
                 Median(idleStalls), *std::max_element(idleStalls.begin(), idleStalls.end()));
+    QList<double> own;
+    for (const Pause& pause : pauses)
+        own << pause.cpuSeconds * 1e3;
+    const double worstOwn = *std::max_element(own.begin(), own.end());
+    std::printf("  %-10s %-27s the window thread's own processor time in it: median %.1f ms, worst %.1f ms (goal %.0f ms: "
+                "%s)\n",
+                qPrintable(backend.name), "", Median(own), worstOwn, kStallGoalMs, worstOwn <= kStallGoalMs ? "met" : "NOT met");
     std::fflush(stdout);
     Session().SignOff();
     return ok;

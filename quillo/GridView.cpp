@@ -7,6 +7,7 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/db/StatementReader.h"
 #include "platform/ui/MessageBox.h"
+#include "reportengine/LetGo.h"
 #include "quillo/AddCriteriaDlg.h"
 #include "quillo/QuilloLogging.h"
 #include "session/Session.h"
@@ -149,11 +150,23 @@ void CQueryModel::InsertColumn(int c, const QString& header, const QStringList& 
     c = qBound(0, c, columns);
     beginInsertColumns(QModelIndex(), c, c);
     if (m_nRows > 0) {
-        Cells cells;
-        for (int r = 0; r < m_nRows; ++r)
-            for (int j = 0; j <= columns; ++j)
-                cells.push_back(j == c ? QString() : m_cells[size_t(r) * size_t(columns) + size_t(j < c ? j : j - 1)]);
-        m_cells = std::move(cells);
+        // In place, from the last row back: each text moves once and none is copied, so a
+        // long result costs the window no more than a pass over it.
+        const size_t rows = size_t(m_nRows);
+        const size_t before = size_t(columns);
+        const size_t after = before + 1;
+        m_cells.resize(rows * after);
+        auto to = m_cells.end();
+        auto from = m_cells.begin() + std::ptrdiff_t(rows * before);
+        for (size_t r = rows; r-- > 0;) {
+            for (size_t j = after; j-- > 0;) {
+                --to;
+                if (j == size_t(c))
+                    *to = QString();
+                else
+                    *to = std::move(*--from);
+            }
+        }
     }
     m_headers.insert(c, header);
     m_criteria.insert(c, QString());
@@ -169,12 +182,21 @@ void CQueryModel::RemoveColumn(int c)
         return;
     beginRemoveColumns(QModelIndex(), c, c);
     if (m_nRows > 0) {
-        Cells cells;
-        for (int r = 0; r < m_nRows; ++r)
-            for (int j = 0; j < columns; ++j)
-                if (j != c)
-                    cells.push_back(m_cells[size_t(r) * size_t(columns) + size_t(j)]);
-        m_cells = std::move(cells);
+        // In place, in one pass: the remaining texts move, none is copied, and the removed
+        // column's texts are freed off the window's thread.
+        Cells removed;
+        auto to = m_cells.begin();
+        auto from = m_cells.begin();
+        for (int r = 0; r < m_nRows; ++r) {
+            for (int j = 0; j < columns; ++j, ++from) {
+                if (j == c)
+                    removed.push_back(std::move(*from));
+                else
+                    *to++ = std::move(*from);
+            }
+        }
+        m_cells.erase(to, m_cells.end());
+        LetGoElsewhere(std::move(removed));
     }
     m_headers.removeAt(c);
     m_criteria.removeAt(c);
@@ -375,7 +397,8 @@ void CQueryGrid::SetResultRowCount(int rows)
     for (int r = 0; r < qMin(rows, ResultRowCount()); ++r)
         for (int c = 0; c < columns; ++c)
             cells[size_t(r) * size_t(columns) + size_t(c)] = m_pModel->Text(r + 1, c);
-    m_pModel->SetResults(rows, std::move(cells));
+    // The rows left out are freed off the window's thread: emptying a long result would stop it.
+    LetGoElsewhere(m_pModel->SetResults(rows, std::move(cells)));
 }
 
 void CQueryGrid::SetCellText(int row, int column, const QString& text)

@@ -302,11 +302,12 @@ void CMainFrame::DeleteColumns(const std::vector<int>& columns)
 void CMainFrame::OnNewQuery()
 {
     CQueryGrid* grid = m_pGridView->Grid();
+    // The rows go first, so that taking the columns away moves no result text.
+    grid->SetRowCount(1);
     std::vector<int> all;
     for (int c = 1; c <= grid->GetColCount(); ++c)
         all.push_back(c);
     DeleteColumns(all);
-    grid->SetRowCount(1);
     m_pFieldView->CloseTableWindows();
     grid->clearSelection();
 }

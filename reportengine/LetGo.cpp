@@ -38,6 +38,17 @@ void LetGoElsewhere(QString&& text)
         });
 }
 
+void LetGoElsewhere(std::deque<QString>&& texts)
+{
+    if (texts.empty())
+        return;
+    // Counted as one: what is counted is how often the window's thread handed work over.
+    Thread().Give([given = std::move(texts)]() mutable {
+        std::deque<QString>().swap(given);
+        ++g_texts;
+    });
+}
+
 void TrimElsewhere()
 {
     Thread().Give([] {

@@ -2,12 +2,16 @@
 
 #include <QString>
 
+#include <deque>
+
 // A report's text of hundreds of megabytes is given back to the system on a thread of its own:
 // unmapping that much memory takes longer than a person waits unawares (a third of a second
 // for the 1.4 GB of a 200,000-employee report), and the window's thread would stop for it.
 // Texts are let go in the order given; the thread lives for the rest of the run and is joined
 // at its end.
 void LetGoElsewhere(QString&& text);
+// The same for a grid's texts: hundreds of thousands of small texts take as long to free.
+void LetGoElsewhere(std::deque<QString>&& texts);
 // What the allocator keeps of memory let go is given back to the system, after the texts let
 // go before it.
 void TrimElsewhere();

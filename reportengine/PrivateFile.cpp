@@ -1,6 +1,7 @@
 #include "PrivateFile.h"
 
 #include "platform/files/OpenDatabaseFiles.h"
+#include "platform/ui/AwayFromWindow.h"
 #include "platform/ui/FileChooser.h"
 
 #include <QDir>
@@ -277,7 +278,13 @@ bool WriteExportFile(const QString& path, const std::function<bool(const std::fu
         return fail(file.errorString());
     HoldExportTemporary(file.handle());
     const auto sink = [&](QByteArrayView bytes) { return file.write(bytes.data(), bytes.size()) == bytes.size(); };
-    if (!produce(sink) || !file.flush() || ::fsync(file.handle()) != 0)
+    if (!produce(sink))
+        return fail(file.errorString());
+    // Every byte to the disk before the rename: for a file of hundreds of megabytes that takes
+    // longer than a person waits unawares, so the window goes on painting meanwhile.
+    bool synced = false;
+    RunAwayFromWindow("Export flush", [&] { synced = file.flush() && ::fsync(file.handle()) == 0; });
+    if (!synced)
         return fail(file.errorString());
     if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));

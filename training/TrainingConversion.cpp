@@ -23,8 +23,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The history rows the conversion takes: those of a stored employee.
-const QString kConvertedHistory = u"[e-training] WHERE [empid] IN (SELECT [empid] FROM [Employee])"_s;
+// The history rows the conversion takes: those of a stored employee. Each row looks up its own
+// employee by key: "IN (SELECT ...)" had SQLite gather every employee first, which at sign-on
+// read the whole employee table of a large company that has no history at all.
+const QString kConvertedHistory =
+    u"[e-training] WHERE EXISTS (SELECT 1 FROM [Employee] WHERE [Employee].[empid] = [e-training].[empid])"_s;
 
 // Whether `rows` (a table, or a table and its condition) holds any row: the first row answers,
 // where a count would read them all.
@@ -117,8 +120,9 @@ struct ConversionRow {
 
 bool NeedTrainingConversion(CDatabase& db)
 {
-    return ConversionHasRow(db, kConvertedHistory) && !ConversionHasRow(db, u"[DiariedCourse]"_s)
-        && !ConversionHasRow(db, u"[ValidStandardCourse]"_s);
+    // The course tables first: a database that has courses needs no conversion, whatever its history.
+    return !ConversionHasRow(db, u"[DiariedCourse]"_s) && !ConversionHasRow(db, u"[ValidStandardCourse]"_s)
+        && ConversionHasRow(db, kConvertedHistory);
 }
 
 QDate ConversionEndDate(const QDate& start, double durationDays)

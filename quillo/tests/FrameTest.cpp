@@ -12,6 +12,7 @@
 #include "framework/OutsidePrograms.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgramModule.h"
+#include "reportengine/LetGo.h"
 #include "testsupport/ModuleMapped.h"
 #include "testsupport/ProgramSettings.h"
 #include "testsupport/TestDatabase.h"
@@ -321,6 +322,50 @@ TEST_F(QuilloFrameTest, NewPutsEveryFieldBackIntoInsertTables)
     EXPECT_EQ(all,
               (QStringList{QStringLiteral("Address Line 1"), QStringLiteral("Date of Birth"), QStringLiteral("Employee ID"),
                            QStringLiteral("Surname"), QStringLiteral("Title")}));
+}
+
+// A column taken away or added over a result keeps each row's other texts in their places, and
+// New hands the result's texts to the thread that lets memory go rather than freeing them on the
+// window's thread, which a long result would stop.
+TEST_F(QuilloFrameTest, ColumnsTakenAwayOrAddedOverAResultKeepEachRowsTexts)
+{
+    AddTables({QStringLiteral("Key Fields"), QStringLiteral("Personal Details")});
+    ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Surname"));
+    ChooseField(View()->FindTableWindow(QStringLiteral("[Personal]")), QStringLiteral("Title"));
+    ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Employee ID"));
+    ASSERT_EQ(Headers(), (QStringList{QStringLiteral("Surname"), QStringLiteral("Title"), QStringLiteral("Employee ID")}));
+    const int rows = 500;
+    Grid()->SetResultRowCount(rows);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 0; c < 3; ++c)
+            Grid()->SetCellText(r, c, QStringLiteral("%1 %2").arg(QChar(u"STE"[c])).arg(r));
+    const auto row = [this](int r) {
+        QStringList texts;
+        for (int c = 0; c < Grid()->columnCount(); ++c)
+            texts << Grid()->Model()->Text(r, c);
+        return texts;
+    };
+
+    Grid()->clearSelection();
+    Grid()->setCurrentCell(0, 1, QItemSelectionModel::NoUpdate);
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_DELETE_COLUMNS));
+    ASSERT_EQ(Headers(), (QStringList{QStringLiteral("Surname"), QStringLiteral("Employee ID")}));
+    for (int r : {1, 2, 250, rows})
+        EXPECT_EQ(row(r), (QStringList{QStringLiteral("S %1").arg(r), QStringLiteral("E %1").arg(r)})) << r;
+
+    Grid()->clearSelection();
+    ChooseField(View()->FindTableWindow(QStringLiteral("[Personal]")), QStringLiteral("Title"));
+    ASSERT_EQ(Headers(), (QStringList{QStringLiteral("Surname"), QStringLiteral("Employee ID"), QStringLiteral("Title")}));
+    for (int r : {1, 2, 250, rows})
+        EXPECT_EQ(row(r), (QStringList{QStringLiteral("S %1").arg(r), QStringLiteral("E %1").arg(r), QString()})) << r;
+
+    WaitForLettingGo();
+    const int handedOver = TextsLetGoElsewhere();
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_NEW_QUERY));
+    EXPECT_EQ(Grid()->columnCount(), 0);
+    EXPECT_EQ(Grid()->rowCount(), 1);
+    WaitForLettingGo();
+    EXPECT_GT(TextsLetGoElsewhere(), handedOver) << "the result's texts went to the thread that lets memory go";
 }
 
 TEST_F(QuilloFrameTest, TableWindowsCascadeInRowsAndKeepTheirSlots)

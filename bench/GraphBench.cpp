@@ -43,6 +43,8 @@
 
 namespace {
 
+// Kestro Answers' goal against its bare side, the grid's as the graph's.
+constexpr double kGraphRatioGoal = 1.5;
 
 // The grid's column as a query fills it: `rows` rows over `distinct` values, each value on one
 // or more rows.
@@ -296,11 +298,12 @@ int main(int argc, char** argv)
     const auto verdict = [](double cpuSeconds) { return cpuSeconds <= kPauseGoal ? "met" : "NOT met"; };
     std::printf("Graph of %d rows, %d distinct values (%d shown), from the Graph command, the last graph replaced: window "
                 "made %.3f s (goal 0.5 s: %s), painted %.3f s (goal 5 s: %s); bare bars from the same grid %.3f s "
-                "(processor %.1f ms), ratio %.2f; the longest pause of the window, and the window thread's own processor "
+                "(processor %.1f ms), ratio %.2f %s; the longest pause of the window, and the window thread's own processor "
                 "time in it: the session's first graph %.1f ms, %.1f ms own (goal 50 ms: %s)",
                 2 * distinct, distinct, shown, madeSeconds, madeSeconds <= 0.5 ? "met" : "NOT met", programSeconds,
                 programSeconds <= 5.0 ? "met" : "NOT met", bareSeconds, Median(bareCpu) * 1e3,
-                programSeconds / std::max(bareSeconds, 1e-6), first.seconds * 1e3, first.cpuSeconds * 1e3,
+                programSeconds / std::max(bareSeconds, 1e-6),
+                GoalVerdict(programSeconds / std::max(bareSeconds, 1e-6), kGraphRatioGoal).constData(), first.seconds * 1e3, first.cpuSeconds * 1e3,
                 verdict(first.cpuSeconds));
     if (!laterCpu.isEmpty()) {
         const double worstCpu = *std::max_element(laterCpu.begin(), laterCpu.end());

@@ -286,6 +286,30 @@ bool QuilloBenchRun(const QuilloBenchBackend& backend, int employees, int rounds
                 bareTime * 1e3, bareTime * 1e6 / double(qMax<qint64>(1, bare.rows)), ours / bareTime,
                 GoalVerdict(ours / bareTime, kQuilloGridGoal).constData(), PauseVerdict(pauses).constData());
     std::fflush(stdout);
+
+    // What a person does next with a long result: Delete Column(s) on one column, a field added
+    // back, and New (the rows emptied, then the columns taken away), each a pause of the window.
+    if (ok && grid.GetColCount() > 1) {
+        const CDictEntry taken = grid.m_aColumns.At(0);
+        const Pause removed = LongestPauseOf([&] {
+            grid.RemoveColumn(1);
+            QApplication::processEvents();
+        });
+        grid.clearSelection();
+        const Pause added = LongestPauseOf([&] {
+            grid.AddColumn(taken);
+            QApplication::processEvents();
+        });
+        const Pause emptied = LongestPauseOf([&] {
+            grid.SetRowCount(1);
+            while (grid.GetColCount() > 0)
+                grid.RemoveColumn(grid.GetColCount());
+            QApplication::processEvents();
+        });
+        std::printf("%-10s %7d rows: a column taken away %s; a column added %s; New %s\n", qPrintable(backend.name), employees,
+                    PauseVerdict({removed}).constData(), PauseVerdict({added}).constData(), PauseVerdict({emptied}).constData());
+        std::fflush(stdout);
+    }
     Session().SignOff();
     return ok;
 }

@@ -620,15 +620,18 @@ int Main()
     std::printf("\nThe same rows held in memory (a read-only snapshot, an updatable dynaset): opening and moving\n"
                 "through every row, against the bare API's forward read; the heap the open set takes\n"
                 "against the rows' own size (text in UTF-8, numbers in 8 bytes).\n\n");
-    std::printf("%-11s %-12s %9s %11s %7s %11s %7s %9s %9s %6s %9s %6s\n", "backend", "table", "rows", "snapshot", "ratio", "dynaset",
-                "ratio", "own MB", "snap MB", "x own", "dyna MB", "x own");
+    std::printf("%-11s %-12s %9s %11s %7s %11s %7s %9s %9s %6s %9s %6s  %s\n", "backend", "table", "rows", "snapshot", "ratio", "dynaset",
+                "ratio", "own MB", "snap MB", "x own", "dyna MB", "x own", "verdicts (snapshot, dynaset)");
     for (const Outcome& o : outcomes) {
         const double own = static_cast<double>(o.ownBytes) / (1 << 20);
         const double snap = static_cast<double>(o.snapshotBytes) / (1 << 20);
         const double dyna = static_cast<double>(o.dynasetBytes) / (1 << 20);
-        std::printf("%-11s %-12s %9lld %9.1fms %7.2f %9.1fms %7.2f %9.1f %9.1f %6.2f %9.1f %6.2f\n", qPrintable(o.backend), qPrintable(o.table),
-                    static_cast<long long>(o.snapshot.rows), o.snapshot.ms, o.bare.ms > 0 ? o.snapshot.ms / o.bare.ms : 0.0, o.dynaset.ms,
-                    o.bare.ms > 0 ? o.dynaset.ms / o.bare.ms : 0.0, own, snap, own > 0 ? snap / own : 0.0, dyna, own > 0 ? dyna / own : 0.0);
+        const double snapshotRatio = o.bare.ms > 0 ? o.snapshot.ms / o.bare.ms : 0.0;
+        const double dynasetRatio = o.bare.ms > 0 ? o.dynaset.ms / o.bare.ms : 0.0;
+        std::printf("%-11s %-12s %9lld %9.1fms %7.2f %9.1fms %7.2f %9.1f %9.1f %6.2f %9.1f %6.2f  %s; %s\n", qPrintable(o.backend),
+                    qPrintable(o.table), static_cast<long long>(o.snapshot.rows), o.snapshot.ms, snapshotRatio, o.dynaset.ms, dynasetRatio,
+                    own, snap, own > 0 ? snap / own : 0.0, dyna, own > 0 ? dyna / own : 0.0,
+                    GoalVerdict(snapshotRatio, ReadGoal(o.backend)).constData(), GoalVerdict(dynasetRatio, ReadGoal(o.backend)).constData());
     }
     backends.clear();
 

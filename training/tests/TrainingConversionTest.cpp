@@ -1,10 +1,13 @@
 #include "TrainingTestFixture.h"
 
 #include "schema/Schema.h"
+#include "platform/db/SqliteReader.h"
 #include "training/TrainingConversion.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -81,6 +84,39 @@ TEST_P(TrainingConversionTest, TheConversionIsOfferedOnlyForHistoryWithoutTraini
     Exec(u"DELETE FROM [ValidStandardCourse]"_s);
     AddCourse(1, u"FA"_s, u"2024-01-02"_s, u"2024-01-02"_s);
     EXPECT_FALSE(NeedTrainingConversion(Db())) << "a diaried course";
+}
+
+// The question asked at every sign-on reads no more than the history it asks about: a large
+// company with no history at all is not walked employee by employee (counted in SQLite's own
+// steps of the statements run, on the embedded database, where the handle is ours).
+TEST_P(TrainingConversionTest, TheSignOnQuestionDoesNotWalkEveryEmployee)
+{
+    sqlite3* handle = SqliteHandleOf(Db().Handle());
+    if (!handle)
+        GTEST_SKIP() << "SQLite's own steps are counted on the embedded database";
+    constexpr int kEmployees = 1000;
+    QVariantList ids;
+    for (int id = 1; id <= kEmployees; ++id)
+        ids << id;
+    StoreOwnersOf(Db(), u"e-training"_s, ids);
+    struct Steps {
+        static int Profiled(unsigned, void* context, void* statement, void*)
+        {
+            *static_cast<long long*>(context) +=
+                sqlite3_stmt_status(static_cast<sqlite3_stmt*>(statement), SQLITE_STMTSTATUS_VM_STEP, 0);
+            return 0;
+        }
+    };
+    long long steps = 0;
+    sqlite3_trace_v2(handle, SQLITE_TRACE_PROFILE, &Steps::Profiled, &steps);
+    const bool needed = NeedTrainingConversion(Db());
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    EXPECT_FALSE(needed);
+    EXPECT_LT(steps, kEmployees) << "SQLite steps for the question";
+
+    // A history row of a stored employee is still found.
+    AddHistory(kEmployees, u"2001-06-12"_s, u"FA"_s, 1, 0, 0);
+    EXPECT_TRUE(NeedTrainingConversion(Db()));
 }
 
 TEST_P(TrainingConversionTest, AFailedRowLeavesNothingOfTheConversion)

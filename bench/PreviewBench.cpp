@@ -1,6 +1,6 @@
 // Print preview of Employee Details as a person meets it: the report window opened from its
-// menu command in the program's main frame, 1280x1000 as on a 1280x1024 screen, so that the
-// preview opens at the size a person gets; from Print Preview to its first page on the
+// menu command in the program's main frame, filling a 1280x800 screen as the screen checks
+// stand for, so that the preview opens at the size a person gets; from Print Preview to its first page on the
 // screen, to the whole report written, and the longest time the window does not answer
 // meanwhile and while the person goes to the last page, on SQLite, through ODBC and (with a
 // server) on PostgreSQL, at each size of --sizes, in interleaved rounds, each round a new
@@ -100,14 +100,14 @@ public:
     QTemporaryDir dir;
 };
 
-// The program's main frame as a person has it: a 1280x1024 screen, the frame 1280x1000 on it,
-// so that a report window and its preview open at the size a person gets (the preview fills
-// the frame's workspace) rather than at the offscreen screen's small default.
+// The program's main frame as a person has it: the whole of a 1280x800 screen, so that a report
+// window and its preview open at the size a person gets (the preview fills the frame's
+// workspace) rather than at the offscreen screen's small default.
 class ProgramFrame {
 public:
     ProgramFrame() : m_context(SignedOn(m_app)), m_frame(m_context, m_registry), m_area(m_app, m_registry, m_frame)
     {
-        m_frame.setGeometry(0, 0, 1280, 1000);
+        m_frame.setGeometry(0, 0, 1280, 800);
         m_frame.show();
         QCoreApplication::sendPostedEvents();
         RegisterReportsArea(m_area);

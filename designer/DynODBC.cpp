@@ -2,16 +2,14 @@
 
 #include "ColumnTypes.h"
 #include "framework/DateText.h"
+#include "framework/LeadingNumber.h"
 #include "platform/db/SqlDialect.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
-
-#include <cstdlib>
 
 int DynTypeOf(short sqlType)
 {
@@ -184,58 +182,6 @@ bool StartsWithSelect(const QString& text)
 {
     static const QRegularExpression select(QStringLiteral("^\\s*\\(*\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
     return select.match(text).hasMatch();
-}
-
-// The leading number of a text, as the C library's atol and atof read it (0 when none).
-QByteArray NumberPrefix(const QString& text, bool fraction)
-{
-    const QByteArray b = text.toLatin1();
-    qsizetype i = 0;
-    while (i < b.size() && (b[i] == ' ' || b[i] == '\t'))
-        ++i;
-    QByteArray out;
-    if (i < b.size() && (b[i] == '+' || b[i] == '-'))
-        out += b[i++];
-    bool digits = false;
-    while (i < b.size() && b[i] >= '0' && b[i] <= '9') {
-        out += b[i++];
-        digits = true;
-    }
-    if (fraction) {
-        if (i < b.size() && b[i] == '.') {
-            out += b[i++];
-            while (i < b.size() && b[i] >= '0' && b[i] <= '9') {
-                out += b[i++];
-                digits = true;
-            }
-        }
-        if (digits && i < b.size() && (b[i] == 'e' || b[i] == 'E')) {
-            QByteArray exp(1, 'e');
-            qsizetype j = i + 1;
-            if (j < b.size() && (b[j] == '+' || b[j] == '-'))
-                exp += b[j++];
-            bool expDigits = false;
-            while (j < b.size() && b[j] >= '0' && b[j] <= '9') {
-                exp += b[j++];
-                expDigits = true;
-            }
-            if (expDigits)
-                out += exp;
-        }
-    }
-    return digits ? out : QByteArray("0");
-}
-
-long ParseLong(const QString& text)
-{
-    return std::strtol(NumberPrefix(text, false).constData(), nullptr, 10);
-}
-
-double ParseDouble(const QString& text)
-{
-    bool ok = false;
-    const double v = QLocale::c().toDouble(QString::fromLatin1(NumberPrefix(text, true)), &ok);
-    return ok ? v : 0.0;
 }
 
 // A date and time as a user types it (day first, as the set writes it: "31/12/1999",
@@ -581,19 +527,19 @@ bool CDynODBC::ParseFieldValue(CDynField& field, const QString& text, bool& isNu
         v->b = text.compare(QLatin1StringView("TRUE"), Qt::CaseInsensitive) == 0;
         return true;
     case kDynByte:
-        v->i = static_cast<int>(static_cast<unsigned char>(ParseLong(text) & 0xFF));
+        v->i = static_cast<int>(static_cast<unsigned char>(LeadingInteger(text) & 0xFF));
         return true;
     case kDynInt:
-        v->i = static_cast<int>(ParseLong(text));
+        v->i = static_cast<int>(LeadingInteger(text));
         return true;
     case kDynLong:
-        v->l = ParseLong(text);
+        v->l = LeadingInteger(text);
         return true;
     case kDynSingle:
-        v->d = static_cast<double>(static_cast<float>(ParseDouble(text)));
+        v->d = static_cast<double>(static_cast<float>(LeadingDecimal(text)));
         return true;
     case kDynDouble:
-        v->d = ParseDouble(text);
+        v->d = LeadingDecimal(text);
         return true;
     case kDynBinary:
         return refuse(kUnsupportedMessage);

@@ -85,15 +85,14 @@ double CarryForwardDays(double broughtForward, double entitlement, double taken,
     return useMaximum && left > maximum ? maximum : left;
 }
 
-std::pair<QDate, QDate> NextHolidayYear(const QDate& closedEnd)
+std::pair<QDate, QDate> NextHolidayYear(const QDate& closedStart, const QDate& closedEnd)
 {
-    if (!closedEnd.isValid())
+    if (!closedStart.isValid() || !closedEnd.isValid())
         return {};
-    const QDate start = closedEnd.addDays(1);
-    QDate anniversary(start.year() + 1, start.month(), start.day());
-    if (!anniversary.isValid()) // 29 February: the year runs to the end of February
-        anniversary = QDate(start.year() + 1, 3, 1);
-    return {start, anniversary.addDays(-1)};
+    // 29 February has no day of its own the year after: an end moves to 28 February (as
+    // addYears moves it), a start to 1 March, after the end of February.
+    const bool leapDayStart = closedStart.month() == 2 && closedStart.day() == 29;
+    return {closedStart.addYears(1).addDays(leapDayStart ? 1 : 0), closedEnd.addYears(1)};
 }
 
 double GetCarryForwardDays(const HolidayYearClose& close)
@@ -129,9 +128,8 @@ CarryOverChoice AskCarryOver(const HolidayYearClose& close, const std::function<
             AfxMessageBox(kNoNextYearMessage, MB_OK);
             return {};
         }
-        // The next year starts the day after this one ends: moving both dates on by a year
-        // would start a year from 29 February on the last day of the year it follows.
-        const auto [nextStart, nextEnd] = NextHolidayYear(HolidayDate(close.end));
+        // The year's own dates, each moved on by one year.
+        const auto [nextStart, nextEnd] = NextHolidayYear(HolidayDate(close.start), HolidayDate(close.end));
         return {Kind::CreateNext, name, DbDate::OfDay(nextStart), DbDate::OfDay(nextEnd)};
     }
     CHolProfileYearSet profileYear;

@@ -41,9 +41,10 @@ HolidayTotals ReadHolidayTotals(long empId, const QString& profile, const QStrin
 // most `maximum` when `useMaximum`; a negative balance is carried as it is.
 double CarryForwardDays(double broughtForward, double entitlement, double taken, bool useMaximum, double maximum);
 
-// The year that follows a year ending on `closedEnd`: from the next day, for one year. A
-// year from 29 February ends on 28 February, so the years neither overlap nor leave a gap.
-std::pair<QDate, QDate> NextHolidayYear(const QDate& closedEnd);
+// The year of a special profile that follows a closed one: its start and its end, each on the
+// same day and month one year on (an "Any Date" year of January to June is followed by the
+// next January to June). A start on 29 February moves to 1 March, an end to 28 February.
+std::pair<QDate, QDate> NextHolidayYear(const QDate& closedStart, const QDate& closedEnd);
 
 // ---- Closing one employee's holiday year ----------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "CodeLists.h"
 #include "lookups/LookupsCommands.h"
 
+#include "framework/BaseSet.h"
 #include "framework/ListColumns.h"
 #include "framework/RecordExchange.h"
 #include "lookups/PersonnelActions.h"
@@ -222,7 +223,8 @@ const CodePageSpec& PersonnelActionPage()
     static const CodePageSpec spec{.sheetCaption = LoadString(IDS_ACTION_MAINTENANCE),
                                    .label = QStringLiteral("Diary &Action:"),
                                    .codeId = 155,
-                                   .refuseSystemActions = true};
+                                   .refuseSystemActions = true,
+                                   .freeText = true};
     return spec;
 }
 
@@ -273,13 +275,19 @@ void CCodeMaintPage::DoDataExchange(CDataExchange* pDX)
     if (!pDX->m_bSaveAndValidate)
         return;
     // A budget holder is a person's name, which may hold a quote.
-    if (!m_spec.employeeName)
+    if (!m_spec.employeeName && !m_spec.freeText)
         CheckCode(pDX, m_spec.codeId, m_strCode, m_spec.requiredMessage);
     else if (!m_spec.requiredMessage.isEmpty())
         DDV_Required(pDX, m_spec.codeId, m_spec.requiredMessage);
     if (m_spec.refuseSystemActions && IsSystemDiaryAction(m_strCode)) {
         pDX->PrepareEditCtrl(m_spec.codeId);
         AfxMessageBox(QStringLiteral("This action is a system action and cannot be added."), MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+    // A row without a name would show as a blank line and be offered as a choice.
+    if (m_spec.freeText && m_strCode.trimmed().isEmpty()) {
+        pDX->PrepareEditCtrl(m_spec.codeId);
+        AfxMessageBox(kRecordExistsMessage, MB_ICONEXCLAMATION);
         pDX->Fail();
     }
 }

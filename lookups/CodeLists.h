@@ -32,6 +32,9 @@ struct CodePageSpec {
     int inUseId = IDC_IN_USE;
     bool employeeName = false;        // the code is an employee's name, chosen through "..."
     bool refuseSystemActions = false; // the personnel diary's own actions are refused
+    // Any text, quotes included (it reaches SQL only bound), but not an empty or all-blank
+    // one, which is refused as the write refuses a row it cannot add: "Record already exists".
+    bool freeText = false;
 };
 
 // A list of the codes of `table` on the generic code set, declared by its two columns: the

@@ -51,7 +51,7 @@ struct CPayChangeCriteria {
 
 struct CGradeChangeCriteria {
     QString grade;
-    double gradePay = 0.0;        // the grade's amount as the window shows it
+    double gradePay = 0.0;        // the grade's amount as stored, unrounded
     bool changeGradePay = true;   // false: apply the grade's pay to all its employees
     EPayChangeKind kind = EPayChangeKind::Absolute;
     double absolutePay = 0.0;

@@ -676,8 +676,9 @@ void CPayChangeGrade::DoDataExchange(CDataExchange* pDX)
         LoadChangeAmounts(pDX);
         return;
     }
-    DDX_CurrencyEdit(pDX, IDC_GRADE_PAY, m_dGradePay);
-    DDX_Text(pDX, IDC_GRADE_PERIOD, m_strGradePeriod);
+    // The grade's pay is its stored amount, read again now, never the Pay field's display:
+    // rounded to pence, a grade at 1249.992 would refuse every employee on it.
+    OnSelChangeGrade();
     if (m_strGrade.trimmed().isEmpty()) {
         // With no grade in use the list is empty: a run would take the pay rows without a grade.
         pDX->PrepareCtrl(IDC_GRADE);

@@ -245,8 +245,16 @@ bool CPayrollImport::RunImport(const QString& path)
         return false;
     }
     m_run = std::move(run);
-    qCInfo(lcPay).noquote() << "Payroll import of" << m_run->Results().size() << "lines applied" << m_run->ImportedCount();
-    AfxMessageBox(u"Payroll Import Complete."_s, MB_OK);
+    const int lines = int(m_run->Results().size());
+    const int imported = m_run->ImportedCount();
+    qCInfo(lcPay).noquote() << "Payroll import of" << lines << "lines applied" << imported;
+    // The run is over either way; a line refused is not said to be done.
+    if (imported == lines)
+        AfxMessageBox(u"Payroll Import Complete."_s, MB_OK);
+    else
+        AfxMessageBox(u"Payroll Import Complete.\n\nEmployees Imported: %1\nLines not applied: %2 (the audit report gives the reason for "
+                      "each)"_s.arg(imported).arg(lines - imported),
+                      MB_OK | MB_ICONEXCLAMATION);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "GraphDlg.h"
 
+#include "framework/LeadingNumber.h"
 #include "platform/chart/GraphWindow.h"
 #include "platform/ui/MessageBox.h"
 #include "quillo/GridView.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 #include <memory>
 #include <set>
 #include <utility>
@@ -59,8 +59,8 @@ CGraphData CountGraphValues(const CQueryModel& model, int first, int second)
             data.labels << label;
             data.values.push_back(0.0);
         }
-        // Numbers read as the C library reads them: as much of the text as reads, else 0.
-        data.values[size_t(*it)] += second < 0 ? 1.0 : std::strtod(model.Text(r, second).toUtf8().constData(), nullptr);
+        // Numbers read as much of the text as reads, else 0, in every locale alike.
+        data.values[size_t(*it)] += second < 0 ? 1.0 : LeadingDecimal(model.Text(r, second));
     }
     std::sort(leftOutRows.begin(), leftOutRows.end());
     int leftOut = 0;

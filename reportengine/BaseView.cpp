@@ -544,13 +544,14 @@ CBaseView::PreviewPage CBaseView::DrawPreviewPage(QPainter* painter, CPrintInfo&
     // The rows a writer reads before its first page (a report's lookups and sections) keep
     // the window answering too.
     const RowsReadSaid rowsRead([this] { SayRowsRead(); });
+    m_bWriterFailed = false;
     try {
         OnPrint(&dc, &info);
     } catch (const CReportCancelled&) {
         m_bReportComplete = false;
         return PreviewPage::Cancelled;
     }
-    return PreviewPage::Drawn;
+    return m_bWriterFailed ? PreviewPage::Failed : PreviewPage::Drawn;
 }
 
 bool CBaseView::DrawPageWrittenSoFar(QPainter* painter, CPrintInfo& info, int page)

@@ -145,10 +145,11 @@ public:
     // shows: its pass is opened once on the preview's printer, its pages are drawn one at a
     // time, in any order, and it ends when the preview closes. A page is drawn with one
     // logical unit to the painter's unit (the preview scales the painter to the screen).
-    enum class PreviewPage { Drawn, Missing, Cancelled };
+    enum class PreviewPage { Drawn, Missing, Cancelled, Failed };
     bool BeginPreviewPass(QPagedPaintDevice& printer, CPrintInfo& info);
     // The first page drawn runs the writer; Missing for a page the report does not have,
-    // Cancelled when the person waiting stopped the writer.
+    // Cancelled when the person waiting stopped the writer, Failed when the writer could not
+    // write the report (its file could not be opened) and has said so.
     PreviewPage DrawPreviewPage(QPainter* painter, CPrintInfo& info, int page);
     // The pass's number of pages, once its first page is drawn: those a print pass would draw.
     int PreviewPageCount(CPrintInfo& info);

@@ -353,7 +353,8 @@ void CPrintPreviewDlg::WriteReport()
         drawn = m_view.DrawPreviewPage(&painter, m_info, 1);
     }
     m_view.SetWritingProgress({});
-    if (m_progress->CancelRequested() || drawn == CBaseView::PreviewPage::Cancelled) {
+    // A report that could not be written leaves nothing to preview: the writer has said why.
+    if (m_progress->CancelRequested() || drawn == CBaseView::PreviewPage::Cancelled || drawn == CBaseView::PreviewPage::Failed) {
         m_state = State::Closed;
         EndPass();
         QDialog::done(Rejected);

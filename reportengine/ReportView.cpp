@@ -139,12 +139,12 @@ std::vector<CControlSpec> CReportView::ReportDateControls(const QString& caption
     };
 }
 
-std::vector<CControlSpec> CReportView::LevelControls(int firstId)
+std::vector<CControlSpec> CReportView::LevelControls(int firstId, const QString& department)
 {
     return {
         GroupControl(QStringLiteral("Report Level:")),
         {firstId, ControlKind::Radio, QStringLiteral("Co&mpany"), ControlOptions{.group = true}},
-        {firstId + 1, ControlKind::Radio, QStringLiteral("Depa&rtment")},
+        {firstId + 1, ControlKind::Radio, department},
         {firstId + 2, ControlKind::Radio, QStringLiteral("L&ocation")},
     };
 }

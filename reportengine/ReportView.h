@@ -98,8 +98,10 @@ public:
                                                   const QString& endCaption = QStringLiteral("E&nd Date:"));
     // The one report date with its "..." button (the form opens on today).
     static std::vector<CControlSpec> ReportDateControls(const QString& caption = QStringLiteral("Report D&ate:"));
-    // The "Report Level:" group: Company, Department, Location, from `firstId` on.
-    static std::vector<CControlSpec> LevelControls(int firstId = IDC_LEVEL_COMPANY);
+    // The "Report Level:" group: Company, Department, Location, from `firstId` on. A form
+    // whose "Report D&ate:" marks the "a" gives `department` another letter.
+    static std::vector<CControlSpec> LevelControls(int firstId = IDC_LEVEL_COMPANY,
+                                                   const QString& department = QStringLiteral("Dep&artment"));
     // The group box that opens a part of the form.
     static CControlSpec GroupControl(const QString& caption);
     // A check box of the form, its caption its own text.

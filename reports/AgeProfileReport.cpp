@@ -87,7 +87,7 @@ CRepAge::CRepAge(QWidget* parent)
         {IDC_ADD_AGE, ControlKind::Button, QStringLiteral("<<")},
         {IDC_REMOVE_AGE, ControlKind::Button, QStringLiteral(">>")},
     };
-    AddForm({criteria, LevelControls(IDC_LEVEL_COMPANY), ages});
+    AddForm({criteria, LevelControls(IDC_LEVEL_COMPANY, QStringLiteral("Depa&rtment")), ages});
 }
 
 QListWidget* CRepAge::AgeList() const

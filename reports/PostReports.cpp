@@ -134,12 +134,11 @@ void CRepPostSummary::WriteReport(CReportTable& table)
     table.Begin();
 
     // The staff of every post in one grouped count: today's jobs of employees who have not
-    // left and whom the user may see.
+    // left, every holder counted whoever asks, so that no vacancy is shown that is filled.
     CReportSql staffSql;
     staffSql.And(u"[Employee].[EmpID] = [e-jobs].[EmpID]"_s);
     staffSql.And(kNotLeftCondition);
     AndCurrentJob(staffSql, u"[e-jobs]"_s, Today());
-    staffSql.Access();
     QHash<QString, qint64> staff; // by folded key: posts and jobs match as the database compares
     RunQuery(u"SELECT [e-jobs].[position], COUNT(*) FROM [e-jobs], [Employee]"_s + staffSql.Where()
                  + u" GROUP BY [e-jobs].[position] ORDER BY [e-jobs].[position]"_s,

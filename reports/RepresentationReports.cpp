@@ -86,7 +86,7 @@ void WriteRepresentation(CReportView& view, CReportTable& table, const CChartCon
 CRepGenderMix::CRepGenderMix(QWidget* parent)
     : CReportView({IDD, QStringLiteral("Gender Mix Report"), EReportDates::None, true, IDC_LEVEL_COMPANY}, parent)
 {
-    AddForm({RepresentationForm(), LevelControls(IDC_LEVEL_COMPANY)});
+    AddForm({RepresentationForm(), LevelControls(IDC_LEVEL_COMPANY, QStringLiteral("Depa&rtment"))});
 }
 
 void CRepGenderMix::WriteReport(CReportTable& table)
@@ -101,7 +101,7 @@ void CRepGenderMix::WriteReport(CReportTable& table)
 CRepDisabled::CRepDisabled(QWidget* parent)
     : CReportView({IDD, QStringLiteral("Disabled Representation Report"), EReportDates::None, true, IDC_LEVEL_COMPANY}, parent)
 {
-    AddForm({RepresentationForm(), LevelControls(IDC_LEVEL_COMPANY)});
+    AddForm({RepresentationForm(), LevelControls(IDC_LEVEL_COMPANY, QStringLiteral("Depa&rtment"))});
 }
 
 void CRepDisabled::WriteReport(CReportTable& table)
@@ -125,7 +125,7 @@ CRepEthnic::CRepEthnic(QWidget* parent)
              box->setMinimumHeight(120);
              return box;
          }}};
-    AddForm({RepresentationForm(), list, LevelControls(IDC_LEVEL_COMPANY)});
+    AddForm({RepresentationForm(), list, LevelControls(IDC_LEVEL_COMPANY, QStringLiteral("Depa&rtment"))});
 }
 
 CCheckListBox* CRepEthnic::EthnicList() const

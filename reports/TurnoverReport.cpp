@@ -41,13 +41,12 @@ void CRepTurnover::WriteReport(CReportTable& table)
 
     const QString start = ReportStartBound(m_strStartDate);
     const QString end = ReportEndBound(m_strEndDate);
-    // Everyone who joined before the end and had not left before the start, among the
-    // employees the user may see: the counts name no one, but must not tell about others.
+    // Everyone who joined before the end and had not left before the start. The counts name
+    // no one, and the turnover is the company's: every employee counts, whoever asks.
     CReportSql population;
     population.And(QStringLiteral("[DateEmploy] < ?"), {end});
     // A leaver flag never set is no leaver, as every other report counts it.
     population.And(u'(' + kNotLeftCondition + QStringLiteral(" OR [DateLeft] >= ?)"), {start});
-    population.Access();
     // One row per group with the leavers and the whole population side by side, so the
     // reading depends on no order of condition groups.
     const QString select = QStringLiteral("SELECT SUM(CASE WHEN [Left] = TRUE AND [DateLeft] >= ? AND [DateLeft] <= ? THEN 1 ELSE 0 END), COUNT(*)");

@@ -356,10 +356,13 @@ void CRepTrainingDetails::WriteReport(CReportTable& table)
             sql.And(kNotLeftCondition);
     }
     sql.Access();
+    // Courses without a start date first, on every database.
     const QString order = mode == CCourseSelectEmpPage::EMode::Current
         ? u" ORDER BY [DelegatePlace].EmployeeID, [DelegatePlace].DiariedCourseID"_s
-        : u" ORDER BY [DelegatePlace].EmployeeID, [DiariedCourse].StartDate, [DelegatePlace].DiariedCourseID"_s;
+        : u" ORDER BY [DelegatePlace].EmployeeID, CASE WHEN [DiariedCourse].StartDate IS NULL THEN 0 ELSE 1 END, "
+          "[DiariedCourse].StartDate, [DelegatePlace].DiariedCourseID"_s;
     CRepeatKey employee;
+    QString startDate;
     RunQuery(
         u"SELECT [DelegatePlace].EmployeeID, [Employee].[Surname], [Employee].[Firstname], [DiariedCourse].StartDate, "
         "[DiariedCourse].CourseCode, [DiariedCourse].Description, [DelegatePlace].[Status], [DiariedCourse].Provider "
@@ -374,7 +377,9 @@ void CRepTrainingDetails::WriteReport(CReportTable& table)
             else
                 line.Number(q.Int(0));
             line.Repeat(repeat).Part(q, 1).Part(u", ").Part(q, 2).EndCell();
-            line.Date(q, 3).Text(q, 4).Text(q, 5).Text(q, 6).Text(q, 7);
+            // A course without a start date shows the date's two slashes alone.
+            ReportDateCell(q.Text(3), startDate);
+            line.Cell(startDate.isEmpty() ? u"//"_s : startDate).Text(q, 4).Text(q, 5).Text(q, 6).Text(q, 7);
         });
 }
 

@@ -181,6 +181,25 @@ TEST_P(HolYearDlgTest, ClosingWithoutANextYearAsksToCreateIt)
     EXPECT_EQ(Year(u"FIN"_s, u"2025/26"_s), u"25|5|1"_s) << "the yearly days, and the 5 days left";
 }
 
+// An "Any Date" year of January to June, closed, is followed by the next January to June.
+TEST_P(HolYearDlgTest, ClosingASpecialYearCreatesTheNextOnItsOwnDatesAYearOn)
+{
+    Exec(u"INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open], [StartDate], [EndDate]) "
+         "VALUES (7, '2024', 20, 0, 'Any Date', TRUE, '2024-01-01', '2024-06-30')"_s);
+    ScriptedMessages messages;
+    messages.Answer(IDYES);
+    messages.Answer(IDYES);
+    ASSERT_TRUE(Update(
+        u"Any Date"_s, u"2024"_s, [](CHolYearDlg& dlg) { dlg.Click(CHolYearDlg::IDC_CLOSED); },
+        [](CDialog& name) {
+            name.SetDlgItemText(CHolYearDescDlg::IDC_VALUE, u"2025"_s);
+            name.Click(IDOK);
+        }));
+    EXPECT_EQ(messages.Texts(), QStringList({kCloseYearQuestion, kCreateNextYearQuestion}));
+    EXPECT_EQ(DatabaseTest::Stored(u"SELECT [YearNo], [Open], [StartDate], [EndDate] FROM [e-holyear] WHERE [empid] = 7 ORDER BY [YearNo]"_s),
+              (QStringList{u"2024|0|2024-01-01|2024-06-30"_s, u"2025|1|2025-01-01|2025-06-30"_s}));
+}
+
 TEST_P(HolYearDlgTest, AYearOfAnotherProfileChangesTheEmployeesProfile)
 {
     AddYear(u"CAL"_s, u"2024"_s, true, 25, 0);

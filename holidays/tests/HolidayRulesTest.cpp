@@ -39,20 +39,24 @@ TEST(HolidayRules, CarryingOverKeepsTheBalanceUpToTheMaximum)
         EXPECT_DOUBLE_EQ(CarryForwardDays(c.prev, c.entitlement, c.taken, c.useMax, c.max), c.carried);
 }
 
-TEST(HolidayRules, TheNextYearStartsTheDayAfterTheClosedOneEnds)
+TEST(HolidayRules, TheNextYearMovesTheClosedYearsStartAndEndOnAYearEach)
 {
     const struct {
+        const char* closedStart;
         const char* closedEnd;
         const char* start;
         const char* end;
     } cases[] = {
-        {"2025-02-28", "2025-03-01", "2026-02-28"}, // a year from 29/02/2024
-        {"2024-02-28", "2024-02-29", "2025-02-28"}, // the next year starts on a leap day
-        {"2023-02-28", "2023-03-01", "2024-02-29"}, // and takes in the leap day
-        {"2022-03-31", "2022-04-01", "2023-03-31"}, {"2024-12-31", "2025-01-01", "2025-12-31"},
+        {"2024-01-01", "2024-06-30", "2025-01-01", "2025-06-30"}, // half a year stays half a year
+        {"2024-01-01", "2024-12-31", "2025-01-01", "2025-12-31"},
+        {"2023-03-15", "2024-03-14", "2024-03-15", "2025-03-14"},
+        {"2024-02-29", "2025-02-28", "2025-03-01", "2026-02-28"}, // a start on a leap day: after February
+        {"2023-03-01", "2024-02-29", "2024-03-01", "2025-02-28"}, // an end on a leap day: the end of February
+        {"2023-02-28", "2024-02-27", "2024-02-28", "2025-02-27"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(NextHolidayYear(RuleDay(c.closedEnd)), std::make_pair(RuleDay(c.start), RuleDay(c.end))) << c.closedEnd;
+        EXPECT_EQ(NextHolidayYear(RuleDay(c.closedStart), RuleDay(c.closedEnd)), std::make_pair(RuleDay(c.start), RuleDay(c.end)))
+            << c.closedStart << " " << c.closedEnd;
 }
 
 class HolidayYearRuleTest : public HolidayTest {

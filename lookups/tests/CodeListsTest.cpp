@@ -288,6 +288,21 @@ TEST_P(CodeListsTest, PersonnelDiaryActions)
     EXPECT_EQ(messages.Texts().last(), u"Are you sure you wish to delete this record?"_s);
     EXPECT_EQ(Rows(u"validPersonnelAction"_s, u"Action"_s), (QStringList{u"Company Cars:Y"_s, u"Review:N"_s}));
     EXPECT_EQ(ListRows(list), (QStringList{u"Review:No"_s, u"Company Cars:Yes"_s}));
+
+    // An action without a name is refused as the write refuses it; a name may hold a quote.
+    CModalDriver::Push([](CDialog& d) {
+        for (const QString& nameless : {QString(), u"   "_s}) {
+            TypeAndSave(d, nameless, 155);
+            EXPECT_FALSE(d.HasEnded()) << '"' << nameless.toStdString() << '"';
+        }
+        TypeAndSave(d, u"O'Brien call"_s, 155);
+    });
+    const qsizetype shown = messages.Texts().size();
+    view.Click(IDC_ADD);
+    EXPECT_EQ(messages.Texts().mid(shown), (QStringList{u"Record already exists"_s, u"Record already exists"_s}));
+    EXPECT_EQ(Rows(u"validPersonnelAction"_s, u"Action"_s),
+              (QStringList{u"Company Cars:Y"_s, u"O'Brien call:Y"_s, u"Review:N"_s}));
+    EXPECT_EQ(ListRows(list), (QStringList{u"Review:No"_s, u"Company Cars:Yes"_s, u"O'Brien call:Yes"_s}));
 }
 
 // A holiday profile an employee is on, and a post a vacancy names, are deleted as a person

@@ -353,6 +353,58 @@ TEST_P(PayChangeTest, TheGradeChangeTakesTheGradesCurrentRows)
     EXPECT_EQ(Stored(u"SELECT [SalaryAmount] FROM [v-salarygrade] WHERE [GradeCode] = 'G2'"_s), QStringList{u"5"_s});
 }
 
+// A percentage leaves the grade's pay unrounded (1234.56 + 1.25% = 1249.992), while the Pay
+// field shows 1249.99: the next runs take the stored amount, so the grade's employees follow it.
+TEST_P(PayChangeTest, AGradesUnroundedPayIsTheOneItsEmployeesAreComparedWith)
+{
+    ScriptedMessages messages;
+    Exec(u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) VALUES ('G1', TRUE, 1234.56, 'Monthly')"_s);
+    AddEmployee(1, u"Ash"_s);
+    AddEmployee(2, u"Bell"_s);
+    AddPay(1, u"2001-01-01"_s, {}, 1234.56, u"G1"_s);
+    AddPay(2, u"2001-01-01"_s, {}, 1234.56, u"G1"_s);
+    const auto day = [](int days) { return QDate::currentDate().addDays(days).toString(u"dd/MM/yyyy"_s); };
+    // Each employee's new pay is the grade's own amount, to the last digit stored.
+    const auto onGradePay = [this] {
+        return Stored(u"SELECT COUNT(*) FROM [e-payhist], [v-salarygrade] WHERE [e-payhist].[GradeCode] = [v-salarygrade].[GradeCode] "
+                      "AND [e-payhist].[dateto] IS NULL AND [e-payhist].[pay] = [v-salarygrade].[SalaryAmount]"_s);
+    };
+    CPayChangeGrade view;
+    view.OnInitialUpdate();
+    const auto run = [&](const std::function<void()>& choose, const QString& effective) {
+        choose();
+        view.SetDlgItemText(CPayChangeGrade::IDC_EFFECTIVE_DATE, effective);
+        messages.Answer(IDYES);
+        view.Click(CPayChangeGrade::IDC_UPDATE_PAY);
+        return Lines(view.LastPlan());
+    };
+    const auto percentage = [&view](const QString& percent) {
+        return [&view, percent] {
+            view.Click(CPayChangeGrade::IDC_CHANGE);
+            view.Click(CPayChangeGrade::IDC_PERCENTAGE_RADIO);
+            view.SetDlgItemText(CPayChangeGrade::IDC_PERCENTAGE, percent);
+        };
+    };
+
+    EXPECT_EQ(run(percentage(u"1.25"_s), day(-2)),
+              (QStringList{u"1:No Job Record:1234.56>1249.99"_s, u"2:No Job Record:1234.56>1249.99"_s}));
+    EXPECT_EQ(view.GetDlgItemText(CPayChangeGrade::IDC_GRADE_PAY), FormatAmount(1249.99)) << "shown to the penny";
+    EXPECT_EQ(onGradePay(), QStringList{u"2"_s});
+
+    // Apply mode gives the stored amount, not the one shown.
+    EXPECT_EQ(run([&view] { view.Click(CPayChangeGrade::IDC_APPLY); }, day(-1)),
+              (QStringList{u"1:No Job Record:1249.99>1249.99"_s, u"2:No Job Record:1249.99>1249.99"_s}));
+    EXPECT_EQ(onGradePay(), QStringList{u"2"_s});
+
+    // A second change finds both employees on the grade's pay.
+    EXPECT_EQ(run(percentage(u"1"_s), day(0)),
+              (QStringList{u"1:No Job Record:1249.99>1262.49"_s, u"2:No Job Record:1249.99>1262.49"_s}));
+    EXPECT_EQ(onGradePay(), QStringList{u"2"_s});
+    EXPECT_EQ(PayRows(1).size(), 4);
+    EXPECT_EQ(PayRows(2).size(), 4);
+    EXPECT_EQ(messages.Texts(), QStringList(3, kPayChangeQuestion));
+}
+
 TEST_P(PayChangeTest, OnlyEmployeesTheUserMaySeeAreChanged)
 {
     ScriptedMessages messages;

@@ -288,6 +288,14 @@ QString PayrollImportFileLine(char id, const QString& payrollNumber, const std::
     return u"'"_s + QLatin1Char(id) + u"','"_s + payrollNumber + u"',"_s + f.join(u',');
 }
 
+// What the import says when its run is over with lines refused.
+QString PayrollImportOutcome(int imported, int refused)
+{
+    return u"Payroll Import Complete.\n\nEmployees Imported: %1\nLines not applied: %2 (the audit report gives the reason for each)"_s
+        .arg(imported)
+        .arg(refused);
+}
+
 // A starter's import line, qualified with "'", with `surname`.
 QString PayrollStarterLine(const QString& payrollNumber, const QString& surname)
 {
@@ -326,7 +334,7 @@ TEST_P(PayrollWindowsTest, TheImportWindowAppliesWithoutAQuestionAndAudits)
     const qsizetype before = messages.Texts().size();
     ChooseFile(path, u"Payroll Import File"_s);
     view.Click(CPayrollImport::IDC_IMPORT_RUN);
-    EXPECT_EQ(messages.Texts().mid(before), QStringList{u"Payroll Import Complete."_s});
+    EXPECT_EQ(messages.Texts().mid(before), QStringList{PayrollImportOutcome(1, 2)});
     EXPECT_EQ(Stored(u"SELECT [Surname], [PayrollID] FROM [Employee]"_s), QStringList{u"Smith|P3"_s});
     EXPECT_EQ(view.GetReportText(),
               u"#T#Kestro Test Ltd\n#T#Payroll Import Audit\n\n#E#Report Date: 01/06/2024\n\n\n#C#"_s + u"Line"_s.leftJustified(8)
@@ -417,6 +425,24 @@ TEST_P(PayrollImportWindowTest, LinesReachOnlyEmployeesTheUserMaySee)
         EXPECT_FALSE(report.contains(QString::fromLatin1(name))) << name << report.toStdString();
 }
 
+// A run that applies no line (each line's kind written outside the text qualifier) says that no
+// employee was imported, not only that the run is over; the audit gives each line's reason.
+TEST_P(PayrollImportWindowTest, ARunThatAppliesNoLineSaysSo)
+{
+    ScriptedMessages messages;
+    WriteFile((u"N"_s + PayrollStarterLine(u"P1"_s, u"Ash"_s).mid(3) + u"\r\nN"_s + PayrollStarterLine(u"P2"_s, u"Bell"_s).mid(3))
+                  .toUtf8());
+    CPayrollImport view;
+    view.OnInitialUpdate();
+    Import(view);
+
+    EXPECT_EQ(messages.Texts(), QStringList{PayrollImportOutcome(0, 2)});
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Employee] WHERE [PayrollID] IN ('P1', 'P2')"_s), QStringList{u"0"_s});
+    const QString report = view.GetReportText();
+    EXPECT_EQ(Failures(report), (QStringList{u"1|Incorrect text qualifier"_s, u"2|Incorrect text qualifier"_s})) << report.toStdString();
+    EXPECT_TRUE(report.contains(u"#Z#Employees Imported:|0|||\n"_s)) << report.toStdString();
+}
+
 // The audit counts what was applied: an update of an unknown payroll number and a line that
 // cannot be read are failures, not updates; nothing is asked before the run.
 TEST_P(PayrollImportWindowTest, TheAuditCountsOnlyTheLinesApplied)
@@ -430,7 +456,7 @@ TEST_P(PayrollImportWindowTest, TheAuditCountsOnlyTheLinesApplied)
     view.OnInitialUpdate();
     Import(view);
 
-    EXPECT_EQ(messages.Texts(), QStringList{u"Payroll Import Complete."_s});
+    EXPECT_EQ(messages.Texts(), QStringList{PayrollImportOutcome(1, 2)});
     EXPECT_EQ(Stored(u"SELECT [Surname] FROM [Employee]"_s), QStringList{u"Changed"_s});
     const QString report = view.GetReportText();
     EXPECT_EQ(Failures(report), (QStringList{u"2|Employee does not exist"_s, u"3|Invalid data line - not enough data"_s}))

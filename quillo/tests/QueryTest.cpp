@@ -18,6 +18,7 @@
 #include "session/DeptLoc.h"
 #include "session/SalaryColumns.h"
 #include "session/Session.h"
+#include "testsupport/GlobalsScope.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,8 +34,10 @@
 
 #include <algorithm>
 #include <array>
+#include <clocale>
 #include <optional>
 #include <set>
+#include <string>
 
 using namespace Qt::StringLiterals;
 using namespace quillo;
@@ -831,6 +834,34 @@ TEST(QueryGraph, WholeColumnsGiveCategoriesInOrderWithCountsOrSums)
             EXPECT_EQ(data.labels, c.labels) << c.name;
             EXPECT_EQ(data.values, c.values) << c.name;
         }
+    }
+}
+
+// The second column's numbers are summed as stored, whatever the user's locale: under a German
+// one (which the program takes at its start, as Qt's start does) 10 and "2.5" still make 12.5,
+// and a text that begins with no number counts 0.
+TEST(QueryGraph, TheSumsReadTheNumbersAlikeInEveryLocale)
+{
+    CQueryGrid grid;
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[DeptCode]"_s));
+    grid.AddColumn(QueryTestEntry(u"[Pay]"_s, u"[Employee]"_s, u"[pay]"_s, 0));
+    const QStringList rows[] = {{u"D1"_s, u"10"_s}, {u"D1"_s, u"2.5"_s}, {u"D1"_s, u"n/a"_s}, {u"D2"_s, u"1,5"_s}};
+    grid.SetResultRowCount(4);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 2; ++c)
+            grid.SetCellText(r + 1, c, rows[r][c]);
+    TestGlobalsScope globals;
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    globals.OnEnd([before] { std::setlocale(LC_ALL, before.c_str()); });
+    for (const char* locale : {"C", "de_DE.UTF-8"}) {
+        if (!std::setlocale(LC_ALL, locale))
+            continue; // a machine without the German locale
+        grid.clearSelection();
+        grid.setRangeSelected({0, 0, 4, 1}, true);
+        CGraphData data;
+        ASSERT_TRUE(LoadGraphSelection(grid, &data)) << locale;
+        EXPECT_EQ(data.labels, (QStringList{u"D1"_s, u"D2"_s})) << locale;
+        EXPECT_EQ(data.values, (std::vector<double>{12.5, 1.0})) << locale;
     }
 }
 

@@ -548,6 +548,31 @@ TEST_F(ReportView, ThePreviewAnswersWhileItsReportIsWrittenAndCanBeCancelled)
     EXPECT_TRUE(view.HasReport());
 }
 
+// A report whose file cannot be opened says so once, and leaves no empty preview open.
+TEST_F(ReportView, APreviewWhoseReportFileCannotBeOpenedClosesOnceItSaysSo)
+{
+    QFile::link(m_dir.path(), m_host.privateDir); // a link in place of the directory is refused
+    CRepSample view(2);
+    ScriptedMessages messages;
+    RunProgramPreview(m_host, view, [&](CPrintPreviewDlg& dialog) {
+        ASSERT_TRUE(WaitUntilWritten(dialog));
+        EXPECT_FALSE(dialog.isVisible()) << "an empty preview is left open";
+        EXPECT_EQ(dialog.PageCount(), 0);
+    });
+    EXPECT_EQ(messages.Texts(), QStringList{kCouldNotOpenReportFile});
+    EXPECT_FALSE(view.HasReport());
+
+    // Once the file can be written, the next preview shows the report.
+    QFile::remove(m_host.privateDir);
+    RunProgramPreview(m_host, view, [&](CPrintPreviewDlg& dialog) {
+        ASSERT_TRUE(WaitUntilWritten(dialog));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.PageCount(), view.m_nMaxPage);
+    });
+    EXPECT_TRUE(view.HasReport());
+    EXPECT_EQ(messages.Texts().size(), 1);
+}
+
 // The pages a long report has written show while the rest is written, and can be gone through;
 // each is the page that prints but for its footer, which says the page count once the report
 // is written, when the pages in sight are drawn again. Printing waits for the whole report.

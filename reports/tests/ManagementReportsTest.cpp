@@ -70,6 +70,7 @@ TEST_P(TurnoverReportTest, HeaderAndCompanyTotals)
     EXPECT_TRUE(company.contains(u"#C#Number of Leavers  ,Number of Employees  ,Percentage Turnover ,\n#L#~4|~5|~80.00|"_s))
         << company.toStdString();
 
+    EXPECT_EQ(view.GetDlgItemText(CReportView::IDC_LEVEL_DEPT), u"Dep&artment"_s);
     view.Click(CReportView::IDC_LEVEL_DEPT);
     ASSERT_TRUE(Preview(view));
     const QString dept = view.GetReportText();
@@ -89,19 +90,21 @@ TEST_P(TurnoverReportTest, ALeaverFlagNeverSetCountsAsStaying)
          {u"<<BLANK>>|1|1|100.00|"_s, u"D1 - Sales|2|3|66.67|"_s, u"D2 - Stores|1|0||"_s, u"D9 - |0|1|0.00|"_s,
           u"~4|~5|~80.00|"_s}},
     });
-    AddUser(u"RU"_s, 0, {{u"D1"_s, kAllCode}});
-    SignOn(u"RU"_s);
-    RunCases<CRepTurnover>({{"company, D1 alone", nullptr, {u"~2|~3|~66.67|"_s}}});
 }
 
-TEST_P(TurnoverReportTest, ARestrictedUserCountsOnlyTheirEmployees)
+// The turnover is the company's and names no one: a user limited to one department counts
+// every employee of every department all the same.
+TEST_P(TurnoverReportTest, ARestrictedUserCountsEveryEmployee)
 {
     AddUser(u"RU"_s, 0, {{u"D1"_s, kAllCode}});
     SignOn(u"RU"_s);
-    RunCases<CRepTurnover>({{"company, D1 alone", nullptr, {u"~2|~3|~66.67|"_s}}});
-    // Access that cannot be read counts no one.
-    Session().SignOff();
-    RunCases<CRepTurnover>({{"nobody signed on", nullptr, {u"~0|~0||"_s}}});
+    RunCases<CRepTurnover>({
+        {"company", nullptr, {u"~4|~5|~80.00|"_s}},
+        {"department",
+         [](CRepTurnover& v) { v.Click(CReportView::IDC_LEVEL_DEPT); },
+         {u"<<BLANK>>|1|1|100.00|"_s, u"D1 - Sales|2|3|66.67|"_s, u"D2 - Stores|1|0||"_s, u"D9 - |0|1|0.00|"_s,
+          u"~4|~5|~80.00|"_s}},
+    });
 }
 
 KESTRO_ALL_BACKENDS(TurnoverReportTest);
@@ -184,14 +187,16 @@ TEST_P(PostReportsTest, SummaryCountsStaffAndVacancies)
     });
 }
 
-TEST_P(PostReportsTest, ARestrictedUserSeesAndCountsOnlyTheirHolders)
+// The details name the holders: a restricted user sees only theirs. The summary names no one
+// and counts every holder, so that it shows no vacancy where the post is filled.
+TEST_P(PostReportsTest, ARestrictedUserSeesOnlyTheirHoldersAndTheSummaryCountsEveryOne)
 {
     AddUser(u"RU"_s, 0, {{u"D1"_s, kAllCode}});
     SignOn(u"RU"_s);
     RunCases<CRepPost>({{"Eve of D2 left out", nullptr,
                          {u"Clerk|Ash,Ann|01/01/2004|15/03/2024|"_s, kRepeat + u"Clerk|Bell,Ann|01/01/2020||"_s,
                           u"Head's PA|Ash,Ann|01/01/2007||"_s}}});
-    RunCases<CRepPostSummary>({{"Eve not counted", nullptr, {u"Clerk|~3|~1|~2|~1|"_s, u"Head's PA|~1|~2|~1|~1|"_s, u"Vacant|~2|~1|~0|~2|"_s}}});
+    RunCases<CRepPostSummary>({{"Eve counted", nullptr, {u"Clerk|~3|~1|~2|~1|"_s, u"Head's PA|~1|~2|~2|~0|"_s, u"Vacant|~2|~1|~0|~2|"_s}}});
 }
 
 TEST_P(PostReportsTest, EveryPostReportCountsTheSameCurrentJobsAndVacancies)
@@ -227,11 +232,12 @@ TEST_P(PostReportsTest, EveryPostReportCountsTheSameCurrentJobsAndVacancies)
     EXPECT_EQ(management(),
               (QStringList{u"Clerk|~3|~1|~3|~0|Yes|"_s, u"Head's PA|~1|~2|~2|~0|Yes|"_s, u"Old|~1|~1|~1|~0|No|"_s,
                            u"Vacant|~2|~1|~1|~1|Yes|"_s}));
-    // Limited to D1, Eve's share of Head's PA is a vacancy in both summaries.
+    // Limited to D1: the post details summary still counts Eve's share of Head's PA; the
+    // management report, which applies the user's access, shows it as a vacancy.
     AddUser(u"RU"_s, 0, {{u"D1"_s, kAllCode}});
     SignOn(u"RU"_s);
     RunCases<CRepPostSummary>(
-        {{"D1 alone", nullptr, {u"Clerk|~3|~1|~2|~1|"_s, u"Head's PA|~1|~2|~1|~1|"_s, u"Vacant|~2|~1|~1|~1|"_s}}});
+        {{"every holder", nullptr, {u"Clerk|~3|~1|~2|~1|"_s, u"Head's PA|~1|~2|~2|~0|"_s, u"Vacant|~2|~1|~1|~1|"_s}}});
     EXPECT_EQ(management(),
               (QStringList{u"Clerk|~3|~1|~3|~0|Yes|"_s, u"Head's PA|~1|~2|~1|~1|Yes|"_s, u"Old|~1|~1|~1|~0|No|"_s,
                            u"Vacant|~2|~1|~1|~1|Yes|"_s}));

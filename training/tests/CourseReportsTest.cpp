@@ -822,6 +822,25 @@ TEST_P(TrainingDetailsReportTest, ListsThePlacesOfTheChosenEmployees)
     EXPECT_EQ(Lines(view), (QStringList{dee14, dee14again, dee17, dee18}));
 }
 
+// A course not yet given a start date comes first among an employee's places on every
+// database, its date cell the two slashes alone.
+TEST_P(TrainingDetailsReportTest, ACourseWithoutAStartDateComesFirstWithItsSlashes)
+{
+    AddCourse(6, u"2024-01-01"_s, u"TBA"_s, 0, 0, kCourseScheduled);
+    Exec(u"UPDATE [DiariedCourse] SET [StartDate] = NULL WHERE [DiariedCourseID] = 6"_s);
+    Exec(u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (6, 14, 'Scheduled'), (6, 16, 'Scheduled')"_s);
+    RunCases<CRepTrainingDetails>({
+        {"every employee",
+         nullptr,
+         {u"~14|Dee14, Ann|//|TBA|TBA course|Scheduled||"_s, u"\u00AC14|\u00ACDee14, Ann|01/03/2024|AID|AID course|Scheduled||"_s,
+          u"\u00AC14|\u00ACDee14, Ann|10/04/2024|FIREX|FIREX course|Completed||"_s, u"~16|Wu16, Ann|//|TBA|TBA course|Scheduled||"_s,
+          u"\u00AC16|\u00ACWu16, Ann|01/03/2024|AID|AID course|Scheduled||"_s, u"~17|Dee17, Ann|10/04/2024|FIREX|FIREX course|Completed||"_s,
+          u"~18|Dee18, Ann|10/04/2024|FIREX|FIREX course|Completed||"_s, u"~19|Wu19, Ann|10/04/2024|FIREX|FIREX course|Completed||"_s,
+          u"~20|Wu20, Ann|10/04/2024|FIREX|FIREX course|Completed||"_s, u"~21|Wu21, Ann|10/04/2024|FIREX|FIREX course|Completed||"_s,
+          u"~22|Wu22, Ann|10/04/2024|FIREX|FIREX course|Scheduled||"_s}},
+    });
+}
+
 TEST_P(TrainingDetailsReportTest, ForTheCurrentEmployee)
 {
     ViewParams().SetRecordId(15);

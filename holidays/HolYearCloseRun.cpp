@@ -30,8 +30,10 @@ QString Key(qlonglong empId, const QString& year)
 }
 
 // Holds what a close will write until its transaction ends, in the order every writer takes
-// its locks: first the employees whose years it closes (their delete and every save of their
-// rows hold them first), then those years. The employees held, or none on SQLite, whose one
+// its locks: first the employees whose years it closes, as their delete and every save of
+// their rows hold them (alone: another run over the same employees, an allocation booking into
+// their next year, waits for the close or the close for it, and the second reads what the
+// first left), then those years. The employees held, or none on SQLite, whose one
 // write lock for the whole file, taken by a write that changes nothing, holds everything. On
 // PostgreSQL the years' rows are locked as a booking's write locks them (a write that changed
 // every row would make a new version of each, to be written again by the close); both in the
@@ -51,7 +53,7 @@ std::optional<QSet<qlonglong>> HoldEmployeesAndYears(CDatabase& db, const HolYea
     {
         CStatementReader held(db,
                               QStringLiteral("SELECT [empid] FROM [Employee] WHERE [empid] IN (SELECT [empid] FROM [e-holyear] "
-                                             "WHERE %1) ORDER BY [empid] FOR KEY SHARE")
+                                             "WHERE %1) ORDER BY [empid] FOR UPDATE")
                                   .arg(years),
                               values);
         while (held->Next())

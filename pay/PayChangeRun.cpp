@@ -2,6 +2,7 @@
 
 #include "framework/CodeHolds.h"
 #include "framework/DateText.h"
+#include "framework/OwnerHolds.h"
 #include "pay/SalarySet.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
@@ -13,6 +14,8 @@
 
 #include <QDate>
 #include <QHash>
+#include <QList>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -233,12 +236,17 @@ QString PayChangedSinceReadText(const CPayChangeLine& line, const QString& what)
 QString PayRowChangedText(CDatabase& db, const CPayChangeLine& line)
 {
     const QString from = ShownDate(line.plannedDateFrom);
-    QSqlQuery q = db.Prepare(QStringLiteral("SELECT [dateto] FROM [e-payhist] WHERE ") + db.Dialect().RowIdCondition());
+    QSqlQuery q = db.Prepare(QStringLiteral("SELECT [dateto], [datefrom], [pay] FROM [e-payhist] WHERE ") + db.Dialect().RowIdCondition());
     db.Exec(q, {line.payRowId});
     if (!q.next())
         return PayChangedSinceReadText(line, QStringLiteral("the pay row from %1 no longer exists.").arg(from));
-    const QString to = q.value(0).toString();
+    QString to = q.value(0).toString();
     if (IsEmptyDate(to))
+        to.clear();
+    if (to == line.plannedDateTo && q.value(1).toString().left(10) == line.plannedDateFrom.left(10))
+        return PayChangedSinceReadText(
+            line, QStringLiteral("the pay row from %1 now pays %2.").arg(from, QString::number(q.value(2).toDouble(), 'f', 2)));
+    if (to.isEmpty())
         return PayChangedSinceReadText(line, QStringLiteral("the pay row from %1 is open again.").arg(from));
     return PayChangedSinceReadText(line, QStringLiteral("the pay row from %1 now ends on %2.").arg(from, ShownDate(to)));
 }
@@ -455,30 +463,34 @@ CResult ApplyPayChange(CDatabase& db, const CPayChangePlan& plan, const CPayChan
         // own client library, kept prepared from one employee to the next, its values bound
         // straight, and the check reads its rows as any read does.
         const QString rowId = db.Dialect().RowIdCondition();
-        const QString closeOpen = QStringLiteral("UPDATE [e-payhist] SET [dateto] = ? WHERE ") + rowId
+        // The row still starts, ends and pays as read: a pay another user changed in place since
+        // (a payroll import's line) is not taken for the one the new pay was worked out from.
+        const QString asRead = QStringLiteral(" AND [datefrom] = ? AND ABS(COALESCE([pay], 0) - ?) < 0.005");
+        const QString closeOpen = QStringLiteral("UPDATE [e-payhist] SET [dateto] = ? WHERE ") + rowId + asRead
             + QStringLiteral(" AND ([dateto] IS NULL OR [dateto] = #1899-12-30#)");
         const QString closeEnding =
-            QStringLiteral("UPDATE [e-payhist] SET [dateto] = ? WHERE ") + rowId + QStringLiteral(" AND [dateto] = ?");
+            QStringLiteral("UPDATE [e-payhist] SET [dateto] = ? WHERE ") + rowId + asRead + QStringLiteral(" AND [dateto] = ?");
         const QString others = QStringLiteral("SELECT [datefrom] FROM [e-payhist] WHERE [empid] = ? AND [datefrom] > ? AND NOT (")
             + rowId + QStringLiteral(") ORDER BY [datefrom] DESC");
         const QString add =
             QStringLiteral("INSERT INTO [e-payhist] ([empid], [datefrom], [dateto], [pay], [period], [GradeCode], "
                            "[changereason], [notes]) VALUES (?, ?, NULL, ?, ?, ?, ?, NULL)");
-        // Every employee is held before any pay row, as his delete and every save of his rows
-        // hold him first: the run and such a writer never each hold what the other waits for.
-        const QString holdEmployee = QStringLiteral("SELECT [empid] FROM [Employee] WHERE [empid] = ?")
-            + (db.Dialect().Backend() == SqlBackend::PostgreSQL ? QStringLiteral(" FOR KEY SHARE") : QString());
+        // Every employee is held before any pay row, in the order of their ids, as his delete
+        // and every save of his rows hold him first: the run and such a writer, or another bulk
+        // writer of the same employees, never each hold what the other waits for. A payroll
+        // import's line that holds him plans on the pay this run leaves, or this run waits for it.
         const QVariant noText(QMetaType(QMetaType::QString));
         const QVariant closeDateValue(closeDate);
         const QVariant effectiveDateValue(effectiveDate);
         const QVariant reason(kGlobalPayChangeReason);
-        for (const CPayChangeLine& line : plan.lines) {
-            if (!line.IsValid())
-                continue;
-            CStatementReader held(db, holdEmployee, {static_cast<qlonglong>(line.empId)}, ResultSize::Small);
-            if (!held->Next())
+        QList<qlonglong> employees;
+        for (const CPayChangeLine& line : plan.lines)
+            if (line.IsValid())
+                employees << line.empId;
+        const QSet<qlonglong> held = HoldOwnersInKeyOrder(db, QStringLiteral("[Employee]"), QStringLiteral("[empid]"), employees);
+        for (const CPayChangeLine& line : plan.lines)
+            if (line.IsValid() && !held.contains(line.empId))
                 throw CDBException(PayChangedSinceReadText(line, QStringLiteral("the employee has been deleted.")));
-        }
         CCodeHolds holds(db);
         for (const CPayChangeLine& line : plan.lines) {
             if (!line.IsValid())
@@ -486,8 +498,8 @@ CResult ApplyPayChange(CDatabase& db, const CPayChangePlan& plan, const CPayChan
             if (write.beforeEmployee)
                 write.beforeEmployee(line.empId);
             const int closed = line.plannedDateTo.isEmpty()
-                ? db.ExecuteKept(closeOpen, {closeDateValue, line.payRowId})
-                : db.ExecuteKept(closeEnding, {closeDateValue, line.payRowId, line.plannedDateTo});
+                ? db.ExecuteKept(closeOpen, {closeDateValue, line.payRowId, line.plannedDateFrom, line.oldPay})
+                : db.ExecuteKept(closeEnding, {closeDateValue, line.payRowId, line.plannedDateFrom, line.oldPay, line.plannedDateTo});
             if (closed != 1)
                 throw CDBException(PayRowChangedText(db, line));
             // The closed row must still be the employee's latest.
@@ -520,7 +532,9 @@ CResult ApplyPayChange(CDatabase& db, const CPayChangePlan& plan, const CPayChan
                 throw CDBException(GradeChangedText(db, write.gradeCode));
         }
     } catch (const CDBException& e) {
-        return CResult::From(e);
+        // Another user's write held what the run needed past the wait: said in words.
+        return e.IsLocked() ? CResult::Failure(kPayChangeBusy, e.GetKind()) : CResult::From(e);
     }
-    return transaction.Commit();
+    const CResult committed = transaction.Commit();
+    return committed.IsLocked() ? CResult::Failure(kPayChangeBusy, committed.GetKind()) : committed;
 }

@@ -25,6 +25,9 @@ enum class EPayChangeKind : int { None = -1, Absolute = 0, Amount = 1, Percentag
 
 inline const QString kGlobalPayChangeReason = QStringLiteral("Global Pay Change");
 inline const QString kNoGradeChosen = QStringLiteral("Please select a salary grade.");
+inline const QString kPayChangeBusy = QStringLiteral(
+    "Another user was changing the pay of these employees while it was being changed. Nothing has been changed; please "
+    "run the update again.");
 inline const QString kGradeHasHiddenEmployees =
     QStringLiteral("The pay of grade %1 cannot be changed: the grade is paid to employees you may not see.");
 

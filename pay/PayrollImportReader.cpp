@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -540,14 +541,29 @@ bool CPayrollImportFile::AtEnd()
 
 int CountPayrollImportStarters(CPayrollImportFile& file, const QString& qualifier)
 {
-    int starters = 0;
+    return ScanPayrollImportFile(file, qualifier).starters;
+}
+
+PayrollImportFileScan ScanPayrollImportFile(CPayrollImportFile& file, const QString& qualifier)
+{
+    PayrollImportFileScan scan;
+    QSet<QString> named;
     PayrollImportRecordText record;
-    while (file.Next(record))
-        if (record.error.isEmpty()) {
-            const PayrollImportLine head = ParsePayrollImportLine(record.text, qualifier);
-            starters += head.code == kImportApplied && head.identifier == 'N' ? 1 : 0;
+    while (file.Next(record)) {
+        if (!record.error.isEmpty())
+            continue;
+        const PayrollImportLine head = ParsePayrollImportLine(record.text, qualifier);
+        if (head.code != kImportApplied)
+            continue;
+        scan.writesFields = scan.writesFields || head.identifier != 'D';
+        if (head.identifier == 'N')
+            ++scan.starters;
+        else if (!named.contains(head.payrollNumber)) {
+            named.insert(head.payrollNumber);
+            scan.heldNumbers << head.payrollNumber;
         }
-    return starters;
+    }
+    return scan;
 }
 
 bool CPayrollImportFile::Next(PayrollImportRecordText& record)

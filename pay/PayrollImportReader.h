@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -136,6 +137,17 @@ private:
 // How many starters the file may add: its records that read as an N line, each counted once
 // however many lines it takes. Reads `file` (opened) to its end.
 int CountPayrollImportStarters(CPayrollImportFile& file, const QString& qualifier);
+
+// What a run must take before it writes, read from the whole file (opened) in one pass: how
+// many starters it may add (as CountPayrollImportStarters), the payroll numbers of its
+// records that read as a U, L or D line, each once (CPayrollImportRun::HoldEmployees), and
+// whether any writes the employees' fields.
+struct PayrollImportFileScan {
+    int starters = 0;
+    QStringList heldNumbers;
+    bool writesFields = false; // an N, U or L record: it writes every column of the import
+};
+PayrollImportFileScan ScanPayrollImportFile(CPayrollImportFile& file, const QString& qualifier);
 
 // A date of the file: dd/mm/yyyy, whatever the machine's locale; "yyyy-mm-dd", or empty
 // when it is none.

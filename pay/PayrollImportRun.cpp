@@ -1,9 +1,11 @@
 #include "PayrollImportRun.h"
 
 #include "framework/IdKeys.h"
+#include "framework/OwnerHolds.h"
 #include "pay/PayLogging.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/ServerSentence.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
 #include "schema/Schema.h"
@@ -88,6 +90,9 @@ QString PayrollImportTableName(PayrollImportTable table)
 namespace {
 
 const QVariant kNullText = QVariant(QMetaType(QMetaType::QString));
+
+// The payroll numbers one statement looks up at most.
+constexpr qsizetype kHoldSlice = 500;
 
 bool IsDateField(int field)
 {
@@ -376,6 +381,62 @@ bool CPayrollImportRun::FindEmployee(const QString& payrollNumber, long& empId, 
     return true;
 }
 
+bool CPayrollImportRun::HoldEmployee(const QString& payrollNumber, long& empId, bool& included, QString& name)
+{
+    // SQLite: the run's transaction holds the whole file from its start.
+    if (m_db.Dialect().Backend() != SqlBackend::PostgreSQL)
+        return FindEmployee(payrollNumber, empId, included, name);
+    // Found, held, and read again once held: another user may have changed him meanwhile (his
+    // payroll number, whether he is paid through the payroll); one no longer found so is looked
+    // for again.
+    QString sql = u"SELECT [empid], [IncludeInPayroll], [Firstname], [Surname] FROM [Employee] WHERE [empid] = ? AND "
+                  "[Employee].[PayrollID] = ?"_s;
+    if (!m_rights.access.sql.isEmpty())
+        sql += u" AND ("_s + m_rights.access.sql + u')';
+    QSqlQuery& held = Statement(sql + u" FOR UPDATE"_s);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!FindEmployee(payrollNumber, empId, included, name))
+            return false;
+        m_db.Exec(held, QVariantList{qlonglong(empId), payrollNumber} + m_rights.access.params);
+        if (held.next()) {
+            included = held.value(1).toBool();
+            name = u"%1|%2 %3|"_s.arg(empId).arg(held.value(2).toString(), held.value(3).toString());
+            held.finish();
+            return true;
+        }
+        held.finish();
+    }
+    return false;
+}
+
+void CPayrollImportRun::HoldEmployees(const QStringList& payrollNumbers)
+{
+    if (payrollNumbers.isEmpty() || Ended() || m_db.Dialect().Backend() != SqlBackend::PostgreSQL || !EnsureBegun())
+        return;
+    CSavepoint holding(m_db);
+    try {
+        holding.Started().ThrowIfFailed();
+        QList<qlonglong> ids;
+        for (qsizetype at = 0; at < payrollNumbers.size(); at += kHoldSlice) {
+            const QStringList slice = payrollNumbers.mid(at, kHoldSlice);
+            QSqlQuery& found = Statement(u"SELECT [empid] FROM [Employee] WHERE [Employee].[PayrollID] IN (%1)"_s.arg(
+                QStringList(slice.size(), u"?"_s).join(u", "_s)));
+            m_db.Exec(found, QVariantList(slice.cbegin(), slice.cend()));
+            while (found.next())
+                ids << found.value(0).toLongLong();
+            found.finish();
+        }
+        HoldOwnersInKeyOrder(m_db, u"[Employee]"_s, u"[empid]"_s, ids);
+        holding.Release().ThrowIfFailed();
+    } catch (const CDBException& e) {
+        holding.Rollback();
+        // Each line holds its own employee all the same.
+        if (e.IsLocked())
+            return EndRun(e.m_strError);
+        qCWarning(lcPay).noquote() << "The payroll import holds its employees line by line:" << e.m_strError;
+    }
+}
+
 long CPayrollImportRun::TakeEmployeeIds(long count)
 {
     // On SQLite the run's transaction holds the write lock from its start (Begin), which is all
@@ -538,28 +599,46 @@ bool EmptyDate(const QVariant& value)
 
 enum class HistoryChange { None, Edit, Add };
 
+// The latest history row as the plan read it: the row itself and its dates as stored.
+struct LatestHistoryRow {
+    QVariant rowId;
+    QVariant from;
+    QVariant to;
+};
+
 // What a line's from date does to the latest history row: its own start date edits it;
 // a date after its end adds a row; anything else cannot be applied.
-HistoryChange PlanHistory(CDatabase& db, QSqlQuery& q, long empId, const QString& from, QVariant* latestFrom)
+HistoryChange PlanHistory(CDatabase& db, QSqlQuery& q, long empId, const QString& from, LatestHistoryRow* latest)
 {
     db.Exec(q, {qlonglong(empId)});
     if (!q.next()) {
         q.finish();
         return HistoryChange::None;
     }
-    *latestFrom = q.value(0);
-    const QVariant to = q.value(1);
+    latest->from = q.value(0);
+    latest->to = q.value(1);
+    latest->rowId = q.value(2);
     q.finish();
-    if (latestFrom->toString().left(10) == from)
+    if (latest->from.toString().left(10) == from)
         return HistoryChange::Edit;
-    if (!EmptyDate(to) && to.toString().left(10) < from)
+    if (!EmptyDate(latest->to) && latest->to.toString().left(10) < from)
         return HistoryChange::Add;
     return HistoryChange::None;
 }
 
-QString HistorySelect(const QString& table)
+QString HistorySelect(CDatabase& db, const QString& table)
 {
-    return u"SELECT [datefrom], [dateto] FROM [%1] WHERE [empid] = ? ORDER BY [datefrom] DESC"_s.arg(table);
+    return u"SELECT [datefrom], [dateto], %2 FROM [%1] WHERE [empid] = ? ORDER BY [datefrom] DESC"_s.arg(
+        table, db.Dialect().RowIdColumn());
+}
+
+// The latest row edited: that very row, and only while it still starts and ends as the plan
+// read it (an employee's rows may share a start date, and a row changed since is not written).
+QString HistoryEditCondition(CDatabase& db, const LatestHistoryRow& latest)
+{
+    return u"[empid] = ? AND "_s + db.Dialect().RowIdCondition()
+        + (EmptyDate(latest.to) ? u" AND [datefrom] = ? AND ([dateto] IS NULL OR [dateto] = #1899-12-30#)"_s
+                                : u" AND [datefrom] = ? AND [dateto] = ?"_s);
 }
 
 } // namespace
@@ -587,7 +666,10 @@ void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString
         long empId = 0;
         bool included = false;
         QString name;
-        if (!FindEmployee(payrollNumber, empId, included, name))
+        // He is held before anything of his is read: what the line plans on is what is stored,
+        // and a pay change or a save of one of his rows by another user waits for the run, or
+        // went first and is read as it left him.
+        if (!HoldEmployee(payrollNumber, empId, included, name))
             return fail(kImportNoEmployee);
         if (!included)
             return fail(kImportNotInPayroll);
@@ -599,11 +681,12 @@ void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString
             return fail(kImportInvalidFormat, why);
         if (leaver && !record.Left())
             return fail(kImportNotLeaver);
-        QVariant payFrom, jobFrom;
-        const HistoryChange pay = PlanHistory(m_db, Statement(HistorySelect(u"e-payhist"_s)), empId, record.Field(55), &payFrom);
+        LatestHistoryRow payRow, jobRow;
+        const HistoryChange pay =
+            PlanHistory(m_db, Statement(HistorySelect(m_db, u"e-payhist"_s)), empId, record.Field(55), &payRow);
         if (pay == HistoryChange::None)
             return fail(kImportNoSalary);
-        const HistoryChange job = PlanHistory(m_db, Statement(HistorySelect(u"e-jobs"_s)), empId, record.Field(60), &jobFrom);
+        const HistoryChange job = PlanHistory(m_db, Statement(HistorySelect(m_db, u"e-jobs"_s)), empId, record.Field(60), &jobRow);
         if (job == HistoryChange::None)
             return fail(kImportNoJob);
         if (leaver) {
@@ -633,21 +716,29 @@ void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString
             Run(InsertSQL(u"Employee2"_s, columns2), values2);
         }
         m_holds.Named(u"Employee2"_s, Written(columns2, values2));
-        const auto writeHistory = [&](const QString& table, PayrollImportTable kind, HistoryChange change, const QVariant& from) {
+        // A row changed since it was read (by a writer that does not hold him first) refuses the line.
+        const auto writeHistory = [&](const QString& table, PayrollImportTable kind, HistoryChange change,
+                                      const LatestHistoryRow& latest) {
             QStringList names;
             QVariantList cells = TableValues(record, kind, names);
             if (change == HistoryChange::Edit) {
-                cells << qlonglong(empId) << from;
-                Run(UpdateSQL(table, names, u"[empid] = ? AND [datefrom] = ?"_s), cells);
+                cells << qlonglong(empId) << latest.rowId << latest.from;
+                if (!EmptyDate(latest.to))
+                    cells << latest.to;
+                if (Run(UpdateSQL(table, names, HistoryEditCondition(m_db, latest)), cells) != 1)
+                    return false;
             } else {
                 names.prepend(u"empid"_s);
                 cells.prepend(qlonglong(empId));
                 Run(InsertSQL(table, names), cells);
             }
             m_holds.Named(table, Written(names, cells));
+            return true;
         };
-        writeHistory(u"e-payhist"_s, PayrollImportTable::PayHistory, pay, payFrom);
-        writeHistory(u"e-jobs"_s, PayrollImportTable::Job, job, jobFrom);
+        if (!writeHistory(u"e-payhist"_s, PayrollImportTable::PayHistory, pay, payRow))
+            return fail(kImportNoSalary, kRowChangedSentence);
+        if (!writeHistory(u"e-jobs"_s, PayrollImportTable::Job, job, jobRow))
+            return fail(kImportNoJob, kRowChangedSentence);
         m_holds.HoldOrThrow();
         line.Release().ThrowIfFailed();
         m_holds.Keep();

@@ -93,6 +93,13 @@ public:
     // refuse every N line.
     void TakeStarterIds(int starters);
 
+    // The employees the run's U, L and D lines name (`payrollNumbers`, PayrollImportHeldNumbers),
+    // held for the run before it writes anything, in the order of their ids whatever the file's
+    // order: another bulk writer of the same employees (a pay change, another import) then waits
+    // for the run, or the run for it, never each for the other. Each line holds its own employee
+    // all the same before it reads anything of his. Only a server locks rows one by one.
+    void HoldEmployees(const QStringList& payrollNumbers);
+
     // An N line: a new employee with his first pay and job rows, under a new employee id
     // (the highest of [Employee] and of the export's [PIEmployee] plus one, or the next of
     // the run's block).
@@ -138,6 +145,8 @@ private:
     // The visible employee with this payroll number (the lowest id), its payroll flag and
     // its "%d|%s %s|" entry; false when the user may see none.
     bool FindEmployee(const QString& payrollNumber, long& empId, bool& included, QString& name);
+    // The same employee, held for the run and read again as stored once held.
+    bool HoldEmployee(const QString& payrollNumber, long& empId, bool& included, QString& name);
     bool EnsureBegun();
     // A starter's new id, given for good (see the definition).
     long TakeNewEmployeeId();

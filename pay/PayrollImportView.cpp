@@ -130,30 +130,18 @@ bool CPayrollImport::RunImport(const QString& path)
     // lines one by one all the same.
     const PayrollImportRights rights = PayrollImportRights::OfSignedOnUser();
     const QString hiddenColumn = PayrollImportHiddenColumn(rights);
-    int starters = 0;
-    if (rights.salaryHidden || !hiddenColumn.isEmpty()) {
-        bool carriesHidden = false;
+    // The run's starters may need new ids, taken as one block before it writes, and the
+    // employees its other lines name are held before it writes, in the order of their ids.
+    PayrollImportFileScan scan;
+    {
         CPayrollImportFile file(path, qualifier);
         if (!OpenImportFile(file))
             return false;
-        PayrollImportRecordText record;
-        while (!carriesHidden && file.Next(record)) {
-            if (!record.error.isEmpty())
-                continue;
-            const PayrollImportLine head = ParsePayrollImportLine(record.text, qualifier);
-            carriesHidden = head.code == kImportApplied && head.identifier != 'D';
-        }
-        if (carriesHidden) {
-            AfxMessageBox(rights.salaryHidden ? kSalaryHiddenMessage : HiddenColumnMessage(hiddenColumn),
-                          MB_OK | MB_ICONEXCLAMATION);
-            return false;
-        }
-    } else {
-        // The run's starters may need new ids: they are taken as one block before it writes.
-        CPayrollImportFile file(path, qualifier);
-        if (!OpenImportFile(file))
-            return false;
-        starters = CountPayrollImportStarters(file, qualifier);
+        scan = ScanPayrollImportFile(file, qualifier);
+    }
+    if ((rights.salaryHidden || !hiddenColumn.isEmpty()) && scan.writesFields) {
+        AfxMessageBox(rights.salaryHidden ? kSalaryHiddenMessage : HiddenColumnMessage(hiddenColumn), MB_OK | MB_ICONEXCLAMATION);
+        return false;
     }
 
     CPayrollImportFile file(path, qualifier);
@@ -161,11 +149,12 @@ bool CPayrollImport::RunImport(const QString& path)
         return false;
     auto run = std::make_unique<CPayrollImportRun>(*db, rights);
     // The starters' ids first: on PostgreSQL they are taken before the run's transaction opens.
-    run->TakeStarterIds(starters);
+    run->TakeStarterIds(scan.starters);
     if (const CResult begun = run->Begin(); !begun) {
         AfxMessageBox(begun.Text(), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    run->HoldEmployees(scan.heldNumbers);
     bool cancelled = false;
     QString unreadable;
     {

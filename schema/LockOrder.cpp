@@ -86,3 +86,14 @@ bool IsKeyMarkTable(const QString& table)
 {
     return CSchemaDefinition::PlainName(table).compare(QStringLiteral("IdMark"), Qt::CaseInsensitive) == 0;
 }
+
+bool RowKeysInLockOrder(const QVariant& earlier, const QVariant& later)
+{
+    bool earlierNumber = false;
+    bool laterNumber = false;
+    const qlonglong a = earlier.toLongLong(&earlierNumber);
+    const qlonglong b = later.toLongLong(&laterNumber);
+    if (earlierNumber && laterNumber)
+        return a <= b;
+    return earlier.toString().compare(later.toString(), Qt::CaseInsensitive) <= 0;
+}

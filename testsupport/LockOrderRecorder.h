@@ -24,7 +24,8 @@
 // its condition or among the values it inserts; a row that cannot be told so counts as every
 // owner's. An owner named by a condition on other columns is one already held when one is,
 // else every owner of his table. A write that changes no row by its condition ("WHERE 1 = 0", SQLite's whole-file lock)
-// and the keys' marks take none the order knows. Statements of other threads are not recorded.
+// and the keys' marks take none the order knows. Owners of one table are taken in ascending
+// key order: one taken below another already held is out of order. Statements of other threads are not recorded.
 // Besides the whole recording, each transaction is recorded apart, from its outermost begin to
 // its end, named by the writer the test says is running (SetWriter): two transactions one after
 // the other hold nothing of each other's.
@@ -87,6 +88,7 @@ private:
         QSet<QString> rowsOf;     // owners ("table#key") whose rows are held
         bool rowsOfEvery = false; // rows that cannot be told whose are held
         QSet<QString> listed;     // owners held when a shared list was taken
+        QHash<QString, QVariant> highest; // of each owners' table, the highest key held
 
         // An owner of `table`, `ids` named (empty: every one).
         void TakeOwner(const QString& table, const QVariantList& ids)
@@ -94,9 +96,19 @@ private:
             if (everyOwner.contains(table))
                 return;
             QStringList keys;
-            for (const QVariant& id : ids)
-                if (!owners.contains(OwnerKey(table, id)))
-                    keys << OwnerKey(table, id);
+            for (const QVariant& id : ids) {
+                if (owners.contains(OwnerKey(table, id)))
+                    continue;
+                keys << OwnerKey(table, id);
+                // Rows of one table in ascending key order: a writer of several owners never
+                // takes one below another it holds.
+                const auto above = highest.constFind(table);
+                if (above == highest.cend() || RowKeysInLockOrder(*above, id))
+                    highest.insert(table, id);
+                else
+                    outOfOrder << OwnerKey(table, id) + QStringLiteral(" (owner) after ") + OwnerKey(table, *above)
+                            + QStringLiteral(" (owner): not in ascending key order");
+            }
             if (!ids.isEmpty() && keys.isEmpty())
                 return;
             if (ids.isEmpty()) {

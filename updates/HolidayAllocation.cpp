@@ -1,11 +1,11 @@
 #include "HolidayAllocation.h"
 
 #include "framework/DateText.h"
+#include "framework/OwnerHolds.h"
 #include "framework/RecordGuard.h"
 #include "holidays/HolProfileYearSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowReader.h"
-#include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/StringTable.h"
 #include "reportengine/ReportFormat.h"
@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -676,20 +677,21 @@ CResult ApplyHolidayAllocation(CDatabase& db, const CHolidayAllocationRequest& r
             return CDBException(HolidaysChangedText(
                 row.empId, QStringLiteral("holiday year %1 of profile %2 has been added.").arg(row.yearNo, row.profile)));
         };
-        // Every employee booked is held before any of his years or holidays, as his delete and
-        // every save of his rows hold him first: the run and such a writer never each hold what
-        // the other waits for. A year or holiday is not written for an employee another user
-        // deleted meanwhile (a server's delete waits for this run to end, or went first and the
-        // run is refused). Every employee given a year is booked too.
-        AllocationBatchStatements employeesHeld(
-            db, QStringLiteral("SELECT [empid] FROM [Employee] WHERE [empid] IN ("),
-            db.Dialect().Backend() == SqlBackend::PostgreSQL ? QStringLiteral(") FOR KEY SHARE") : QStringLiteral(")"));
-        for (const std::vector<const CAllocationBooking*>& batch : AllocationBatches(plan.bookings)) {
-            const QSet<long> stored = employeesHeld.Ids(batch, {});
-            for (const CAllocationBooking* booking : batch)
-                if (!stored.contains(booking->empId))
-                    throw CDBException(HolidaysChangedText(booking->empId, kEmployeeGoneMessage));
-        }
+        // Every employee booked is held before any of his years or holidays, in the order of
+        // their ids whatever the list's, as his delete and every save of his rows hold him
+        // first: the run and such a writer, or another run over the same employees (a close of
+        // their year), never each hold what the other waits for. A year or holiday is not
+        // written for an employee another user deleted meanwhile (a server's delete waits for
+        // this run to end, or went first and the run is refused). Every employee given a year
+        // is booked too.
+        QList<qlonglong> employees;
+        employees.reserve(qsizetype(plan.bookings.size()));
+        for (const CAllocationBooking& booking : plan.bookings)
+            employees << booking.empId;
+        const QSet<qlonglong> stored = HoldOwnersInKeyOrder(db, QStringLiteral("[Employee]"), QStringLiteral("[empid]"), employees);
+        for (const CAllocationBooking& booking : plan.bookings)
+            if (!stored.contains(booking.empId))
+                throw CDBException(HolidaysChangedText(booking.empId, kEmployeeGoneMessage));
         for (const std::vector<const CAllocationYearRow*>& batch : AllocationBatches(plan.yearRows)) {
             const QSet<long> existing = yearsFound.Ids(batch, {batch.front()->profile, batch.front()->yearNo});
             QSet<long> adding;

@@ -1,5 +1,6 @@
 #include "ReportsToChange.h"
 
+#include "framework/OwnerHolds.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "reportengine/ReportFormat.h"
@@ -7,7 +8,10 @@
 #include "updates/UpdatesLogging.h"
 
 #include <QHash>
+#include <QList>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 bool ValidateManager(CDatabase& db, long managerId, const QList<long>& listIds, const QString& accessSql,
                      const QVariantList& accessParams, QString* name)
@@ -72,14 +76,25 @@ CResult ApplyReportsTo(CDatabase& db, long managerId, const CReportsToPlan& plan
     if (!transaction.IsActive())
         return transaction.Started();
     try {
-        QSqlQuery update = db.Prepare(QStringLiteral("UPDATE [Employee] SET [ReportsTo] = ? WHERE [empid] = ?"));
+        // The employees in the order of their ids, whatever the list's: held all first, then
+        // written, so that another writer of the same employees waits for this one, never each
+        // for the other.
+        QList<qlonglong> ids;
+        ids.reserve(plan.lines.size());
         for (const CReportsToLine& line : plan.lines)
-            db.Exec(update, {qlonglong(managerId), qlonglong(line.empId)});
+            ids << line.empId;
+        HoldOwnersInKeyOrder(db, QStringLiteral("[Employee]"), QStringLiteral("[empid]"), ids);
+        std::sort(ids.begin(), ids.end());
+        QSqlQuery update = db.Prepare(QStringLiteral("UPDATE [Employee] SET [ReportsTo] = ? WHERE [empid] = ?"));
+        for (const qlonglong id : ids)
+            db.Exec(update, {qlonglong(managerId), id});
     } catch (const CDBException& e) {
         qCWarning(lcUpdates).noquote() << "Writing the reports-to change failed:" << e.m_strError;
-        return CResult::From(e);
+        // Another user's write held what the change needed past the wait: said in words.
+        return e.IsLocked() ? CResult::Failure(kReportsToBusy, e.GetKind()) : CResult::From(e);
     }
-    return transaction.Commit();
+    const CResult committed = transaction.Commit();
+    return committed.IsLocked() ? CResult::Failure(kReportsToBusy, committed.GetKind()) : committed;
 }
 
 QString ReportsToLine(const CReportsToLine& line)

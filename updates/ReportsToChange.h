@@ -16,6 +16,9 @@ inline const QString kManagerNotValid = QStringLiteral(
     "The selected manager is not valid.  This is either because the employee appears on the update list or is marked as "
     "a leaver.  You must select a different manager.");
 inline const QString kSpecifyValidManager = QStringLiteral("You must specify a valid manager before continuing with the update.");
+inline const QString kReportsToBusy = QStringLiteral(
+    "Another user was changing these employees while their manager was being changed. Nothing has been changed; please "
+    "run the update again.");
 inline const QString kNoManagerSelected = QStringLiteral("No Manager Selected");
 
 // The manager's check: found (among the employees the user may see), not a leaver, not on

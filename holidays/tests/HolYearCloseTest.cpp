@@ -282,14 +282,15 @@ TEST_P(HolYearCloseTest, AHolidayBookedAfterThePlanWasReadIsCountedInTheDaysCarr
     }
 }
 
-// PostgreSQL: a holiday another user is booking as the close begins. The booking holds its
-// year as it writes the holiday; the close waits for it, then counts it.
+// PostgreSQL: a holiday another user is booking as the close begins. The booking holds the
+// employee, then his year, as it writes the holiday; the close waits for it, then counts it.
 TEST_P(HolYearCloseTest, AHolidayBeingBookedAsTheCloseBeginsIsWaitedForAndCounted)
 {
     if (GetParam() != TestBackend::Postgres)
         GTEST_SKIP() << "a SQLite writer holds the whole file: the close cannot start beside the booking";
     HeldWrite booking(Db().GetDataSourceName(),
-                      {{u"UPDATE [e-holyear] SET [Open] = [Open] WHERE [empid] = 1 AND [Profile] = 'CAL' AND [YearNo] = '2023' "
+                      {{u"SELECT [empid] FROM [Employee] WHERE [empid] = 1 FOR UPDATE"_s, {}},
+                       {u"UPDATE [e-holyear] SET [Open] = [Open] WHERE [empid] = 1 AND [Profile] = 'CAL' AND [YearNo] = '2023' "
                         "AND [Open] = ?"_s,
                         {true}},
                        {u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "

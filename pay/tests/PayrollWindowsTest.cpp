@@ -20,6 +20,7 @@
 #include "reportengine/ReportHost.h"
 
 #include "framework/StatusProgress.h"
+#include "testsupport/LockOrderRecorder.h"
 #include "testsupport/StatementHook.h"
 
 #include <QComboBox>
@@ -30,6 +31,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -883,6 +885,35 @@ TEST_P(PayrollImportWindowTest, AnEmployeeSavedWhileAnImportRunsIsNotHeldBack)
     EXPECT_TRUE(Failures(view.GetReportText()).isEmpty()) << view.GetReportText().toStdString();
     EXPECT_EQ(Stored(u"SELECT [Surname] FROM [Employee] WHERE [empid] = 1"_s), QStringList{u"Ashe"_s});
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Employee] WHERE [PayrollID] = 'P1'"_s), QStringList{u"1"_s});
+}
+
+// PostgreSQL: the window holds the employees its lines name before it writes any of them, in
+// the order of their ids whatever the file's order, so that another bulk writer of the same
+// employees (a pay change, another import) waits for the import, or it for the other, never
+// each for the other.
+TEST_P(PayrollImportWindowTest, TheEmployeesOfTheFileAreHeldInTheOrderOfTheirIds)
+{
+    if (GetParam() != TestBackend::Postgres)
+        GTEST_SKIP() << "a SQLite import holds the whole file's write lock from its start";
+    ScriptedMessages messages;
+    for (long id : {1, 2, 3})
+        AddPayrollEmployee(id, u"P%1"_s.arg(id), u"Ash"_s, QString());
+    WriteFile((PayrollImportFileLine('U', u"P3"_s) + u"\r\n"_s + PayrollImportFileLine('N', u"P9"_s) + u"\r\n"_s
+               + PayrollImportFileLine('U', u"P1"_s) + u"\r\n"_s + PayrollImportFileLine('U', u"P2"_s) + u"\r\n"_s)
+                  .toUtf8());
+    CPayrollImport view;
+    view.OnInitialUpdate();
+    LockOrderRecorder recorder;
+    Import(view);
+    EXPECT_TRUE(Failures(view.GetReportText()).isEmpty()) << view.GetReportText().toStdString();
+    EXPECT_EQ(messages.Texts().last(), u"Payroll Import Complete."_s);
+    const QStringList employees = recorder.Taken().filter(QRegularExpression(u"^employee#\\d+ \\(owner\\)$"_s));
+    // Those of the file first; the starter's after them.
+    EXPECT_EQ(employees.mid(0, 3), (QStringList{u"employee#1 (owner)"_s, u"employee#2 (owner)"_s, u"employee#3 (owner)"_s}))
+        << recorder.Taken().join(u'\n').toStdString();
+    EXPECT_TRUE(recorder.OutOfOrder().isEmpty()) << recorder.OutOfOrder().join(u'\n').toStdString();
+    EXPECT_EQ(Stored(u"SELECT [empid], [Surname] FROM [Employee] ORDER BY [empid]"_s),
+              (QStringList{u"1|Smith"_s, u"2|Smith"_s, u"3|Smith"_s, u"4|Smith"_s}));
 }
 
 // PostgreSQL: a line meets an employee another user holds past the wait. The run does not go

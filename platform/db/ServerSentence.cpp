@@ -35,6 +35,10 @@ QString ServerSentence(const QString& raw, const QString& code)
     // PostgreSQL's state 23503; SQLite's "FOREIGN KEY constraint failed", through ODBC too.
     if (code == QLatin1StringView("23503") || text.contains(QLatin1StringView("foreign key constraint"), Qt::CaseInsensitive))
         return kRowChangedSentence;
+    // PostgreSQL's state 40P01: the server stopped this statement so that another user's could
+    // go on; its sentence and details name only the processes.
+    if (code == QLatin1StringView("40P01"))
+        return kDeadlockSentence;
     return text;
 }
 

@@ -11,10 +11,15 @@
 // names, a trailing state code). A row refused because what it belongs to is not stored (a
 // foreign key: the employee of a note, of a training need) is said in the program's own sentence
 // instead: the owner was deleted meanwhile, and the database's text would name only its constraint.
+// So is a deadlock, whose text names only the server's processes.
 QString ServerSentence(const QString& raw, const QString& code = {});
 
 // What a row changed or deleted meanwhile, or an owner gone, is told with.
 inline const QString kRowChangedSentence = QStringLiteral("The record has been changed or deleted by another user.");
+// What a statement the server stopped because it and another user's each waited for the other
+// (a deadlock) is told with.
+inline const QString kDeadlockSentence =
+    QStringLiteral("Another user was changing the same records at the same time; please try again.");
 
 // What a refusal tells about the statement, decided on the error's codes, never on its words:
 // a server speaks the language it is set to. Locked: another connection held what the statement

@@ -41,6 +41,16 @@ TEST(ServerSentence, KeepsTheServersSentenceAndNothingThatQuotesTheStatement)
         EXPECT_EQ(ServerSentence(c.raw, c.code), c.shown) << c.raw.toStdString();
 }
 
+// A deadlock is told in the program's own words, whatever the server's language: its text
+// names only the server's processes.
+TEST(ServerSentence, ADeadlockIsToldInTheProgramsWords)
+{
+    for (const QString& raw : {u"ERROR:  deadlock detected\nDETAIL:  Process 4711 waits for ShareLock on transaction 99; "
+                               "blocked by process 4712.\nHINT:  See server log for query details.\n(40P01)"_s,
+                               u"FEHLER:  Verklemmung (Deadlock) entdeckt"_s})
+        EXPECT_EQ(ServerSentence(raw, u"40P01"_s), kDeadlockSentence) << raw.toStdString();
+}
+
 // A refusal is told by its codes, whatever language the sentence is in.
 TEST(ServerSentence, TellsAnotherConnectionsLockAndADuplicateKeyByTheirCodes)
 {

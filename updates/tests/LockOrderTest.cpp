@@ -15,6 +15,7 @@
 #include "testsupport/TestDatabase.h"
 #include "training/TrainingConversion.h"
 #include "updates/HolidayAllocation.h"
+#include "updates/ReportsToChange.h"
 
 #include <QDate>
 #include <QStringList>
@@ -31,12 +32,27 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A writer of the program on a connection of its own: its failure, empty when it wrote.
+using Writer = std::function<QString(CDatabase&)>;
+
 // Another user's write on a connection and a thread of its own: `statements` in one
-// transaction, begun when the writer of the test is part way and committed at their end. Its
-// failure, empty when it committed.
+// transaction, or one of the program's writers, begun when the writer of the test is part way.
+// Its failure, empty when it committed.
 class OtherWrite {
 public:
-    OtherWrite(QString source, std::vector<QString> statements) : m_source(std::move(source)), m_statements(std::move(statements)) {}
+    OtherWrite(QString source, std::vector<QString> statements)
+        : m_source(std::move(source)),
+          m_write([statements = std::move(statements)](CDatabase& db) {
+              db.BeginTrans();
+              for (const QString& sql : statements)
+                  db.ExecuteSQL(sql);
+              if (!db.CommitTrans())
+                  return db.TransactionErrorText(u"not committed"_s);
+              return QString();
+          })
+    {
+    }
+    OtherWrite(QString source, Writer write) : m_source(std::move(source)), m_write(std::move(write)) {}
     ~OtherWrite() { Wait(); }
 
     // Starts the write and returns once it has committed or waits for a lock (bounded).
@@ -46,12 +62,7 @@ public:
             try {
                 CDatabase db;
                 db.Open(m_source);
-                db.BeginTrans();
-                for (const QString& sql : m_statements)
-                    db.ExecuteSQL(sql);
-                if (!db.CommitTrans())
-                    return db.TransactionErrorText(u"not committed"_s);
-                return QString();
+                return m_write(db);
             } catch (const CDBException& e) {
                 return e.m_strError;
             }
@@ -68,7 +79,7 @@ public:
 
 private:
     QString m_source;
-    std::vector<QString> m_statements;
+    Writer m_write;
     std::future<QString> m_done;
     QString m_failure;
     bool m_waited = false;
@@ -133,14 +144,22 @@ protected:
         c.end = u"2025-12-31"_s;
         return c;
     }
-    // A payroll import of `lines`, committed; its failure, empty when every line was applied.
-    QString Import(const QStringList& lines)
+    // A payroll import of `lines` on `db`, committed, as the import window runs it (its starters'
+    // ids, then the employees its other lines name held, then its lines); its failure, empty
+    // when every line was applied.
+    static QString Import(CDatabase& db, const QStringList& lines)
     {
-        CPayrollImportRun run(Db(), PayrollImportRights{{}, true, true, false});
+        CPayrollImportRun run(db, PayrollImportRights{{}, true, true, false});
         int starters = 0;
-        for (const QString& line : lines)
-            starters += line.startsWith(u"'N'"_s) ? 1 : 0;
+        QStringList held;
+        for (const QString& line : lines) {
+            const PayrollImportLine head = ParsePayrollImportLine(line, u"'"_s);
+            starters += head.identifier == 'N' ? 1 : 0;
+            if (head.identifier != 'N')
+                held << head.payrollNumber;
+        }
         run.TakeStarterIds(starters);
+        run.HoldEmployees(held);
         for (const QString& line : lines)
             ApplyPayrollImportLine(run, line);
         const std::vector<int> results = run.Results();
@@ -150,6 +169,56 @@ protected:
             if (results[i] != kImportApplied)
                 return u"line %1: %2 %3"_s.arg(i + 1).arg(results[i]).arg(run.Details().value(qsizetype(i)));
         return QString();
+    }
+    QString Import(const QStringList& lines) { return Import(Db(), lines); }
+    static Writer ImportOf(const QStringList& payrollNumbers)
+    {
+        QStringList lines;
+        for (const QString& number : payrollNumbers)
+            lines << PayrollImportTestLine('U', number, u"Upton"_s);
+        return [lines](CDatabase& db) { return Import(db, lines); };
+    }
+    // A Global Pay Change of every employee's pay to 30,000 from 01/06/2025.
+    static QString PayChange(CDatabase& db)
+    {
+        CPayChangeCriteria c;
+        c.absolutePay = 30000;
+        c.effectiveDate = u"2025-06-01"_s;
+        const CPayChangePlan plan = PlanSalaryChange(db, c, {});
+        return ApplyPayChange(db, plan, {.effectiveDate = c.effectiveDate}).Text();
+    }
+    // A Reports To change of the employees `ids`, in that order, to employee 3.
+    static Writer ReportsToOf(const QList<long>& ids)
+    {
+        return [ids](CDatabase& db) { return ApplyReportsTo(db, 3, PlanReportsTo(db, ids, QString(), {})).Text(); };
+    }
+
+    // `first` runs on the test's connection; as it is about to send its first statement that
+    // contains `fragment`, another user starts `second` on a connection of his own. What each
+    // said, and whether the second waited for the first.
+    struct TwoWriters {
+        QString first;
+        QString second;
+        bool secondWaited = false;
+    };
+    TwoWriters AtOnce(const Writer& first, const QString& fragment, const Writer& second)
+    {
+        TwoWriters outcome;
+        OtherWrite other(Db().GetDataSourceName(), second);
+        {
+            StatementHook hook(fragment, [&] { other.Start(); });
+            outcome.first = first(Db());
+            EXPECT_TRUE(hook.Fired()) << fragment.toStdString();
+        }
+        outcome.second = other.Wait();
+        outcome.secondWaited = other.Waited();
+        return outcome;
+    }
+    // The employees with more than one open row of `table`.
+    QStringList TwoOpenRows(const QString& table)
+    {
+        return Stored(u"SELECT [empid] FROM [%1] WHERE [dateto] IS NULL OR [dateto] = '1899-12-30' GROUP BY [empid] "
+                      "HAVING COUNT(*) > 1"_s.arg(table));
     }
 };
 
@@ -387,6 +456,148 @@ TEST_P(LockOrderTest, TwoClosesAtOnceCloseTheYearOnce)
     EXPECT_EQ(plan.lines.size(), 2u);
     EXPECT_EQ(Stored(u"SELECT [empid], [YearNo], [PrevYear], [Open] FROM [e-holyear] ORDER BY [empid], [YearNo]"_s),
               (QStringList{u"1|2025|0|0"_s, u"1|2026|22|1"_s, u"2|2025|0|0"_s, u"2|2026|22|1"_s}));
+}
+
+// A payroll import's U line for employee 2 while another user's Global Pay Change of his pay
+// is written and not yet committed: the line waits for the change, then plans on the pay the
+// change left (its own start date no longer the latest pay's) and is refused, the change's
+// new pay the only open row. Neither user is told it worked when it did not.
+TEST_P(LockOrderTest, AnUpdateLineDuringAPayChangePlansOnThePayTheChangeLeft)
+{
+    OtherWrite import(Db().GetDataSourceName(), ImportOf({u"P2"_s}));
+    QString changed;
+    {
+        // The change holds its employees and has closed their pays when the import starts.
+        StatementHook hook(u"INSERT INTO [e-payhist]"_s, [&] { import.Start(); });
+        changed = PayChange(Db());
+        EXPECT_TRUE(hook.Fired());
+    }
+    EXPECT_TRUE(changed.isEmpty()) << changed.toStdString();
+    EXPECT_EQ(import.Wait(), u"line 1: %1 "_s.arg(int(kImportNoSalary)));
+    EXPECT_TRUE(import.Waited()) << "the line waited for the pay change";
+    EXPECT_EQ(Stored(u"SELECT [datefrom], [dateto], [pay] FROM [e-payhist] WHERE [empid] = 2 ORDER BY [datefrom]"_s),
+              (QStringList{u"2024-01-01|2025-05-31|25000"_s, u"2025-06-01||30000"_s}));
+    EXPECT_TRUE(TwoOpenRows(u"e-payhist"_s).isEmpty());
+}
+
+// The other way about: the import's line has changed employee 2's pay in place and is not
+// committed when the pay change starts. The change waits, then finds the pay it planned on
+// changed and is refused in its own words; his one pay row stays open.
+TEST_P(LockOrderTest, APayChangeDuringAnUpdateLineIsRefusedInWords)
+{
+    OtherWrite change(Db().GetDataSourceName(), Writer(&LockOrderTest::PayChange));
+    QString imported;
+    {
+        StatementHook hook(u"UPDATE [e-jobs]"_s, [&] { change.Start(); });
+        imported = Import({PayrollImportTestLine('U', u"P2"_s, u"Upton"_s)});
+        EXPECT_TRUE(hook.Fired());
+    }
+    EXPECT_TRUE(imported.isEmpty()) << imported.toStdString();
+    EXPECT_TRUE(change.Waited()) << "the pay change waited for the import";
+    EXPECT_EQ(change.Wait(), u"The pay of employee 2 (Surname2, Ann) has changed since this run read it: the pay row from "
+                             "01/01/2024 now pays 26000.00. Nothing has been changed."_s);
+    EXPECT_EQ(Stored(u"SELECT [empid], [datefrom], [dateto], [pay] FROM [e-payhist] ORDER BY [empid], [datefrom]"_s),
+              (QStringList{u"1|2024-01-01||25000"_s, u"2|2024-01-01||26000"_s, u"3|2024-01-01||25000"_s}));
+}
+
+// A job another user saves for employee 2 from his window (his job closed and a new one
+// added), not yet committed when the import's U line for him runs: the line waits for the
+// save, then plans on his jobs as saved and is refused; his new job stays the one open.
+TEST_P(LockOrderTest, AnUpdateLineDuringAJobSavePlansOnTheJobsSaved)
+{
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    CTransaction saving(other);
+    ASSERT_TRUE(saving.IsActive());
+    // As the job window's save goes: the employee held, the open job closed, the new one added.
+    other.ExecuteSQL(u"SELECT [empid] FROM [Employee] WHERE [empid] = 2 FOR UPDATE"_s);
+    other.ExecuteSQL(u"UPDATE [e-jobs] SET [dateto] = '2025-05-31' WHERE [empid] = 2"_s);
+    other.ExecuteSQL(u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (2, '2025-06-01', 'Clerk')"_s);
+    OtherWrite import(Db().GetDataSourceName(), ImportOf({u"P2"_s}));
+    import.Start();
+    EXPECT_TRUE(import.Waited()) << "the line waits for the save";
+    ASSERT_TRUE(saving.Commit());
+    EXPECT_EQ(import.Wait(), u"line 1: %1 "_s.arg(int(kImportNoJob)));
+    EXPECT_EQ(Stored(u"SELECT [datefrom], [dateto] FROM [e-jobs] WHERE [empid] = 2 ORDER BY [datefrom]"_s),
+              (QStringList{u"2024-01-01|2025-05-31"_s, u"2025-06-01|"_s}));
+    EXPECT_EQ(Stored(u"SELECT [pay], [dateto] FROM [e-payhist] WHERE [empid] = 2"_s), QStringList{u"25000|"_s})
+        << "nothing of the refused line is written";
+    EXPECT_TRUE(TwoOpenRows(u"e-jobs"_s).isEmpty());
+}
+
+// Two writers of the same employees, given them in opposite orders, at once: each holds them
+// in the order of their ids, so the second waits for the first where they meet and then goes
+// on with what the first left, or is refused in its own words. Nobody is told of a deadlock.
+TEST_P(LockOrderTest, TwoWritersGivenTheSameEmployeesInOppositeOrdersNeverDeadlock)
+{
+    // Employee 3 has a year to close too, and nobody yet has 2026 but employee 1.
+    Exec(u"INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) "
+         "VALUES (3, '2025', 25, 0, 'CAL', TRUE)"_s);
+    const Writer allocation = [](CDatabase& db) {
+        const CHolidayAllocationRequest request{u"2026-06-01"_s, u"2026-06-05"_s, 5.0, u"Shutdown"_s};
+        const CHolidayAllocationPlan plan = PlanHolidayAllocation(db, request, {3, 2}, QString(), {});
+        if (plan.bookings.size() != 2)
+            return u"the plan books %1 employees"_s.arg(plan.bookings.size());
+        return ApplyHolidayAllocation(db, request, plan).Text();
+    };
+    const Writer close = [](CDatabase& db) {
+        HolYearClosePlan plan;
+        QString error;
+        ApplyHolidayYearClose(db, Close(), &plan, &error);
+        return error;
+    };
+    const struct {
+        const char* name;
+        Writer first;
+        QString fragment; // the statement of the first before which the second starts
+        Writer second;
+        QString secondSays; // empty: it wrote
+    } pairs[] = {
+        {"an import against a pay change", ImportOf({u"P2"_s, u"P1"_s}), u"UPDATE [e-jobs]"_s, Writer(&LockOrderTest::PayChange),
+         u"The pay of employee 1 (Surname1, Ann) has changed since this run read it: the pay row from 01/01/2024 now pays "
+         "26000.00. Nothing has been changed."_s},
+        {"two imports", ImportOf({u"P2"_s, u"P1"_s}), u"UPDATE [e-jobs]"_s, ImportOf({u"P1"_s, u"P2"_s}), QString()},
+        {"an import against a Reports To change", ImportOf({u"P2"_s, u"P1"_s}), u"UPDATE [e-jobs]"_s, ReportsToOf({1, 2}),
+         QString()},
+        {"two Reports To changes", ReportsToOf({2, 1}), u"SET [ReportsTo]"_s, ReportsToOf({1, 2}), QString()},
+        {"a holiday allocation against Close Holiday Year", allocation, u"INSERT INTO [e-hols]"_s, close, QString()},
+    };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.name);
+        const TwoWriters outcome = AtOnce(pair.first, pair.fragment, pair.second);
+        EXPECT_TRUE(outcome.first.isEmpty()) << outcome.first.toStdString();
+        EXPECT_EQ(outcome.second, pair.secondSays);
+        EXPECT_TRUE(outcome.secondWaited) << "the second waited for the first";
+        EXPECT_FALSE(outcome.second.contains(u"deadlock"_s, Qt::CaseInsensitive)) << outcome.second.toStdString();
+        EXPECT_TRUE(TwoOpenRows(u"e-payhist"_s).isEmpty());
+        EXPECT_TRUE(TwoOpenRows(u"e-jobs"_s).isEmpty());
+    }
+    // The close went on with the years the allocation gave employees 2 and 3, and closed 2025.
+    EXPECT_EQ(Stored(u"SELECT [empid], [YearNo], [Open] FROM [e-holyear] ORDER BY [empid], [YearNo]"_s),
+              (QStringList{u"1|2025|0"_s, u"1|2026|1"_s, u"2|2025|0"_s, u"2|2026|1"_s, u"3|2025|0"_s, u"3|2026|1"_s}));
+    EXPECT_EQ(Stored(u"SELECT [empid] FROM [e-hols] WHERE [StartDate] = '2026-06-01' ORDER BY [empid]"_s),
+              (QStringList{u"2"_s, u"3"_s}));
+    EXPECT_EQ(Stored(u"SELECT [empid], [ReportsTo] FROM [Employee] WHERE [empid] < 3 ORDER BY [empid]"_s),
+              (QStringList{u"1|3"_s, u"2|3"_s}));
+}
+
+// The recorder tells owners of one table taken against the order of their keys.
+TEST_P(LockOrderTest, OwnersOfOneTableTakenAgainstTheirKeysAreOutOfOrder)
+{
+    const auto hold = [this](const QList<long>& ids) {
+        CTransaction transaction(Db());
+        for (long id : ids)
+            Exec(u"SELECT [empid] FROM [Employee] WHERE [empid] = ? FOR UPDATE"_s, {qlonglong(id)});
+        EXPECT_TRUE(transaction.Commit());
+    };
+    LockOrderRecorder recorder;
+    hold({1, 2, 2, 3});
+    hold({2, 1});
+    const QList<LockOrderRecorder::TransactionLocks> transactions = recorder.Transactions();
+    ASSERT_EQ(transactions.size(), 2);
+    EXPECT_TRUE(transactions[0].outOfOrder.isEmpty()) << transactions[0].outOfOrder.join(u'\n').toStdString();
+    EXPECT_EQ(transactions[1].outOfOrder,
+              QStringList{u"employee#1 (owner) after employee#2 (owner): not in ascending key order"_s});
 }
 
 }

@@ -622,7 +622,8 @@ TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
     Exec(u"INSERT INTO [Employee2] ([empid]) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM [Employee2] WHERE [empid] = 1)"_s);
     Exec(u"INSERT INTO [Employee2] ([empid]) SELECT 4 WHERE NOT EXISTS (SELECT 1 FROM [Employee2] WHERE [empid] = 4)"_s);
     // Gives Ash (1) and Dunn (4) the values of `columns`: 0 Ash the first and Dunn the second,
-    // 1 the other way round, 2 both the second.
+    // 1 the other way round, 2 both the second. Bell (2), who has left, takes Dunn's, for the
+    // reports of leavers.
     const auto plant = [&](const QSet<QString>& columns, int variant) {
         for (const QString& column : columns) {
             const auto it = values.find(column);
@@ -631,7 +632,7 @@ TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
             const auto& [first, second] = it->second;
             const QVariant ash = variant == 0 ? first : second;
             const QVariant dunn = variant == 1 ? first : second;
-            for (const auto& [id, value] : {std::pair{1LL, ash}, std::pair{4LL, dunn}})
+            for (const auto& [id, value] : {std::pair{1LL, ash}, std::pair{4LL, dunn}, std::pair{2LL, dunn}})
                 Exec(u"UPDATE ["_s + tableOf[column] + u"] SET ["_s + column + u"] = ? WHERE [empid] = ?"_s, {value, id});
         }
     };

@@ -124,6 +124,49 @@ CSqlStatement BuildEmployeeSearchStatement(const CEmployeeSearchCriteria& c, int
     return s;
 }
 
+CSearchWithheld SearchWithheld(const std::function<bool(const QString& table, const QString& column)>& hides)
+{
+    const QString employee = QStringLiteral("Employee");
+    CSearchWithheld w;
+    w.department = hides(employee, QStringLiteral("DeptCode"));
+    w.location = hides(employee, QStringLiteral("LocCode"));
+    w.post = hides(QStringLiteral("e-jobs"), QStringLiteral("position"));
+    w.reportsTo = hides(employee, QStringLiteral("ReportsTo"));
+    w.employmentType = hides(employee, QStringLiteral("employtype"));
+    w.startDate = hides(employee, QStringLiteral("dateemploy"));
+    w.leaveDate = hides(employee, QStringLiteral("dateleft")) || hides(employee, QStringLiteral("left"));
+    return w;
+}
+
+CEmployeeSearchCriteria WithoutWithheld(CEmployeeSearchCriteria c, const CSearchWithheld& w)
+{
+    if (w.department)
+        c.department.clear();
+    if (w.location)
+        c.location.clear();
+    if (w.post)
+        c.post.clear();
+    if (w.reportsTo)
+        c.reportsTo.clear();
+    if (w.employmentType)
+        c.employmentType.clear();
+    if ((c.dateKind == SEARCH_DATE_STARTING && w.startDate) || (c.dateKind == SEARCH_DATE_LEAVING && w.leaveDate)) {
+        c.dateKind = SEARCH_DATE_ALL;
+        c.rangeKind = SEARCH_RANGE_BETWEEN;
+        c.startDate.clear();
+        c.endDate.clear();
+        c.days = 0;
+    }
+    return c;
+}
+
+int ShownSearchSortColumn(int sortColumn, const CSearchWithheld& w)
+{
+    if ((sortColumn == 3 && w.department) || (sortColumn == 4 && w.location))
+        return 0;
+    return sortColumn;
+}
+
 bool SearchUsesToday(const CEmployeeSearchCriteria& c)
 {
     const bool range = c.dateKind == SEARCH_DATE_STARTING || c.dateKind == SEARCH_DATE_LEAVING;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The rules of the employee search, apart from its pages: the criteria, the statement
 // built from them, the column sort, and the criteria echo of the printed results.
 
@@ -42,6 +44,25 @@ struct CEmployeeSearchCriteria {
 
     friend bool operator==(const CEmployeeSearchCriteria&, const CEmployeeSearchCriteria&) = default;
 };
+
+// The criteria and result columns of the search that read a column a profile hides: the
+// search neither offers them, nor searches, sorts or lists by them, or a search for each
+// value in turn would tell who holds it.
+struct CSearchWithheld {
+    bool department = false;     // [Employee].[DeptCode]: criterion, list column and sort
+    bool location = false;       // [Employee].[LocCode]: the same
+    bool post = false;           // [e-jobs].[position]
+    bool reportsTo = false;      // [Employee].[ReportsTo]
+    bool employmentType = false; // [Employee].[employtype]
+    bool startDate = false;      // [Employee].[dateemploy]: the "Starting" dates
+    bool leaveDate = false;      // [Employee].[left] and [dateleft]: the "Leaving" dates
+};
+// What `hides` (a table and a column; SignedOnHidesColumn for the signed-on user) withholds.
+CSearchWithheld SearchWithheld(const std::function<bool(const QString& table, const QString& column)>& hides);
+// `criteria` without those `withheld` reads: what a withheld control may still hold searches nothing.
+CEmployeeSearchCriteria WithoutWithheld(CEmployeeSearchCriteria criteria, const CSearchWithheld& withheld);
+// The sort column a search uses: a withheld column sorts by id instead.
+int ShownSearchSortColumn(int sortColumn, const CSearchWithheld& withheld);
 
 // The search statement, for the backend `dialect` speaks to. Every typed value is bound (nothing typed is written into the
 // text); `today` fixes the post's current job and the "during the last" range, and is not

@@ -17,6 +17,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 #include "reportengine/BaseView.h"
+#include "reportengine/ReportView.h"
+#include "session/HiddenColumnRule.h"
 #include "session/DeptLoc.h"
 #include "session/Session.h"
 
@@ -108,6 +110,13 @@ bool ReadEmployee(long empId, CEmpSet* emp)
     return CBaseSet::OpenSet(QStringLiteral("[Employee] where [Employee].empid = ?"), emp, CRecordset::snapshot,
                              CRecordset::readOnly)
         && !emp->IsEOF();
+}
+
+// What the signed-on user's profile withholds of the search, asked afresh each time: a
+// profile reloaded while the window is open takes effect at once.
+CSearchWithheld SignedOnSearchWithheld()
+{
+    return SearchWithheld(SignedOnHidesColumn);
 }
 
 // Whether the signed-on user may not update the employee (fails closed).
@@ -226,7 +235,12 @@ bool CSearchEmployeeDatePage::OnInitDialog()
 
 void CSearchEmployeeDatePage::EnableControls()
 {
-    const bool ranges = IsDlgButtonChecked(IDC_STARTING) || IsDlgButtonChecked(IDC_LEAVING);
+    // A date the profile hides is no criterion: its kind cannot be chosen.
+    const CSearchWithheld withheld = SignedOnSearchWithheld();
+    EnableItem(IDC_STARTING, !withheld.startDate);
+    EnableItem(IDC_LEAVING, !withheld.leaveDate);
+    const bool ranges = (IsDlgButtonChecked(IDC_STARTING) && !withheld.startDate)
+        || (IsDlgButtonChecked(IDC_LEAVING) && !withheld.leaveDate);
     EnableItem(IDC_BETWEEN, ranges);
     EnableItem(IDC_LAST, ranges);
     const bool dates = ranges && IsDlgButtonChecked(IDC_BETWEEN);
@@ -321,7 +335,10 @@ void CSearchEmployeeWorkPage::Reset()
 bool CSearchEmployeeWorkPage::OnInitDialog()
 {
     FillCodes(Item<QComboBox>(IDC_EMPLOYTYPE), QStringLiteral("[v-employtype]"), QStringLiteral("[keyfield]"));
-    return CPropertyPage::OnInitDialog();
+    WithholdHiddenChoice(Item<QComboBox>(IDC_EMPLOYTYPE), QStringLiteral("Employee"), QStringLiteral("employtype"));
+    const bool result = CPropertyPage::OnInitDialog();
+    EnableItem(IDC_REPORTS_TO, !SignedOnSearchWithheld().reportsTo);
+    return result;
 }
 
 void CSearchEmployeeWorkPage::DoDataExchange(CDataExchange* pDX)
@@ -357,6 +374,10 @@ bool CSearchEmployeeDeptLocPage::OnInitDialog()
     FillCodes(Item<QComboBox>(IDC_DEPT), QStringLiteral("[v-dept]"), QStringLiteral("[DeptCode]"));
     FillCodes(Item<QComboBox>(IDC_LOC), QStringLiteral("[v-loc]"), QStringLiteral("[LocCode]"));
     FillCodes(Item<QComboBox>(IDC_POST), QStringLiteral("[v-position]"), QStringLiteral("[keyfield]"));
+    // The search would find who is in each in turn.
+    WithholdHiddenChoice(Item<QComboBox>(IDC_DEPT), QStringLiteral("Employee"), QStringLiteral("DeptCode"));
+    WithholdHiddenChoice(Item<QComboBox>(IDC_LOC), QStringLiteral("Employee"), QStringLiteral("LocCode"));
+    WithholdHiddenChoice(Item<QComboBox>(IDC_POST), QStringLiteral("e-jobs"), QStringLiteral("position"));
     return CPropertyPage::OnInitDialog();
 }
 
@@ -409,7 +430,7 @@ CEmployeeSearchCriteria CSearchSheetEmployee::Criteria() const
     c.post = m_deptLocPage.m_strPost;
     c.reportsTo = m_workPage.m_strReportsTo.trimmed();
     c.employmentType = m_workPage.m_strEmploymentType;
-    return c;
+    return WithoutWithheld(c, SignedOnSearchWithheld());
 }
 
 bool CSearchSheetEmployee::BuildSQL(CSqlStatement* statement)
@@ -420,8 +441,8 @@ bool CSearchSheetEmployee::BuildSQL(CSqlStatement* statement)
     const CAccessFilter access = Session().AccessFilter();
     const CEmployeeSearchCriteria criteria = Criteria();
     const QDate today = m_today.isValid() || !SearchUsesToday(criteria) ? m_today : QDate::currentDate();
-    *statement = BuildEmployeeSearchStatement(criteria, m_nSortColumn, m_bAscending, today, access.sql, access.params,
-                                              CAppDatabase::Get(false)->Dialect());
+    *statement = BuildEmployeeSearchStatement(criteria, ShownSearchSortColumn(m_nSortColumn, SignedOnSearchWithheld()),
+                                              m_bAscending, today, access.sql, access.params, CAppDatabase::Get(false)->Dialect());
     return true;
 }
 
@@ -438,6 +459,7 @@ int CSearchSheetEmployee::RunSearch(CListCtrlEX* list)
     if (!CBaseSet::OpenSet(statement.sql, &set, CRecordset::forwardOnly, CRecordset::readOnly))
         return 0;
     int rows = 0;
+    const CSearchWithheld withheld = SignedOnSearchWithheld();
     {
         CListCtrlEX::Fill fill(list);
         // Each row's texts are handed to the list whole: the texts the set has just read move
@@ -454,6 +476,11 @@ int CSearchSheetEmployee::RunSearch(CListCtrlEX* list)
             SearchEmployeeWriteName(set.m_Firstname, set.m_Middle_Names, texts[2]);
             texts[3] = std::move(set.m_DeptCode);
             texts[4] = std::move(set.m_LocCode);
+            // A column the profile hides is listed empty, as the employee window shows it.
+            if (withheld.department)
+                texts[3].truncate(0);
+            if (withheld.location)
+                texts[4].truncate(0);
             list->InsertItemTexts(rows, texts);
             list->SetItemData(rows, std::uint32_t(set.m_empid));
             // A string handed back held a cell of another row, often shorter than the next
@@ -564,8 +591,9 @@ bool CSearchEmployee::ShowStoredEmployee(CListCtrlEX* list, int row, long empId)
         return false;
     list->SetItemString(row, 1, set.m_Surname, ListCellType::String);
     list->SetItemString(row, 2, set.m_Firstname + u' ' + set.m_Middle_Names, ListCellType::String);
-    list->SetItemString(row, 3, set.m_DeptCode, ListCellType::String);
-    list->SetItemString(row, 4, set.m_LocCode, ListCellType::String);
+    const CSearchWithheld withheld = SignedOnSearchWithheld();
+    list->SetItemString(row, 3, withheld.department ? QString() : set.m_DeptCode, ListCellType::String);
+    list->SetItemString(row, 4, withheld.location ? QString() : set.m_LocCode, ListCellType::String);
     return true;
 }
 

@@ -271,6 +271,10 @@ bool MayRunPayChange()
         AfxMessageBox(kPayChangeSalaryHistoryHidden, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    if (SignedOnHidesColumn(QStringLiteral("e-jobs"), QStringLiteral("SalaryBand"))) {
+        AfxMessageBox(kPayChangeJobHistoryHidden, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     return true;
 }
 

@@ -29,9 +29,15 @@ inline const QString kPayChangeSalaryHistoryHidden =
     QStringLiteral("Your access profile hides the Salary History page, and a global pay change reads and writes salary "
                    "history, so it cannot be run. Nothing has been changed.");
 
+inline const QString kPayChangeJobHistoryHidden =
+    QStringLiteral("Your access profile hides the Job History page, and a global pay change chooses employees by their "
+                   "current job and checks the new pay against the job's salary band, so it cannot be run. Nothing has been "
+                   "changed.");
+
 // Whether the signed-on user may run a global pay change: the right itself, and neither the
-// salaries nor the Salary History page hidden (a pay change reads and writes salary history).
-// When not, says why.
+// salaries nor the Salary History page hidden (a pay change reads and writes salary history),
+// nor the Job History page (it lists employees by their jobs and refuses a new pay outside a
+// job's band: each line's outcome would tell the hidden job). When not, says why.
 bool MayRunPayChange();
 
 // What the two windows share: the change-kind radios and amounts, the effective date, the

@@ -316,6 +316,12 @@ bool CReportView::RunQuery(const QString& sql, const QVariantList& values, const
 
 void CReportView::DoDataExchange(CDataExchange* pDX)
 {
+    if (pDX->m_bSaveAndValidate) {
+        if (const QString why = WhyRefused(); !why.isEmpty()) {
+            AfxMessageBox(why, MB_OK | MB_ICONEXCLAMATION);
+            pDX->Fail();
+        }
+    }
     if (m_spec.levelId != 0)
         DDX_Radio(pDX, m_spec.levelId, m_nLevel);
     if (GetDlgItem(IDC_REPORT_DATE))

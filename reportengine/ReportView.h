@@ -165,6 +165,10 @@ protected:
     virtual void WriteReport(CReportTable& table) = 0;
     // The report's own controls filled when the form opens.
     virtual void InitialiseForm() {}
+    // Why the signed-on user may not have this report (it counts employees by a value their
+    // profile hides): shown when the report is asked for, before anything is read, and the
+    // report is not written. Empty when they may.
+    virtual QString WhyRefused() const { return QString(); }
     // Whether this read-back checks the dates (a form may leave them unchecked).
     virtual bool ChecksDates() const { return m_spec.dates != EReportDates::None; }
 

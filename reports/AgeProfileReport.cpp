@@ -166,6 +166,11 @@ void CRepAge::OnRemoveAge()
             delete list->takeItem(i);
 }
 
+QString CRepAge::WhyRefused() const
+{
+    return CountedColumnHiddenMessage(m_spec.title, QStringLiteral("dob"));
+}
+
 void CRepAge::DoDataExchange(CDataExchange* pDX)
 {
     CReportView::DoDataExchange(pDX);

@@ -27,5 +27,6 @@ public:
 protected:
     void InitialiseForm() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    QString WhyRefused() const override;
     bool OnCommand(int id, int code) override;
 };

@@ -291,10 +291,16 @@ namespace {
 // Shows the chart's options dialog, and on OK opens its window. The profile's right is
 // checked here too, not only where the menu enables the command.
 template <typename Dlg>
-void RunChartCommand(CAreaContext& context, int id, const char* right)
+void RunChartCommand(CAreaContext& context, int id, const char* right, const char* title, const char* counted)
 {
     if (Session().ProfileFlag(QString::fromLatin1(right)) != 0) {
         AfxMessageBox(kNoAccessMessage, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // Before the options are asked for: the chart counts nothing for this profile.
+    if (const QString hidden = CountedColumnHiddenMessage(QString::fromLatin1(title), QString::fromLatin1(counted));
+        !hidden.isEmpty()) {
+        AfxMessageBox(hidden, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     Dlg& dialog = ChartOptions<Dlg>();
@@ -304,26 +310,33 @@ void RunChartCommand(CAreaContext& context, int id, const char* right)
     context.OpenCommandWindow(id);
 }
 
+// `counted`: the column of [Employee] the chart counts employees by.
 template <typename View, typename Dlg>
-void AddChart(CAreaContext& context, const char* viewClass, int id, const char* right)
+void AddChart(CAreaContext& context, const char* viewClass, int id, const char* right, const char* title, const char* counted)
 {
     context.AddWindowKind(QLatin1StringView(viewClass), TitledViewFactory<View>(context, EViewStart::InFrame));
-    context.AddCommand(id, [&context, id, right] { RunChartCommand<Dlg>(context, id, right); });
+    context.AddCommand(id, [&context, id, right, title, counted] { RunChartCommand<Dlg>(context, id, right, title, counted); });
 }
 
 } // namespace
 
 void RegisterChartCommands(CAreaContext& context)
 {
-    AddChart<CChartGenderMixView, CChartGenderMixDlg>(context, "CChartGenderMixView", 32872, "GenderMixChart");
+    AddChart<CChartGenderMixView, CChartGenderMixDlg>(context, "CChartGenderMixView", 32872, "GenderMixChart",
+                                                      "Gender Mix Chart", "sex");
     AddChart<CChartGenderMixDeptLocView, CChartGenderMixDeptLocDlg>(context, "CChartGenderMixDeptLocView", 32874,
-                                                                    "GenderMixDLChart");
-    AddChart<CChartEthnicView, CChartEthnicDlg>(context, "CChartEthnicView", 32875, "EthnicChart");
-    AddChart<CChartEthnicDeptLocView, CChartEthnicDeptLocDlg>(context, "CChartEthnicDeptLocView", 32876, "EthnicDLChart");
-    AddChart<CChartDisabledView, CChartDisabledDlg>(context, "CChartDisabledView", 32877, "DisabledChart");
-    AddChart<CChartDisabledDeptLocView, CChartDisabledDeptLocDlg>(context, "CChartDisabledDeptLocView", 32878, "DisabledDLChart");
-    AddChart<CChartEthnicMixView, CChartEthnicMixDlg>(context, "CChartEthnicMixView", 32879, "EthnicMixChart");
-    AddChart<CChartAgeView, CChartAgeDlg>(context, "CChartAgeView", 32880, "AgeChart");
+                                                                    "GenderMixDLChart", "Gender Mix by Dept/Loc Chart", "sex");
+    AddChart<CChartEthnicView, CChartEthnicDlg>(context, "CChartEthnicView", 32875, "EthnicChart", "Ethnic Representation Chart",
+                                                "ethnic");
+    AddChart<CChartEthnicDeptLocView, CChartEthnicDeptLocDlg>(context, "CChartEthnicDeptLocView", 32876, "EthnicDLChart",
+                                                              "Ethnic Representation by Dept/Loc Chart", "ethnic");
+    AddChart<CChartDisabledView, CChartDisabledDlg>(context, "CChartDisabledView", 32877, "DisabledChart",
+                                                    "Disabled Representation Chart", "disabled");
+    AddChart<CChartDisabledDeptLocView, CChartDisabledDeptLocDlg>(context, "CChartDisabledDeptLocView", 32878, "DisabledDLChart",
+                                                                  "Disabled Representation by Dept/Loc Chart", "disabled");
+    AddChart<CChartEthnicMixView, CChartEthnicMixDlg>(context, "CChartEthnicMixView", 32879, "EthnicMixChart", "Ethnic Mix Chart",
+                                                      "ethnic");
+    AddChart<CChartAgeView, CChartAgeDlg>(context, "CChartAgeView", 32880, "AgeChart", "Age Profile Chart", "dob");
 }
 
 #include "moc_Charts.cpp"

@@ -2,7 +2,6 @@
 
 #include "reports/ReportRules.h"
 
-#include "reportengine/CountSets.h"
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportPieces.h"
 #include "platform/ui/DataExchange.h"
@@ -91,15 +90,12 @@ void CRepLeaverSummary::WriteReport(CReportTable& table)
     const QString condition = QStringLiteral(" FROM [Employee]") + leavers.Where();
 
     // Rows by reason (and code), empty reasons next to each other so that they merge.
+    // Read through the report kit, as every report's rows are.
     const auto counts = [&](const QString& sql, int codeLevel) {
         QList<CReasonCount> rows;
-        CCountStringSet set(codeLevel);
-        set.m_params = leavers.Values();
-        if (CBaseSet::OpenSet(sql, &set, CRecordset::forwardOnly, CRecordset::readOnly)) {
-            for (; !set.IsEOF(); set.MoveNext())
-                rows << CReasonCount{set.m_Code, set.m_String, set.m_Count};
-            set.Close();
-        }
+        RunQuery(sql, leavers.Values(), [&](const CReportRow& q) {
+            rows << CReasonCount{codeLevel != 0 ? q.Text(2) : QString(), q.Text(0), long(q.Int(1))};
+        });
         QList<CReasonCount> merged = MergeBlankReasons(rows);
         if (reasonHidden)
             for (CReasonCount& row : merged)

@@ -1,6 +1,7 @@
 #include "ReportRules.h"
 
 #include "employee/EmpWindowRules.h"
+#include "employee/EmployeeFields.h"
 #include "reportengine/ReportCriteria.h"
 
 namespace {
@@ -33,6 +34,20 @@ bool ProfileHidesEmployeeColumn(QStringView column)
     if (name.startsWith(u'[') && name.endsWith(u']'))
         name = name.sliced(1).chopped(1);
     return ProfileHidesColumn(u"Employee", name.toString(), SignedOnProfileFlag);
+}
+
+QString CountedColumnHiddenMessage(const QString& title, const QString& column)
+{
+    if (!ProfileHidesEmployeeColumn(column))
+        return QString();
+    QString page = QStringLiteral("Main");
+    const QString bracketed = u'[' + column + u']';
+    for (const EmployeeField& field : EmployeeFields())
+        if (field.page && field.column.compare(bracketed, Qt::CaseInsensitive) == 0)
+            page = QString::fromLatin1(EmpPageSpecOf(*field.page).title);
+    return QStringLiteral("Your access profile hides the %1 page, and the %2 counts employees by a value of that page, so it "
+                          "cannot be shown.")
+        .arg(page, title);
 }
 
 QString ShownColumn(const QString& column)

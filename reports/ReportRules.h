@@ -23,6 +23,10 @@ void AndRowsShown(CReportSql& sql, QStringView table);
 // or [Employee2]; "[DeptCode]" or "[Employee].[DeptCode]", brackets and case ignored): the
 // employee window withholds it with its page, and no report prints a value of it either.
 bool ProfileHidesEmployeeColumn(QStringView column);
+// Why a report or chart that counts employees by `column` of [Employee] ("sex", "dob", ...)
+// is refused to the signed-on user: their profile hides the page that shows it, and a count
+// of a small department is a person's value. Empty when the profile shows the column.
+QString CountedColumnHiddenMessage(const QString& title, const QString& column);
 // A column of the employee's own rows as a report selects it: the column itself, or, when the
 // profile hides it, an empty value of its type in its place, so that the report prints the
 // cell (or heading) empty while its conditions and order still read the column.

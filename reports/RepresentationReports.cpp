@@ -89,6 +89,11 @@ CRepGenderMix::CRepGenderMix(QWidget* parent)
     AddForm({RepresentationForm(), LevelControls(IDC_LEVEL_COMPANY, QStringLiteral("Depa&rtment"))});
 }
 
+QString CRepGenderMix::WhyRefused() const
+{
+    return CountedColumnHiddenMessage(m_spec.title, QStringLiteral("sex"));
+}
+
 void CRepGenderMix::WriteReport(CReportTable& table)
 {
     WriteRepresentation(
@@ -102,6 +107,11 @@ CRepDisabled::CRepDisabled(QWidget* parent)
     : CReportView({IDD, QStringLiteral("Disabled Representation Report"), EReportDates::None, true, IDC_LEVEL_COMPANY}, parent)
 {
     AddForm({RepresentationForm(), LevelControls(IDC_LEVEL_COMPANY, QStringLiteral("Depa&rtment"))});
+}
+
+QString CRepDisabled::WhyRefused() const
+{
+    return CountedColumnHiddenMessage(m_spec.title, QStringLiteral("disabled"));
 }
 
 void CRepDisabled::WriteReport(CReportTable& table)
@@ -151,6 +161,11 @@ void CRepEthnic::InitialiseForm()
             || text.compare(QLatin1StringView("British"), Qt::CaseInsensitive) == 0;
         list->SetCheck(i, unticked ? 0 : 1);
     }
+}
+
+QString CRepEthnic::WhyRefused() const
+{
+    return CountedColumnHiddenMessage(m_spec.title, QStringLiteral("ethnic"));
 }
 
 void CRepEthnic::WriteReport(CReportTable& table)

@@ -16,10 +16,16 @@ class CCheckListBox;
 
 class CRepGenderMix : public CReportView {
     KESTRO_REPORT_VIEW(CRepGenderMix, 288)
+
+protected:
+    QString WhyRefused() const override;
 };
 
 class CRepDisabled : public CReportView {
     KESTRO_REPORT_VIEW(CRepDisabled, 289)
+
+protected:
+    QString WhyRefused() const override;
 };
 
 class CRepEthnic : public CReportView {
@@ -31,4 +37,5 @@ public:
 
 protected:
     void InitialiseForm() override;
+    QString WhyRefused() const override;
 };

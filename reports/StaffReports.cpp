@@ -225,9 +225,15 @@ CRepLOS::CRepLOS(QWidget* parent) : CReportView({IDD, QStringLiteral("Length Of 
     AddForm({ChoiceControls(), {CheckControl(IDC_SORT_BY_SERVICE, QStringLiteral("&Sort by Length of Service"))}});
 }
 
+void CRepLOS::InitialiseForm()
+{
+    // The order would tell the start dates a profile hiding them is shown empty.
+    EnableItem(IDC_SORT_BY_SERVICE, !ProfileHidesEmployeeColumn(u"[dateemploy]"));
+}
+
 void CRepLOS::WriteReport(CReportTable& table)
 {
-    const bool byService = IsChecked(IDC_SORT_BY_SERVICE);
+    const bool byService = IsChecked(IDC_SORT_BY_SERVICE) && !ProfileHidesEmployeeColumn(u"[dateemploy]");
     EchoChoices(table);
     if (byService)
         table.Echo(QStringLiteral("In Order of Length of Service"));

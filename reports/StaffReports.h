@@ -43,6 +43,9 @@ class CRepEmr : public CReportView {
 class CRepLOS : public CReportView {
     KESTRO_REPORT_VIEW(CRepLOS, 233)
     enum : int { IDC_SORT_BY_SERVICE = 1149 };
+
+protected:
+    void InitialiseForm() override;
 };
 
 class CRepNotes : public CReportView {

@@ -13,7 +13,9 @@
 #include "platform/db/SqliteReader.h"
 #include "platform/ui/ThreadTime.h"
 #include "reportengine/ReportHost.h"
+#include "employee/EmpWindowRules.h"
 #include "session/DeptLoc.h"
+#include "session/HiddenColumnRule.h"
 #include "session/ProfileSet.h"
 #include "session/UserSet.h"
 #include "testsupport/ProgramScope.h"
@@ -21,6 +23,7 @@
 #include "testsupport/TestDatabase.h"
 #include "testsupport/TestPrinting.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -90,6 +93,7 @@ protected:
         // Every window goes (and waits for its tree thread) before the database does.
         m_area.reset();
         EmployeeLookupHooks() = CEmployeeLookupHooks();
+        SetHiddenColumnRule({});
         CReportHost::Install(m_previousHost);
         Session().Profile().Close();
         DatabaseTest::TearDown();
@@ -661,6 +665,129 @@ TEST_P(EmployeeLookupTest, DatesPostsAndTheSortOfTheResults)
     DeliverPosted();
     EXPECT_EQ(ListedIds(view), (QStringList{u"3"_s, u"1"_s, u"2"_s}));
     SearchLastClickedColumn() = 0;
+}
+
+// A profile that hides a page gets no criterion, result column or sort of that page's columns:
+// each planted value would otherwise pick out, list or order the employees who hold it. The
+// withheld criteria are also set behind the disabled controls, and still search nothing.
+TEST_P(EmployeeLookupTest, AHiddenPageIsNeitherOfferedNorListedNorSearchedNorSortedBy)
+{
+    // Department and location order the employees 2, 1, 3 (by id: 1, 2, 3).
+    Add({{1, u"Adams"_s, u"Zed"_s, QString(), false, u"B1"_s, u"M1"_s},
+         {2, u"Brown"_s, u"Amy"_s, QString(), true, u"A1"_s, u"K1"_s},
+         {3, u"Clark"_s, u"Bob"_s, QString(), false, u"C1"_s, u"N1"_s}});
+    Exec(u"UPDATE [Employee] SET [dateemploy] = '2020-03-01', [employtype] = 'FT', [ReportsTo] = 3 WHERE [empid] = 1"_s);
+    Exec(u"UPDATE [Employee] SET [dateemploy] = '2019-05-05', [dateleft] = '2021-01-31' WHERE [empid] = 2"_s);
+    Exec(u"UPDATE [Employee] SET [dateemploy] = '2010-12-31' WHERE [empid] = 3"_s);
+    Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position]) VALUES (1, '2020-03-01', NULL, 'Clerk')"_s);
+    for (const auto& [table, code] : {std::pair{u"[v-dept]"_s, u"[DeptCode]"_s}, {u"[v-loc]"_s, u"[LocCode]"_s}})
+        for (const QString& value : {u"A1"_s, u"B1"_s, u"C1"_s, u"K1"_s, u"M1"_s, u"N1"_s})
+            Exec(u"INSERT INTO "_s + table + u" ("_s + code + u") VALUES (?)"_s, {value});
+    Exec(u"INSERT INTO [v-position] ([keyfield]) VALUES ('Clerk')"_s);
+    Exec(u"INSERT INTO [v-employtype] ([keyfield]) VALUES ('FT')"_s);
+    RegisterHiddenColumnRule(); // as the employee area's start-up installs it
+
+    // What profiles hiding pages withhold of the search. The leaving date is shown on the Work
+    // page too: hidden with both.
+    struct Case {
+        QStringList settings;
+        bool deptLoc, post, work, starting, leaving;
+    };
+    const Case cases[] = {
+        {{}, false, false, false, false, false},
+        {{u"Work"_s}, true, false, true, true, false},
+        {{u"Job"_s}, false, true, false, false, false},
+        {{u"Leaver"_s}, false, false, false, false, false},
+        {{u"Work"_s, u"Leaver"_s}, true, false, true, true, true},
+        {{u"Total"_s}, true, true, true, true, true},
+    };
+    int user = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings.join(u'+').toStdString());
+        const QString initials = u"W%1"_s.arg(++user);
+        AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [&](CProfileSet& profile) {
+            for (const QString& setting : c.settings)
+                profile.SetFlag(setting, 1);
+        });
+        ASSERT_TRUE(SignOnAs(initials));
+        CEmpSelectView* view = OpenLookup();
+        CSearchSheetEmployee* criteria = SearchPage(view).Criteria();
+        criteria->m_today = QDate(2022, 1, 10);
+
+        // Offered: every page shown once, its choices and criteria as the profile leaves them.
+        for (int page = 3; page >= 0; --page)
+            criteria->SetActivePage(page);
+        const auto choices = [](CPropertyPage& page, int id) {
+            QStringList items;
+            const auto* combo = page.Item<QComboBox>(id);
+            for (int i = 0; combo && i < combo->count(); ++i)
+                items << combo->itemText(i);
+            return items;
+        };
+        CSearchEmployeeDeptLocPage& deptLoc = criteria->m_deptLocPage;
+        CSearchEmployeeWorkPage& work = criteria->m_workPage;
+        CSearchEmployeeDatePage& dates = criteria->m_datePage;
+        EXPECT_EQ(choices(deptLoc, CSearchEmployeeDeptLocPage::IDC_DEPT).contains(u"B1"_s), !c.deptLoc);
+        EXPECT_EQ(choices(deptLoc, CSearchEmployeeDeptLocPage::IDC_LOC).contains(u"M1"_s), !c.deptLoc);
+        EXPECT_EQ(deptLoc.GetDlgItem(CSearchEmployeeDeptLocPage::IDC_DEPT)->isEnabled(), !c.deptLoc);
+        EXPECT_EQ(choices(deptLoc, CSearchEmployeeDeptLocPage::IDC_POST).contains(u"Clerk"_s), !c.post);
+        EXPECT_EQ(choices(work, CSearchEmployeeWorkPage::IDC_EMPLOYTYPE).contains(u"FT"_s), !c.work);
+        EXPECT_EQ(work.GetDlgItem(CSearchEmployeeWorkPage::IDC_REPORTS_TO)->isEnabled(), !c.work);
+        EXPECT_EQ(dates.GetDlgItem(CSearchEmployeeDatePage::IDC_STARTING)->isEnabled(), !c.starting);
+        EXPECT_EQ(dates.GetDlgItem(CSearchEmployeeDatePage::IDC_LEAVING)->isEnabled(), !c.leaving);
+
+        // Searched by: each criterion alone finds employee 1 (or 2, the leaver) when shown, and
+        // is no criterion at all when withheld (the current employees, 1 and 3, are listed).
+        auto searchWith = [&](const std::function<void(CSearchSheetEmployee*)>& set) {
+            criteria->ClearCriteria();
+            criteria->SetActivePage(0);
+            set(criteria);
+            SearchPage(view).Click(CSearchEmployee::IDC_SEARCH);
+            DeliverPosted();
+            return ListedIds(view);
+        };
+        const QStringList everyone = {u"1"_s, u"3"_s};
+        const QStringList one = {u"1"_s};
+        EXPECT_EQ(searchWith([](CSearchSheetEmployee* s) { s->m_deptLocPage.m_strDepartment = u"B1"_s; }), c.deptLoc ? everyone : one);
+        EXPECT_EQ(searchWith([](CSearchSheetEmployee* s) { s->m_deptLocPage.m_strLocation = u"M*"_s; }), c.deptLoc ? everyone : one);
+        EXPECT_EQ(searchWith([](CSearchSheetEmployee* s) { s->m_deptLocPage.m_strPost = u"Cl"_s; }), c.post ? everyone : one);
+        EXPECT_EQ(searchWith([](CSearchSheetEmployee* s) { s->m_workPage.m_strReportsTo = u"3"_s; }), c.work ? everyone : one);
+        EXPECT_EQ(searchWith([](CSearchSheetEmployee* s) { s->m_workPage.m_strEmploymentType = u"F"_s; }), c.work ? everyone : one);
+        EXPECT_EQ(searchWith([](CSearchSheetEmployee* s) {
+                      s->m_datePage.m_nDateKind = SEARCH_DATE_STARTING;
+                      s->m_datePage.m_strStart = u"2020-01-01"_s;
+                  }),
+                  c.starting ? everyone : one);
+        EXPECT_EQ(searchWith([](CSearchSheetEmployee* s) {
+                      s->m_datePage.m_nDateKind = SEARCH_DATE_LEAVING;
+                      s->m_datePage.m_nRangeKind = SEARCH_RANGE_LAST_DAYS;
+                      s->m_datePage.m_nDays = 366;
+                  }),
+                  c.leaving ? everyone : QStringList{u"2"_s});
+        // The printed results echo no withheld criterion.
+        EXPECT_EQ(SearchCriteriaEcho(SearchPage(view).m_kept, QString()).contains(u"Leaving"_s), !c.leaving);
+
+        // Listed and sorted by: the department and location columns are empty, and a click on
+        // them orders by id, whose order is not theirs.
+        searchWith([](CSearchSheetEmployee* s) { s->m_mainPage.CheckDlgButton(CSearchEmployeeMainPage::IDC_LEAVERS, 1); });
+        for (const int column : {3, 4}) {
+            SearchLastClickedColumn() = 0;
+            SearchPage(view).OnColumnClick(column);
+            DeliverPosted();
+            EXPECT_EQ(ListedIds(view), c.deptLoc ? (QStringList{u"1"_s, u"2"_s, u"3"_s}) : (QStringList{u"2"_s, u"1"_s, u"3"_s}))
+                << column;
+        }
+        SearchLastClickedColumn() = 0;
+        CListCtrlEX* list = SearchPage(view).List();
+        CSearchEmployee::EmployeeSaved(1); // a row shown afresh after a save follows the same rule
+        QStringList cells;
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            cells << list->GetItemText(row, 3) + list->GetItemText(row, 4);
+        EXPECT_EQ(cells, c.deptLoc ? (QStringList{QString(), QString(), QString()})
+                                   : (QStringList{u"A1K1"_s, u"B1M1"_s, u"C1N1"_s}));
+        m_area->closeAllSubWindows();
+        DeliverPosted();
+    }
 }
 
 TEST_P(EmployeeLookupTest, ABadDateKeepsTheOldRows)

@@ -449,8 +449,9 @@ public:
     ~TabRuleScope() { SetHiddenColumnRule({}); }
 };
 
-// A pay change reads and writes salary history: a user whose profile hides salary amounts or
-// the Salary History tab is refused it, saying why, from either window and either button, even
+// A pay change reads and writes salary history, and chooses employees by their jobs and checks
+// the new pay against the job's band: a user whose profile hides salary amounts, the Salary
+// History tab or the Job History tab is refused it, saying why, from either window and either button, even
 // in a window that opened before the profile changed; no report is written and no pay row or
 // grade amount changes.
 TEST_P(PayChangeTest, AProfileThatHidesSalariesIsRefusedEveryPayChange)
@@ -476,6 +477,7 @@ TEST_P(PayChangeTest, AProfileThatHidesSalariesIsRefusedEveryPayChange)
     } profiles[] = {
         {"NOSAL", "Salary", 1, kPayChangeSalaryHidden},
         {"NOHIST", "SalaryHistory", 1, kPayChangeSalaryHistoryHidden},
+        {"NOJOB", "Job", 1, kPayChangeJobHistoryHidden},
     };
     for (const auto& profile : profiles) {
         SCOPED_TRACE(profile.user);
@@ -512,16 +514,18 @@ TEST_P(PayChangeTest, AProfileThatHidesSalariesIsRefusedEveryPayChange)
     EXPECT_EQ(stored(), before);
 }
 
-// The post is the job history's: a profile that hides the Job History tab gets the trial run
-// and the audit with every post empty, and no post to choose (choosing each in turn would tell
-// who holds it); the pay, which that profile may see, is still changed.
-TEST_P(PayChangeTest, AProfileThatHidesTheJobHistoryIsShownNoPost)
+// The post and the band are the job history's: a profile that hides the Job History tab is
+// offered no post to choose (choosing each in turn would tell who holds it) and is refused the
+// run, whose invalid-band note would tell the band of the hidden job; who may see the tab gets
+// the post and the note.
+TEST_P(PayChangeTest, AProfileThatHidesTheJobHistoryIsShownNoPostNorBand)
 {
     const TabRuleScope rule;
     ScriptedMessages messages;
     Exec(u"INSERT INTO [v-position] ([keyfield]) VALUES ('Clerk'), ('Porter')"_s);
+    Exec(u"INSERT INTO [v-salaryband] ([salaryband], [lowersalarylimit], [uppersalarylimit]) VALUES ('B1', 1000, 21000)"_s);
     AddEmployee(1, u"Ash"_s);
-    AddJob(1, u"2001-01-01"_s, u"Clerk"_s);
+    AddJob(1, u"2001-01-01"_s, u"Clerk"_s, u"B1"_s);
     AddPay(1, u"2001-01-01"_s, {}, 20000.0, QString(), u"Yearly"_s);
     AddEmployee(2, u"Bell"_s);
     AddJob(2, u"2001-01-01"_s, u"Porter"_s);
@@ -538,14 +542,16 @@ TEST_P(PayChangeTest, AProfileThatHidesTheJobHistoryIsShownNoPost)
         view.Click(CPayChange::IDC_PERCENTAGE_RADIO);
         view.SetDlgItemText(CPayChange::IDC_PERCENTAGE, u"10"_s);
         view.SetDlgItemText(CPayChange::IDC_EFFECTIVE_DATE, u"01/03/2008"_s);
+        const qsizetype shown = messages.Texts().size();
         view.Click(CPayChange::IDC_REPORT_ONLY);
-        ASSERT_TRUE(view.HasReport());
-        const QString post = hidden ? QString() : u"Clerk"_s;
-        EXPECT_TRUE(view.GetReportText().contains(u"#L#1|Ash, Ann|"_s + post + u"|~20,000.00|~22,000.00|~2,000.00|\n"_s))
-            << view.GetReportText().toStdString();
-        EXPECT_EQ(view.GetReportText().contains(u"Porter"_s), !hidden);
+        EXPECT_EQ(view.HasReport(), !hidden);
+        EXPECT_EQ(messages.Texts().mid(shown), hidden ? QStringList{kPayChangeJobHistoryHidden} : QStringList());
+        if (!hidden) {
+            EXPECT_TRUE(view.GetReportText().contains(u"#L#1|Ash, Ann|Clerk|^Invalid - New pay is invalid for the current salary band|\n"_s))
+                << view.GetReportText().toStdString();
+            EXPECT_TRUE(view.GetReportText().contains(u"Porter"_s));
+        }
     }
-    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 }
 
 // Two runs planned at the same time: the one written second finds the rows changed, says

@@ -12,10 +12,14 @@
 #include "lookups/LookupsRegistration.h"
 #include "pay/PayChangeViews.h"
 #include "pay/PayRegistration.h"
+#include "platform/chart/GraphLib.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/PropertySheet.h"
 #include "recruitment/RecruitmentRegistration.h"
 #include "reportengine/ReportView.h"
+#include "reports/ChartDialogs.h"
+#include "reports/ChartView.h"
+#include "reports/Charts.h"
 #include "reports/ReportsRegistration.h"
 #include "schema/Schema.h"
 #include "schema/SchemaDefinition.h"
@@ -26,6 +30,7 @@
 #include "training/TrainingRegistration.h"
 #include "updates/UpdatesRegistration.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 
@@ -80,6 +85,17 @@ struct PlantedRow {
     QString marker; // in every text of the row but those a report needs as they are
 };
 
+// The first line where two outputs differ, both ways.
+QString FirstDifference(const QString& a, const QString& b)
+{
+    const QStringList x = a.split(u'\n');
+    const QStringList y = b.split(u'\n');
+    for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i)
+        if (x.value(i) != y.value(i))
+            return u"line %1: \""_s.arg(i + 1) + x.value(i) + u"\" / \""_s + y.value(i) + u'"';
+    return QString();
+}
+
 // The menus whose commands print, export or change employee values.
 const QStringList kMenus = {u"&Reports|"_s, u"&Updates|"_s, u"&View|"_s, u"&Charts|"_s, u"&Documents|"_s};
 
@@ -101,14 +117,6 @@ const std::map<int, const char*>& CommandsNotRun()
         {ID_OPEN_ABSENCE_CONFLICTS, "opens only when the start-up's update found conflicts"},
         {ID_HOLIDAY_YEAR_PLANNER, "draws bars, not lines of text: PlannerTest draws none for a profile hiding the Holidays tab"},
         {32853, "draws cards, not lines of text: HolidayCardTest prints none for a profile hiding the Holidays tab"},
-        {32872, "counts employees by their own columns, names no row of a tab; its choices are withheld with the Work page"},
-        {32874, "counts employees by their own columns, names no row of a tab; its choices are withheld with the Work page"},
-        {32875, "counts employees by their own columns, names no row of a tab; its choices are withheld with the Work page"},
-        {32876, "counts employees by their own columns, names no row of a tab; its choices are withheld with the Work page"},
-        {32879, "counts employees by their own columns, names no row of a tab; its choices are withheld with the Work page"},
-        {32877, "counts employees by their own columns, names no row of a tab; its choices are withheld with the Work page"},
-        {32878, "counts employees by their own columns, names no row of a tab; its choices are withheld with the Work page"},
-        {32880, "counts employees by their own columns, names no row of a tab; its choices are withheld with the Work page"},
         {32896, "a holiday update its own Holiday setting disables for a profile that hides the holiday pages"},
         {32993, "a holiday update its own Holiday setting disables for a profile that hides the holiday pages"},
         {32984, "changes the posts' reporting lines; its own Work setting disables it"},
@@ -131,7 +139,13 @@ protected:
         SmallCompanyReportsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        CModalDriver::SetUnexpected([](CDialog& dialog) { dialog.EndDialog(IDCANCEL); });
+        // A chart's options are confirmed as they open; any other dialog is cancelled.
+        CModalDriver::SetUnexpected([](CDialog& dialog) {
+            if (dynamic_cast<CChartOptionsDlg*>(&dialog))
+                dialog.Click(IDOK);
+            else
+                dialog.EndDialog(IDCANCEL);
+        });
         RegisterLookupsArea(m_context);
         RegisterPayArea(m_context);
         RegisterRecruitmentArea(m_context);
@@ -239,7 +253,9 @@ protected:
         QString output;
         QStringList choices;
     };
-    Run RunCommand(const CCommandSpec& spec)
+    // `tickEveryCheck`: a report's form with every check box it offers ticked (a sort, a
+    // grouping, leavers included), as well as run as it opens.
+    Run RunCommand(const CCommandSpec& spec, bool tickEveryCheck = false)
     {
         Run run;
         ScriptedMessages messages;
@@ -251,6 +267,11 @@ protected:
         if (m_context.opened.empty() && messages.Texts().isEmpty())
             m_context.OpenCommandWindow(spec.nID);
         for (const auto& widget : m_context.opened) {
+            // Every page of every sheet the window holds, as a person would turn to it: a
+            // page fills its choices when it is first shown (a wizard's employee search).
+            for (CPropertySheet* sheet : widget->findChildren<CPropertySheet*>())
+                for (int page = sheet->GetPageCount() - 1; page >= 0; --page)
+                    sheet->SetActivePage(page);
             for (const QComboBox* combo : widget->findChildren<QComboBox*>())
                 for (int i = 0; i < combo->count(); ++i)
                     run.choices << combo->itemText(i);
@@ -263,6 +284,19 @@ protected:
                 view->SetDlgItemText(CReportView::IDC_END, u"31/12/2024"_s);
                 if (Preview(*view))
                     run.output += view->GetReportText() + u'\n' + Exported(*view).join(u'\n');
+                if (tickEveryCheck) {
+                    bool ticked = false;
+                    for (QCheckBox* box : view->findChildren<QCheckBox*>())
+                        if (box->isEnabled() && !box->isChecked()) {
+                            box->setChecked(true);
+                            ticked = true;
+                        }
+                    if (ticked && Preview(*view))
+                        run.output += u'\n' + view->GetReportText() + u'\n' + Exported(*view).join(u'\n');
+                }
+            } else if (auto* chart = dynamic_cast<CChartView*>(widget.get())) {
+                run.ran = true;
+                run.output += ChartText(*chart);
             } else if (auto* change = dynamic_cast<CPayChangeBase*>(widget.get())) {
                 run.ran = true;
                 change->Click(CPayChangeBase::IDC_PERCENTAGE_RADIO);
@@ -275,6 +309,23 @@ protected:
         run.output += messages.Texts().join(u'\n');
         m_context.opened.clear();
         return run;
+    }
+
+    // What a chart shows: its titles, legends, labels and values.
+    static QString ChartText(CChartView& chart)
+    {
+        const HGRAPH graph = chart.m_Graph.GetHandle();
+        QStringList parts{GraphGetText(graph, EGraphProp::GraphTitle), GraphGetText(graph, EGraphProp::BottomTitle)};
+        const int sets = int(GraphGetLong(graph, EGraphProp::NumSets));
+        const int points = int(GraphGetLong(graph, EGraphProp::NumPoints));
+        for (int i = 0; i < points; ++i)
+            parts << GraphGetText(graph, EGraphProp::LabelText, i);
+        for (int i = 0; i < std::max(points, sets); ++i)
+            parts << GraphGetText(graph, EGraphProp::LegendText, i);
+        for (int set = 0; set < sets; ++set)
+            for (int point = 0; point < points; ++point)
+                parts << QString::number(GraphGetDouble(graph, EGraphProp::GraphData, set, point));
+        return parts.join(u'\n');
     }
 
     CommandRecordingContext m_context;
@@ -425,31 +476,217 @@ TEST_P(MenuPageRuleTest, NoCommandShowsAColumnOfAHiddenPage)
     }
 }
 
-// A profile that hides the Work page (the department and location) is offered no department or
-// location on any form of the menus: a report run for each in turn would tell who is in which.
+// A profile that hides the Work page (the department, location and employment type) or the Job
+// History page (the post) is offered none of them on any form of the menus, nor on any page of
+// the windows those open (a wizard's employee search): a report or search run for each in turn
+// would tell who is in which.
 TEST_P(MenuPageRuleTest, NoFormOffersTheDepartmentOfAHiddenWorkPage)
 {
-    // Forms whose department is another record's, not an employee's, and why.
-    const std::map<int, const char*> otherDepartments = {
+    // Forms whose department or post is another record's, not an employee's, and why.
+    const std::map<int, const char*> otherRecords = {
         {32966, "a vacancy's department"}, {32948, "a vacancy's department"}, {32968, "a vacancy's department"},
         {32947, "a vacancy's department"}, {32949, "a vacancy's department"}, {32967, "a vacancy's department"},
         {32971, "a vacancy's department"}, {32973, "a vacancy's department"}, {32972, "a vacancy's department"},
         {32975, "a vacancy's department"}, {32979, "a vacancy's department"}, {32981, "a vacancy's department"},
+        {32911, "the post the chart of posts starts at; it names no holder to a profile hiding the jobs"},
     };
+    Exec(u"INSERT INTO [v-employtype] ([keyfield]) VALUES ('ET1')"_s);
+    Exec(u"INSERT INTO [v-position] ([keyfield]) VALUES ('PO1')"_s);
+    const struct {
+        const char* setting;
+        QStringList codes;
+    } cases[] = {{"Work", {u"D1"_s, u"L1"_s, u"ET1"_s}}, {"Job", {u"PO1"_s}}};
     RegisterHiddenColumnRule();
-    std::set<int> offered;
-    for (const CCommandSpec* spec : MenuCommands())
-        if (RunCommand(*spec).choices.contains(u"D1"_s))
-            offered.insert(spec->nID);
-    EXPECT_GT(offered.size(), 10u) << "the forms offer the departments";
-
-    AddRestrictedUser(u"NOWORK"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& set) { set.SetFlag("Work", 1); });
-    SignOn(u"NOWORK"_s);
+    std::map<QString, std::set<int>> offered; // code -> the commands that offer it
     for (const CCommandSpec* spec : MenuCommands()) {
-        if (!offered.contains(spec->nID) || otherDepartments.contains(spec->nID))
+        const QStringList choices = RunCommand(*spec).choices;
+        for (const auto& c : cases)
+            for (const QString& code : c.codes)
+                if (choices.contains(code))
+                    offered[code].insert(spec->nID);
+    }
+    EXPECT_GT(offered[u"D1"_s].size(), 10u) << "the forms offer the departments";
+    EXPECT_FALSE(offered[u"ET1"_s].empty()) << "the employee search offers the employment types";
+    EXPECT_FALSE(offered[u"PO1"_s].empty()) << "the forms offer the posts";
+
+    for (const auto& c : cases) {
+        const QString initials = u"NO"_s + QString::fromLatin1(c.setting).toUpper();
+        AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [&](CProfileSet& set) { set.SetFlag(c.setting, 1); });
+        SignOn(initials);
+        std::set<int> run;
+        for (const QString& code : c.codes)
+            for (const int id : offered[code])
+                if (!otherRecords.contains(id))
+                    run.insert(id);
+        for (const CCommandSpec* spec : MenuCommands()) {
+            if (!run.contains(spec->nID))
+                continue;
+            const QStringList choices = RunCommand(*spec).choices;
+            for (const QString& code : c.codes)
+                EXPECT_FALSE(choices.contains(code)) << spec->pszMenu << " offers " << code.toStdString() << " with " << c.setting
+                                                     << " hidden";
+        }
+        SignOn(u"ADMIN"_s);
+    }
+}
+
+// The charts, and the reports of the same counts, count employees by a column of the Main page:
+// a profile that hides it is refused each chart in the program's words, before its options are
+// asked for, and no chart opens, and each report when it is asked for; a profile that hides
+// another page gets them.
+TEST_P(MenuPageRuleTest, NoChartOrReportCountsAColumnOfAHiddenPage)
+{
+    RegisterHiddenColumnRule();
+    std::vector<const CCommandSpec*> charts;
+    for (const CCommandSpec* spec : MenuCommands())
+        if (QLatin1StringView(spec->pszMenu).startsWith(u"&Charts|"_s) && spec->nID != ID_CHART_PARAMETERS)
+            charts.push_back(spec);
+    ASSERT_EQ(charts.size(), 8u);
+    const struct {
+        const char* setting;
+        bool refused;
+    } profiles[] = {{"Main", true}, {"Total", true}, {"Address", false}, {"Job", false}};
+    for (const auto& profile : profiles) {
+        const QString initials = u"C"_s + QString::fromLatin1(profile.setting).left(4).toUpper();
+        AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [&](CProfileSet& set) { set.SetFlag(profile.setting, 1); });
+        SignOn(initials);
+        for (const CCommandSpec* spec : charts) {
+            ScriptedMessages messages;
+            m_context.opened.clear();
+            m_context.handlers.at(spec->nID)();
+            const bool opened = std::any_of(m_context.opened.begin(), m_context.opened.end(),
+                                            [](const auto& w) { return dynamic_cast<CChartView*>(w.get()) != nullptr; });
+            EXPECT_EQ(opened, !profile.refused) << spec->pszMenu << " with " << profile.setting;
+            if (profile.refused) {
+                ASSERT_EQ(messages.Texts().size(), 1) << spec->pszMenu;
+                EXPECT_TRUE(messages.Texts().first().startsWith(u"Your access profile hides the Main page, and the "_s
+                                                                + QLatin1StringView(spec->pszTitle) + u" counts employees"_s))
+                    << messages.Texts().first().toStdString();
+            } else {
+                EXPECT_TRUE(messages.Texts().isEmpty()) << spec->pszMenu << ": " << messages.Texts().join(u'\n').toStdString();
+            }
+            m_context.opened.clear();
+        }
+        for (const int id : {32870, 32860, 32861, 32862}) {
+            const CCommandSpec* spec = FindCommandIn(m_context.commands, id);
+            ASSERT_NE(spec, nullptr);
+            const Run run = RunCommand(*spec);
+            const QString refusal = u"Your access profile hides the Main page, and the "_s + QLatin1StringView(spec->pszTitle)
+                + u" counts employees by a value of that page, so it cannot be shown."_s;
+            EXPECT_EQ(run.output.trimmed() == refusal, profile.refused) << spec->pszMenu << " with " << profile.setting;
+            EXPECT_EQ(run.output.contains(u"#L#"_s), !profile.refused) << spec->pszMenu << " with " << profile.setting;
+        }
+        SignOn(u"ADMIN"_s);
+    }
+}
+
+// What a command shows does not follow a value of a column its user's profile hides: the
+// hidden columns of the employee's own rows are given, for Ash and Dunn, two values that order
+// them one way, then the other way round, then both the same, and every command of the menus
+// that a value changes for ADMIN (its order, a count, a filter, a band), run as its form opens
+// and with every check box of the form ticked, shows that user the same each time. A value printed empty would otherwise still tell itself by where its row is, which
+// group counts it, or whether it is listed at all.
+TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
+{
+    RegisterHiddenColumnRule();
+    // Who is a leaver decides who is listed everywhere, as the Leaver page's own list does:
+    // those two columns select the employees of every report, whatever the profile.
+    const std::set<QString> selecting = {u"left"_s, u"dateleft"_s};
+    std::map<QString, std::pair<QVariant, QVariant>> values; // column (lower case) -> the two values
+    std::map<QString, QString> tableOf;
+    for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables()) {
+        if (table.name.compare(u"Employee"_s, Qt::CaseInsensitive) != 0 && table.name.compare(u"Employee2"_s, Qt::CaseInsensitive) != 0)
             continue;
-        const Run run = RunCommand(*spec);
-        EXPECT_FALSE(run.choices.contains(u"D1"_s) || run.choices.contains(u"L1"_s)) << spec->pszMenu << " offers a department or location";
+        for (const SchemaColumnDefinition& column : table.columns) {
+            const QString name = column.name.toLower();
+            if (selecting.contains(name) || IsNotPersonalEmployeeColumn(name) || EmployeeIdentityColumns().contains(name))
+                continue;
+            const QString type = column.definition.section(u' ', 0, 0).section(u'(', 0, 0).toUpper();
+            std::pair<QVariant, QVariant> v;
+            if (type == u"TEXT"_s || type == u"MEMO"_s) {
+                const int length = column.TextLength() > 0 ? std::min(column.TextLength(), 2) : 2;
+                v = {u"AA"_s.left(length), u"ZZ"_s.left(length)};
+            } else if (type == u"DATE"_s) {
+                v = {u"1961-04-03"_s, u"1995-09-18"_s};
+            } else if (type == u"BOOL"_s) {
+                v = {false, true};
+            } else if (type == u"DOUBLE"_s || type == u"INT"_s || type == u"LONG"_s || type == u"CURRENCY"_s) {
+                v = {1, 2};
+            } else {
+                continue;
+            }
+            values[name] = v;
+            tableOf[name] = table.name;
+        }
+    }
+    Exec(u"INSERT INTO [Employee2] ([empid]) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM [Employee2] WHERE [empid] = 1)"_s);
+    Exec(u"INSERT INTO [Employee2] ([empid]) SELECT 4 WHERE NOT EXISTS (SELECT 1 FROM [Employee2] WHERE [empid] = 4)"_s);
+    // Gives Ash (1) and Dunn (4) the values of `columns`: 0 Ash the first and Dunn the second,
+    // 1 the other way round, 2 both the second. Bell (2), who has left, takes Dunn's, for the
+    // reports of leavers.
+    const auto plant = [&](const QSet<QString>& columns, int variant) {
+        for (const QString& column : columns) {
+            const auto it = values.find(column);
+            if (it == values.end())
+                continue;
+            const auto& [first, second] = it->second;
+            const QVariant ash = variant == 0 ? first : second;
+            const QVariant dunn = variant == 1 ? first : second;
+            for (const auto& [id, value] : {std::pair{1LL, ash}, std::pair{4LL, dunn}, std::pair{2LL, dunn}})
+                Exec(u"UPDATE ["_s + tableOf[column] + u"] SET ["_s + column + u"] = ? WHERE [empid] = ?"_s, {value, id});
+        }
+    };
+    const auto outputs = [&](const std::vector<const CCommandSpec*>& commands) {
+        std::map<const CCommandSpec*, QString> out;
+        for (const CCommandSpec* spec : commands)
+            out[spec] = RunCommand(*spec, true).output;
+        return out;
+    };
+
+    std::set<QString> settings = {u"Total"_s};
+    for (const EmpPageSpec& spec : EmpPageTable())
+        if (const char* column = EmpPageColumnsSetting(spec.page))
+            settings.insert(QString::fromLatin1(column));
+    const auto hiddenBy = [](const QString& setting) {
+        return HiddenEmployeeColumns([&](const QString& c) { return c == setting ? 1 : 0; });
+    };
+    // The commands whose output follows a planted value when nothing is hidden: only they can
+    // tell one.
+    std::vector<const CCommandSpec*> following;
+    {
+        QSet<QString> every;
+        for (const QString& setting : settings)
+            every += hiddenBy(setting);
+        std::vector<std::map<const CCommandSpec*, QString>> runs;
+        for (int variant = 0; variant < 3; ++variant) {
+            plant(every, variant);
+            runs.push_back(outputs(MenuCommands()));
+        }
+        for (const CCommandSpec* spec : MenuCommands())
+            if (runs[0][spec] != runs[1][spec] || runs[0][spec] != runs[2][spec])
+                following.push_back(spec);
+    }
+    EXPECT_GT(following.size(), 10u) << "the planted values change what the commands show";
+
+    int user = 0;
+    for (const QString& setting : settings) {
+        const QString initials = u"V%1"_s.arg(++user);
+        AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [&](CProfileSet& set) { set.SetFlag(setting, 1); });
+        SignOn(initials);
+        const auto flag = [&](const QString& c) { return c == setting ? 1 : 0; };
+        std::vector<const CCommandSpec*> run = following;
+        std::erase_if(run, [&](const CCommandSpec* spec) { return ProfileDisables(*spec, flag); });
+        std::vector<std::map<const CCommandSpec*, QString>> runs;
+        for (int variant = 0; variant < 3; ++variant) {
+            plant(hiddenBy(setting), variant);
+            runs.push_back(outputs(run));
+        }
+        for (const CCommandSpec* spec : run)
+            for (int variant = 1; variant < 3; ++variant)
+                EXPECT_TRUE(runs[0][spec] == runs[variant][spec])
+                    << spec->pszMenu << " follows a value of the " << setting.toStdString() << " page (planting " << variant
+                    << "): " << FirstDifference(runs[0][spec], runs[variant][spec]).toStdString();
+        SignOn(u"ADMIN"_s);
     }
 }
 

@@ -3,17 +3,21 @@
 // questions people ask of it can be put.
 #include "QuilloFixture.h"
 
+#include "employee/EmpWindowRules.h"
 #include "employee/EmployeeFields.h"
 #include "platform/db/Transaction.h"
 #include "quillo/FieldView.h"
+#include "quillo/GraphDlg.h"
 #include "quillo/GridView.h"
 #include "quillo/MainFrame.h"
+#include "quillo/QueryExport.h"
 #include "session/SalaryColumns.h"
 #include "session/Session.h"
 
 #include <QAction>
 #include <QMap>
 
+#include <optional>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -253,6 +257,78 @@ TEST_P(QuilloShippedDictionaryTest, EveryEmployeeColumnIsOfferedOrKeptBack)
             << column.toStdString()
             << (keptBack.contains(column) ? " is kept back and offered" : " is neither offered nor kept back");
     }
+}
+
+// Signed on as a user whose profile hides a page of the employee window, Kestro Answers offers
+// none of that page's fields in its field view: the employee's own columns the page shows, and
+// every field of a table its tab lists. A query that names one all the same (a hand-made
+// template) is refused before it reads anything, and its graph and export then have nothing of
+// it to show.
+TEST_P(QuilloShippedDictionaryTest, AProfileThatHidesAPageIsOfferedNothingOfItAndShownNothingOfIt)
+{
+    Exec(u"INSERT INTO [Employee] ([empid], [Surname], [DeptCode], [LocCode], [SecLevel]) VALUES (1, 'Adams', 'D1', 'L1', 5)"_s);
+    SignOnAdmin();
+    std::vector<CDictEntry> all;
+    {
+        CMainFrame frame(QStringLiteral(KESTRO_QUILLO_DICTIONARY));
+        all = Offered(frame);
+    }
+    const auto bare = [](const QString& name) { return name.mid(1, name.size() - 2).toLower(); };
+    const CDictEntry* empid = nullptr;
+    for (const CDictEntry& e : all)
+        if (bare(e.m_strTable) == u"employee"_s && bare(e.m_strColumn) == u"empid"_s)
+            empid = &e;
+    ASSERT_NE(empid, nullptr);
+
+    std::set<QString> settings = {u"Total"_s};
+    for (const EmpPageSpec& spec : EmpPageTable())
+        if (spec.profileColumn)
+            settings.insert(QString::fromLatin1(spec.profileColumn));
+    int user = 0;
+    int withheld = 0;
+    for (const QString& setting : settings) {
+        SCOPED_TRACE(setting.toStdString());
+        const auto flag = [&](const QString& c) { return c == setting ? 1 : 0; };
+        // What the employee window hides from this profile, as it decides it.
+        const QSet<QString> hiddenColumns = HiddenEmployeeColumns(flag);
+        const auto hidden = [&](const CDictEntry& e) {
+            const QString table = bare(e.m_strTable);
+            if (table == u"employee"_s || table == u"employee2"_s)
+                return hiddenColumns.contains(bare(e.m_strColumn));
+            const std::optional<EEmpPage> page = EmpPageListing(table);
+            return page && ProfileHidesEmpPage(*page, flag);
+        };
+        const QString initials = u"H%1"_s.arg(++user);
+        AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [&](CProfileSet& p) { p.SetFlag(setting, 1); });
+        Session().SetUserInitials(initials);
+        ASSERT_TRUE(Session().Profile().LoadForUser(initials));
+        CMainFrame frame(QStringLiteral(KESTRO_QUILLO_DICTIONARY));
+        for (const CDictEntry& e : Offered(frame))
+            EXPECT_FALSE(hidden(e)) << e.m_strTable.toStdString() << e.m_strColumn.toStdString() << " is offered";
+
+        for (const CDictEntry& e : all) {
+            if (!hidden(e))
+                continue;
+            ++withheld;
+            const std::string name = e.m_strTable.toStdString() + e.m_strColumn.toStdString();
+            // A query of what the profile shows fills the grid first: the refused one empties it.
+            SetColumns(frame, {*empid});
+            EXPECT_EQ(Run(frame), QList<QStringList>{{u"1"_s}}) << name;
+            SetColumns(frame, {*empid, e});
+            ScriptedMessages messages;
+            frame.Action(ID_RUN_QUERY)->trigger();
+            EXPECT_EQ(messages.Texts(), QStringList{u"The field \"%1\" cannot be queried."_s.arg(e.m_strCaption)}) << name;
+            CQueryGrid* grid = frame.GetGridView()->Grid();
+            EXPECT_EQ(grid->ResultRowCount(), 0) << name;
+            grid->selectColumn(1);
+            frame.Action(ID_GRAPH)->trigger();
+            EXPECT_EQ(frame.GraphWindow(), nullptr) << name;
+            frame.Action(ID_EXPORT_DATA)->trigger();
+            EXPECT_EQ(messages.Texts().mid(1), (QStringList{kCannotGraphMessage, kNoDataToExportMessage})) << name;
+        }
+        Session().SignOff();
+    }
+    EXPECT_GT(withheld, 50) << "the pages' fields are in the shipped dictionary";
 }
 
 KESTRO_ALL_BACKENDS(QuilloShippedDictionaryTest);

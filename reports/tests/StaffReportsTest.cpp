@@ -355,6 +355,23 @@ TEST_P(LengthOfServiceTest, LengthsOrderAndAverage)
     EXPECT_TRUE(Lines(view, u"#B#"_s).isEmpty());
 }
 
+// A profile that hides the Work page sees the start dates empty, and no order of them either:
+// the choice is disabled, and a tick left in it sorts by employee number.
+TEST_P(LengthOfServiceTest, AProfileThatHidesTheStartDatesIsNotOrderedByThem)
+{
+    AddRestrictedUser(u"NOWORK"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& set) { set.SetFlag("Work", 1); });
+    SignOn(u"NOWORK"_s);
+    CRepLOS view;
+    view.OnInitialUpdate();
+    EXPECT_FALSE(view.GetDlgItem(CRepLOS::IDC_SORT_BY_SERVICE)->isEnabled());
+    view.CheckDlgButton(CRepLOS::IDC_SORT_BY_SERVICE, 1);
+    ASSERT_TRUE(Preview(view));
+    EXPECT_EQ(Lines(view), (QStringList{u"~1|Ash,Ann|||"_s, u"~2|Bell,Ann|||"_s, u"~3|Cole,Ann|||"_s, u"~4|Dunn,Ann|||"_s,
+                                        u"~6|Fox,Ann|||"_s, u"~7|Gray,Ann|||"_s}));
+    EXPECT_FALSE(view.GetReportText().contains(u"In Order of Length of Service"_s));
+    EXPECT_TRUE(Lines(view, u"#B#"_s).isEmpty());
+}
+
 KESTRO_ALL_BACKENDS(LengthOfServiceTest);
 
 // ---- Notes --------------------------------------------------------------------------------

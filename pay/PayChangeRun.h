@@ -27,6 +27,8 @@ inline const QString kGlobalPayChangeReason = QStringLiteral("Global Pay Change"
 inline const QString kNoGradeChosen = QStringLiteral("Please select a salary grade.");
 inline const QString kGradeHasHiddenEmployees =
     QStringLiteral("The pay of grade %1 cannot be changed: the grade is paid to employees you may not see.");
+inline const QString kGradePayTooLarge =
+    QStringLiteral("The pay of grade %1 cannot be changed: the new pay is larger than %2, the largest a salary record holds.");
 
 // The employees the signed-on user may see: a condition on [Employee]'s own columns with
 // "?" marks and its values; empty for no restriction.

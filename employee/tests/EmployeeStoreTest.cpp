@@ -1019,6 +1019,40 @@ TEST_P(EmployeeStoreTest, ATypedIdAnImportHasTakenIsRefusedAndTheImportStoresIts
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [PayrollID] = 'P9'"_s), 0);
 }
 
+// SQLite: another user's long write holds the file past the wait: the employee's save is refused
+// in the program's own words (not SQLite's "database is locked"), nothing written, and goes
+// through once the other write has ended.
+TEST_P(EmployeeStoreTest, ASaveWhileAnotherUsersLongWriteHoldsTheFileIsRefusedInWords)
+{
+    if (GetParam() == TestBackend::Postgres)
+        GTEST_SKIP() << "a server's writers wait only for the rows they share";
+    const auto save = [] {
+        CEmpSet emp;
+        CEmpSet2 emp2;
+        EXPECT_TRUE(OpenEmployeeSetsForNew(emp, emp2));
+        EmployeeSaveRequest request;
+        request.newEmployee = true;
+        request.writePages = [&emp](CTransaction&, long) -> CResult {
+            emp.m_Surname = u"Newman"_s;
+            return {};
+        };
+        return WriteEmployee(emp, emp2, request);
+    };
+    CDatabase other;
+    other.OpenSqliteFile(Db().GetDatabaseFile());
+    ASSERT_TRUE(other.BeginTrans());
+    other.ExecuteSQL(u"INSERT INTO [v-dept] ([DeptCode]) VALUES ('LONG')"_s);
+    Db().ExecuteSQL(u"PRAGMA busy_timeout = 100"_s);
+    const EmployeeSaveResult refused = save();
+    Db().ExecuteSQL(u"PRAGMA busy_timeout = %1"_s.arg(kLockTimeoutMs));
+    EXPECT_FALSE(refused.Saved());
+    EXPECT_EQ(refused.Message(), kSqliteBusySentence);
+    ASSERT_TRUE(other.CommitTrans());
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee]"_s), 0);
+    const EmployeeSaveResult saved = save();
+    EXPECT_TRUE(saved.Saved()) << saved.error.toStdString();
+}
+
 // A D line deletes only an employee the user may see, and only with the profile's right to
 // delete employees: one of another department is not found, and neither is deleted.
 TEST_P(EmployeeStoreTest, PayrollImportDeleteLinesKeepToTheUsersRights)

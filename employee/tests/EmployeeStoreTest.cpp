@@ -993,7 +993,7 @@ TEST_P(EmployeeStoreTest, ATypedIdAnImportHasTakenIsRefusedAndTheImportStoresIts
         ASSERT_EQ(head.code, kImportApplied);
         into.ImportNewEmployee(head.rest, head.payrollNumber, u"'"_s);
     };
-    for (const QString payrollNumber : {u"P1"_s, u"P2"_s}) {
+    for (const QString& payrollNumber : {u"P1"_s, u"P2"_s}) {
         importStarter(run, payrollNumber);
         expectRefused(block + 1);
     }

@@ -1,6 +1,7 @@
 #include "DocList.h"
 
 #include "framework/DateText.h"
+#include "framework/InUseDelete.h"
 #include "framework/ListCtrlEX.h"
 #include "lookups/LookupRules.h"
 #include "platform/ui/DataExchange.h"
@@ -14,6 +15,19 @@ namespace {
 const QString kGroupRowSql = QStringLiteral("[v-doccat] where [v-doccat].doccat = ?");
 
 } // namespace
+
+const std::vector<CodeUseCheck>& DocGroupUseChecks()
+{
+    static const std::vector<CodeUseCheck> checks{
+        {QStringLiteral("SELECT [Description] FROM [StdDocs] WHERE [StdDocs].[Group] = ?"), kGroupInUseMessage},
+        {QStringLiteral("SELECT [empid] FROM [EmployeeDocuments] WHERE [EmployeeDocuments].[DocCat] = ?"), kGroupInUseMessage}};
+    return checks;
+}
+
+CodeListDeclaration DocGroupCodeList()
+{
+    return CodeListFromStatements(kGroupRowSql, QStringLiteral("[v-doccat]"), DocGroupUseChecks());
+}
 
 // ---- CDocGroupDlg ----
 
@@ -159,15 +173,14 @@ void CDocList::OnDelete()
         return;
     const QString group = set->m_DocCat;
     set->Close();
-    const CodeUse use = FindCodeUse({{QStringLiteral("SELECT [Description] FROM [StdDocs] WHERE [StdDocs].[Group] = ?"), kGroupInUseMessage},
-                                     {QStringLiteral("SELECT [empid] FROM [EmployeeDocuments] WHERE [EmployeeDocuments].[DocCat] = ?"),
-                                      kGroupInUseMessage}},
-                                    group);
+    const CodeUse use = FindCodeUse(DocGroupUseChecks(), group);
     if (!use.message.isEmpty())
         AfxMessageBox(use.message, MB_OK);
     if (use.Refused())
         return;
-    DeleteRecord(set, m_pList, kDeleteGroupQuestion);
+    // Checked again in the delete's own transaction, the group's row locked first: a document
+    // another user saved while the question showed is found, one being saved waited for.
+    DeleteRecord(set, m_pList, kDeleteGroupQuestion, CodeInUseGuard(QStringLiteral("[v-doccat]"), QStringLiteral("[DocCat]"), group, DocGroupUseChecks()));
     if (set->IsOpen())
         set->Close();
 }

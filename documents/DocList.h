@@ -2,6 +2,8 @@
 
 #include "documents/DocumentSets.h"
 #include "framework/BaseWindows.h"
+#include "framework/CodeHolds.h"
+#include "framework/InUseChecks.h"
 
 #include <memory>
 
@@ -53,3 +55,9 @@ inline const QString kDocumentGroupsTitle = QStringLiteral("Document Groups");
 inline const QString kGroupNameRequired = QStringLiteral("Group name must be entered.");
 inline const QString kGroupInUseMessage = QStringLiteral("This group is in use. Cannot delete.");
 inline const QString kDeleteGroupQuestion = QStringLiteral("Do you want to permanently delete this group ?");
+
+// Where a group is in use: a standard document or an employee's document of the group.
+const std::vector<CodeUseCheck>& DocGroupUseChecks();
+// The document groups as the code list a save of a standard or employee document names: the
+// save holds its group until it commits, against the group's delete.
+CodeListDeclaration DocGroupCodeList();

@@ -33,6 +33,7 @@ void RegisterDocumentsArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::StandardDocsView, ViewFactory<CStandardDocsView>());
     context.AddWindowKind(WindowKind::VXStandardDocsView, ViewFactory<CVXStandardDocsView>());
     context.AddWindowKind(WindowKind::DocList, ViewFactory<CDocList>());
+    DeclareCodeList(DocGroupCodeList());
     // The applicant's and the vacancy's documents, in the same kind of store as the employee's.
     RecruitmentPageFactories().applicantDocuments = [](QWidget* parent) -> CVXBaseApplicantPage* {
         return new CVXApplicantDocumentsPage(parent);

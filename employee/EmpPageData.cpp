@@ -2,6 +2,7 @@
 
 #include "employee/AbsenceSet.h"
 #include "employee/EmpPageRules.h"
+#include "employee/EmployeeMessages.h"
 #include "employee/EmployeeListSets.h"
 #include "employee/WorkingDays.h"
 #include "framework/AppDatabase.h"
@@ -92,13 +93,23 @@ bool PayrollExportHasEmployee(long empId)
         > 0;
 }
 
-bool EmployeeIdGivenBefore(long empId)
+QString TypedEmployeeIdRefusal(CDatabase& db, long empId)
+{
+    if (IdKey::Employee().GivenBefore(db, empId))
+        return kEmployeeIdGivenBeforeMessage.arg(empId);
+    // Committed by an import that has not written its row yet: held as if stored.
+    if (IdKey::Employee().HandedOut(db, empId))
+        return kEmployeeIdHandedOutMessage.arg(empId);
+    return {};
+}
+
+QString TypedEmployeeIdRefusal(long empId)
 {
     CDatabase* db = CAppDatabase::Get(false);
     try {
-        return db && IdKey::Employee().GivenBefore(*db, empId);
+        return db ? TypedEmployeeIdRefusal(*db, empId) : QString();
     } catch (const CDBException&) {
-        return false;
+        return {};
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class CDatabase;
 class CLookupCombo;
 class QComboBox;
 
@@ -28,9 +29,12 @@ int FillLocationCombo(QComboBox* combo);
 // True when the payroll export still holds an employee of that id ([PIEmployee]).
 bool PayrollExportHasEmployee(long empId);
 
-// True when an employee since deleted was given that id: it is never given again. False also
-// when it cannot be read (the save asks again).
-bool EmployeeIdGivenBefore(long empId);
+// Why a new employee cannot be given the typed id `empId`, in the words shown, or nothing: an
+// employee since deleted was given it (it is never given again), or a payroll import in
+// progress has given it to a new employee not stored yet. On `db`, or on the program's
+// connection, where nothing is said when it cannot be read (the save asks again).
+QString TypedEmployeeIdRefusal(CDatabase& db, long empId);
+QString TypedEmployeeIdRefusal(long empId);
 
 // Who else holds a payroll number: another employee, or a deleted employee the payroll
 // export has not yet sent. An empty number is never held.

@@ -22,6 +22,10 @@ inline const QString kEmployeeCreatedQuestion =
 // on the Main page and again by the save: the database never gives a number twice.
 inline const QString kEmployeeIdGivenBeforeMessage = QStringLiteral(
     "The employee ID %1 was given to an employee since deleted, and cannot be given again. Please select another ID.");
+// A new employee's typed id that a payroll import in progress has given to one of its new
+// employees, not stored yet (exclamation icon), asked where the one above is.
+inline const QString kEmployeeIdHandedOutMessage = QStringLiteral(
+    "The employee ID %1 has been given to a new employee that a payroll import is adding. Please select another ID.");
 
 // Delete, in the order the window shows them:
 // 1. refused while a Delegate Place window of the employee is open (string 313);

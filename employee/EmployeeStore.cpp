@@ -1,6 +1,7 @@
 #include "EmployeeStore.h"
 
 #include "employee/EmpOleSet.h"
+#include "employee/EmpPageData.h"
 #include "employee/EmpSet.h"
 #include "employee/EmployeeMessages.h"
 #include "employee/NotesSet.h"
@@ -288,8 +289,8 @@ EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSav
                 IdKey::Employee().Lock(*db);
                 // Asked again under the key's lock: the employee may have been deleted since
                 // the page asked.
-                if (IdKey::Employee().GivenBefore(*db, id))
-                    throw CDBException(kEmployeeIdGivenBeforeMessage.arg(id));
+                if (const QString refused = TypedEmployeeIdRefusal(*db, id); !refused.isEmpty())
+                    throw CDBException(refused);
             }
             result.empId = id;
             emp.AddNew();

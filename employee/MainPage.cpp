@@ -122,9 +122,10 @@ void CMainPage::DoDataExchange(CDataExchange* pDX)
             AfxMessageBox(kPayrollExportIdMessage, MB_ICONEXCLAMATION);
             pDX->Fail();
         }
-        if (IsNewEmployee() && row.m_empid != 0 && EmployeeIdGivenBefore(row.m_empid)) {
+        if (const QString refused = IsNewEmployee() && row.m_empid != 0 ? TypedEmployeeIdRefusal(row.m_empid) : QString();
+            !refused.isEmpty()) {
             pDX->PrepareCtrl(IDC_EMPID);
-            AfxMessageBox(kEmployeeIdGivenBeforeMessage.arg(row.m_empid), MB_ICONEXCLAMATION);
+            AfxMessageBox(refused, MB_ICONEXCLAMATION);
             pDX->Fail();
         }
         if (!row.m_dob.isEmpty()) {

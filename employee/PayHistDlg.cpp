@@ -160,7 +160,7 @@ void CPayHistDlg::DoDataExchange(CDataExchange* pDX)
     DDV_DateRange(pDX, IDC_FROM, IDC_TO, kInvalidDateRangeMessage);
     DDV_TwoDecimals(pDX, IDC_PAY, kInvalidSalaryAmountMessage);
     if (!AmountHidden())
-        DDV_MinMaxDouble(pDX, m_dPay, 0, 9999999);
+        DDV_MinMaxDouble(pDX, m_dPay, 0, CSalarySet::kLargestPay);
     if (save)
         CheckPeriodRules(pDX);
     ExchangeRowUserFields(pDX);

@@ -4,8 +4,31 @@
 #include "framework/BaseSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/ServerSentence.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
+
+namespace {
+
+// The message of the first of `checks` that finds `code` stored on `db`, empty when none does.
+QString InUseMessage(CDatabase& db, const std::vector<CodeUseCheck>& checks, const QString& code)
+{
+    for (const CodeUseCheck& check : checks)
+        if (db.HasRow(check.sql, QVariantList(check.sql.count(u'?'), code)))
+            return check.message;
+    return QString();
+}
+
+} // namespace
+
+CRecordGuard CodeInUseGuard(const QString& table, const QString& keyColumn, const QString& code,
+                            const std::vector<CodeUseCheck>& checks)
+{
+    CRecordGuard guard;
+    guard.Row(table, {keyColumn}, {code}, kRowChangedSentence);
+    guard.Check([checks, code](CDatabase& db) { return InUseMessage(db, checks, code); });
+    return guard;
+}
 
 CResult DeleteUnlessInUse(CDatabase& db, const std::vector<CodeUseCheck>& checks, const QString& code,
                           const std::function<void()>& remove)
@@ -18,11 +41,9 @@ CResult DeleteUnlessInUse(CDatabase& db, const std::vector<CodeUseCheck>& checks
         // progress that holds the code (HoldNamedCodes), so the checks then read its record,
         // and a save that comes later finds the code gone.
         remove();
-        for (const CodeUseCheck& check : checks) {
-            if (db.HasRow(check.sql, QVariantList(check.sql.count(u'?'), code))) {
-                transaction.Rollback();
-                return CResult::Failure(check.message, CResult::Kind::RowChanged);
-            }
+        if (const QString used = InUseMessage(db, checks, code); !used.isEmpty()) {
+            transaction.Rollback();
+            return CResult::Failure(used, CResult::Kind::RowChanged);
         }
     } catch (const CDBException& e) {
         transaction.Rollback();

@@ -20,6 +20,12 @@ class CDatabase;
 CResult DeleteUnlessInUse(CDatabase& db, const std::vector<CodeUseCheck>& checks, const QString& code,
                           const std::function<void()>& remove);
 
+// The guard of a code's delete from a list window (CRecordListOps::DeleteRecord, DeleteGuarded):
+// the code's row of `table` locked first (on PostgreSQL a save in progress that names the code
+// holds it, HoldNamedCodes, and is waited for), then `checks` run again on what is stored.
+CRecordGuard CodeInUseGuard(const QString& table, const QString& keyColumn, const QString& code,
+                            const std::vector<CodeUseCheck>& checks);
+
 // Deletes with `remove` (a write on `db`) in a transaction of its own, once `guard` has locked the
 // rows it names (the owner first) and its checks hold on what is stored: what was checked before
 // the question is checked again, as another user may have changed it while the question showed.

@@ -62,20 +62,24 @@ long CNextNumber::NextLocked(CDatabase& db, long count) const
 {
     if (count < 1)
         throw CDBException(QStringLiteral("No numbers of %1 were asked for.").arg(MarkName()));
+    if (count > kLargestNumber)
+        throw CDBException(LargestNumberSentence());
     if (db.Dialect().Backend() == SqlBackend::PostgreSQL) {
         // The mark raised to the last of the numbers and given back, in one statement the server
         // keeps prepared: the mark's row is found once. Each key a run takes while another
         // transaction is open leaves a version of the row the server cannot clear away yet,
         // and every look at the row steps over them all.
+        // Only while the numbers stay within the column: near its end the numbers are read and
+        // refused below, never added up past it by the server (its own words, a range error).
         CStatementReader reader(db,
                                 QStringLiteral("UPDATE [IdMark] SET [Highest] = GREATEST(%1) + ? WHERE [KeyName] = ? AND "
-                                               "[Highest] IS NOT NULL RETURNING [Highest]")
+                                               "[Highest] IS NOT NULL AND GREATEST(%1) <= ? RETURNING [Highest]")
                                     .arg(MarkAndMaximaAbove()),
-                                {qlonglong(count), MarkName()}, ResultSize::Small);
+                                {qlonglong(count), MarkName(), qlonglong(kLargestNumber - count)}, ResultSize::Small);
         qint64 last = 0;
         if (reader->Next() && reader->Int64UnlessNull(0, last))
             return long(last - count + 1);
-        // No mark yet: as on every other backend.
+        // No mark yet, or the last numbers: as on every other backend.
     }
     // Through the connection's kept statements: a run that takes many keys (an import) reads
     // with statements prepared once, not prepared and freed again for every key. The highest
@@ -107,6 +111,10 @@ long CNextNumber::NextLocked(CDatabase& db, long count) const
     }
     const long next = highest ? long(*highest + 1) : m_lStart;
     const qlonglong last = qlonglong(next) + count - 1;
+    // Another program may have stored the largest number a key column keeps; the next would
+    // not fit (stored wrapped round to a negative one, or refused in the server's words).
+    if (last > kLargestNumber)
+        throw CDBException(LargestNumberSentence());
     // Under the key's lock, so no other writer reads or writes the mark meanwhile.
     if (marked)
         db.ExecuteSQL(QStringLiteral("UPDATE [IdMark] SET [Highest] = ? WHERE [KeyName] = ?"), {last, MarkName()});
@@ -115,13 +123,43 @@ long CNextNumber::NextLocked(CDatabase& db, long count) const
     return next;
 }
 
-bool CNextNumber::GivenBefore(CDatabase& db, long number) const
+bool CNextNumber::NotedAndNotStored(CDatabase& db, const QString& name, long number) const
 {
     const auto& [table, column] = m_columns.front();
     return db.HasRow(QStringLiteral("SELECT 1 FROM [IdGiven] WHERE [KeyName] = ? AND [Number] = ? AND NOT EXISTS (SELECT 1 "
                                     "FROM %1 WHERE %2 = ?)")
                          .arg(table, column),
-                     {MarkName(), qlonglong(number), qlonglong(number)});
+                     {name, qlonglong(number), qlonglong(number)});
+}
+
+bool CNextNumber::GivenBefore(CDatabase& db, long number) const
+{
+    return NotedAndNotStored(db, MarkName(), number);
+}
+
+long CNextNumber::NextHandedOut(CDatabase& db, long count) const
+{
+    const long first = Next(db, count);
+    // Every number of the block in one statement, however many: the numbers counted up from
+    // the first (the server keeps the types of the bound values as written).
+    db.ExecuteSQL(QStringLiteral("INSERT INTO [IdGiven] ([KeyName], [Number]) WITH RECURSIVE [given] ([n]) AS (SELECT "
+                                 "CAST(? AS INTEGER) UNION ALL SELECT [n] + 1 FROM [given] WHERE [n] < CAST(? AS INTEGER)) "
+                                 "SELECT CAST(? AS VARCHAR(255)), [n] FROM [given]"),
+                  {qlonglong(first), qlonglong(first) + count - 1, HandedOutName()});
+    return first;
+}
+
+bool CNextNumber::HandedOut(CDatabase& db, long number) const
+{
+    return NotedAndNotStored(db, HandedOutName(), number);
+}
+
+QString CNextNumber::LargestNumberSentence() const
+{
+    return QStringLiteral("No new number can be given in %1: its numbers have reached %2, the largest the database "
+                          "keeps.")
+        .arg(MarkName())
+        .arg(kLargestNumber);
 }
 
 QString CNextNumber::MarkAndMaximaAbove() const

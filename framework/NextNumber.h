@@ -14,13 +14,18 @@ class CDatabase;
 // the maximum only once the first one's row is committed (every key is declared in IdKeys.h).
 class CNextNumber {
 public:
+    // The largest number a key column keeps on every backend (a 32-bit whole number): the
+    // allocator refuses to give a number above it, in the words of LargestNumberSentence().
+    static constexpr long kLargestNumber = 2147483647;
+
     CNextNumber(const QString& table, const QString& column, long start);
 
     // The key must stay above this column of another table too (ids held there as well).
     CNextNumber& Above(const QString& table, const QString& column);
 
     // Takes the key's lock, then reads on `db`; throws CDBException when the lock cannot be
-    // had (another writer held it past the lock timeout) or a maximum cannot be read.
+    // had (another writer held it past the lock timeout), a maximum cannot be read or the
+    // numbers would go past kLargestNumber.
     // With a count, the first of that many numbers in a row, all given at once: the mark is
     // raised past the last of them, so none is ever given again (one left unused is a gap).
     long Next(CDatabase& db, long count = 1) const;
@@ -31,6 +36,17 @@ public:
     // Whether a row of the key took `number` once and no row holds it now: the database
     // refuses it to a new row (noted in [IdGiven]), so a typed number is asked about first.
     bool GivenBefore(CDatabase& db, long number) const;
+    // Next() for a run that commits the numbers it takes before it writes their rows (on
+    // PostgreSQL the payroll import takes its starters' ids in a short transaction of its own):
+    // each is noted as handed out, under HandedOutName(), in the same transaction, so that a
+    // typed number asks HandedOut() and is refused while no row holds it yet.
+    long NextHandedOut(CDatabase& db, long count = 1) const;
+    // Whether `number` was handed out by NextHandedOut() and no row holds it now.
+    bool HandedOut(CDatabase& db, long number) const;
+    // The name the numbers NextHandedOut() gives are noted under in [IdGiven].
+    QString HandedOutName() const { return MarkName() + QStringLiteral(" handed out"); }
+    // Why no number is given once the key has reached kLargestNumber.
+    QString LargestNumberSentence() const;
     // What the lock is called on PostgreSQL (an advisory lock of that text's hash).
     QString LockName() const;
     // The key's row of [IdMark]: "[table].[column]".
@@ -43,6 +59,8 @@ private:
     // "[IdMark].[Highest]" and each column's maximum above it, for a statement over the key's
     // row of [IdMark].
     QString MarkAndMaximaAbove() const;
+    // Whether `number` is noted under `name` in [IdGiven] and no row of the key holds it.
+    bool NotedAndNotStored(CDatabase& db, const QString& name, long number) const;
 
     std::vector<std::pair<QString, QString>> m_columns; // table, column
     long m_lStart;

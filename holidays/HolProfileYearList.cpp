@@ -11,6 +11,7 @@
 #include "framework/RecordExchange.h"
 #include "lookups/LookupRules.h"
 #include "lookups/TabSets.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
@@ -20,6 +21,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSqlQuery>
 
 namespace {
 
@@ -160,6 +162,27 @@ bool IsProfileYearInUse(const QString& profile, const QString& yearNo)
     return CBaseSet::OpenSet(QStringLiteral("[e-hols] where [e-hols].YearNo = ? and [e-hols].Profile = ?"), &set,
                              CRecordset::snapshot, CRecordset::readOnly)
         && !set.IsEOF();
+}
+
+CRecordGuard ProfileYearDeleteGuard(const QString& profile, const QString& yearNo)
+{
+    CRecordGuard guard;
+    guard.Check([profile, yearNo](CDatabase& db) {
+        const QVariantList key{profile, yearNo};
+        // The employees' rows before the list's own (an owner's rows come before a shared list),
+        // in ascending order; SQLite's one writer holds the whole file from the first write.
+        if (db.Dialect().Backend() == SqlBackend::PostgreSQL) {
+            QSqlQuery rows = db.Prepare(QStringLiteral(
+                "SELECT [empid] FROM [e-holyear] WHERE [Profile] = ? AND [YearNo] = ? ORDER BY [empid] FOR UPDATE"));
+            db.Exec(rows, key);
+        } else {
+            db.ExecuteSQL(QStringLiteral("UPDATE [v-holyear] SET [Profile] = [Profile] WHERE [Profile] = ? AND [YearNo] = ?"), key);
+        }
+        return db.HasRow(QStringLiteral("SELECT [empid] FROM [e-hols] WHERE [Profile] = ? AND [YearNo] = ?"), key)
+            ? kHolidayYearInUseMessage
+            : QString();
+    });
+    return guard;
 }
 
 int ProfileYearInsertRow(const QStringList& profiles, const QStringList& years, const QString& profile, const QString& yearNo)
@@ -378,5 +401,5 @@ void CHolProfileYearList::OnDelete()
         AfxMessageBox(kHolidayYearInUseMessage, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    DeleteRecord(set, m_pList, kDeleteHolidayYearQuestion);
+    DeleteRecord(set, m_pList, kDeleteHolidayYearQuestion, ProfileYearDeleteGuard(set->m_Profile, set->m_YearNo));
 }

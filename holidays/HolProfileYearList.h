@@ -42,6 +42,10 @@ bool ProfileYearRangeTaken(const QString& profile, const QString& start, const Q
 std::pair<QDate, QDate> ProposedProfileYearDates(const QString& profile, const QDate& today);
 // Whether any holiday is booked against the year.
 bool IsProfileYearInUse(const QString& profile, const QString& yearNo);
+// What the year's delete checks again in its own transaction: every employee's row of the year
+// locked as a holiday save locks his own, so that a save in progress is waited for, then no
+// holiday booked against the year (kHolidayYearInUseMessage).
+CRecordGuard ProfileYearDeleteGuard(const QString& profile, const QString& yearNo);
 // The list position of a new row among rows sorted by profile, then by YearNo descending.
 int ProfileYearInsertRow(const QStringList& profiles, const QStringList& years, const QString& profile, const QString& yearNo);
 

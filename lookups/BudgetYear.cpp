@@ -2,6 +2,7 @@
 
 #include "framework/AppDatabase.h"
 #include "framework/DateText.h"
+#include "framework/InUseDelete.h"
 #include "lookups/BudgetYearList.h"
 #include "lookups/LookupRules.h"
 #include "lookups/LookupsLogging.h"
@@ -44,7 +45,7 @@ void CBudgetYearPeriodSet::DoFieldExchange(CFieldExchange* pFX)
 
 bool CanChangeBudgetYear(const QString& name, bool showMessage)
 {
-    const RowAnswer used = AnyRow(QStringLiteral("SELECT BudgetYear FROM TrainingBudget WHERE BudgetYear = ?"), {name});
+    const RowAnswer used = AnyRow(kBudgetYearUseCheck.sql, {name});
     if (used == RowAnswer::No)
         return true;
     if (used == RowAnswer::Yes && showMessage)
@@ -101,20 +102,18 @@ QString NextDay(const QString& date)
 bool DeleteBudgetYear(const QString& name)
 {
     CDatabase* db = CAppDatabase::Get(false);
-    CTransaction transaction(*db);
-    try {
-        transaction.Started().ThrowIfFailed();
-        // The name is a bound value: whatever it holds, it names one year only.
-        db->ExecuteSQL(QStringLiteral("DELETE FROM ValidBudgetYearPeriod WHERE BudgetYear = ?"), {name});
-        db->ExecuteSQL(QStringLiteral("DELETE FROM ValidBudgetYear WHERE BudgetYear = ?"), {name});
-        transaction.Commit().ThrowIfFailed();
-    } catch (const CDBException& e) {
-        transaction.Rollback();
-        qCWarning(lcLookups).noquote() << "A budget year could not be deleted:" << e.m_strError;
-        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
-        return false;
+    // The name is a bound value: whatever it holds, it names one year only. The year's row is
+    // deleted before its periods' rows, as the code list it is: a training budget being saved
+    // holds that row, and the delete waits for it.
+    const CResult deleted = DeleteUnlessInUse(*db, {kBudgetYearUseCheck}, name, [db, &name] {
+        db->ExecuteSQL(QStringLiteral("DELETE FROM [ValidBudgetYear] WHERE [BudgetYear] = ?"), {name});
+        db->ExecuteSQL(QStringLiteral("DELETE FROM [ValidBudgetYearPeriod] WHERE [BudgetYear] = ?"), {name});
+    });
+    if (!deleted) {
+        qCWarning(lcLookups).noquote() << "A budget year was not deleted:" << deleted.Text();
+        ShowDeleteRefusal(deleted);
     }
-    return true;
+    return deleted.IsOk();
 }
 
 bool WriteBudgetYearPeriods(const QString& name, const QStringList& endDates)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/BaseSet.h"
+#include "framework/InUseChecks.h"
 
 #include <QStringList>
 
@@ -36,6 +37,9 @@ public:
 
 inline const QString kBudgetYearLockedMessage =
     QStringLiteral("Training budget records already exist within this budget year.  Cannot make changes.");
+// Where a year is in use: a training budget of the year (its delete and its changes are refused).
+inline const CodeUseCheck kBudgetYearUseCheck{
+    QStringLiteral("SELECT [BudgetYear] FROM [TrainingBudget] WHERE [TrainingBudget].[BudgetYear] = ?"), kBudgetYearLockedMessage};
 
 // False while training budgets are held for the year (shown when asked); also false when
 // that cannot be read, so nothing is changed unchecked.
@@ -62,7 +66,10 @@ bool RemoveBudgetPeriodEnd(QStringList* endDates, const QString& displayEnd);
 // The day after a date, in the same form.
 QString NextDay(const QString& date);
 
-// Deletes a year and its periods in one transaction; a failure is shown and undoes both.
+// Deletes a year and its periods in one transaction that checks again, once the delete has
+// locked out other writers, that no training budget uses the year (one saved since the list
+// asked is found, or waited for while its save is in progress); a refusal or failure is shown
+// and undoes both.
 bool DeleteBudgetYear(const QString& name);
 // Replaces the stored periods of a year with these end dates, numbered 1 to n, on the
 // first shared connection, inside the caller's transaction. A failure is shown: false.

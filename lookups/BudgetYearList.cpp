@@ -379,6 +379,7 @@ const RecordListSpec<CBudgetYearSet>& BudgetYearListSpec()
                 [](Set& set, ERecordMode mode, QWidget*) {
                     return mode == ERecordMode::Add ? CBudgetYearMaintSheet::DoAdd(&set) : CBudgetYearMaintSheet::DoUpdate(&set);
                 },
+            .inUseChecks = {kBudgetYearUseCheck},
             .deleteQuestion = QStringLiteral("Do you want to permanently delete this budget year and any periods within it?"),
             .deleteQuestionStyle = MB_YESNO,
         }),

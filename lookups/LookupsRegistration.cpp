@@ -3,6 +3,7 @@
 #include "framework/AppHooks.h"
 #include "framework/AreaContext.h"
 #include "framework/CommandTable.h"
+#include "lookups/BudgetYearList.h"
 #include "lookups/CodeLists.h"
 #include "lookups/CompanyDetails.h"
 #include "lookups/CompanyDetailsSheet.h"
@@ -60,6 +61,8 @@ void DeclareLookupsCodeLists()
     DeclareCodeList(CodeListOf(PostListSpec()));
     DeclareCodeList(CodeListOf(QualLevelListSpec()));
     DeclareCodeList(CodeListOf(QualSubjectListSpec()));
+    // A training budget names its year: a budget being saved holds it against the year's delete.
+    DeclareCodeList(CodeListOf(BudgetYearListSpec()));
     for (auto spec : {&AnalysisCode1Spec, &AnalysisCode2Spec, &BudgetHolderSpec, &BudgetTypeSpec, &CostTypeSpec,
                       &CourseActionSpec, &DelegateActionSpec})
         DeclareCodeList(CodeListOf(spec()));

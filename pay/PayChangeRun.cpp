@@ -29,6 +29,8 @@ const QString kOutsideBand = QStringLiteral("Invalid - New pay is invalid for th
 const QString kLaterRecord = QStringLiteral("Invalid - Later Salary History Record Already Exists");
 const QString kAlreadyClosed = QStringLiteral("Invalid - Last Salary History Record Already Closed");
 const QString kNotAsGrade = QStringLiteral("Invalid - Pay is not as specified by the grade");
+const QString kPayTooLarge = QStringLiteral("Invalid - New pay is larger than %1, the largest a salary record holds")
+                                 .arg(CSalarySet::kLargestPay, 0, 'f', 0);
 
 struct JobRow {
     long empId = 0;
@@ -353,6 +355,8 @@ CPayChangePlan PlanSalaryChange(CDatabase& db, const CPayChangeCriteria& criteri
             line.invalid = kNoSalaryRecord;
         else if (gradeBased)
             line.invalid = kGradeBased;
+        else if (line.newPay > CSalarySet::kLargestPay)
+            line.invalid = kPayTooLarge;
         else if (OutsideBand(bands, job.band, line.newPay))
             line.invalid = kOutsideBand;
         else if (LaterRecordExists(*pay, effectiveDate))
@@ -428,6 +432,8 @@ CPayChangePlan PlanGradeChange(CDatabase& db, const CGradeChangeCriteria& criter
         line.plannedDateTo = pay.dateTo;
         if (criteria.changeGradePay && pay.pay != criteria.gradePay)
             line.invalid = kNotAsGrade;
+        else if (line.newPay > CSalarySet::kLargestPay)
+            line.invalid = kPayTooLarge;
         else if (job && OutsideBand(bands, job->band, line.newPay))
             line.invalid = kOutsideBand;
         else if (LaterRecordExists(pay, effectiveDate))
@@ -445,6 +451,8 @@ CResult ApplyPayChange(CDatabase& db, const CPayChangePlan& plan, const CPayChan
     const QVariant gradeCode = write.gradeCode.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(write.gradeCode);
     if (write.updateGradeAmount && plan.gradeHasHiddenEmployees)
         return CResult::Failure(kGradeHasHiddenEmployees.arg(write.gradeCode));
+    if (write.updateGradeAmount && write.newGradePay > CSalarySet::kLargestPay)
+        return CResult::Failure(kGradePayTooLarge.arg(write.gradeCode).arg(CSalarySet::kLargestPay, 0, 'f', 0));
     CTransaction transaction(db);
     if (!transaction.IsActive())
         return transaction.Started();

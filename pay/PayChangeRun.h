@@ -30,6 +30,8 @@ inline const QString kPayChangeBusy = QStringLiteral(
     "run the update again.");
 inline const QString kGradeHasHiddenEmployees =
     QStringLiteral("The pay of grade %1 cannot be changed: the grade is paid to employees you may not see.");
+inline const QString kGradePayTooLarge =
+    QStringLiteral("The pay of grade %1 cannot be changed: the new pay is larger than %2, the largest a salary record holds.");
 
 // The employees the signed-on user may see: a condition on [Employee]'s own columns with
 // "?" marks and its values; empty for no restriction.

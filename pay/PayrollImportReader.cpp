@@ -1,6 +1,7 @@
 #include "PayrollImportReader.h"
 
 #include "pay/PayrollImportRun.h"
+#include "pay/SalarySet.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/FileChooser.h"
@@ -291,7 +292,7 @@ bool NumberPasses(const QString& value)
 // infinity or as a number no window or report shows whole.
 double LargestPayrollImportNumber(int field)
 {
-    return field == 57 ? 9999999.0 : 1e16;
+    return field == 57 ? CSalarySet::kLargestPay : 1e16;
 }
 
 } // namespace

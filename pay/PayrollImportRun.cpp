@@ -152,9 +152,11 @@ const std::vector<NewEmployeeRow>& NewEmployeeRows()
     static const std::vector<NewEmployeeRow> rows = [] {
         using T = PayrollImportTable;
         const QStringList id{u"empid"_s};
+        // [Employee] before [Employee2], as every writer of a new employee takes them: a typed
+        // save of the same number waits for the first row, never holds the second meanwhile.
         const std::pair<T, QStringList> heads[] = {
-            {T::Employee2, id},
             {T::Employee, {u"empid"_s, u"PayrollID"_s, u"IncludeInPayroll"_s, u"SecLevel"_s}},
+            {T::Employee2, id},
             {T::PayHistory, id},
             {T::Job, id}};
         std::vector<NewEmployeeRow> made;
@@ -172,6 +174,8 @@ const std::vector<NewEmployeeRow>& NewEmployeeRows()
     }();
     return rows;
 }
+
+const QString kStarterIdStoredMeanwhile = u"The employee ID %1 given to this new employee was stored meanwhile by another user."_s;
 
 const QString kSalaryHiddenDetail = u"Your access profile hides salary amounts, which this line carries."_s;
 
@@ -456,7 +460,7 @@ long CPayrollImportRun::TakeEmployeeIds(long count)
     }
     CTransaction taking(*m_idConnection);
     taking.Started().ThrowIfFailed();
-    const long first = IdKey::Employee().Next(*m_idConnection, count);
+    const long first = IdKey::Employee().NextHandedOut(*m_idConnection, count);
     taking.Commit().ThrowIfFailed();
     return first;
 }
@@ -477,7 +481,7 @@ void CPayrollImportRun::TakeStarterIds(int starters)
             // opened for it (which cost a small import many times its writing).
             CTransaction taking(m_db);
             taking.Started().ThrowIfFailed();
-            const long first = IdKey::Employee().Next(m_db, starters);
+            const long first = IdKey::Employee().NextHandedOut(m_db, starters);
             taking.Commit().ThrowIfFailed();
             m_blockNext = first;
         } else {
@@ -527,6 +531,7 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
         return;
     m_holds.Undone(); // what a refused line held went with it
     CSavepoint line(m_db);
+    long empId = 0;
     try {
         line.Started().ThrowIfFailed();
         // Read through the connection's own client library, its statement kept prepared.
@@ -544,7 +549,7 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
         }
         // The one rule of every new employee's id (a deleted employee's stays taken until the
         // export has sent his D line, and no id is given twice).
-        const long empId = TakeNewEmployeeId();
+        empId = TakeNewEmployeeId();
         for (const NewEmployeeRow& row : NewEmployeeRows()) {
             QVariantList values;
             values.reserve(4 + qsizetype(row.fields.size()));
@@ -563,6 +568,19 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
         m_holds.Keep();
     } catch (const CDBException& e) {
         line.Rollback();
+        // Another program stored the starter's number meanwhile (the program's own saves are
+        // refused it): said so, not in the constraint's name.
+        bool idStored = false;
+        try {
+            idStored = e.IsDuplicateKey() && empId != 0
+                && m_db.HasRow(u"SELECT [empid] FROM [Employee] WHERE [empid] = ?"_s, {qlonglong(empId)});
+        } catch (const CDBException&) {
+            // Told in the database's words below.
+        }
+        if (idStored) {
+            m_lastError = kStarterIdStoredMeanwhile.arg(empId);
+            return Record(kImportWriteRefused, m_lastError);
+        }
         return WriteFailed(CResult::From(e));
     }
     Record(kImportApplied);

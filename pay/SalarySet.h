@@ -7,6 +7,10 @@
 // end date is NULL or the empty date is still running.
 class CSalarySet : public CBaseSet {
 public:
+    // The largest pay a row may hold, whatever writes it (the pay history's window, the
+    // payroll import, a pay change): a larger one could not be saved again in its own window.
+    static constexpr double kLargestPay = 9999999.0;
+
     explicit CSalarySet(CDatabase* connection = nullptr);
     QString GetDefaultSQL() override { return QStringLiteral("[e-payhist]"); }
     void DoFieldExchange(CFieldExchange* pFX) override;

@@ -1,5 +1,6 @@
 #include "schema/Schema.h"
 
+#include "platform/db/ServerSentence.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/StatementReader.h"
 
@@ -478,6 +479,14 @@ void NoteEveryNumberGiven(CTransaction& transaction)
     NoteNumbersGiven(transaction.Db());
 }
 
+// Level 22: on SQLite another program's INSERT OR REPLACE, INSERT OR IGNORE, REPLACE or
+// UPDATE OR IGNORE still stored a number noted as given, its conflict clause overriding the
+// note's; from now on the database refuses it before the row is written.
+void RefuseEveryNumberGivenOnEveryRoute(CTransaction& transaction)
+{
+    RefuseNumbersGiven(transaction.Db());
+}
+
 } // namespace
 
 QList<SchemaFile> KestroSchemaFiles()
@@ -554,6 +563,7 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
         {19, QStringLiteral("every number a row holds marked as given"), MarkEveryNumberHeld},
         {20, QStringLiteral("every number given noted, never to be taken again"), {.tables = {QStringLiteral("IdGiven")}}, NoteEveryNumberGiven},
         {21, QStringLiteral("holidays kept only in a holiday year that is stored"), {.ties = {{QStringLiteral("e-hols"), QStringLiteral("e-holyear")}}}},
+        {22, QStringLiteral("a number given refused whatever conflict clause the statement storing it says"), RefuseEveryNumberGivenOnEveryRoute},
     };
     // clang-format on
     return steps;
@@ -676,6 +686,7 @@ bool EnsureKestroSchema(CDatabase& db)
     CSchemaRunner::Apply(db, KestroSchemaFiles());
     InstallNumberMarks(db);
     NoteNumbersGiven(db);
+    RefuseNumbersGiven(db);
     WriteLevel(db, KestroSchemaLevel());
     if (!transaction.Commit())
         throw CDBException(QStringLiteral("The new database could not be written."));
@@ -953,6 +964,34 @@ void NoteNumbersGiven(CDatabase& db)
                                     "NOT OLD.%2 %5")
                          .arg(SqliteIdentifier(trigger + QStringLiteral(" changed")), SqliteIdentifier(key.column),
                               SqliteIdentifier(key.table), column, note));
+    }
+}
+
+void RefuseNumbersGiven(CDatabase& db)
+{
+    // PostgreSQL's conflict clauses (ON CONFLICT, MERGE) name the statement's own table only, so
+    // [IdGiven]'s key refuses a noted number whatever the statement says. SQLite's outer
+    // INSERT OR REPLACE / OR IGNORE / REPLACE / UPDATE OR IGNORE overrides the conflict handling
+    // of a trigger's insert as well: the note would be replaced or skipped and the row stored.
+    // A raise is obeyed whatever the outer statement says. A number a stored row holds is that
+    // row's (a replace of the same row, an update of another column) and passes.
+    if (db.Dialect().Backend() == SqlBackend::PostgreSQL)
+        return;
+    for (const SchemaNumberKey& key : KestroNumberKeys()) {
+        if (key.rewritten)
+            continue;
+        const QString table = SqliteIdentifier(key.table);
+        const QString column = SqliteIdentifier(key.column);
+        const QString noted = QStringLiteral("NEW.%1 IS NOT NULL AND EXISTS (SELECT 1 FROM \"IdGiven\" WHERE \"KeyName\" = '%2' "
+                                             "AND \"Number\" = NEW.%1) AND NOT EXISTS (SELECT 1 FROM %3 WHERE %1 = NEW.%1)")
+                                  .arg(column, key.MarkName(), table);
+        const QString refuse = QStringLiteral("BEGIN SELECT RAISE(ABORT, '%1'); END").arg(kNumberGivenBeforeSentence);
+        const QString trigger = QStringLiteral("kestro given %1 refused").arg(key.MarkName());
+        RunAsWritten(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON %2 WHEN %3 %4")
+                             .arg(SqliteIdentifier(trigger + QStringLiteral(" added")), table, noted, refuse));
+        RunAsWritten(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE UPDATE OF %2 ON %3 WHEN NEW.%2 IS NOT OLD.%2 AND "
+                                        "%4 %5")
+                             .arg(SqliteIdentifier(trigger + QStringLiteral(" changed")), column, table, noted, refuse));
     }
 }
 

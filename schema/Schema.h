@@ -138,6 +138,12 @@ void InstallNumberMarks(CDatabase& db);
 // by a deleted owner included). Made again over what is there.
 void NoteNumbersGiven(CDatabase& db);
 
+// Makes the database refuse a number noted in [IdGiven] that no stored row holds to every
+// statement that would store it (on SQLite whatever conflict clause the statement gives: OR
+// REPLACE and OR IGNORE override a trigger's own), in the words of kNumberGivenBeforeSentence.
+// Made again over what is there.
+void RefuseNumbersGiven(CDatabase& db);
+
 // The tables whose rows still name `values` as `parent`'s key by one of their FOREIGN KEYs
 // (rows an upgrade kept for an owner that is not stored), in the order the schema makes them.
 QStringList TablesNamingKey(CDatabase& db, const QString& parent, const QVariantList& values);

@@ -23,6 +23,7 @@
 #include "schema/Schema.h"
 #include "session/ProfileSet.h"
 #include "session/UserSet.h"
+#include "testsupport/HeldWrite.h"
 #include "testsupport/ProgramScope.h"
 #include "testsupport/TestDatabase.h"
 #include "testsupport/TestPrinting.h"
@@ -353,6 +354,47 @@ TEST_P(DocumentsTest, AStandardDocumentIsMadeOnlyFromAFileTheMergeKnows)
     view.CloseDocument();
     EXPECT_EQ(StoredTemplate(u"Welcome"_s), document);
     EXPECT_EQ(CInsertObjectDlg::kTemplateFileFilter, u"Documents (*.odt *.ott *.docx)"_s);
+}
+
+// A group's delete checks again in its own transaction: a document another user stored in the
+// group while the question showed is found, and one being saved (PostgreSQL: the save holds its
+// group until it commits) is waited for and then found. The group stays.
+TEST_P(DocumentsTest, ADocumentStoredWhileTheQuestionShowsKeepsItsGroup)
+{
+    Exec(u"INSERT INTO [v-doccat] ([DocCat], [InUse]) VALUES ('Spare', TRUE)"_s);
+    Exec(u"INSERT INTO [EmployeeDocuments] ([empid], [Description], [DocCat], [InUse]) VALUES (7, 'CV', 'Staff', FALSE)"_s);
+    CDocList list;
+    list.OnInitialUpdate();
+    const auto deleteSpare = [&list] {
+        for (int row = 0; row < list.List()->GetItemCount(); ++row)
+            if (list.List()->GetItemText(row, 0) == u"Spare"_s)
+                list.List()->SelectItem(row);
+        list.OnDelete();
+    };
+    m_messages.Answer(IDYES);
+    {
+        MessagesInTransaction saving(Db(), [this](const QString& text) {
+            if (text == kDeleteGroupQuestion)
+                Exec(u"INSERT INTO [EmployeeDocuments] ([empid], [Description], [DocCat], [InUse]) "
+                     "VALUES (7, 'Letter', 'Spare', FALSE)"_s);
+        });
+        deleteSpare();
+    }
+    EXPECT_EQ(m_messages.Texts(), (QStringList{kDeleteGroupQuestion, kGroupInUseMessage}));
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM [v-doccat] WHERE [DocCat] = 'Spare'"_s).toInt(), 1);
+
+    if (GetParam() != TestBackend::Postgres)
+        return; // SQLite's one writer: a save in progress holds the whole file
+    Exec(u"DELETE FROM [EmployeeDocuments] WHERE [DocCat] = 'Spare'"_s);
+    // Another user's save of a standard document of the group, its group held as a save holds it.
+    HeldWrite held(Db().GetDataSourceName(),
+                   {{u"INSERT INTO [StdDocs] ([Description], [Group]) VALUES ('Memo', 'Spare')"_s, {}},
+                    {u"SELECT [DocCat] FROM [v-doccat] WHERE [DocCat] = 'Spare' FOR KEY SHARE"_s, {}}});
+    m_messages.Answer(IDYES);
+    EXPECT_TRUE(held.While(deleteSpare)) << "the delete waits for the save";
+    EXPECT_EQ(held.failure, QString());
+    EXPECT_EQ(m_messages.Texts().last(), kGroupInUseMessage);
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM [v-doccat] WHERE [DocCat] = 'Spare'"_s).toInt(), 1);
 }
 
 TEST_P(DocumentsTest, GroupsInUseCannotBeDeletedAndAreNeverRenamed)

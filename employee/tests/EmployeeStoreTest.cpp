@@ -1,3 +1,4 @@
+#include "employee/EmpPageData.h"
 #include "employee/EmpSet.h"
 #include "employee/EmployeeMessages.h"
 #include "employee/EmployeeStore.h"
@@ -5,6 +6,7 @@
 #include "employee/QualificationSet.h"
 #include "framework/AppDatabase.h"
 #include "framework/CodeHolds.h"
+#include "framework/IdKeys.h"
 #include "framework/InUseDelete.h"
 #include "framework/JobSet.h"
 #include "framework/RecordGuard.h"
@@ -913,6 +915,142 @@ TEST_P(EmployeeStoreTest, ANewEmployeeIsSavedWhileAPayrollImportIsAddingStarters
             Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = ? AND [Surname] = 'Newman'"_s, {qlonglong(saved.empId)}), 1);
         EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee]"_s), employees);
     }
+}
+
+// A block of new employee ids another user's run has taken and committed before it writes the
+// rows (on PostgreSQL the payroll import takes its starters' ids so) is held as if stored: the
+// next free number typed for a new employee is refused in the program's words, nothing written,
+// and the run's starters are then all stored under their own ids, none refused. A number above
+// the block is saved.
+TEST_P(EmployeeStoreTest, ATypedIdAnImportHasTakenIsRefusedAndTheImportStoresItsStarters)
+{
+    TestProgramScope program;
+    Session().SetUserInitials(u"ADMIN"_s);
+    ASSERT_TRUE(Session().Profile().LoadForUser(u"ADMIN"_s));
+    AddEmployee(1, u"Old"_s);
+    Exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('Monthly')"_s);
+    Exec(u"INSERT INTO [v-position] ([keyfield]) VALUES ('Clerk')"_s);
+    const auto save = [](long typed) {
+        CEmpSet emp;
+        CEmpSet2 emp2;
+        EXPECT_TRUE(OpenEmployeeSetsForNew(emp, emp2));
+        EmployeeSaveRequest request;
+        request.newEmployee = true;
+        request.typedId = typed;
+        request.writePages = [&emp](CTransaction&, long) -> CResult {
+            emp.m_Surname = u"Newman"_s;
+            return {};
+        };
+        return WriteEmployee(emp, emp2, request);
+    };
+    const auto expectRefused = [&](long typed) {
+        const EmployeeSaveResult refused = save(typed);
+        EXPECT_FALSE(refused.Saved());
+        EXPECT_EQ(refused.Message(), kEmployeeIdHandedOutMessage.arg(typed));
+        EXPECT_EQ(TypedEmployeeIdRefusal(typed), kEmployeeIdHandedOutMessage.arg(typed)) << "the Main page says so first";
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = ?"_s, {qlonglong(typed)}), 0);
+    };
+
+    CDatabase importer;
+    if (GetParam() == TestBackend::Odbc)
+        importer.OpenSqliteFile(Db().GetDatabaseFile());
+    else
+        importer.Open(Db().GetDataSourceName());
+    // The block as the import takes it on PostgreSQL, on every backend: committed at once.
+    long first = 0;
+    {
+        CTransaction taking(importer);
+        ASSERT_TRUE(taking.IsActive());
+        first = IdKey::Employee().NextHandedOut(importer, 2);
+        ASSERT_TRUE(taking.Commit());
+    }
+    EXPECT_EQ(first, 2);
+    expectRefused(2);
+    expectRefused(3);
+    const EmployeeSaveResult above = save(4);
+    EXPECT_TRUE(above.Saved()) << above.error.toStdString();
+
+    if (GetParam() != TestBackend::Postgres)
+        return; // elsewhere the import's transaction shuts every other writer out from its start
+    // The import itself, its block taken and committed before its lines are written.
+    CPayrollImportRun run(importer, PayrollImportRights::OfSignedOnUser());
+    run.TakeStarterIds(2);
+    const long block = Count(u"SELECT [Highest] FROM [IdMark] WHERE [KeyName] = ?"_s, {IdKey::Employee().MarkName()}) - 1;
+    EXPECT_EQ(block, 5);
+    expectRefused(block);
+    const auto importStarter = [](CPayrollImportRun& into, const QString& payrollNumber) {
+        QStringList f(kPayrollImportFieldCount);
+        f[0] = u"'Starter'"_s;
+        f[1] = u"'Ann'"_s;
+        f[12] = u"01/02/2020"_s;
+        f[13] = u"N"_s;
+        f[54] = u"01/02/2020"_s;
+        f[56] = u"25000"_s;
+        f[57] = u"'Monthly'"_s;
+        f[59] = u"01/02/2020"_s;
+        f[61] = u"'Clerk'"_s;
+        const PayrollImportLine head = into.ReadLine(u"'N','"_s + payrollNumber + u"',"_s + f.join(u','), u"'"_s);
+        ASSERT_EQ(head.code, kImportApplied);
+        into.ImportNewEmployee(head.rest, head.payrollNumber, u"'"_s);
+    };
+    for (const QString& payrollNumber : {u"P1"_s, u"P2"_s}) {
+        importStarter(run, payrollNumber);
+        expectRefused(block + 1);
+    }
+    EXPECT_EQ(run.Results(), (std::vector<int>{kImportApplied, kImportApplied})) << run.LastError().toStdString();
+    ASSERT_TRUE(run.Commit());
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] IN (?, ?) AND [PayrollID] IN ('P1', 'P2')"_s,
+                    {qlonglong(block), qlonglong(block + 1)}),
+              2);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee2] WHERE [empid] IN (?, ?)"_s, {qlonglong(block), qlonglong(block + 1)}), 2);
+    EXPECT_EQ(save(block).Message(), u"Record already exists."_s) << "a starter's id is his once stored";
+
+    // Another program stores a starter's number while the import runs, past every check: the
+    // line is refused and audited in the program's words, not the constraint's.
+    CPayrollImportRun second(importer, PayrollImportRights::OfSignedOnUser());
+    second.TakeStarterIds(1);
+    const long taken = block + 2;
+    Exec(u"INSERT INTO [Employee] ([empid], [Surname]) VALUES (?, 'Outsider')"_s, {qlonglong(taken)});
+    importStarter(second, u"P9"_s);
+    EXPECT_EQ(second.Results(), std::vector<int>{kImportWriteRefused});
+    EXPECT_EQ(second.Details().value(0),
+              u"The employee ID %1 given to this new employee was stored meanwhile by another user."_s.arg(taken));
+    ASSERT_TRUE(second.Commit());
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [PayrollID] = 'P9'"_s), 0);
+}
+
+// SQLite: another user's long write holds the file past the wait: the employee's save is refused
+// in the program's own words (not SQLite's "database is locked"), nothing written, and goes
+// through once the other write has ended.
+TEST_P(EmployeeStoreTest, ASaveWhileAnotherUsersLongWriteHoldsTheFileIsRefusedInWords)
+{
+    if (GetParam() == TestBackend::Postgres)
+        GTEST_SKIP() << "a server's writers wait only for the rows they share";
+    const auto save = [] {
+        CEmpSet emp;
+        CEmpSet2 emp2;
+        EXPECT_TRUE(OpenEmployeeSetsForNew(emp, emp2));
+        EmployeeSaveRequest request;
+        request.newEmployee = true;
+        request.writePages = [&emp](CTransaction&, long) -> CResult {
+            emp.m_Surname = u"Newman"_s;
+            return {};
+        };
+        return WriteEmployee(emp, emp2, request);
+    };
+    CDatabase other;
+    other.OpenSqliteFile(Db().GetDatabaseFile());
+    ASSERT_TRUE(other.BeginTrans());
+    other.ExecuteSQL(u"INSERT INTO [v-dept] ([DeptCode]) VALUES ('LONG')"_s);
+    Db().ExecuteSQL(u"PRAGMA busy_timeout = 100"_s);
+    const EmployeeSaveResult refused = save();
+    Db().ExecuteSQL(u"PRAGMA busy_timeout = %1"_s.arg(kLockTimeoutMs));
+    EXPECT_FALSE(refused.Saved());
+    EXPECT_EQ(refused.Message(), kSqliteBusySentence);
+    ASSERT_TRUE(other.CommitTrans());
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee]"_s), 0);
+    const EmployeeSaveResult saved = save();
+    EXPECT_TRUE(saved.Saved()) << saved.error.toStdString();
 }
 
 // A D line deletes only an employee the user may see, and only with the profile's right to

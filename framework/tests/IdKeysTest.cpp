@@ -430,11 +430,79 @@ TEST_P(IdKeysTest, ANumberTakenAndDeletedIsNeverTakenAgain)
             SCOPED_TRACE(route.name);
             ExpectTakenAlready(route.take);
         }
+        // Another program's statements that say what to do on a conflict: none of them stores
+        // the number, whatever the clause says of the row or of the database's own note.
+        const QString table = key->Table();
+        const QString column = key->Column();
+        const QStringList outside =
+            Db().Dialect().Backend() == SqlBackend::PostgreSQL
+                ? QStringList{u"INSERT INTO %1 (%2) VALUES (?) ON CONFLICT DO NOTHING"_s,
+                              u"MERGE INTO %1 USING (SELECT CAST(? AS INTEGER) AS n) AS s ON %1.%2 = s.n WHEN NOT MATCHED "
+                              "THEN INSERT (%2) VALUES (s.n)"_s,
+                              u"UPDATE %1 SET %2 = ? WHERE %2 = ?"_s}
+                : QStringList{u"INSERT OR REPLACE INTO %1 (%2) VALUES (?)"_s, u"INSERT OR IGNORE INTO %1 (%2) VALUES (?)"_s,
+                              u"REPLACE INTO %1 (%2) VALUES (?)"_s, u"INSERT OR ROLLBACK INTO %1 (%2) VALUES (?)"_s,
+                              u"UPDATE OR IGNORE %1 SET %2 = ? WHERE %2 = ?"_s,
+                              u"UPDATE OR REPLACE %1 SET %2 = ? WHERE %2 = ?"_s};
+        for (const QString& statement : outside) {
+            SCOPED_TRACE(statement.toStdString());
+            const QString sql = statement.arg(table, column);
+            QVariantList values{qlonglong(gone)};
+            if (sql.contains(u"WHERE"_s))
+                values << qlonglong(kept);
+            ExpectTakenAlready([&] { Db().ExecuteSQL(sql, values); });
+            EXPECT_FALSE(Db().InTransaction());
+        }
+        EXPECT_EQ(Db().ScalarQuery(u"SELECT COUNT(*) FROM %1 WHERE %2 = ?"_s.arg(table, column), {qlonglong(gone)}).toInt(), 0);
+        if (Db().Dialect().Backend() != SqlBackend::PostgreSQL)
+            EXPECT_NO_THROW(Db().ExecuteSQL(u"INSERT OR REPLACE INTO %1 (%2) VALUES (?)"_s.arg(table, column), {qlonglong(kept)}))
+                << "a row written again under its own number keeps it";
         EXPECT_EQ(Db().ScalarQuery(u"SELECT COUNT(*) FROM %1 WHERE %2 = ?"_s.arg(key->Table(), key->Column()), {qlonglong(kept)})
                       .toInt(),
                   1);
         EXPECT_GT(AddRow(other, *key), kept);
         EXPECT_NO_THROW(Db().ExecuteSQL(insert, {qlonglong(kept + 100)}));
+        Db().ExecuteSQL(u"DELETE FROM %1"_s.arg(key->Table()));
+    }
+}
+
+// Of every key: after another program stored numbers up to the largest a key column keeps, the
+// allocator gives what is left below it, as one number or a block, and then refuses in the
+// program's words, writing nothing (no number wrapped round, no server's range error).
+TEST_P(IdKeysTest, TheKeyRefusesToGoPastItsLargestNumber)
+{
+    CDatabase other;
+    OpenOther(other);
+    constexpr long largest = CNextNumber::kLargestNumber;
+    for (const CNextNumber* key : EveryIdKey()) {
+        SCOPED_TRACE((key->Table() + u'.' + key->Column()).toStdString());
+        const QString insert = u"INSERT INTO %1 (%2) VALUES (?)"_s.arg(key->Table(), key->Column());
+        other.ExecuteSQL(insert, {qlonglong(largest - 3)});
+        const auto take = [&](long count) {
+            CTransaction transaction(Db());
+            transaction.Started().ThrowIfFailed();
+            const long first = key->Next(Db(), count);
+            for (long n = first; n < first + count; ++n)
+                Db().ExecuteSQL(insert, {qlonglong(n)});
+            transaction.Commit().ThrowIfFailed();
+            return first;
+        };
+        const auto expectRefused = [&](long count) {
+            try {
+                take(count);
+                ADD_FAILURE() << count << " numbers given past the largest";
+            } catch (const CDBException& e) {
+                EXPECT_EQ(e.m_strError, key->LargestNumberSentence());
+            }
+            EXPECT_FALSE(Db().InTransaction());
+        };
+        expectRefused(4);
+        EXPECT_EQ(take(2), largest - 2) << "a block that ends below the largest";
+        other.ExecuteSQL(insert, {qlonglong(largest)});
+        expectRefused(1);
+        EXPECT_EQ(Db().ScalarQuery(u"SELECT COUNT(*) FROM %1"_s.arg(key->Table())).toInt(), 4);
+        EXPECT_EQ(Db().ScalarQuery(u"SELECT MIN(%2) FROM %1"_s.arg(key->Table(), key->Column())).toLongLong(), largest - 3)
+            << "nothing stored wrapped round";
         Db().ExecuteSQL(u"DELETE FROM %1"_s.arg(key->Table()));
     }
 }

@@ -4,6 +4,7 @@
 #include "framework/ListCtrlEX.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "testsupport/HeldWrite.h"
 
 #include <QComboBox>
 #include <gtest/gtest.h>
@@ -114,6 +115,51 @@ TEST_P(HolProfileYearListTest, AYearThatHolidaysUseIsNotDeleted)
     EXPECT_EQ(messages.Texts().last(), kDeleteHolidayYearQuestion);
     EXPECT_EQ(Stored(u"SELECT [YearNo] FROM [v-holyear]"_s), QStringList({u"2021"_s}));
     EXPECT_EQ(Rows(view.GetList()), QStringList({u"CAL|2021|01/01/2021|31/12/2021"_s}));
+}
+
+// The year's delete checks again in its own transaction: a holiday another user booked while
+// the question showed is found, and one being booked (PostgreSQL: his save holds his holiday
+// year until it commits) is waited for and then found. The year stays, and no holiday is left
+// naming a year that is gone.
+TEST_P(HolProfileYearListTest, AHolidayBookedWhileTheQuestionShowsKeepsTheYear)
+{
+    AddProfileYear(u"CAL"_s, u"2022"_s, u"2022-01-01"_s, u"2022-12-31"_s);
+    AddEmpYear(1, u"CAL"_s, u"2022"_s, true);
+    AddEmpYear(2, u"CAL"_s, u"2022"_s, true);
+    CHolProfileYearList view;
+    view.OnInitialUpdate();
+    ScriptedMessages messages;
+    messages.Answer(IDYES);
+    {
+        MessagesInTransaction booking(Db(), [this](const QString& text) {
+            if (text == kDeleteHolidayYearQuestion)
+                AddHoliday(2, u"CAL"_s, u"2022"_s, u"2022-03-01"_s, u"2022-03-01"_s, 1);
+        });
+        view.GetList()->SelectItem(0);
+        view.OnDelete();
+    }
+    EXPECT_EQ(messages.Texts(), (QStringList{kDeleteHolidayYearQuestion, kHolidayYearInUseMessage}));
+    EXPECT_EQ(Stored(u"SELECT [YearNo] FROM [v-holyear]"_s), QStringList{u"2022"_s});
+    EXPECT_EQ(Rows(view.GetList()), QStringList{u"CAL|2022|01/01/2022|31/12/2022"_s});
+
+    if (GetParam() != TestBackend::Postgres)
+        return; // SQLite's one writer: a booking in progress holds the whole file
+    Exec(u"DELETE FROM [e-hols]"_s);
+    // Employee 1's booking in progress, his holiday year locked as his save locks it.
+    HeldWrite held(Db().GetDataSourceName(),
+                   {{u"SELECT [Open] FROM [e-holyear] WHERE [empid] = 1 AND [Profile] = 'CAL' AND [YearNo] = '2022' FOR UPDATE"_s, {}},
+                    {u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
+                     "VALUES (1, 'CAL', '2022', '2022-05-02', '2022-05-02', 1)"_s,
+                     {}}});
+    messages.Answer(IDYES);
+    const bool waited = held.While([&] {
+        view.GetList()->SelectItem(0);
+        view.OnDelete();
+    });
+    EXPECT_EQ(held.failure, QString());
+    EXPECT_TRUE(waited) << "the delete waits for the booking";
+    EXPECT_EQ(messages.Texts().last(), kHolidayYearInUseMessage);
+    EXPECT_EQ(Stored(u"SELECT [YearNo] FROM [v-holyear]"_s), QStringList{u"2022"_s});
 }
 
 TEST_P(HolProfileYearListTest, TheDetailsDialogShowsEveryFieldWhole)

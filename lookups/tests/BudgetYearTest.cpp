@@ -1,6 +1,7 @@
 #include "lookups/BudgetYearList.h"
 
 #include "framework/ListCtrlEX.h"
+#include "testsupport/HeldWrite.h"
 #include "testsupport/TestPrinting.h"
 #include "testsupport/TestDatabase.h"
 
@@ -131,6 +132,43 @@ TEST_P(BudgetYearTest, AYearWithTrainingBudgetsIsNeitherDeletedNorChanged)
     EXPECT_EQ(messages.Texts(), (QStringList{kBudgetYearLockedMessage, kBudgetYearLockedMessage}));
 }
 
+// A year's delete checks again in its own transaction: a training budget another user saved
+// for the year while the question showed is found, and one being saved (PostgreSQL: the save
+// holds its year until it commits) is waited for and then found. The year and its periods stay.
+TEST_P(BudgetYearTest, ATrainingBudgetSavedWhileTheQuestionShowsKeepsTheYear)
+{
+    ScriptedMessages messages;
+    AddYear(u"FY24"_s, u"2024-04-01"_s, {u"2024-09-30"_s, u"2025-03-31"_s});
+    CBudgetYearList view;
+    view.OnInitialUpdate();
+    messages.Answer(IDYES);
+    {
+        MessagesInTransaction saving(Db(), [this](const QString& text) {
+            if (text.startsWith(u"Do you want to permanently delete this budget year"_s))
+                Exec(u"INSERT INTO [TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear]) VALUES ('H', 'T', 'FY24')"_s);
+        });
+        view.Click(IDC_DELETE);
+    }
+    ASSERT_EQ(messages.Texts().size(), 2);
+    EXPECT_EQ(messages.Texts().last(), kBudgetYearLockedMessage);
+    EXPECT_EQ(Years().size(), 1);
+    EXPECT_EQ(PeriodsOf(u"FY24"_s).size(), 2);
+    EXPECT_EQ(view.GetList()->GetItemCount(), 1);
+
+    if (GetParam() != TestBackend::Postgres)
+        return; // SQLite's one writer: a save in progress holds the whole file
+    Exec(u"DELETE FROM [TrainingBudget]"_s);
+    HeldWrite held(Db().GetDataSourceName(),
+                   {{u"INSERT INTO [TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear]) VALUES ('H', 'T', 'FY24')"_s, {}},
+                    {u"SELECT [BudgetYear] FROM [ValidBudgetYear] WHERE [BudgetYear] = 'FY24' FOR KEY SHARE"_s, {}}});
+    messages.Answer(IDYES);
+    EXPECT_TRUE(held.While([&view] { view.Click(IDC_DELETE); })) << "the delete waits for the save";
+    EXPECT_EQ(held.failure, QString());
+    EXPECT_EQ(messages.Texts().last(), kBudgetYearLockedMessage);
+    EXPECT_EQ(Years().size(), 1);
+    EXPECT_EQ(PeriodsOf(u"FY24"_s).size(), 2);
+}
+
 TEST_P(BudgetYearTest, ANewYearNeedsAsManyPeriodsAsItSays)
 {
     ScriptedMessages messages;
@@ -233,7 +271,7 @@ TEST_P(BudgetYearTest, ADeleteThatFailsHalfwayKeepsThePeriods)
     AddYear(u"FY24"_s, u"2024-04-01"_s, {u"2025-03-31"_s});
     CBudgetYearList view;
     view.OnInitialUpdate();
-    // The year's table is gone: the periods' delete runs, the year's fails, both are undone.
+    // The year's table is gone: the year's delete fails, and nothing is deleted.
     Exec(u"DROP TABLE [ValidBudgetYear]"_s);
     messages.Answer(IDYES);
     view.Click(IDC_DELETE);

@@ -1,5 +1,6 @@
 #include "pay/PayChangeRun.h"
 #include "pay/PayChangeViews.h"
+#include "pay/SalarySet.h"
 
 #include "session/ProfileSet.h"
 #include "framework/AppDatabase.h"
@@ -115,6 +116,60 @@ TEST_P(PayChangeTest, APercentageRiseClosesTheOldRowAndAudits)
     EXPECT_TRUE(view.GetReportText().contains(u"(No Changes Made)"_s));
     EXPECT_TRUE(view.GetReportText().contains(u"#L#1|Ash, Ann|Clerk|^Invalid - Later Salary History Record Already Exists|\n"_s));
     EXPECT_EQ(PayRows(1).size(), 2);
+}
+
+// A pay change gives no pay above the largest a salary record holds (the pay history's window
+// and the payroll import stop there too): the employee whose new pay would pass it is refused
+// in the audit in the program's words and keeps his row; one that reaches it exactly is changed.
+TEST_P(PayChangeTest, ANewPayAboveTheLargestIsRefusedForThatEmployee)
+{
+    ScriptedMessages messages;
+    const double largest = CSalarySet::kLargestPay;
+    for (const long id : {1L, 2L}) {
+        AddEmployee(id, u"E%1"_s.arg(id));
+        AddJob(id, u"2001-01-01"_s, u"Clerk"_s);
+    }
+    AddPay(1, u"2001-01-01"_s, {}, largest - 1000.0, QString(), u"Yearly"_s);
+    AddPay(2, u"2001-01-01"_s, {}, largest - 999.0, QString(), u"Yearly"_s);
+    CPayChange view;
+    view.OnInitialUpdate();
+    view.Click(CPayChange::IDC_AMOUNT_RADIO);
+    view.SetDlgItemText(CPayChange::IDC_AMOUNT, u"1000"_s);
+    view.SetDlgItemText(CPayChange::IDC_EFFECTIVE_DATE, u"01/03/2008"_s);
+    messages.Answer(IDYES);
+    view.Click(CPayChange::IDC_UPDATE_PAY);
+    EXPECT_EQ(messages.Texts(), QStringList{kPayChangeQuestion});
+    const QString audit = view.GetReportText();
+    EXPECT_TRUE(audit.contains(u"#L#1|E1, Ann|Clerk|~9,998,999.00|~9,999,999.00|~1,000.00|\n"_s)) << audit.toStdString();
+    EXPECT_TRUE(audit.contains(
+        u"#L#2|E2, Ann|Clerk|^Invalid - New pay is larger than 9999999, the largest a salary record holds|\n"_s))
+        << audit.toStdString();
+    EXPECT_EQ(PayRows(1), (QStringList{u"2001-01-01|2008-02-29|9998999||Yearly|"_s,
+                                       u"2008-03-01||9999999||Yearly|Global Pay Change"_s}));
+    EXPECT_EQ(PayRows(2), QStringList{u"2001-01-01||9999000||Yearly|"_s});
+
+    // By grade: the grade's new pay past the largest refuses every line and the grade's amount.
+    CGradeChangeCriteria grade;
+    grade.grade = u"G1"_s;
+    grade.changeGradePay = true;
+    grade.gradePay = largest;
+    grade.kind = EPayChangeKind::Percentage;
+    grade.percentage = 1.0;
+    grade.effectiveDate = u"2009-03-01"_s;
+    grade.today = u"2009-01-01"_s;
+    bool nowZero = false;
+    EXPECT_GT(GradeChangeNewPay(grade, &nowZero), largest);
+    AddEmployee(3, u"E3"_s);
+    AddJob(3, u"2001-01-01"_s, u"Clerk"_s);
+    AddPay(3, u"2001-01-01"_s, {}, largest, u"G1"_s, u"Yearly"_s);
+    const CPayChangePlan plan = PlanGradeChange(Db(), grade, All());
+    EXPECT_EQ(Lines(plan), QStringList{u"3:Clerk:Invalid - New pay is larger than 9999999, the largest a salary record holds"_s});
+    const CResult refused = ApplyPayChange(
+        Db(), plan,
+        CPayChangeWrite{.effectiveDate = u"2009-03-01"_s, .gradeCode = u"G1"_s, .updateGradeAmount = true,
+                        .newGradePay = plan.newGradePay, .oldGradePay = largest});
+    EXPECT_EQ(refused.Text(), kGradePayTooLarge.arg(u"G1"_s, u"9999999"_s));
+    EXPECT_EQ(PayRows(3), QStringList{u"2001-01-01||9999999|G1|Yearly|"_s});
 }
 
 TEST_P(PayChangeTest, TheFormRefusesWhatCannotRun)

@@ -550,13 +550,13 @@ bool CDatabase::BeginTrans()
         // The driver's commit and rollback are plain COMMIT and ROLLBACK, so they end this too.
         QSqlQuery q(Handle());
         if (!q.exec(begin)) {
-            m_transactionError = ErrorText(q.lastError());
             m_transactionErrorKind = RefusalOf(q.lastError(), &q);
+            m_transactionError = ShownRefusal(m_dialect.Backend(), m_transactionErrorKind, ErrorText(q.lastError()));
             return false;
         }
     } else if (!Handle().transaction()) {
-        m_transactionError = ErrorText(Handle().lastError());
         m_transactionErrorKind = RefusalOf(Handle().lastError());
+        m_transactionError = ShownRefusal(m_dialect.Backend(), m_transactionErrorKind, ErrorText(Handle().lastError()));
         return false;
     }
     m_transDepth = 1;
@@ -587,8 +587,8 @@ bool CDatabase::CommitTrans()
         return false;
     }
     if (!Handle().commit()) {
-        m_transactionError = ErrorText(Handle().lastError());
         m_transactionErrorKind = RefusalOf(Handle().lastError());
+        m_transactionError = ShownRefusal(m_dialect.Backend(), m_transactionErrorKind, ErrorText(Handle().lastError()));
         Handle().rollback();
         m_failedInTransaction.clear();
         return false;
@@ -636,10 +636,11 @@ CDBException::Kind CDatabase::RefusalOf(const QSqlError& error, const QSqlQuery*
 
 void CDatabase::Throw(const QSqlError& error, const QSqlQuery* failed) const
 {
-    QString text = ErrorText(error);
+    const CDBException::Kind kind = RefusalOf(error, failed);
+    QString text = ShownRefusal(m_dialect.Backend(), kind, ErrorText(error));
     if (text.isEmpty())
         text = QStringLiteral("The database reported an error.");
-    throw CDBException(text, RefusalOf(error, failed));
+    throw CDBException(text, kind);
 }
 
 QSqlQuery CDatabase::Prepare(const QString& sql, bool forwardOnly)

@@ -29,6 +29,20 @@ inline const QString kTransactionUndoneText =
 // busy timeout, PostgreSQL's lock timeout.
 inline constexpr int kLockTimeoutMs = 10000;
 
+// What a write is refused with on the embedded file (SQLite, directly or through ODBC) when
+// another user's write held the file past kLockTimeoutMs: the engine's own "database is
+// locked" says neither why nor what to do. The refusal keeps its kind (Locked).
+inline const QString kSqliteBusySentence =
+    QStringLiteral("Another user's change held the database for more than %1 seconds, and nothing has been changed. Please "
+                   "try again.")
+        .arg(kLockTimeoutMs / 1000);
+// The sentence a refusal of `kind` on `engine` is shown with: `sentence`, the engine's own,
+// unless it is SQLite's busy or locked file.
+inline QString ShownRefusal(SqlBackend engine, CDBException::Kind kind, const QString& sentence)
+{
+    return engine == SqlBackend::SQLite && kind == CDBException::Kind::Locked ? kSqliteBusySentence : sentence;
+}
+
 // Whether `text` is the very string `held` holds, its characters at the same place: a text
 // kept for a statement that runs again and again is told so without comparing or hashing it.
 inline bool SameHeldText(const QString& held, const QString& text)

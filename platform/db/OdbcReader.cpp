@@ -1,6 +1,7 @@
 #include "OdbcReader.h"
 
 #include "ClientLibraries.h"
+#include "Database.h"
 #include "ServerSentence.h"
 #include "SqlDialect.h"
 #include "StatementCount.h"
@@ -342,6 +343,7 @@ void COdbcReader::Fail(SQLSMALLINT handleType, SQLHANDLE handle, const char* wha
     QString native;
     QString text = Diagnostics(handleType, handle, &state, &native);
     const CDBException::Kind kind = RefusalKindOf(m_engine, native, state, text);
+    text = ShownRefusal(m_engine, kind, text);
     if (text.isEmpty())
         text = QStringLiteral("The ODBC driver could not %1.").arg(QLatin1StringView(what));
     throw CDBException(text, kind);

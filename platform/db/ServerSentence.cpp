@@ -72,6 +72,8 @@ CDBException::Kind RefusalKindOf(SqlBackend engine, const QString& nativeCode, c
         for (const char* unique : {"UNIQUE constraint failed", "PRIMARY KEY must be unique", "is not unique", "are not unique"})
             if (sentence.contains(QLatin1StringView(unique), Qt::CaseInsensitive))
                 return CDBException::Kind::DuplicateKey;
+        if (sentence.contains(kNumberGivenBeforeSentence))
+            return CDBException::Kind::DuplicateKey;
     }
     return CDBException::Kind::General;
 }

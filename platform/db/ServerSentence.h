@@ -21,6 +21,11 @@ inline const QString kRowChangedSentence = QStringLiteral("The record has been c
 inline const QString kDeadlockSentence =
     QStringLiteral("Another user was changing the same records at the same time; please try again.");
 
+// What the database itself says when any statement would store again a number that a deleted
+// row held (a key's number is given once): a key in use, refused as one (DuplicateKey).
+inline const QString kNumberGivenBeforeSentence =
+    QStringLiteral("The number was given to a record since deleted, and cannot be given again.");
+
 // What a refusal tells about the statement, decided on the error's codes, never on its words:
 // a server speaks the language it is set to. Locked: another connection held what the statement
 // needed (a lock timeout, a deadlock, a serialisation failure, a busy or locked SQLite file),

@@ -1,5 +1,6 @@
 #include "SqliteReader.h"
 
+#include "Database.h"
 #include "ServerSentence.h"
 #include "SqlDialect.h"
 #include "StatementCount.h"
@@ -17,7 +18,8 @@ namespace {
 [[noreturn]] void Fail(sqlite3* db)
 {
     const QString text = QString::fromUtf8(sqlite3_errmsg(db));
-    throw CDBException(text, RefusalKindOf(SqlBackend::SQLite, QString::number(sqlite3_extended_errcode(db)), {}, text));
+    const CDBException::Kind kind = RefusalKindOf(SqlBackend::SQLite, QString::number(sqlite3_extended_errcode(db)), {}, text);
+    throw CDBException(ShownRefusal(SqlBackend::SQLite, kind, text), kind);
 }
 
 } // namespace

@@ -427,6 +427,10 @@ TEST_P(SchemaUpgradeEqualsNewTest, AnUpgradedDatabaseHasTheLayoutOfANewOne)
         const int givenLevel = 20;
         if (c.level >= givenLevel)
             NoteNumbersGiven(db);
+        // And from this one on it refuses such a number whatever conflict clause a statement gives.
+        const int refusedLevel = 22;
+        if (c.level >= refusedLevel)
+            RefuseNumbersGiven(db);
         ASSERT_EQ(StoredSchemaLevel(db), c.level);
         for (const QString& table : above.tables)
             ASSERT_FALSE(db.TableExists(QStringLiteral("[%1]").arg(table)))
@@ -668,6 +672,7 @@ const std::map<int, const char*> kReleasedLevels = {
     {19, "53fb10a580121922"},
     {20, "6df082767bc0506d"},
     {21, "e7cb57b247ff567c"},
+    {22, "e7cb57b247ff567c"},
 };
 // clang-format on
 

@@ -138,10 +138,12 @@ TEST_P(ServerSentenceTest, ALockTimeoutIsReportedByTheServersSentence)
 TEST_P(ServerSentenceTest, ALockAndADuplicateKeyAreToldOnEveryBackend)
 {
     Db().ExecuteSQL(u"INSERT INTO [Employee] ([empid], [Surname]) VALUES (1, 'Ash')"_s);
-    const auto kindOf = [this](const QString& sql) {
+    QString text; // the last refusal's
+    const auto kindOf = [this, &text](const QString& sql) {
         try {
             Db().ExecuteSQL(sql);
         } catch (const CDBException& e) {
+            text = e.m_strError;
             return e.GetKind();
         }
         return CDBException::Kind::General;
@@ -166,6 +168,9 @@ TEST_P(ServerSentenceTest, ALockAndADuplicateKeyAreToldOnEveryBackend)
     else if (GetParam() == TestBackend::Sqlite)
         Db().ExecuteSQL(u"PRAGMA busy_timeout = %1"_s.arg(kLockTimeoutMs));
     EXPECT_EQ(held, CDBException::Kind::Locked);
+    // The file's other writer is told so in the program's words, not SQLite's "database is locked".
+    if (GetParam() != TestBackend::Postgres)
+        EXPECT_EQ(text, kSqliteBusySentence);
 }
 
 } // namespace

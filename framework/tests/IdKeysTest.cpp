@@ -454,9 +454,10 @@ TEST_P(IdKeysTest, ANumberTakenAndDeletedIsNeverTakenAgain)
             EXPECT_FALSE(Db().InTransaction());
         }
         EXPECT_EQ(Db().ScalarQuery(u"SELECT COUNT(*) FROM %1 WHERE %2 = ?"_s.arg(table, column), {qlonglong(gone)}).toInt(), 0);
-        if (Db().Dialect().Backend() != SqlBackend::PostgreSQL)
+        if (Db().Dialect().Backend() != SqlBackend::PostgreSQL) {
             EXPECT_NO_THROW(Db().ExecuteSQL(u"INSERT OR REPLACE INTO %1 (%2) VALUES (?)"_s.arg(table, column), {qlonglong(kept)}))
                 << "a row written again under its own number keeps it";
+        }
         EXPECT_EQ(Db().ScalarQuery(u"SELECT COUNT(*) FROM %1 WHERE %2 = ?"_s.arg(key->Table(), key->Column()), {qlonglong(kept)})
                       .toInt(),
                   1);

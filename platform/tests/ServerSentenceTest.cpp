@@ -169,8 +169,9 @@ TEST_P(ServerSentenceTest, ALockAndADuplicateKeyAreToldOnEveryBackend)
         Db().ExecuteSQL(u"PRAGMA busy_timeout = %1"_s.arg(kLockTimeoutMs));
     EXPECT_EQ(held, CDBException::Kind::Locked);
     // The file's other writer is told so in the program's words, not SQLite's "database is locked".
-    if (GetParam() != TestBackend::Postgres)
+    if (GetParam() != TestBackend::Postgres) {
         EXPECT_EQ(text, kSqliteBusySentence);
+    }
 }
 
 } // namespace

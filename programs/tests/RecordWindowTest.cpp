@@ -31,6 +31,7 @@
 #include "programs/tests/EmployeeWindowPages.h"
 #include "programs/tests/FillAsAPerson.h"
 #include "programs/tests/ProgramWindows.h"
+#include "recruitment/VacancyWindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -39,8 +40,11 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTest>
 #include <QUuid>
 
 #include <functional>
@@ -503,6 +507,55 @@ TEST_P(RecordWindowTest, TheNewEmployeeWizardFinishesWithoutAPost)
     EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM [e-payhist] WHERE [empid] = ?"_s, {id}).toInt(), 1);
     EXPECT_DOUBLE_EQ(Scalar(u"SELECT [pay] FROM [e-payhist] WHERE [empid] = ?"_s, {id}).toDouble(), 0.0);
     EXPECT_EQ(Scalar(u"SELECT [period] FROM [e-payhist] WHERE [empid] = ?"_s, {id}).toString().trimmed(), QString());
+}
+
+// New Vacancy refuses a date that does not exist in any of its date fields, as the vacancy
+// window does: Finish says so, and no vacancy is stored.
+TEST_P(RecordWindowTest, NewVacancyRefusesADateThatDoesNotExist)
+{
+    COrvaneStartup startup(app, instance);
+    SignOnAdminWhenAsked();
+    ASSERT_TRUE(startup.InitInstance({u"orvane"_s, CAppDatabase::GetDataSourceName()}));
+    FlushPostedEvents();
+    CMainFrame* frame = startup.MainFrame();
+    CloseAllWindows(frame);
+    const auto open = [frame]() -> CVXVacancyView* {
+        CloseAllWindows(frame);
+        if (!frame->ExecuteCommand(32931)) // File > New Vacancy
+            return nullptr;
+        FlushPostedEvents();
+        QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
+        return window ? qobject_cast<CVXVacancyView*>(window->widget()) : nullptr;
+    };
+    CVXVacancyView* first = open();
+    ASSERT_NE(first, nullptr);
+    QList<int> dates;
+    for (CMaskEdit* date : TypableDateFields(first->m_basicPage))
+        dates << ControlId(date);
+    for (int id : dates) {
+        SCOPED_TRACE(id);
+        CVXVacancyView* view = open();
+        ASSERT_NE(view, nullptr);
+        CVXVacancyBasicPage& page = view->m_basicPage;
+        page.Item<QLineEdit>(CVXVacancyBasicPage::IDC_REFERENCE)->setText(u"V9"_s);
+        auto* posts = page.Item<QComboBox>(CVXVacancyBasicPage::IDC_POST);
+        posts->setCurrentIndex(posts->findText(u"Clerk"_s));
+        auto* date = page.Item<CMaskEdit>(id);
+        date->setFocus(Qt::MouseFocusReason);
+        date->SetData(QString());
+        QTest::keyClicks(date, u"31/11/2026"_s);
+        ScriptedMessages messages;
+        view->GetSheet()->WizardFinish();
+        FlushPostedEvents();
+        // The field's own message: a required date's names the date.
+        ASSERT_EQ(messages.Texts().size(), 1);
+        EXPECT_TRUE(messages.Texts().first() == kInvalidDateMessage || messages.Texts().first().endsWith(u" must be entered."_s))
+            << messages.Texts().first().toStdString();
+        EXPECT_EQ(date->GetText(), u"31/11/2026"_s) << "the date typed stays";
+        EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM [Vacancy]"_s).toInt(), 0);
+        view->GetDocument()->SetModifiedFlag(false);
+    }
+    EXPECT_GE(dates.size(), 3) << "the closing, target and created dates";
 }
 
 KESTRO_ALL_BACKENDS(RecordWindowTest);

@@ -19,6 +19,7 @@
 #include "employee/WorkPage.h"
 #include "framework/AppDatabase.h"
 #include "framework/BaseWindows.h"
+#include "framework/CommandTable.h"
 #include "framework/CommonTexts.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/RecordGuard.h"
@@ -424,8 +425,9 @@ TEST_P(RecordWindowTest, EveryDateFieldRefusesADateThatDoesNotExist)
             ASSERT_FALSE(messages.Texts().isEmpty()) << "the refusal is said";
             EXPECT_TRUE(messages.Texts().first() == kInvalidDateMessage || messages.Texts().first().endsWith(u" must be entered."_s))
                 << messages.Texts().join(u" | "_s).toStdString();
-            if (!table.isEmpty())
+            if (!table.isEmpty()) {
                 EXPECT_EQ(RowsOf(table), before) << table.toStdString();
+            }
         }
     });
     EXPECT_GE(fields, 15) << "the date fields of every history record were tried";

@@ -335,10 +335,23 @@ void CDesignerHost::ApplyTabOrder()
         orders.push_back(c->m_data.TabOrder());
         windows.push_back(WindowOf(*c));
     }
+    const std::size_t listed = windows.size();
+    // The host's own controls the layout does not list (a masked date, a list of codes) take
+    // the keyboard at their place in the template, as a listed control never moved does:
+    // otherwise they would stay where they were made, behind the listed ones that follow them.
+    for (int index = 0; index < static_cast<int>(m_template.items.size()); ++index) {
+        const CDlgTemplateItem& item = m_template.items[index];
+        if (!item.HasId() || ClassOf(item.kind) != TemplateClass::Other)
+            continue;
+        if (QWidget* w = m_templateControls.Find(item.id)) {
+            orders.push_back(index);
+            windows.push_back(w);
+        }
+    }
     // Brought forward highest first, so that the lowest tab order ends on top.
     const std::vector<int> sequence = TabSequence(orders);
     for (auto it = sequence.rbegin(); it != sequence.rend(); ++it)
-        if (QWidget* w = windows[*it])
+        if (QWidget* w = windows[*it]; w && std::size_t(*it) < listed)
             w->raise();
     // A group box only frames the controls inside it: it stands behind them, whatever its
     // place in the order, so that they show and take their clicks.

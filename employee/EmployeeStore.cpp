@@ -308,6 +308,10 @@ EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSav
             emp.m_leavenotes.clear();
         } else {
             result.empId = id;
+            // The employee first, as his delete locks him first: one another user deleted
+            // while this window was open is refused, not written to no row.
+            if (const QString refusal = EmployeeGuard(id).Apply(*db); !refusal.isEmpty())
+                throw CDBException(refusal);
             emp.Edit();
             emp2.Edit();
         }

@@ -46,6 +46,14 @@ bool CHistoryRecordDlg::OnInitDialog()
     return result;
 }
 
+void CHistoryRecordDlg::ShowDialogControls()
+{
+    // The row itself was loaded by the start just before; only the lock is undone by showing.
+    // A new row whose Diary button raised an action has its key locked as a stored one.
+    if (!IsAddMode() || !m_raisedDiaryActions.isEmpty())
+        LockKeyFields();
+}
+
 bool CHistoryRecordDlg::OnCommand(int id, int code)
 {
     if (code == BN_CLICKED && id == IDC_DIARY) {

@@ -60,6 +60,10 @@ public:
 protected:
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
+    // The run-time controls have just been shown, each enabled as its layout says: the fields
+    // a stored row keeps (its key, and what the row's state fixes) are locked again, so that
+    // they stay locked however the dialog is laid out.
+    void ShowDialogControls() override;
     // A dialog of declared fields (SetRecordFields) needs none of these three: the row is
     // copied through the declaration (the user-defined fields opened on it, the employee
     // written), the data exchange runs the declared fields, then CheckFields, then the

@@ -32,6 +32,10 @@ bool WriteRecord(CBaseSet* set, ERecordMode mode, const CRecordWrite& write)
             try {
                 if (write.guard)
                     failure = write.guard().Apply(db);
+                // The stored row a save edits must still be there: one another user deleted
+                // meanwhile is refused before anything is written beside it.
+                if (failure.isEmpty() && mode == ERecordMode::Update)
+                    set->RequireRowStored();
                 if (failure.isEmpty()) {
                     set->AddNewOrEdit(mode);
                     if (!write.fill || !write.fill()) {

@@ -177,6 +177,21 @@ TEST_P(DesignerHostTest, HostWithoutLayoutShowsItsTemplate)
     EXPECT_EQ(StoredRows(Db(), kHostId), 0);
 }
 
+// The keyboard follows the template, the host's controls the layout does not list (the list)
+// among them at their place: Tab from the flag reaches the list before OK.
+TEST_P(DesignerHostTest, TabFollowsTheTemplateThroughControlsTheLayoutDoesNotList)
+{
+    CTestRecordDlg dlg;
+    dlg.Initialise();
+    std::vector<int> order;
+    QWidget* first = dlg.GetDlgItem(kNameLabel);
+    for (QWidget* w = first->nextInFocusChain(); w && w != first; w = w->nextInFocusChain())
+        for (int id : {kNameEdit, kGroup, kFlag, kList, int(IDOK), int(IDCANCEL)})
+            if (dlg.GetDlgItem(id) == w)
+                order.push_back(id);
+    EXPECT_EQ(order, (std::vector<int>{kNameEdit, kGroup, kFlag, kList, IDOK, IDCANCEL}));
+}
+
 TEST_P(DesignerHostTest, StoredGeometryIsAppliedToTheTemplate)
 {
     CDynCtrlData moved;

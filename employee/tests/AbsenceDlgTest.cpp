@@ -7,6 +7,8 @@
 #include "framework/AppHooks.h"
 #include "testsupport/HeldWrite.h"
 
+#include <QApplication>
+
 namespace {
 
 class AbsenceDlgTest : public EmpPageTest {
@@ -150,6 +152,44 @@ TEST_P(AbsenceDlgTest, UserFieldsAreWrittenWithTheRowOrNothingIs)
     EXPECT_FALSE(CHistoryRecordDlg::RunEntry<CUnfindableAbsenceDlg>(&set, ERecordMode::Add));
     EXPECT_EQ(messages.Texts(), QStringList{kUserFieldsNotSavedMessage});
     EXPECT_EQ(Absences(), 1);
+}
+
+// A person types From, Tab, To: Tab leads from the first day to the last, then to the two
+// pickers, the days and the comments, and the absence is stored with the dates typed.
+TEST_P(AbsenceDlgTest, TabLeadsFromTheFromDateToTheToDate)
+{
+    ScriptedMessages messages;
+    std::vector<int> reached;
+    CModalDriver::Push([&reached](CDialog& d) {
+        d.show();
+        d.activateWindow();
+        QApplication::processEvents();
+        d.SetDlgItemText(CAbsenceDlg::IDC_FROM, QString());
+        d.GetDlgItem(CAbsenceDlg::IDC_FROM)->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), d.GetDlgItem(CAbsenceDlg::IDC_FROM));
+        QTest::keyClicks(QApplication::focusWidget(), u"04/03/2024"_s);
+        for (int step = 0; step < 5; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            for (int id : {CAbsenceDlg::IDC_FROM, CAbsenceDlg::IDC_TO, CAbsenceDlg::IDC_FROM_BUTTON, CAbsenceDlg::IDC_TO_BUTTON,
+                           CAbsenceDlg::IDC_DAYS, CAbsenceDlg::IDC_COMMENTS})
+                if (QApplication::focusWidget() == d.GetDlgItem(id))
+                    reached.push_back(id);
+            if (step == 0)
+                QTest::keyClicks(QApplication::focusWidget(), u"05/03/2024"_s);
+        }
+        d.Click(IDOK);
+        if (!d.HasEnded())
+            d.Click(IDCANCEL);
+    });
+    CAbsenceSet set;
+    ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
+    EXPECT_TRUE(CAbsenceDlg::AddEntry(&set));
+    EXPECT_EQ(reached, (std::vector<int>{CAbsenceDlg::IDC_TO, CAbsenceDlg::IDC_FROM_BUTTON, CAbsenceDlg::IDC_TO_BUTTON,
+                                         CAbsenceDlg::IDC_DAYS, CAbsenceDlg::IDC_COMMENTS}));
+    EXPECT_EQ(Scalar(u"SELECT [datefrom] FROM [e-absence] WHERE [empid] = 7"_s).toString().left(10), u"2024-03-04"_s);
+    EXPECT_EQ(Scalar(u"SELECT [dateto] FROM [e-absence] WHERE [empid] = 7"_s).toString().left(10), u"2024-03-05"_s);
+    EXPECT_DOUBLE_EQ(Scalar(u"SELECT [noofdays] FROM [e-absence] WHERE [empid] = 7"_s).toDouble(), 2.0);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u", ").toStdString();
 }
 
 // PostgreSQL: another user enters an open-ended absence while this user's dialog saves a

@@ -626,6 +626,48 @@ TEST_P(EmployeeStoreTest, ExistingEmployeeSaveAndItsFailures)
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [Surname] = 'During'"_s), 1);
 }
 
+// Another user deletes the employee while his window is open: its save, whether it changed
+// his row or only the rows of his pages, is refused in the program's words and writes nothing.
+TEST_P(EmployeeStoreTest, AnEmployeeAnotherUserDeletedIsNotSaved)
+{
+    struct Case {
+        const char* what;
+        long id;
+        std::function<void(CEmpSet&)> change;
+    };
+    const Case cases[] = {
+        {"his surname changed", 1, [](CEmpSet& emp) { emp.m_Surname = u"After"_s; }},
+        {"nothing of his own row changed", 2, [](CEmpSet&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AddEmployee(c.id, u"Before"_s);
+        Exec(u"INSERT INTO [Employee2] ([empid]) VALUES (?)"_s, {qlonglong(c.id)});
+        CEmpSet emp;
+        CEmpSet2 emp2;
+        ASSERT_TRUE(LoadEmployee(c.id, emp, emp2, nullptr));
+        {
+            CDatabase other;
+            other.Open(Db().GetDataSourceName());
+            other.ExecuteSQL(u"DELETE FROM [Employee2] WHERE [empid] = ?"_s, {qlonglong(c.id)});
+            other.ExecuteSQL(u"DELETE FROM [Employee] WHERE [empid] = ?"_s, {qlonglong(c.id)});
+        }
+        EmployeeSaveRequest request;
+        bool pagesWritten = false;
+        request.writePages = [&](CTransaction&, long) -> CResult {
+            pagesWritten = true;
+            c.change(emp);
+            return {};
+        };
+        const EmployeeSaveResult result = WriteEmployee(emp, emp2, request);
+        EXPECT_FALSE(result.Saved());
+        EXPECT_EQ(result.Message(), kEmployeeGoneMessage);
+        EXPECT_FALSE(pagesWritten) << "nothing of his pages is written";
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = ?"_s, {qlonglong(c.id)}), 0);
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee2] WHERE [empid] = ?"_s, {qlonglong(c.id)}), 0);
+    }
+}
+
 // A deleted employee whose leaver line the payroll export has not sent yet keeps his id: a new
 // employee saved from the window takes the next one, as the payroll import's starters do, so
 // that the export never sends his leaver line for somebody else.

@@ -6,6 +6,7 @@
 #include "employee/HistoryRecordDlg.h"
 #include "framework/AppHooks.h"
 #include "framework/DateText.h"
+#include "platform/db/ServerSentence.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
 
@@ -138,6 +139,33 @@ TEST_P(HistoryRecordFrameTest, ANewAndAStoredRowAreHeldToTheEmployeesDatesAndBel
     EXPECT_TRUE(CPassDlg::UpdateEntry(&set));
     EXPECT_EQ(messages.Texts(), QStringList{kAfterLeaverMessage});
     EXPECT_EQ(Passes(), QStringList{u"7|BTEC|2023-06-30"_s});
+}
+
+// Another user deletes the stored row while its dialog is open: Save, with a change or none,
+// is refused in the program's words (not the user fields' sentence), the dialog stays open,
+// and nothing is written in its place.
+TEST_P(HistoryRecordFrameTest, AStoredRowAnotherUserDeletedIsNotSaved)
+{
+    for (const bool change : {true, false}) {
+        SCOPED_TRACE(change ? "a field changed" : "nothing changed");
+        Exec(u"INSERT INTO [e-qualifications] ([EmpID], [QualCode], [DatePassed]) VALUES (7, 'BTEC', '2020-01-01')"_s);
+        CPassSet set;
+        ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
+        ScriptedMessages messages;
+        CModalDriver::Push([&](CDialog& d) {
+            CDatabase other;
+            other.Open(Db().GetDataSourceName());
+            other.ExecuteSQL(u"DELETE FROM [e-qualifications] WHERE [EmpID] = 7"_s);
+            if (change)
+                d.SetDlgItemText(IDC_PASSED, u"02/01/2020"_s);
+            d.Click(IDOK);
+            EXPECT_FALSE(d.HasEnded()) << "the dialog stays open";
+            d.Click(IDCANCEL);
+        });
+        EXPECT_FALSE(CPassDlg::UpdateEntry(&set));
+        EXPECT_EQ(messages.Texts(), QStringList{kRowChangedSentence});
+        EXPECT_EQ(Passes(), QStringList{});
+    }
 }
 
 KESTRO_ALL_BACKENDS(HistoryRecordFrameTest);

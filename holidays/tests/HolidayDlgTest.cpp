@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "testsupport/HeldWrite.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -238,6 +239,41 @@ TEST_P(HolidayDlgTest, AHolidayBookedMeanwhileByAnotherUserIsFoundBeforeAnOverla
     EXPECT_EQ(messages.Texts(), QStringList{kHolidayOverlapMessage});
     EXPECT_EQ(Stored(u"SELECT [StartDate], [EndDate] FROM [e-hols] WHERE [empid] = 1"_s),
               QStringList{u"2021-06-07|2021-06-08"_s});
+}
+
+// A person types the start, Tab, the end: Tab leads from the start date to the end date, then
+// to the two pickers, the days and the narrative, and the holiday is stored with the dates typed.
+TEST_P(HolidayDlgTest, TabLeadsFromTheStartDateToTheEndDate)
+{
+    ScriptedMessages messages;
+    std::vector<int> reached;
+    CModalDriver::Push([&reached](CDialog& d) {
+        auto& dlg = static_cast<CHolidayDlg&>(d);
+        dlg.m_empId = 1;
+        dlg.m_strJoinDate = u"2021-02-01"_s;
+        d.show();
+        d.activateWindow();
+        QApplication::processEvents();
+        d.GetDlgItem(Dlg::IDC_START)->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), d.GetDlgItem(Dlg::IDC_START));
+        QTest::keyClicks(QApplication::focusWidget(), u"07/06/2021"_s);
+        for (int step = 0; step < 5; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            for (int id : {Dlg::IDC_START, Dlg::IDC_END, Dlg::IDC_START_PICK, Dlg::IDC_END_PICK, Dlg::IDC_DAYS, Dlg::IDC_NARRATIVE})
+                if (QApplication::focusWidget() == d.GetDlgItem(id))
+                    reached.push_back(id);
+            if (step == 0)
+                QTest::keyClicks(QApplication::focusWidget(), u"08/06/2021"_s);
+        }
+        d.Click(IDOK);
+    });
+    CHolSet set;
+    ASSERT_TRUE(CBaseSet::OpenSet(u"[e-hols] where 1 = 0"_s, &set, CRecordset::dynaset, CRecordset::none));
+    EXPECT_TRUE(CHolidayDlg::AddEntry(&set));
+    EXPECT_EQ(reached, (std::vector<int>{Dlg::IDC_END, Dlg::IDC_START_PICK, Dlg::IDC_END_PICK, Dlg::IDC_DAYS, Dlg::IDC_NARRATIVE}));
+    EXPECT_EQ(Stored(u"SELECT [StartDate], [EndDate], [Taken] FROM [e-hols] WHERE [empid] = 1"_s),
+              QStringList{u"2021-06-07|2021-06-08|2"_s});
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u", ").toStdString();
 }
 
 KESTRO_ALL_BACKENDS(HolidayDlgTest);

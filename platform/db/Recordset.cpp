@@ -1779,8 +1779,11 @@ bool CRecordset::Update()
         changed.push_back(i);
     }
     m_editMode = EditMode::None;
-    if (changed.empty())
+    if (changed.empty()) {
+        // Nothing to write, but a row another user deleted meanwhile is no row saved.
+        RequireRowStored();
         return true;
+    }
     values << before[0];
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, assignments, dialect.RowIdCondition())
         + RowStillHeld(*m_pDatabase, m_table, m_plan->names, std::vector<QVariant>(before.begin() + m_offset, before.end()),
@@ -1803,15 +1806,34 @@ void CRecordset::Delete()
     RequireUpdatable();
     if (IsEOF() || IsBOF() || IsDeleted())
         throw CDBException(QStringLiteral("There is no current record to delete."));
-    const std::vector<QVariant> read = UnpackRow(HeldRow(m_pos));
-    QVariantList values{read[0]};
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, m_pDatabase->Dialect().RowIdCondition())
-        + RowStillHeld(*m_pDatabase, m_table, m_plan->names, std::vector<QVariant>(read.begin() + m_offset, read.end()), values);
+    QVariantList values;
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, CurrentRowAsRead(values));
     QSqlQuery q = m_pDatabase->Prepare(sql);
     m_pDatabase->Exec(q, values);
     if (q.numRowsAffected() == 0)
         throw CDBException(kRowChangedSentence, CDBException::Kind::RowChanged);
     m_rows[m_pos].deleted = true;
+}
+
+void CRecordset::RequireRowStored()
+{
+    RequireUpdatable();
+    if (IsEOF() || IsBOF() || IsDeleted())
+        throw CDBException(kRowChangedSentence, CDBException::Kind::RowChanged);
+    QVariantList values;
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(m_table, CurrentRowAsRead(values));
+    QSqlQuery q = m_pDatabase->Prepare(sql);
+    m_pDatabase->Exec(q, values);
+    if (!q.next() || q.value(0).toLongLong() == 0)
+        throw CDBException(kRowChangedSentence, CDBException::Kind::RowChanged);
+}
+
+QString CRecordset::CurrentRowAsRead(QVariantList& values)
+{
+    const std::vector<QVariant> read = UnpackRow(HeldRow(m_pos));
+    values = {read[0]};
+    return m_pDatabase->Dialect().RowIdCondition()
+        + RowStillHeld(*m_pDatabase, m_table, m_plan->names, std::vector<QVariant>(read.begin() + m_offset, read.end()), values);
 }
 
 bool CRecordset::IsFieldNull(const void* member) const

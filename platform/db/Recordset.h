@@ -100,6 +100,10 @@ public:
     virtual bool Update();
     void CancelUpdate();
     virtual void Delete();
+    // Throws CDBException (kind RowChanged) when the current row of an updatable set is no
+    // longer stored as it was read (another user deleted or replaced it): what a save of that
+    // row, or an edit of it that changes nothing, must refuse.
+    void RequireRowStored();
     bool CanUpdate() const;
     bool CanAppend() const { return CanUpdate(); }
     // What the pending add or edit is to write: each column as INSERT and UPDATE name it, with
@@ -253,6 +257,9 @@ private:
     void ReadMembers(const CRowReader& reader, FirstRow* keep);
     bool CanHoldFirstRow(int width) const;
     const Row& HeldRow(qsizetype pos);
+    // The condition that finds the current row as it was read (its identity, and on SQLite its
+    // identifying columns), its values appended to `values`.
+    QString CurrentRowAsRead(QVariantList& values);
     QVariant HeldCell(qsizetype pos, int index) const;
     std::unique_ptr<CRowReader> OpenNativeReader();
     void NameWrittenColumns();

@@ -20,6 +20,7 @@
 #include "platform/db/Transaction.h"
 #include "programs/OrvaneStartup.h"
 #include "programs/tests/AdminSignOn.h"
+#include "programs/tests/EmployeeWindowPages.h"
 #include "programs/tests/FillAsAPerson.h"
 #include "schema/Schema.h"
 #include "testsupport/LockOrderRecorder.h"
@@ -105,29 +106,15 @@ protected:
     void DeleteRowsOf(const QString& table) { OnRowsOf(table, u"DELETE FROM %1 WHERE %2 = 7"_s); }
 
     // The program started and signed on, employee 7's window open: its view, null when it did not open.
-    CEmpView* StartWithEmployeeOpen(COrvaneStartup& startup)
-    {
-        SignOnAdminWhenAsked();
-        if (!startup.InitInstance({u"orvane"_s, CAppDatabase::GetDataSourceName()}))
-            return nullptr;
-        OpenEmployee(7);
-        CEmpDoc* document = OpenEmployeeWindows().Find(7);
-        return document ? document->GetView() : nullptr;
-    }
+    static CEmpView* StartWithEmployeeOpen(COrvaneStartup& startup) { return ::StartWithEmployeeOpen(startup, 7); }
     // Each list page of the employee window that adds a record, made the active page, in the
     // order of the window's page table as start-up builds it.
     static void ForEachAddingPage(CEmpView* view, const std::function<void(const EmpPageSpec& spec, CBasePage* page)>& visit)
     {
-        for (const EmpPageSpec& spec : EmpPageTable()) {
-            CBasePage* page = view->GetPage(spec.page);
-            if (!spec.forExisting || !page || !page->RecordList())
-                continue;
-            for (int i = 0; i < view->m_pSheet->GetPageCount(); ++i)
-                if (view->m_pSheet->GetPage(i) == page)
-                    view->m_pSheet->SetActivePage(i);
+        ForEachListPage(view, [&](const EmpPageSpec& spec, CBasePage* page) {
             if (QWidget* add = page->GetDlgItem(IDC_ADD); add && add->isEnabled())
                 visit(spec, page);
-        }
+        });
     }
     // Employee 7 as the fixture made him, without the rows a save gave him in `table`.
     void PutBackEmployee(const QString& table)

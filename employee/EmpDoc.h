@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class CDocumentWorkingCopy;
 class CEmpSet;
@@ -38,6 +40,10 @@ public:
     CDynODBC m_userFields1;   // user fields of [Employee]
     CDynODBC m_userFields2;   // user fields of [Employee2]
     CEmpSet2& m_set2;         // the employee's [Employee2] row
+    // The codes a new employee carries as stored from the applicant and the vacancy he is made
+    // from, by column ("[title]"): written as stored, even where their lists no longer have
+    // them, unless the user changes them.
+    std::vector<std::pair<QString, QVariant>> m_carried;
 
     bool IsNew() const { return m_strMode == QLatin1StringView("NEW"); }
     void SetModifiedFlag(bool changed = true) { m_bChanged = changed; }

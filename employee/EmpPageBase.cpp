@@ -318,6 +318,12 @@ void CEmpPageBase::ExchangeFields(CDataExchange* pDX)
         m_fields->Exchange(pDX);
 }
 
+void CEmpPageBase::CarryAsStored(const QString& column, const QString& value)
+{
+    if (CEmpDoc* doc = GetEmpDoc())
+        doc->m_carried.emplace_back(column, value);
+}
+
 std::optional<QVariant> CEmpPageBase::DeclaredValue(const QString& column) const
 {
     return m_fields ? m_fields->Value(column) : std::nullopt;

@@ -117,6 +117,10 @@ protected:
     void ExchangeFields(CDataExchange* pDX);
     // A declared field's value as entered, by its column ("homeadd1").
     std::optional<QVariant> DeclaredValue(const QString& column) const;
+    // A code the new employee takes as it is stored in the applicant or the vacancy he is made
+    // from (his title, the vacancy's department), by its column ("[title]"): written as stored
+    // unless the user changes it, even once its list no longer has it (CEmpDoc::m_carried).
+    void CarryAsStored(const QString& column, const QString& value);
     // Whether the user may see the field of control `id`: the page asks the profile once,
     // from the declarations, which of its fields a page the profile hides holds (the
     // employee's columns, EmployeeFields) or which it shows from a table such a page lists or

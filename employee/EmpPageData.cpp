@@ -7,6 +7,7 @@
 #include "employee/WorkingDays.h"
 #include "framework/AppDatabase.h"
 #include "framework/BaseSet.h"
+#include "framework/CodeHolds.h"
 #include "framework/IdKeys.h"
 #include "framework/JobSet.h"
 #include "framework/LookupCombo.h"
@@ -339,6 +340,7 @@ void WriteInitialJobAndPay(const InitialJobRows& rows)
         job.SetFieldNull(&job.m_SalaryBand);
     else
         job.m_SalaryBand = rows.band;
+    job.NameCodes({.asStored = rows.carried});
     job.Update();
     if (rows.salaryHidden)
         return;

@@ -2,8 +2,11 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class CDatabase;
 class CLookupCombo;
@@ -146,5 +149,8 @@ struct InitialJobRows {
     QString period;
     // The user may make no amendment to salary history: the job row alone, with no band.
     bool salaryHidden = false;
+    // The codes the job takes as the vacancy he is made from keeps them, by column
+    // ("[position]"): written as stored unless changed, even where a list no longer has them.
+    std::vector<std::pair<QString, QVariant>> carried;
 };
 void WriteInitialJobAndPay(const InitialJobRows& rows);

@@ -263,9 +263,12 @@ void CEmpPageInitialJob::CopyFromApplicant(const CVXApplicant* applicant, const 
     if (!vacancy)
         return;
     m_job.post = vacancy->Post;
+    // The vacancy's post and band as it keeps them, whatever became of their lists.
+    m_job.carried = {{QStringLiteral("[position]"), vacancy->Post}};
     if (m_bSalaryHidden)
         return;
     m_job.band = vacancy->SalaryBand;
+    m_job.carried.emplace_back(QStringLiteral("[SalaryBand]"), vacancy->SalaryBand);
     // The pay is the amount the salary text begins with, read as amounts are shown
     // ("30,000 to 33,000" gives 30000).
     m_job.pay = LeadingAmount(vacancy->SpecificSalary);

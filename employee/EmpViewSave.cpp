@@ -68,6 +68,8 @@ bool CEmpView::WriteRecord()
     request.newEmployee = isNew;
     request.typedId = typedId;
     request.applicantId = m_bFromApplicant ? m_nApplicantID : 0;
+    if (m_bFromApplicant && isNew)
+        request.carried = doc->m_carried;
     request.writePages = [this, doc, isNew, idField](CTransaction&, long empId) -> CResult {
         if (isNew) {
             doc->m_nEmpID = empId;

@@ -5,6 +5,7 @@
 #include "employee/EmpSet.h"
 #include "employee/EmployeeMessages.h"
 #include "employee/NotesSet.h"
+#include "framework/CodeHolds.h"
 #include "employee/QualificationSet.h"
 #include "framework/AppDatabase.h"
 #include "framework/EmployeeRows.h"
@@ -324,7 +325,9 @@ EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSav
         }
         // Each code his rows name anew (his department, location, title...) is held by the
         // writes until the save ends, after him (CBaseSet::Update): a delete of one meanwhile
-        // waits and finds him in it, or went first and the save is refused.
+        // waits and finds him in it, or went first and the save is refused. A code he carries
+        // as it is stored in the applicant or vacancy he is made from is written as stored.
+        emp.NameCodes({.asStored = request.carried});
         emp.Update();
         emp2.Update();
         if (request.applicantId != 0)

@@ -3,9 +3,11 @@
 #include "platform/db/Result.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CEmpSet;
@@ -70,6 +72,10 @@ struct EmployeeSaveRequest {
     // connection as the employee sets. Return a failure with the driver's text, or throw
     // CDBException, to undo the whole save.
     std::function<CResult(CTransaction& transaction, long empId)> writeUserFields;
+    // The codes the new employee carries as stored from the applicant and the vacancy he is
+    // made from, by column ("[title]"): a value written unchanged is written as stored, even
+    // where its list no longer has it, as the applicant keeps it (CodeNaming::asStored).
+    std::vector<std::pair<QString, QVariant>> carried;
 };
 
 struct EmployeeSaveResult {

@@ -194,11 +194,16 @@ void CMainPage::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacanc
     row.m_title = applicant->Title;
     row.m_nationality = applicant->Nationality;
     row.m_status = applicant->MaritalStatus;
+    // His codes are his as the applicant keeps them, whatever became of their lists.
+    CarryAsStored(QStringLiteral("[title]"), applicant->Title);
+    CarryAsStored(QStringLiteral("[nationality]"), applicant->Nationality);
+    CarryAsStored(QStringLiteral("[status]"), applicant->MaritalStatus);
     // Ethnic origin and disability come over only for a user who may see them on the
     // applicant: what the profile hides there is not shown here either.
     if (CVXApplicantPersonalPage::SensitiveAccess() != 1) {
         row.m_ethnic = applicant->EthnicOrigin;
         row.m_disabled = applicant->Disabled;
+        CarryAsStored(QStringLiteral("[ethnic]"), applicant->EthnicOrigin);
     }
     row.m_sex = applicant->Sex;
     row.m_dob = applicant->DateOfBirth;

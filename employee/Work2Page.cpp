@@ -132,6 +132,7 @@ void CWork2Page::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacan
         return;
     CEmpSet& row = Fields().Row();
     row.m_howrecruit = applicant->Source;
+    CarryAsStored(QStringLiteral("[howrecruit]"), applicant->Source);
     CDatabase* db = CAppDatabase::Get(false);
     if (!db)
         return;

@@ -402,6 +402,9 @@ void CWorkPage::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacanc
     row.m_dateemploy = vacancy->TargetDate;
     row.m_DeptCode = vacancy->Department;
     row.m_LocCode = vacancy->Location;
+    // The vacancy's department and location as it keeps them, whatever became of their lists.
+    CarryAsStored(QStringLiteral("[DeptCode]"), vacancy->Department);
+    CarryAsStored(QStringLiteral("[LocCode]"), vacancy->Location);
 }
 
 std::optional<QVariant> CWorkPage::EnteredValue(const QString& field) const

@@ -5,6 +5,8 @@
 #include "framework/FrameworkLogging.h"
 #include "platform/ui/MessageBox.h"
 
+#include <utility>
+
 CBaseSet::CBaseSet(CDatabase* connection) : CRecordset(connection)
 {
     m_nDefaultType = dynaset;
@@ -34,6 +36,7 @@ bool CBaseSet::OpenSet(const QString& sql, CRecordset* set, unsigned openType, u
 
 bool CBaseSet::Update()
 {
+    const CodeNaming naming = std::exchange(m_naming, {});
     if (!m_pDatabase || !NamesDeclaredCodes(GetTableName()))
         return CRecordset::Update();
     const std::vector<std::pair<QString, QVariant>> written = PendingWrites();
@@ -41,7 +44,7 @@ bool CBaseSet::Update()
     CTransaction transaction(*m_pDatabase);
     transaction.Started().ThrowIfFailed();
     CRecordset::Update();
-    if (const QString refusal = HoldNamedCodes(*m_pDatabase, GetTableName(), written); !refusal.isEmpty()) {
+    if (const QString refusal = HoldNamedCodes(*m_pDatabase, GetTableName(), written, naming); !refusal.isEmpty()) {
         transaction.Rollback();
         throw CDBException(refusal, CDBException::Kind::RowChanged);
     }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "framework/CodeHolds.h"
 #include "framework/RecordFieldExchange.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+
+#include <utility>
 
 // The record set every table is reached through: one shared open that supplies the
 // connection and shows failures, an update that reports a duplicate key, a delete that
@@ -22,6 +25,9 @@ public:
     // transaction ends (HoldNamedCodes), after the row: a code deleted meanwhile refuses the
     // write (CDBException, kind RowChanged, the program's sentence) and nothing is written.
     bool Update() override;
+    // What the next Update's row names that its columns cannot say (a course picked from the
+    // list, a code carried as stored): see CodeNaming. Forgotten once that Update has run.
+    void NameCodes(CodeNaming naming) { m_naming = std::move(naming); }
     // Writes the pending add or edit. A duplicate key shows "Record already exists", any
     // other failure the driver's text; the caller's transaction then rolls back as it ends.
     bool SafeUpdate();
@@ -35,6 +41,9 @@ public:
 
     // Add starts a new row, Update edits the current one.
     void AddNewOrEdit(ERecordMode mode);
+
+private:
+    CodeNaming m_naming;
 };
 
 // Opens `set` as a read-only snapshot of the SQL with `params` bound to its ?s, as OpenSet

@@ -25,6 +25,31 @@ bool IsMarker(const QString& value)
     return value.startsWith(QLatin1StringView("<<")) && value.endsWith(QLatin1StringView(">>"));
 }
 
+// Whether the value written to `column` may be one the list no longer has: typed text, or a
+// value carried as stored; false where it can only be a code of the list.
+bool MayBeGone(const CodeListDeclaration& list, const QString& table, const QString& column, const QVariant& value,
+               const std::vector<std::pair<QString, QVariant>>& written, const CodeNaming& naming)
+{
+    const QString plainColumn = Plain(column);
+    for (const auto& [stored, storedValue] : naming.asStored)
+        if (Plain(stored) == plainColumn && storedValue.toString() == value.toString())
+            return true;
+    for (const QString& chosen : naming.asCodes)
+        if (Plain(chosen) == plainColumn)
+            return false;
+    for (const TypedCodeColumn& typed : list.typed) {
+        if (Plain(typed.table) != table || Plain(typed.column) != plainColumn)
+            continue;
+        if (typed.kindColumn.isEmpty())
+            return true;
+        for (const auto& [kindColumn, kind] : written)
+            if (Plain(kindColumn) == Plain(typed.kindColumn))
+                return kind.toString().trimmed() != typed.codeKind;
+        return false;
+    }
+    return false;
+}
+
 } // namespace
 
 CodeColumns CodeColumnsOf(const CodeUseCheck& check)
@@ -102,7 +127,8 @@ bool NamesDeclaredCodes(const QString& table)
     return false;
 }
 
-QString HoldNamedCodes(CDatabase& db, const QString& table, const std::vector<std::pair<QString, QVariant>>& written)
+QString HoldNamedCodes(CDatabase& db, const QString& table, const std::vector<std::pair<QString, QVariant>>& written,
+                       const CodeNaming& naming)
 {
     const QString plain = Plain(table);
     const QString share = db.Dialect().Backend() == SqlBackend::PostgreSQL ? QStringLiteral(" FOR KEY SHARE") : QString();
@@ -119,7 +145,7 @@ QString HoldNamedCodes(CDatabase& db, const QString& table, const std::vector<st
                 db.Exec(q, {code});
                 const bool there = q.next();
                 q.finish();
-                if (!there)
+                if (!there && !MayBeGone(list, plain, column, value, written, naming))
                     return (list.goneMessage.isEmpty() ? kCodeGoneMessage : list.goneMessage).arg(code);
             }
         }

@@ -22,6 +22,34 @@ struct CodeColumns {
 };
 CodeColumns CodeColumnsOf(const CodeUseCheck& check);
 
+// A column the uses name that may hold typed text as well as codes of the list (a non-standard
+// course's code beside the standard courses', an ad hoc need beside the standard needs'). A value
+// there is held while the list has it; one the list no longer has is refused only where it is
+// named as a code: by the row's own field (`kindColumn` written with `codeKind`) or by the writer
+// (CodeNaming::asCodes). A value the row says is typed is never refused.
+struct TypedCodeColumn {
+    QString table;  // "[DiariedCourse]"
+    QString column; // "[CourseCode]"
+    // The row's field that says what its value is, and the word that makes it a code of the list
+    // ("[Type]", "Standard"): a row that writes another word there holds typed text, one that
+    // does not write the field holds a code. Empty: the row never says; its value is typed
+    // unless the writer names it as a code.
+    QString kindColumn = {};
+    QString codeKind = {};
+};
+
+// What a writer knows of the codes its row names that the columns cannot say.
+struct CodeNaming {
+    // Columns whose values the user chose from the list as its codes (a standard course picked
+    // for an ad hoc need): refused once the list no longer has them, though the column may
+    // hold typed text.
+    QStringList asCodes = {};
+    // Values the row carries as they were stored in another row (an applicant's title copied
+    // into the employee made from him): each held while its list has it, and written as
+    // stored when the list no longer does. A value the user changed is not among them.
+    std::vector<std::pair<QString, QVariant>> asStored = {};
+};
+
 // A list of codes other rows name: its table, the column of its codes, and its in-use checks,
 // each a statement that finds a code in the columns of one table. From the checks come both
 // sides of a delete against a save: the delete runs them again in its own transaction
@@ -36,9 +64,12 @@ struct CodeListDeclaration {
     QString goneMessage;
     // The codes the list has without a row of its own (the diary's own actions); a save naming
     // one holds nothing. Empty: none.
-    std::function<bool(const QString& code)> builtIn;
+    std::function<bool(const QString& code)> builtIn = {};
     // What the uses name, in small letters without brackets (DeclareCodeList fills it).
-    std::vector<CodeColumns> named;
+    std::vector<CodeColumns> named = {};
+    // The columns of `named` that may hold typed text as well as codes. None: every value
+    // there is a code of the list.
+    std::vector<TypedCodeColumn> typed = {};
 };
 
 inline const QString kCodeGoneMessage =
@@ -63,8 +94,10 @@ bool NamesDeclaredCodes(const QString& table);
 // the transaction ends (on PostgreSQL a key share of the code's row, which its delete waits
 // for; SQLite's writer holds the whole file by now). An empty value or a marker such as
 // "<<ALL>>" names no code. The refusal for the first code no longer there, empty when every
-// one is. Throws CDBException.
-QString HoldNamedCodes(CDatabase& db, const QString& table, const std::vector<std::pair<QString, QVariant>>& written);
+// one is; a value typed (TypedCodeColumn) or carried as stored (`naming`) is held while its
+// list has it and never refused. Throws CDBException.
+QString HoldNamedCodes(CDatabase& db, const QString& table, const std::vector<std::pair<QString, QVariant>>& written,
+                       const CodeNaming& naming = {});
 
 // The codes a writer of many rows in plain statements names (an import, a bulk change, a
 // conversion), each held once for its transaction as HoldNamedCodes holds a record set's: the
@@ -76,7 +109,8 @@ public:
     explicit CCodeHolds(CDatabase& db) : m_db(db) { }
 
     // A row written to `table`: the codes of a declared list its columns name are held by
-    // the next Hold.
+    // the next Hold, each on its own (a value whose row says whether it is typed is taken as
+    // a code).
     void Named(const QString& table, const std::vector<std::pair<QString, QVariant>>& written);
     // Holds every code told since the last Hold and not held yet; the refusal for the first
     // code no longer there, empty when every one is. Throws CDBException.

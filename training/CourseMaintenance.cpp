@@ -6,6 +6,7 @@
 #include "framework/BaseSet.h"
 #include "framework/IdKeys.h"
 #include "platform/db/DbException.h"
+#include "platform/db/Result.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
 
@@ -180,13 +181,14 @@ CCourseDiaryResult DiaryNewCourse(CDatabase& db, const CDiariedCourseSet& values
     }
     bool courseNotWritten = true;
     bool written = false;
+    CResult failure;
     try {
         CDiariedCourseSet course(&db);
         course.Open(CRecordset::dynaset, QString(), CRecordset::appendOnly);
         course.AddNew();
         CopyCourseValues(values, course);
         course.m_DiariedCourseID = newId;
-        written = course.CreateStandardActions(courseNotWritten);
+        written = course.CreateStandardActions(courseNotWritten, &failure);
     } catch (const CDBException& e) {
         result.text = CourseMaintenanceFailure(e, "Opening the course table failed:").Text();
         return result;
@@ -194,9 +196,17 @@ CCourseDiaryResult DiaryNewCourse(CDatabase& db, const CDiariedCourseSet& values
     if (!written) {
         // A course without all of its actions is not kept: the user diaries it again.
         transaction.Rollback();
-        result.outcome =
-            courseNotWritten ? CCourseDiaryResult::Outcome::RecordExists : CCourseDiaryResult::Outcome::ActionsFailed;
-        result.text = courseNotWritten ? kRecordExistsMessage : kCourseActionsFailedMessage;
+        if (!courseNotWritten) {
+            result.outcome = CCourseDiaryResult::Outcome::ActionsFailed;
+            result.text = kCourseActionsFailedMessage;
+        } else if (failure.IsDuplicateKey()) {
+            result.outcome = CCourseDiaryResult::Outcome::RecordExists;
+            result.text = kRecordExistsMessage;
+        } else {
+            // A standard course deleted meanwhile, a lock held too long or any other failure is
+            // said in its own words.
+            result.text = failure.Text();
+        }
         return result;
     }
     const CResult committed = transaction.Commit();

@@ -55,7 +55,7 @@ void CDiariedCourseSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_Text(pFX, "[Type]", m_Type);
 }
 
-bool CDiariedCourseSet::CreateStandardActions(bool& courseNotWritten)
+bool CDiariedCourseSet::CreateStandardActions(bool& courseNotWritten, CResult* failure)
 {
     try {
         // The course just written is the one with the id the caller gave it; "the last row" of
@@ -92,6 +92,8 @@ bool CDiariedCourseSet::CreateStandardActions(bool& courseNotWritten)
         }
     } catch (const CDBException& e) {
         qCWarning(lcTraining).noquote() << "Writing a course and its standard actions failed:" << e.m_strError;
+        if (failure)
+            *failure = CResult::From(e);
         return false;
     }
     courseNotWritten = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/BaseSet.h"
+#include "platform/db/Result.h"
 
 #include <QDate>
 #include <QString>
@@ -45,8 +46,9 @@ public:
     // course's id is the one the caller gave it: the actions go to that course, whatever
     // order the table returns rows in. True when all was written; false after a database
     // failure, with `courseNotWritten` telling whether the course row itself failed. The
-    // caller owns the transaction and shows the message.
-    bool CreateStandardActions(bool& courseNotWritten);
+    // caller owns the transaction and shows the message; `failure`, when given, gets the
+    // database's failure (its text and kind).
+    bool CreateStandardActions(bool& courseNotWritten, CResult* failure = nullptr);
 
     long m_DiariedCourseID = 0;
     QString m_CourseCode;

@@ -5,6 +5,7 @@
 
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
+#include "framework/CodeHolds.h"
 #include "framework/CommonTexts.h"
 #include "framework/InUseChecks.h"
 #include "framework/LookupCombo.h"
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QStringList>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -352,6 +355,14 @@ bool CEmpTrainingNeedPage::TransferRecord(bool bSave, CRecordset* set)
     if (!sheet || sheet->IsAddMode())
         need->m_TrainingNeed = m_strNeed;
     need->m_CourseCode = m_nCourseType == 0 ? QString() : m_strCourseCode;
+    // What the user picked from the catalogue is held as its code, refused once gone; an ad hoc
+    // need's name, a non-standard course's code and the course a standard need carries are not.
+    CodeNaming naming;
+    if (m_nNeedKind == 0)
+        naming.asCodes << u"[TrainingNeed]"_s;
+    else if (m_nCourseType == 1)
+        naming.asCodes << u"[CourseCode]"_s;
+    need->NameCodes(std::move(naming));
     if (sheet && sheet->IsAddMode()) {
         need->m_Status = m_bMarkCompleted ? kNeedCompleted : kNeedOutstanding;
         need->m_TargetDate.clear();

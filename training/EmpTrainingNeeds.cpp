@@ -101,12 +101,14 @@ CResult GiveTNAProfile(CDatabase& db, long empId, const QString& profile)
                           {id, need.name, course, status});
         }
         // The profile and the needs and courses now named are held until the commit, after
-        // the employee and his rows, as every save holds the codes it writes.
+        // the employee and his rows, as every save holds the codes it writes. Each need is one
+        // of the catalogue; its course is what the need holds, whatever course it names.
         QString refusal = HoldNamedCodes(db, u"[Employee_TNAProfile]"_s, {{u"[TNAProfile]"_s, profile}});
         for (const Need& need : needs)
             if (refusal.isEmpty())
                 refusal = HoldNamedCodes(db, u"[Employee_TrainingNeed]"_s,
-                                         {{u"[TrainingNeed]"_s, need.name}, {u"[CourseCode]"_s, need.courseCode}});
+                                         {{u"[TrainingNeed]"_s, need.name}, {u"[CourseCode]"_s, need.courseCode}},
+                                         {.asCodes = {u"[TrainingNeed]"_s}});
         if (!refusal.isEmpty()) {
             transaction.Rollback();
             return CResult::Failure(refusal, CResult::Kind::RowChanged);

@@ -4,6 +4,7 @@
 #include "TrainingLogging.h"
 
 #include "framework/AppDatabase.h"
+#include "framework/CodeHolds.h"
 #include "framework/InUseChecks.h"
 #include "framework/ListColumns.h"
 #include "platform/db/DbException.h"
@@ -187,6 +188,9 @@ bool CStandardTrainingNeedPage::TransferRecord(bool bSave, CRecordset* set)
         return false;
     const CStandardTrainingNeedSet& values = m_fields.Values();
     need->m_CourseCode = values.m_CourseCode; // chosen in the page's own lists
+    // A standard course picked is held as its code, refused once gone; a non-standard
+    // course's code is typed text.
+    need->NameCodes({.asCodes = CourseType() == 1 ? QStringList{u"[CourseCode]"_s} : QStringList()});
     if (values.m_CourseCode != storedCode) {
         // Every employee's need of this name follows, inside the sheet's transaction.
         try {

@@ -7,6 +7,7 @@
 #include "CourseDelegatesReport.h"
 #include "CourseReports.h"
 #include "CourseSelection.h"
+#include "CourseSets.h"
 #include "DelegatePlaceSets.h"
 #include "DelegatePlaceWindow.h"
 #include "EmpTrainingBookings.h"
@@ -30,9 +31,14 @@
 #include "employee/EmpView.h"
 #include "employee/EmployeeWindowKinds.h"
 #include "framework/AreaContext.h"
+#include "framework/CodeHolds.h"
 #include "framework/CommandTable.h"
 #include "framework/ViewFactory.h"
 #include "training/TrainingWindowKinds.h"
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
 
 void RegisterTrainingArea(CAreaContext& context)
 {
@@ -108,8 +114,19 @@ void RegisterTrainingArea(CAreaContext& context)
 void DeclareTrainingCodeLists()
 {
     DeclareCodeList(CodeListOf(CourseCodeListSpec()));
-    DeclareCodeList(CodeListOf(StandardCourseListSpec()));
-    DeclareCodeList(CodeListOf(StandardTrainingNeedListSpec()));
+    // A diaried course's code is a standard course's only when its type says so; the other
+    // types' codes are typed in. A need's course is a standard course's or a non-standard
+    // course's, and a need is a standard need or one typed for the employee alone: there the
+    // code is held as a code where the writer names it as one (a course or need picked from
+    // the catalogue), else only while the catalogue has it.
+    CodeListDeclaration courses = CodeListOf(StandardCourseListSpec());
+    courses.typed = {{u"[DiariedCourse]"_s, u"[CourseCode]"_s, u"[Type]"_s, kCourseTypeStandard},
+                     {u"[ValidStandardTrainingNeed]"_s, u"[CourseCode]"_s},
+                     {u"[Employee_TrainingNeed]"_s, u"[CourseCode]"_s}};
+    DeclareCodeList(std::move(courses));
+    CodeListDeclaration needs = CodeListOf(StandardTrainingNeedListSpec());
+    needs.typed = {{u"[Employee_TrainingNeed]"_s, u"[TrainingNeed]"_s}};
+    DeclareCodeList(std::move(needs));
     DeclareCodeList(CodeListOf(TNAProfileListSpec()));
     DeclareCodeList(CodeListOf(TrainingProviderListSpec()));
 }

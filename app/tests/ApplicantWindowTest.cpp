@@ -9,6 +9,7 @@
 #include "employee/EmpView.h"
 #include "employee/EmployeeRegistration.h"
 #include "employee/EmployeeWindows.h"
+#include "employee/EmployeeMessages.h"
 #include "employee/MainPage.h"
 #include "framework/AnimateCtrl.h"
 #include "framework/ChildFrame.h"
@@ -21,6 +22,9 @@
 #include "recruitment/ApplicantSearch.h"
 #include "recruitment/ApplicantWindow.h"
 #include "recruitment/RecruitmentRegistration.h"
+#include "lookups/LookupsRegistration.h"
+#include "pay/PayRegistration.h"
+#include "framework/CodeHolds.h"
 #include "recruitment/RejectionReasonDlg.h"
 #include "session/ProfileSet.h"
 #include "testsupport/SearchAnimationWatch.h"
@@ -40,6 +44,8 @@
 #include <QSettings>
 #include <QTest>
 #include <QUrl>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -61,6 +67,10 @@ protected:
         m_frame->show();
         m_areaContext = std::make_unique<CAppAreaContext>(app, m_registry, *m_frame);
         KeepAreaGlobals(m_globals);
+        // The areas a converted applicant's employee reaches, in start-up's order: their
+        // code lists hold what the employee's save names, as in the program.
+        RegisterLookupsArea(*m_areaContext);
+        RegisterPayArea(*m_areaContext);
         RegisterRecruitmentArea(*m_areaContext);
         RegisterEmployeeArea(*m_areaContext);
         ASSERT_TRUE(m_areaContext->Failures().isEmpty()) << m_areaContext->Failures().join(u", "_s).toStdString();
@@ -371,6 +381,77 @@ TEST_P(ApplicantWindowTest, ConvertingOpensTheNewEmployeeWizardPrefilled)
         EXPECT_EQ(job->m_job.post, u"Clerk"_s);
         EXPECT_EQ(job->m_job.pay, 21000.0);
     }
+}
+
+// An applicant keeps a title, a source, a marital status, a nationality and an ethnic origin
+// that are no longer in their lists, for a vacancy whose department, location and salary
+// band are no longer in theirs: converted, the employee keeps them as they are stored. A code the
+// user picks in the wizard instead, deleted by another user before Finish, is refused in the
+// program's words and nothing is written.
+TEST_P(ApplicantWindowTest, AnApplicantKeepingCodesNoLongerListedBecomesAnEmployeeKeepingThem)
+{
+    AddApplicant(9, u"Hopeful"_s);
+    Exec(u"UPDATE [Applicant] SET [Title] = 'OLDTITLE', [MaritalStatus] = 'OLDMS', [Nationality] = 'OLDNAT', "
+         "[Source] = 'OLDSRC', [EthnicOrigin] = 'OLDETH' WHERE [ApplicantID] = 9"_s);
+    Exec(u"INSERT INTO [v-title] ([keyfield]) VALUES ('MR')"_s);
+    // The post has room: a post no longer listed is refused by the job page as full.
+    Exec(u"INSERT INTO [v-position] ([keyfield], [number], [shares], [inuse]) VALUES ('Clerk', 5, 1, TRUE)"_s);
+    Exec(u"UPDATE [Vacancy] SET [TargetDate] = '2024-04-01' WHERE [VacancyRef] = 'V1'"_s);
+    const QString stored = u"SELECT [title], [status], [nationality], [howrecruit], [ethnic], [DeptCode], [LocCode] "
+                           "FROM [Employee]"_s;
+    const auto convert = [&](const std::function<void(CEmpView*)>& change) -> QStringList {
+        CVXApplicantView* view = OpenStored(9);
+        EXPECT_NE(view, nullptr);
+        if (!view)
+            return {};
+        ScriptedMessages messages;
+        messages.Answer(IDYES);
+        EXPECT_TRUE(m_frame->ExecuteCommand(ID_NEW_EMPLOYEE));
+        Flush();
+        CEmpView* wizard = GetActiveEmpView();
+        EXPECT_NE(wizard, nullptr);
+        if (!wizard)
+            return {};
+        change(wizard);
+        // Next through every page to the last, as a person goes.
+        for (int page = 0; page < wizard->m_pSheet->GetPageCount(); ++page)
+            wizard->WizardNext();
+        EXPECT_TRUE(wizard->IsCommandEnabled(ID_SAVE))
+            << "page " << wizard->m_pSheet->GetActiveIndex() + 1 << " of " << wizard->m_pSheet->GetPageCount() << ": "
+            << messages.Texts().join(u'\n').toStdString();
+        messages.Answer(IDNO); // no more details now
+        wizard->WizardFinish();
+        Flush();
+        QStringList said = messages.Texts();
+        said.removeAll(kApplicantConvertQuestion);
+        for (QMdiSubWindow* window : m_frame->MdiArea()->subWindowList())
+            if (auto* frame = qobject_cast<CMDIChildWnd*>(window))
+                frame->DestroyWindow();
+        Flush();
+        return said;
+    };
+
+    // The title picked in the wizard instead, deleted meanwhile: refused, nothing written.
+    QStringList said = convert([this](CEmpView* wizard) {
+        auto* main = wizard->Page<CMainPage>(EEmpPage::Main);
+        ASSERT_NE(main, nullptr);
+        auto* titles = main->Item<QComboBox>(CMainPage::IDC_TITLE);
+        ASSERT_NE(titles, nullptr);
+        titles->setCurrentIndex(titles->findText(u"MR"_s));
+        ASSERT_EQ(titles->currentText(), u"MR"_s);
+        CDatabase other;
+        other.Open(Db().GetDataSourceName());
+        other.ExecuteSQL(u"DELETE FROM [v-title] WHERE [keyfield] = 'MR'"_s);
+    });
+    EXPECT_EQ(said.value(0), kCodeGoneMessage.arg(u"MR"_s));
+    EXPECT_TRUE(Rows(stored).isEmpty());
+
+    // Kept as the applicant and the vacancy keep them.
+    said = convert([](CEmpView*) {});
+    EXPECT_EQ(said, QStringList{kEmployeeCreatedQuestion});
+    EXPECT_EQ(Rows(stored), QStringList{u"OLDTITLE|OLDMS|OLDNAT|OLDSRC|OLDETH|SALES|LEEDS"_s});
+    EXPECT_EQ(Rows(u"SELECT [position], [SalaryBand] FROM [e-jobs]"_s), QStringList{u"Clerk|B2"_s});
+    EXPECT_EQ(Rows(u"SELECT [EmpID] FROM [Applicant] WHERE [ApplicantID] = 9"_s), QStringList{u"1"_s});
 }
 
 // The wizard's pay is the salary the vacancy shows, read as the program shows amounts: a

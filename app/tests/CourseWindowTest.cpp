@@ -4,6 +4,7 @@
 #include "app/tests/AccessFixture.h"
 #include "app/tests/AreaGlobals.h"
 #include "framework/ChildFrame.h"
+#include "framework/CodeHolds.h"
 #include "framework/CommandTable.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/MaskEdit.h"
@@ -124,12 +125,28 @@ protected:
         c.m_Type = kCourseTypeStandard;
         return DiaryNewCourse(Db(), c).IsSaved();
     }
+    // File > Diary Training Course: the new-course window, in front.
+    CCourseView* OpenNewCourse()
+    {
+        return m_frame->ExecuteCommand(ID_DIARY_TRAINING_COURSE) ? ActiveView() : nullptr;
+    }
+    // Opens the new-course window and types a non-standard course on its first page.
+    CCourseView* TypeNonStandardCourse(const QString& code, const QString& description, bool conference)
+    {
+        CCourseView* view = OpenNewCourse();
+        if (!view)
+            return nullptr;
+        auto* first = view->FindPage<CNewCourseInitialPage>();
+        first->Item<QAbstractButton>(CNewCourseInitialPage::IDC_NON_STANDARD)->click();
+        first->Item<QLineEdit>(CNewCourseInitialPage::IDC_CODE)->setText(code);
+        first->Item<QLineEdit>(CNewCourseInitialPage::IDC_DESCRIPTION)->setText(description);
+        first->Item<QAbstractButton>(CNewCourseInitialPage::IDC_CONFERENCE)->setChecked(conference);
+        return view;
+    }
     // Opens the new-course window and moves to its second page with the standard course.
     CCourseView* DiaryFireCourse(const QString& start, const QString& end)
     {
-        if (!m_frame->ExecuteCommand(ID_DIARY_TRAINING_COURSE))
-            return nullptr;
-        CCourseView* view = ActiveView();
+        CCourseView* view = OpenNewCourse();
         if (!view)
             return nullptr;
         auto* first = view->FindPage<CNewCourseInitialPage>();
@@ -368,14 +385,9 @@ TEST_P(CourseWindowTest, AnAdHocCodeUsedBeforeWithAnotherDescriptionOffersItsDes
         {u"NEW"_s, u"New"_s, true, {}, {}, true},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(m_frame->ExecuteCommand(ID_DIARY_TRAINING_COURSE));
-        CCourseView* view = ActiveView();
+        CCourseView* view = TypeNonStandardCourse(c.code, c.description, c.conference);
         ASSERT_NE(view, nullptr);
         auto* first = view->FindPage<CNewCourseInitialPage>();
-        first->Item<QAbstractButton>(CNewCourseInitialPage::IDC_NON_STANDARD)->click();
-        first->Item<QLineEdit>(CNewCourseInitialPage::IDC_CODE)->setText(c.code);
-        first->Item<QLineEdit>(CNewCourseInitialPage::IDC_DESCRIPTION)->setText(c.description);
-        first->Item<QAbstractButton>(CNewCourseInitialPage::IDC_CONFERENCE)->setChecked(c.conference);
         {
             ScriptedMessages messages;
             for (int answer : c.answers)
@@ -392,6 +404,57 @@ TEST_P(CourseWindowTest, AnAdHocCodeUsedBeforeWithAnotherDescriptionOffersItsDes
         Flush();
         ASSERT_EQ(Windows(), 0);
     }
+}
+
+// Diary Training Course as a person uses it, with the code lists the training area declares: a
+// course typed in, ad hoc or a conference, is written under its typed code, which no list
+// holds; a standard course another user deleted once it was chosen is refused in the
+// program's own words, not as a record that exists, and nothing is written.
+TEST_P(CourseWindowTest, TypedCoursesAreDiariedAndAStandardCourseDeletedMeanwhileIsRefusedInItsOwnWords)
+{
+    const struct {
+        QString code;
+        bool conference;
+    } typed[] = {{u"NS1"_s, false}, {u"CONF1"_s, true}};
+    for (const auto& c : typed) {
+        SCOPED_TRACE(c.code.toStdString());
+        CCourseView* view = TypeNonStandardCourse(c.code, c.code + u" course"_s, c.conference);
+        ASSERT_NE(view, nullptr);
+        {
+            ScriptedMessages messages;
+            view->GetSheet()->WizardNext();
+            EXPECT_EQ(messages.Texts(), QStringList());
+        }
+        auto* second = view->FindPage<CNewCourseMainPage>();
+        ASSERT_EQ(view->GetSheet()->GetActivePage(), second);
+        second->Item<CMaskEdit>(CNewCourseMainPage::IDC_START_DATE)->SetData(u"10/03/2005"_s);
+        second->Item<CMaskEdit>(CNewCourseMainPage::IDC_END_DATE)->SetData(u"10/03/2005"_s);
+        second->SetDlgItemText(CNewCourseMainPage::IDC_DURATION, u"1"_s);
+        ScriptedMessages messages;
+        messages.Answer(IDNO); // no additional details now
+        ASSERT_TRUE(m_frame->ExecuteCommand(ID_SAVE));
+        Flush();
+        EXPECT_EQ(messages.Texts(), QStringList{kCourseDiariedQuestion});
+        EXPECT_EQ(Windows(), 0);
+    }
+    EXPECT_EQ(Rows(u"SELECT [CourseCode], [Type] FROM [DiariedCourse] ORDER BY [CourseCode]"_s),
+              (QStringList{u"CONF1|Conference"_s, u"NS1|Ad Hoc"_s}));
+
+    // The standard course, chosen, and then deleted by another user before Finish.
+    CCourseView* view = DiaryFireCourse(u"10/03/2005"_s, u"10/03/2005"_s);
+    ASSERT_NE(view, nullptr);
+    {
+        CDatabase other;
+        other.Open(Db().GetDataSourceName());
+        other.ExecuteSQL(u"DELETE FROM [StandardCourse_CourseAction] WHERE [CourseCode] = 'FIRE'"_s);
+        other.ExecuteSQL(u"DELETE FROM [ValidStandardCourse] WHERE [CourseCode] = 'FIRE'"_s);
+    }
+    ScriptedMessages messages;
+    m_frame->ExecuteCommand(ID_SAVE);
+    Flush();
+    EXPECT_EQ(messages.Texts(), QStringList{kCodeGoneMessage.arg(u"FIRE"_s)});
+    EXPECT_EQ(Windows(), 1) << "the wizard stays with the entries";
+    EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM [DiariedCourse] WHERE [CourseCode] = 'FIRE'"_s), QStringList{u"0"_s});
 }
 
 TEST_P(CourseWindowTest, TheActionsTabAddsAnActionOnceItsClosedDateIsGivenAndRefusesACancelledCourse)

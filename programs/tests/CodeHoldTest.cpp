@@ -136,6 +136,53 @@ protected:
                   RowValuesOf(*definition, {{CSchemaDefinition::PlainName(list.keyColumn).toLower(), code}}));
     }
 
+    // Every other code a row of `table` that names a code in `column` names is one its list
+    // holds (a budget names its holder and its type).
+    void AddOtherCodes(const QString& table, const QString& column, const ColumnValues& values)
+    {
+        for (const CodeListDeclaration& otherList : DeclaredCodeLists())
+            for (const CodeUseCheck& otherUse : otherList.uses) {
+                const CodeColumns otherNamed = CodeColumnsOf(otherUse);
+                if (CSchemaDefinition::PlainName(otherNamed.table).compare(CSchemaDefinition::PlainName(table), Qt::CaseInsensitive)
+                    != 0)
+                    continue;
+                for (const QString& otherColumn : otherNamed.columns) {
+                    const QString key = CSchemaDefinition::PlainName(otherColumn).toLower();
+                    if (otherColumn != column && values.contains(key) && !values.value(key).toString().isEmpty())
+                        AddCode(Db(), otherList, values.value(key).toString());
+                }
+            }
+    }
+
+    // The column of `table` that may hold typed text beside the list's codes; null when every
+    // value there is a code of the list.
+    static const TypedCodeColumn* TypedColumnOf(const CodeListDeclaration& list, const QString& table, const QString& column)
+    {
+        for (const TypedCodeColumn& typed : list.typed)
+            if (CSchemaDefinition::PlainName(typed.table).compare(CSchemaDefinition::PlainName(table), Qt::CaseInsensitive) == 0
+                && CSchemaDefinition::PlainName(typed.column).compare(CSchemaDefinition::PlainName(column), Qt::CaseInsensitive)
+                       == 0)
+                return &typed;
+        return nullptr;
+    }
+
+    // The values of a row naming `code` in `column`, and how its writer names it: as a code
+    // of the list, or, in a column that may hold typed text, as typed text.
+    static ColumnValues RowWriting(const TypedCodeColumn* typed, const QString& table, const QString& column,
+                                   const QString& code, bool asCode)
+    {
+        ColumnValues values = RowNaming(table, column, code);
+        if (typed && !typed->kindColumn.isEmpty())
+            values.insert(CSchemaDefinition::PlainName(typed->kindColumn).toLower(),
+                          asCode ? typed->codeKind : typed->codeKind + u" not"_s);
+        return values;
+    }
+    static void NameAs(AnyRowSet& record, const TypedCodeColumn* typed, const QString& column, bool asCode)
+    {
+        if (typed && asCode)
+            record.NameCodes({.asCodes = {column}});
+    }
+
     const QString instance = u"KestroTest-"_s + QUuid::createUuid().toString(QUuid::Id128);
 };
 
@@ -163,29 +210,18 @@ TEST_P(CodeHoldTest, ACodeASaveInProgressNamesIsNeitherDeletedNorWrittenOnceGone
             for (const QString& column : named.columns) {
                 SCOPED_TRACE(column.toStdString());
                 ++uses;
-                const ColumnValues values = RowNaming(named.table, column, code);
+                // Where the column may hold typed text too, the row names the code as a code.
+                const TypedCodeColumn* typed = TypedColumnOf(list, named.table, column);
+                const ColumnValues values = RowWriting(typed, named.table, column, code, true);
                 AddCode(Db(), list, code);
-                // Every other code the row names is one its list holds (a budget names its
-                // holder and its type).
-                for (const CodeListDeclaration& otherList : DeclaredCodeLists())
-                    for (const CodeUseCheck& otherUse : otherList.uses) {
-                        const CodeColumns otherNamed = CodeColumnsOf(otherUse);
-                        if (CSchemaDefinition::PlainName(otherNamed.table)
-                                .compare(CSchemaDefinition::PlainName(named.table), Qt::CaseInsensitive)
-                            != 0)
-                            continue;
-                        for (const QString& otherColumn : otherNamed.columns) {
-                            const QString key = CSchemaDefinition::PlainName(otherColumn).toLower();
-                            if (otherColumn != column && values.contains(key) && !values.value(key).toString().isEmpty())
-                                AddCode(Db(), otherList, values.value(key).toString());
-                        }
-                    }
+                AddOtherCodes(named.table, column, values);
 
                 // A save in progress names the code: the delete does not go through meanwhile.
                 {
                     CTransaction save(Db());
                     ASSERT_TRUE(save.IsActive());
                     AnyRowSet record(&Db(), named.table, values);
+                    NameAs(record, typed, column, true);
                     ASSERT_NO_THROW(record.Add());
                     const CResult deleted = DeleteUnlessInUse(other, list.uses, code, remove(other));
                     EXPECT_FALSE(deleted.IsOk()) << "the delete went through under the save";
@@ -200,10 +236,12 @@ TEST_P(CodeHoldTest, ACodeASaveInProgressNamesIsNeitherDeletedNorWrittenOnceGone
                     ASSERT_TRUE(deleting.IsActive());
                     remove(Db())();
                     AnyRowSet record(&other, named.table, values);
+                    NameAs(record, typed, column, true);
                     EXPECT_THROW(record.Add(), CDBException) << "the save wrote under the delete";
                     ASSERT_TRUE(deleting.Commit());
                 }
                 AnyRowSet record(&other, named.table, values);
+                NameAs(record, typed, column, true);
                 try {
                     record.Add();
                     ADD_FAILURE() << "a save naming a deleted code was written";
@@ -217,6 +255,54 @@ TEST_P(CodeHoldTest, ACodeASaveInProgressNamesIsNeitherDeletedNorWrittenOnceGone
         }
     }
     EXPECT_GT(uses, 0);
+}
+
+// A column that may hold typed text beside a list's codes (a non-standard course's code, an ad
+// hoc need) takes a value its list does not have where the row says it is typed, and refuses
+// it where the row or its writer names it as a code, for every such column start-up declares.
+TEST_P(CodeHoldTest, ATypedValueIsWrittenWhereACodeGoneIsRefused)
+{
+    COrvaneStartup startup(app, instance);
+    SignOnAdminWhenAsked();
+    ASSERT_TRUE(startup.InitInstance({u"orvane"_s, CAppDatabase::GetDataSourceName()}));
+    int typedColumns = 0;
+    for (const CodeListDeclaration& list : DeclaredCodeLists()) {
+        for (const TypedCodeColumn& typed : list.typed) {
+            SCOPED_TRACE((list.table + u": "_s + typed.table + u"."_s + typed.column).toStdString());
+            ++typedColumns;
+            bool named = false;
+            for (const CodeUseCheck& use : list.uses) {
+                const CodeColumns columns = CodeColumnsOf(use);
+                named = named
+                    || (CSchemaDefinition::PlainName(columns.table).compare(CSchemaDefinition::PlainName(typed.table), Qt::CaseInsensitive) == 0
+                        && columns.columns.contains(typed.column, Qt::CaseInsensitive));
+            }
+            ASSERT_TRUE(named) << "a typed column is one the list's in-use checks find its codes in";
+            const QString code = u"TYPED"_s;
+            for (const bool asCode : {false, true}) {
+                SCOPED_TRACE(asCode ? "named as a code" : "typed");
+                const ColumnValues values = RowWriting(&typed, typed.table, typed.column, code, asCode);
+                AddOtherCodes(typed.table, typed.column, values);
+                CTransaction save(Db());
+                ASSERT_TRUE(save.IsActive());
+                AnyRowSet record(&Db(), typed.table, values);
+                NameAs(record, &typed, typed.column, asCode);
+                if (asCode) {
+                    try {
+                        record.Add();
+                        ADD_FAILURE() << "a code no longer in its list was written";
+                    } catch (const CDBException& e) {
+                        EXPECT_EQ(e.m_strError, (list.goneMessage.isEmpty() ? kCodeGoneMessage : list.goneMessage).arg(code));
+                    }
+                } else {
+                    EXPECT_NO_THROW(record.Add());
+                    EXPECT_TRUE(Db().HasRow(u"SELECT %2 FROM %1 WHERE %2 = ?"_s.arg(typed.table, typed.column), {code}));
+                }
+                save.Rollback();
+            }
+        }
+    }
+    EXPECT_GT(typedColumns, 0);
 }
 
 // The writers of many rows in plain statements hold each code their rows name as a record set

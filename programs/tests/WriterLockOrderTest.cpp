@@ -13,7 +13,9 @@
 #include "employee/SearchEmployee.h"
 #include "framework/AppDatabase.h"
 #include "framework/BaseWindows.h"
+#include "framework/BaseSet.h"
 #include "framework/ChildFrame.h"
+#include "framework/CodeHolds.h"
 #include "framework/CommandTable.h"
 #include "framework/OrvaneDoc.h"
 #include "framework/OutsidePrograms.h"
@@ -38,6 +40,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -202,8 +205,33 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
     // What a person does to write in the window a command opened, each step named for the
     // transactions it opens, with the way it went: a list's Add or Delete, a page's Add, a
     // record's command (Save, Delete), a wizard's Finish, another window's button.
+    // A save the walk makes as a person makes it is never refused for a code a list no longer
+    // has, nor as a record that exists: the messages each step showed, checked as the next begins.
+    std::vector<QRegularExpression> refusals;
+    for (const CodeListDeclaration& list : DeclaredCodeLists()) {
+        QStringList parts = (list.goneMessage.isEmpty() ? kCodeGoneMessage : list.goneMessage).split(u"%1"_s);
+        for (QString& part : parts)
+            part = QRegularExpression::escape(part);
+        refusals.emplace_back(u'^' + parts.join(u".+"_s) + u'$');
+    }
+    refusals.emplace_back(u'^' + QRegularExpression::escape(kRecordExistsMessage) + u"\\.?$"_s);
+    QStringList refused;
+    qsizetype told = 0;
+    QString writing;
+    const auto checkRefusals = [&] {
+        const QStringList texts = messages.Texts();
+        for (qsizetype i = told; i < texts.size(); ++i)
+            for (const QRegularExpression& refusal : refusals)
+                if (refusal.match(texts[i]).hasMatch()) {
+                    refused << writing + u": "_s + texts[i];
+                    break;
+                }
+        told = texts.size();
+    };
     std::map<QString, QString> wayOf;
     const auto step = [&](const QString& writer, const QString& way) {
+        checkRefusals();
+        writing = writer;
         wayOf[writer] = way;
         recorder.SetWriter(writer);
     };
@@ -369,6 +397,9 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
         writeIn(u"Employee window"_s, false, save, false);
         CloseAll(frame);
     }
+
+    checkRefusals();
+    EXPECT_TRUE(refused.isEmpty()) << "ordinary saves refused:\n" << refused.join(u'\n').toStdString();
 
     const QList<LockOrderRecorder::TransactionLocks> transactions = recorder.Transactions();
     std::set<QString> writers;

@@ -81,6 +81,7 @@ TEST_P(CourseSetsTest, ANewCourseGetsItsStandardActionsDatedFromItsStart)
 TEST_P(CourseSetsTest, ACourseWithoutStandardActionsIsWrittenAlone)
 {
     EXPECT_EQ(CDiariedCourseActionSet::GetNextActionId(&Db()), 0);
+    StoreStandardCourse(u"NONE"_s);
     bool notWritten = false;
     EXPECT_TRUE(WriteCourse(Db(), 1, u"NONE"_s, u"2026-01-06"_s, notWritten));
     EXPECT_EQ(Stored(u"SELECT [CourseCode] FROM [DiariedCourse]"_s), QStringList({u"NONE"_s}));

@@ -1,6 +1,9 @@
 #include "TrainingTestFixture.h"
 
+#include "framework/CodeHolds.h"
 #include "framework/RecordGuard.h"
+#include "platform/db/SqlDialect.h"
+#include "testsupport/HeldWrite.h"
 #include "training/CourseSets.h"
 #include "training/EmpTrainingNeeds.h"
 
@@ -154,6 +157,41 @@ TEST_P(EmpTrainingNeedsTest, AProfileIsNotGivenToAnEmployeeDeletedMeanwhile)
     EXPECT_EQ(given.Text(), kEmployeeGoneMessage);
     EXPECT_TRUE(Profiles(9).isEmpty());
     EXPECT_TRUE(Needs(9).isEmpty());
+}
+
+// With the code lists start-up declares: a profile is given though one of its standard needs
+// names a course typed in (ad hoc) and another a course no list has any more (from an older
+// database); each need takes its course as the standard need holds it.
+TEST_P(EmpTrainingNeedsTest, AProfileWhoseNeedsNameTypedOrVanishedCoursesIsGiven)
+{
+    Exec(u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], [Duration], "
+         "[Internal], [Status], [Type]) VALUES (1, 'ADHOC1', 'Ad hoc one', '2024-01-02', '2024-01-02', 1, FALSE, 'Scheduled', "
+         "'Ad Hoc')"_s);
+    AddNeed(u"Warden drill"_s, u"ADHOC1"_s);
+    AddNeed(u"Old need"_s, u"GONE"_s);
+    AddProfile(u"Drills"_s, {u"Warden drill"_s, u"Old need"_s});
+    const CResult given = GiveTNAProfile(Db(), 7, u"Drills"_s);
+    EXPECT_TRUE(given.IsOk()) << given.Text().toStdString();
+    EXPECT_EQ(Needs(7), QStringList({u"Old need|GONE|Outstanding"_s, u"Warden drill|ADHOC1|Outstanding"_s}));
+    EXPECT_EQ(Profiles(7), QStringList{u"Drills"_s});
+}
+
+// Two users on PostgreSQL: a standard need of the profile is deleted while the profile is
+// given. The give waits for the delete, then is refused in the program's words: no employee
+// is given a standard need that is gone.
+TEST_P(EmpTrainingNeedsTest, AStandardNeedDeletedWhileAProfileIsGivenRefusesTheGive)
+{
+    if (Db().Dialect().Backend() != SqlBackend::PostgreSQL)
+        GTEST_SKIP() << "PostgreSQL's sessions say what they wait for; SQLite's writers wait for the whole file";
+    SetUpProfile();
+    HeldWrite remove(Db().GetDataSourceName(),
+                     {{u"DELETE FROM [ValidStandardTrainingNeed] WHERE [TrainingNeed] = 'Induction'"_s, {}}});
+    CResult given;
+    EXPECT_TRUE(remove.While([&] { given = GiveTNAProfile(Db(), 7, u"Warden"_s); })) << "the give waited for the delete";
+    EXPECT_FALSE(given.IsOk());
+    EXPECT_EQ(given.Text(), kCodeGoneMessage.arg(u"Induction"_s));
+    EXPECT_TRUE(Profiles(7).isEmpty());
+    EXPECT_TRUE(Needs(7).isEmpty());
 }
 
 TEST_P(EmpTrainingNeedsTest, AProfileWithoutNeedsCountsAsWhollyCompleted)

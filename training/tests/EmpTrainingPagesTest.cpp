@@ -5,6 +5,7 @@
 #include "framework/AppControls.h"
 #include "framework/AppHooks.h"
 #include "framework/BaseSet.h"
+#include "framework/CodeHolds.h"
 #include "framework/ListCtrlEX.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScopeGuard>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -342,6 +345,100 @@ TEST_P(EmpTrainingPagesTest, AnAdHocNeedNamedLikeAStandardNeedIsRefused)
     EXPECT_EQ(messages.Texts(), QStringList{kAdHocNeedIsStandardMessage});
     EXPECT_EQ(Needs(), QStringList{u"Working at height||Outstanding"_s});
     EXPECT_EQ(Rows(page.List()), QStringList{u"Working at height|||Outstanding"_s});
+}
+
+// With the code lists start-up declares: a need typed for the employee, and a need tied to a
+// course typed in (ad hoc), are saved on Add and on Update; what the user picks from the
+// catalogue (a standard need, a standard course) is held as its code, so that one another
+// user deleted while the sheet was open is refused in the program's words and nothing is written.
+TEST_P(EmpTrainingPagesTest, TypedNeedsAndCoursesAreSavedAndWhatIsPickedFromTheCatalogueIsHeld)
+{
+    Exec(u"INSERT INTO [ValidStandardCourse] ([CourseCode], [Description], [InUse]) VALUES ('LADDER', 'Ladders', TRUE)"_s);
+    Exec(u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], [Duration], "
+         "[Internal], [Status], [Type]) VALUES (1, 'ADHOC1', 'Ad hoc one', '2024-01-02', '2024-01-02', 1, FALSE, 'Scheduled', "
+         "'Ad Hoc')"_s);
+    AddNeed(u"Ropes"_s, QString());
+    CEmpPageTrainingNeeds page;
+    Open(page);
+    ScriptedMessages messages;
+    // An ad hoc need: its name, and the course chosen, on a sheet that ends with OK.
+    const auto addAdHoc = [](const QString& need, int courseType, const QString& code) {
+        CModalDriver::Push([need, courseType, code](CDialog& d) {
+            CEmpTrainingNeedPage& main = dynamic_cast<CEmployeeTrainingNeedMaintSheet&>(d).m_MainPage;
+            main.Click(CEmpTrainingNeedPage::IDC_AD_HOC_NEED);
+            main.Item<QLineEdit>(CEmpTrainingNeedPage::IDC_AD_HOC_TEXT)->setText(need);
+            main.Click(courseType);
+            if (!code.isEmpty()) {
+                auto* codes = main.Item<QComboBox>(CEmpTrainingNeedPage::IDC_COURSE_CODE);
+                codes->setCurrentIndex(codes->findText(code));
+                ASSERT_EQ(codes->currentText(), code);
+            }
+            d.Click(IDOK);
+            EXPECT_TRUE(d.HasEnded());
+        });
+    };
+    addAdHoc(u"Fire warden"_s, CEmpTrainingNeedPage::IDC_NONE, QString());
+    page.Click(IDC_ADD);
+    addAdHoc(u"Warden training"_s, CEmpTrainingNeedPage::IDC_NON_STANDARD_COURSE, u"ADHOC1"_s);
+    page.Click(IDC_ADD);
+    // Updated: the ad hoc need tied to the course typed in.
+    CModalDriver::Push([](CDialog& d) {
+        CEmpTrainingNeedPage& main = dynamic_cast<CEmployeeTrainingNeedMaintSheet&>(d).m_MainPage;
+        main.Click(CEmpTrainingNeedPage::IDC_NON_STANDARD_COURSE);
+        auto* codes = main.Item<QComboBox>(CEmpTrainingNeedPage::IDC_COURSE_CODE);
+        codes->setCurrentIndex(codes->findText(u"ADHOC1"_s));
+        d.Click(IDOK);
+        EXPECT_TRUE(d.HasEnded());
+    });
+    page.List()->SelectItem(0);
+    ASSERT_EQ(page.List()->GetItemText(0, 0), u"Fire warden"_s);
+    page.Click(IDC_UPDATE);
+    EXPECT_EQ(messages.Texts(), QStringList());
+    EXPECT_EQ(Needs(), QStringList({u"Fire warden|ADHOC1|Outstanding"_s, u"Warden training|ADHOC1|Outstanding"_s}));
+
+    // Picked from the catalogue, then deleted by another user before OK: refused, the sheet
+    // stays open, nothing is written.
+    const struct {
+        const char* what;
+        std::function<void(CEmpTrainingNeedPage&)> pick;
+        QString deletion;
+        QString code;
+    } picked[] = {
+        {"a standard course for an ad hoc need",
+         [](CEmpTrainingNeedPage& main) {
+             main.Click(CEmpTrainingNeedPage::IDC_AD_HOC_NEED);
+             main.Item<QLineEdit>(CEmpTrainingNeedPage::IDC_AD_HOC_TEXT)->setText(u"Heights"_s);
+             main.Click(CEmpTrainingNeedPage::IDC_STANDARD_COURSE);
+             auto* codes = main.Item<QComboBox>(CEmpTrainingNeedPage::IDC_COURSE_CODE);
+             codes->setCurrentIndex(codes->findText(u"LADDER"_s));
+         },
+         u"DELETE FROM [ValidStandardCourse] WHERE [CourseCode] = 'LADDER'"_s, u"LADDER"_s},
+        {"a standard need",
+         [](CEmpTrainingNeedPage& main) {
+             auto* needs = main.Item<QComboBox>(CEmpTrainingNeedPage::IDC_NEED_LIST);
+             needs->setCurrentIndex(needs->findText(u"Ropes"_s));
+         },
+         u"DELETE FROM [ValidStandardTrainingNeed] WHERE [TrainingNeed] = 'Ropes'"_s, u"Ropes"_s},
+    };
+    for (const auto& c : picked) {
+        SCOPED_TRACE(c.what);
+        const QString deletion = c.deletion;
+        CModalDriver::Push([this, &c, deletion](CDialog& d) {
+            CEmpTrainingNeedPage& main = dynamic_cast<CEmployeeTrainingNeedMaintSheet&>(d).m_MainPage;
+            c.pick(main);
+            {
+                CDatabase other;
+                other.Open(Db().GetDataSourceName());
+                other.ExecuteSQL(deletion);
+            }
+            d.Click(IDOK);
+            EXPECT_FALSE(d.HasEnded()) << "the sheet stays open with the entries";
+            d.Click(IDCANCEL);
+        });
+        page.Click(IDC_ADD);
+        EXPECT_EQ(messages.Texts().value(messages.Texts().size() - 1), kCodeGoneMessage.arg(c.code));
+        EXPECT_EQ(Needs(), QStringList({u"Fire warden|ADHOC1|Outstanding"_s, u"Warden training|ADHOC1|Outstanding"_s}));
+    }
 }
 
 TEST_P(EmpTrainingPagesTest, TheBookingsPageFiltersByStatusAndRemovesABookingWithItsCostsAndActions)

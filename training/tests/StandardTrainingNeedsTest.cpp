@@ -1,6 +1,7 @@
 #include "training/StandardTrainingNeeds.h"
 #include "training/tests/TrainingTestFixture.h"
 
+#include "framework/CodeHolds.h"
 #include "framework/ListCtrlEX.h"
 
 #include <QComboBox>
@@ -64,6 +65,51 @@ TEST_P(StandardTrainingNeedsTest, ANeedNamesItsCourseAndCarriesAChangeToTheEmplo
     EXPECT_EQ(Stored(u"SELECT [EmployeeID], [CourseCode] FROM [Employee_TrainingNeed] WHERE [TrainingNeed] = 'First aid' "
                      "ORDER BY [EmployeeID]"_s),
               (QStringList{u"1|"_s, u"2|"_s}));
+}
+
+// With the code lists start-up declares: a standard need tied to a course typed in (ad hoc) is
+// saved; a standard course picked for a need and deleted by another user before OK is refused
+// in the program's words, and nothing is written.
+TEST_P(StandardTrainingNeedsTest, ANeedTiedToATypedCourseIsSavedAndAPickedCourseGoneIsRefused)
+{
+    ScriptedMessages messages;
+    Exec(u"INSERT INTO [ValidStandardCourse] ([CourseCode], [Description], [InUse]) VALUES ('LADDER', 'Ladders', TRUE)"_s);
+    Exec(u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], [Duration], "
+         "[Internal], [Status], [Type]) VALUES (1, 'ADHOC1', 'Ad hoc one', '2024-01-02', '2024-01-02', 1, FALSE, 'Scheduled', "
+         "'Ad Hoc')"_s);
+    CStandardTrainingNeedList view;
+    view.OnInitialUpdate();
+    CModalDriver::Push([](CDialog& d) {
+        CPropertyPage* page = static_cast<CStandardTrainingNeedMaintSheet&>(d).GetPage(0);
+        page->SetDlgItemText(NeedPage::IDC_NEED, u"Warden drill"_s);
+        page->Click(NeedPage::IDC_NON_STANDARD);
+        auto* codes = page->Item<QComboBox>(NeedPage::IDC_COURSE_CODE);
+        codes->setCurrentIndex(codes->findText(u"ADHOC1"_s));
+        ASSERT_EQ(codes->currentText(), u"ADHOC1"_s);
+        d.Click(IDOK);
+        EXPECT_TRUE(d.HasEnded());
+    });
+    view.Click(IDC_ADD);
+    EXPECT_EQ(messages.Texts(), QStringList());
+
+    CModalDriver::Push([this](CDialog& d) {
+        CPropertyPage* page = static_cast<CStandardTrainingNeedMaintSheet&>(d).GetPage(0);
+        page->SetDlgItemText(NeedPage::IDC_NEED, u"Heights"_s);
+        page->Click(NeedPage::IDC_STANDARD);
+        ASSERT_EQ(page->Item<QComboBox>(NeedPage::IDC_COURSE_CODE)->currentText(), u"LADDER"_s);
+        {
+            CDatabase other;
+            other.Open(Db().GetDataSourceName());
+            other.ExecuteSQL(u"DELETE FROM [ValidStandardCourse] WHERE [CourseCode] = 'LADDER'"_s);
+        }
+        d.Click(IDOK);
+        EXPECT_FALSE(d.HasEnded()) << "the sheet stays open with the entries";
+        d.Click(IDCANCEL);
+    });
+    view.Click(IDC_ADD);
+    EXPECT_EQ(messages.Texts(), QStringList{kCodeGoneMessage.arg(u"LADDER"_s)});
+    EXPECT_EQ(Stored(u"SELECT [TrainingNeed], [CourseCode] FROM [ValidStandardTrainingNeed] ORDER BY [TrainingNeed]"_s),
+              QStringList{u"Warden drill|ADHOC1"_s});
 }
 
 TEST_P(StandardTrainingNeedsTest, ThePickDialogOffersTheNeedsInUse)

@@ -2,8 +2,10 @@
 
 #include "app/ChangePasswordDlg.h"
 #include "framework/AppControls.h"
+#include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
 #include "framework/RecordExchange.h"
+#include "platform/db/Database.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "session/UserSet.h"
@@ -14,6 +16,8 @@ CAdminPasswordDlg::CAdminPasswordDlg(QWidget* parent)
     : CDialog(kAdminPasswordTitle,
               {
                   {-1, ControlKind::Static, kAdminPasswordPrompt},
+                  {IDC_SETUP_DATABASE, ControlKind::Static,
+                   kAdminPasswordDatabaseLine.arg(CDatabase::DisplayName(CAppDatabase::GetDataSourceName()))},
                   {-1, ControlKind::Static, QStringLiteral("&New Password:")},
                   {IDC_NEW_PASSWORD, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50, .password = true}},
                   {-1, ControlKind::Static, QStringLiteral("&Confirm New Password:")},

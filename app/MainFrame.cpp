@@ -147,6 +147,7 @@ CMainFrame::CMainFrame(CShellContext& context, CWindowRegistry& registry, QWidge
         if (CMainFrame* frame = CMainFrame::Get())
             frame->OnDialogHelp(dialog);
     });
+    COutsidePrograms::AnswerHelpKeyWithoutSite(this);
     // The window class of the program, by which a second copy finds the first.
     setObjectName(QStringLiteral("NIMBRELQX"));
     setWindowTitle(QStringLiteral("Kestro Personnel"));
@@ -857,9 +858,12 @@ void CMainFrame::OnHelp(unsigned context)
 
 void CMainFrame::OnDialogHelp(const CDialog& dialog)
 {
-    // As the help command, which stays disabled until a help site is named.
-    if (!COutsidePrograms::HelpSiteConfigured())
+    // As the help command, which stays disabled until a help site is named: F1 then says,
+    // once, where help would come from.
+    if (!COutsidePrograms::HelpSiteConfigured()) {
+        COutsidePrograms::SayWhereHelpComesFrom(this);
         return;
+    }
     // A dialog without a help id of its own shows the topic of the window it was opened from.
     OnHelp(dialog.m_nIDHelp != 0 ? kResourceHelpBase + dialog.m_nIDHelp : 0);
 }

@@ -163,10 +163,10 @@ const CMenuLine kMainMenu[] = {
     {32936},                         // &Reports|&Training Administration|St&andard Training Needs
     {32966},                         // &Reports|Re&cruitment|&Financial Summary|&Cost Type Analysis
     {32948},                         // &Reports|Re&cruitment|&Financial Summary|&Vacancy Cost Details
-    {32968},                         // &Reports|Re&cruitment|&Financial Summary|Cost Type Analysis &by Vacancy
+    {32968},                         // &Reports|Re&cruitment|&Financial Summary|Cost T&ype Analysis by Vacancy
     {32947},                         // &Reports|Re&cruitment|&Financial Summary|&Analysis Code Summary
     {32949},                         // &Reports|Re&cruitment|&Financial Summary|Cost Type Analysis &Summary
-    {32967},                         // &Reports|Re&cruitment|&Financial Summary|Cost Type Analysis by Vacancy S&ummary
+    {32967},                         // &Reports|Re&cruitment|&Financial Summary|Cost Type Analysis &by Vacancy Summary
     {32971},                         // &Reports|Re&cruitment|&Administration|&Gender Mix Report
     {32973},                         // &Reports|Re&cruitment|&Administration|&Vacancy Details Report
     {32972},                         // &Reports|Re&cruitment|&Administration|Vacancy &Summary Report

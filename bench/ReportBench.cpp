@@ -74,7 +74,6 @@ public:
             CReportWriter* file = BeginReport(pDC, pInfo);
             if (!file)
                 return;
-            m_nTotalLineHeight += kTotalsRuleRoom;
             const QString heading = QStringLiteral(
                 "#C#Emp No ,Name                     ,Dept    ,Start Date ,Amount       ,Notes                    ,\n");
             WriteText(file, TitleLines() + QStringLiteral("\n#E#Department: <<ALL>>\n#E#Location: <<ALL>>\n\n")

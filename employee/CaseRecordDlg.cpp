@@ -28,6 +28,13 @@ bool CCaseRecordDlg::OnInitDialog()
 {
     const bool result = CHistoryRecordDlg::OnInitDialog();
     ShowItem(IDC_DIARY, GetSystemParameters().*m_spec.diaryParameter);
+    // A stored row opens with the keyboard on the first field that may change (placed there
+    // when the key was locked): the dialog keeps it there instead of taking the first field.
+    if (m_mode == ERecordMode::Update)
+        if (QWidget* next = GetDlgItem(m_spec.focusAfterLock); next && next->isEnabled()) {
+            next->setFocus();
+            return false;
+        }
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include "framework/AppDatabase.h"
 #include "framework/BaseWindows.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/PropertySheet.h"
 #include "platform/ui/UserMessage.h"
 
 #include <algorithm>
@@ -143,12 +144,17 @@ void CEmpView::CreateSheet(int activeIndex)
     if (m_bWizard && !m_pNext) {
         m_pBack = new QPushButton(QStringLiteral("< &Back"), this);
         m_pNext = new QPushButton(QStringLiteral("&Next >"), this);
-        m_pFinish = new QPushButton(QStringLiteral("Finish"), this);
+        m_pFinish = new QPushButton(QStringLiteral("&Finish"), this);
         m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
         connect(m_pBack, &QPushButton::clicked, this, &CEmpView::WizardBack);
         connect(m_pNext, &QPushButton::clicked, this, &CEmpView::WizardNext);
         connect(m_pFinish, &QPushButton::clicked, this, &CEmpView::WizardFinish);
         connect(m_pCancel, &QPushButton::clicked, this, &CEmpView::WizardCancel);
+        // Alt+B, Alt+N and Alt+F are the wizard's own while the keyboard is in it, not the
+        // menu bar's.
+        InstallWizardMnemonics(this, [this] {
+            return QList<QAbstractButton*>{m_pBack.data(), m_pNext.data(), m_pFinish.data()};
+        });
     }
     // The sheet fills the view; a wizard's buttons stand along the bottom, right-aligned.
     auto* column = qobject_cast<QVBoxLayout*>(layout());

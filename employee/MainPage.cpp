@@ -152,7 +152,12 @@ void CMainPage::DoDataExchange(CDataExchange* pDX)
 bool CMainPage::OnSetActive()
 {
     ShowAge();
-    return CEmpPageBase::OnSetActive();
+    const bool active = CEmpPageBase::OnSetActive();
+    // A new employee's proposed id is selected, so that the id typed replaces it.
+    if (IsNewEmployee())
+        if (auto* id = Item<QLineEdit>(IDC_EMPID); id && !id->isReadOnly())
+            id->selectAll();
+    return active;
 }
 
 void CMainPage::SaveToRecord()

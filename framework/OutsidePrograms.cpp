@@ -2,14 +2,17 @@
 
 #include "platform/ui/MessageBox.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QWidget>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -165,6 +168,58 @@ QString COutsidePrograms::NotSetUpPrompt(const QString& what, const QString& exa
 QString COutsidePrograms::HelpSiteNotSetUpPrompt()
 {
     return NotSetUpPrompt(QStringLiteral("help site"), QStringLiteral("HelpSite=https://..."));
+}
+
+namespace {
+
+const QString kHelpKeyAnswerName = QStringLiteral("helpKeyWithoutSite");
+
+// The help command is disabled while no help site is set up, so F1 would reach nothing: the
+// key is taken before the command sees it, and answered with where help would come from.
+class CHelpKeyWithoutSite : public QObject {
+public:
+    explicit CHelpKeyWithoutSite(QWidget* frame) : QObject(frame), m_frame(frame)
+    {
+        setObjectName(kHelpKeyAnswerName);
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || !widget || widget->window() != m_frame
+            || COutsidePrograms::HelpSiteConfigured())
+            return false;
+        key->accept();
+        if (event->type() == QEvent::KeyPress)
+            COutsidePrograms::SayWhereHelpComesFrom(m_frame);
+        return true;
+    }
+    bool said = false;
+
+private:
+    QWidget* m_frame;
+};
+
+} // namespace
+
+void COutsidePrograms::AnswerHelpKeyWithoutSite(QWidget* frame)
+{
+    new CHelpKeyWithoutSite(frame);
+}
+
+void COutsidePrograms::SayWhereHelpComesFrom(QWidget* frame)
+{
+    auto* answer = frame ? static_cast<CHelpKeyWithoutSite*>(frame->findChild<QObject*>(kHelpKeyAnswerName, Qt::FindDirectChildrenOnly))
+                         : nullptr;
+    if (answer) {
+        if (answer->said)
+            return;
+        answer->said = true;
+    }
+    AfxMessageBox(HelpSiteNotSetUpPrompt(), MB_OK | MB_ICONINFORMATION);
 }
 
 QString COutsidePrograms::HelpSite()

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QWidget;
+
 // The outside programs and web pages the main frame starts. Programs are named in the
 // settings file "Kestro/programs.conf" of the user's configuration folder, each by an
 // absolute path, and started with an argument list, never through a shell:
@@ -57,6 +59,12 @@ public:
     static QString NotSetUpPrompt(const QString& what, const QString& example);
     // The prompt of the help commands while no help site is set up.
     static QString HelpSiteNotSetUpPrompt();
+    // F1 anywhere in `frame` (a main window) while no help site is set up says, once in the
+    // frame's life, where help would come from (the prompt above), instead of reaching the
+    // disabled help command; later presses say nothing. Lasts as long as `frame`.
+    static void AnswerHelpKeyWithoutSite(QWidget* frame);
+    // The same answer to F1 elsewhere (a dialog of `frame`): said once with the frame's.
+    static void SayWhereHelpComesFrom(QWidget* frame);
 
     // Starts a program by its absolute path with its arguments; false when it did not start.
     static bool Start(const QString& program, const QStringList& arguments);

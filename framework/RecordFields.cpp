@@ -9,6 +9,7 @@
 #include "platform/ui/DataExchange.h"
 #include "schema/Schema.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -151,6 +152,10 @@ void ExchangeField(CDataExchange* pDX, const CFieldRule& rule, QString& value)
         return;
     case FieldInput::Code:
         DDX_CodeCombo(pDX, rule.id, 0, value);
+        if (rule.blankEntry && pDX->m_bSaveAndValidate && value.isEmpty())
+            if (const auto* combo = pDX->m_pDlgWnd->Item<QComboBox>(rule.id);
+                combo && !combo->currentText().isEmpty() && combo->currentText().trimmed().isEmpty())
+                value = QStringLiteral(" ");
         break;
     default:
         DDX_Text(pDX, rule.id, value);

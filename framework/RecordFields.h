@@ -65,6 +65,7 @@ struct CFieldRule {
     double max = 0;
     bool key = false;
     FieldPlace place;
+    bool blankEntry = false;
 
     bool HasControl() const { return id != 0 && input != FieldInput::Employee; }
     bool HasRange() const { return min < max; }
@@ -97,10 +98,12 @@ struct RecordField {
     double max = 0;
     bool key = false; // part of the row's identity: locked once stored, never written back
     FieldPlace place; // dialogs in dialog units: where the control stands
+    bool blankEntry = false; // codes: the list's one-blank entry, when chosen, is stored as that single blank
 
     CFieldRule Rule() const
     {
-        return {column, bind, id, caption, input, length, options, factory, pickerId, required, trimmed, min, max, key, place};
+        return {column, bind, id, caption, input, length, options, factory, pickerId, required, trimmed, min, max, key, place,
+                blankEntry};
     }
 };
 

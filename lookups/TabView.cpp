@@ -145,10 +145,10 @@ void CTabView::OnAdd()
 {
     CTabValueDlg dialog(this);
     dialog.setWindowTitle(m_strTitle);
-    // A value the table refuses keeps the dialog open with what was typed, so that the user
-    // can correct it instead of typing it again.
-    dialog.m_accept = [this](const QString& value) { return AddValue(value); };
-    dialog.DoModal();
+    // The dialog checks the value as typed; what the table refuses is said once it has ended.
+    if (dialog.DoModal() != IDOK)
+        return;
+    AddValue(dialog.m_strValue);
 }
 
 bool CTabView::AddValue(const QString& value)
@@ -289,11 +289,6 @@ void CTabValueDlg::OnOK()
 {
     if (!UpdateData(true))
         return;
-    if (m_accept && !m_accept(m_strValue)) {
-        if (QWidget* edit = GetDlgItem(IDC_VALUE))
-            edit->setFocus();
-        return;
-    }
     EndDialog(IDOK);
 }
 

@@ -69,8 +69,6 @@ public:
     enum : int { IDD = 130, IDC_VALUE = 1004 };
     explicit CTabValueDlg(QWidget* parent = nullptr);
     QString m_strValue;
-    // Takes the value on Save; false (having said why) keeps the dialog open.
-    std::function<bool(const QString& value)> m_accept;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

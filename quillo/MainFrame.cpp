@@ -92,6 +92,8 @@ CMainFrame::CMainFrame(const QString& dictionaryPath, const CQueryRights& rights
       m_theme(kQuilloGradientTop, kQuilloGradientBottom, kQuilloLineTop, kQuilloLineBottom)
 {
     setWindowTitle(kProductName);
+    // F1 without a help site says, once, where help would come from.
+    COutsidePrograms::AnswerHelpKeyWithoutSite(this);
     m_pStatusBar = new CProgressStatusBar(this);
     setStatusBar(m_pStatusBar);
     CreateMenus();

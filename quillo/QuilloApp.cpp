@@ -41,10 +41,13 @@ QString CQuilloApp::DefaultDictionaryPath()
 }
 
 CQuilloApp::CQuilloApp(QString dictionaryPath)
-    : m_strDictionaryPath(std::move(dictionaryPath)), m_previousHelpRequest(CDialog::SetHelpRequest([](CDialog&) {
-          // As the help commands, which stay disabled until a help site is named.
+    : m_strDictionaryPath(std::move(dictionaryPath)), m_previousHelpRequest(CDialog::SetHelpRequest([](CDialog& dialog) {
+          // As the help commands, which stay disabled until a help site is named: F1 then
+          // says, once, where help would come from.
           if (COutsidePrograms::HelpSiteConfigured())
               CMainFrame::OnWebHelp();
+          else
+              COutsidePrograms::SayWhereHelpComesFrom(dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr);
       }))
 {
     Session().SignOff();

@@ -80,9 +80,12 @@ const RecordFields<CVXVacancy>& VacancyMainFields()
          .required = u"Date vacancy created must be entered."_s},
         {.member = &R::DateVacancyClosed, .id = P::IDC_CLOSED_DATE, .caption = u"Date Vacancy Cl&osed:"_s,
          .input = FieldInput::Date, .pickerId = P::IDC_CLOSED_DATE_PICK},
-        {.member = &R::Location, .id = P::IDC_LOCATION, .caption = u"&Location:"_s, .input = FieldInput::Code},
-        {.member = &R::Department, .id = P::IDC_DEPARTMENT, .caption = u"Depart&ment:"_s, .input = FieldInput::Code},
-        {.member = &R::SalaryBand, .id = P::IDC_SALARY_BAND, .caption = u"Salary Ban&d:"_s, .input = FieldInput::Code},
+        {.member = &R::Location, .id = P::IDC_LOCATION, .caption = u"&Location:"_s, .input = FieldInput::Code,
+         .blankEntry = true},
+        {.member = &R::Department, .id = P::IDC_DEPARTMENT, .caption = u"Depart&ment:"_s, .input = FieldInput::Code,
+         .blankEntry = true},
+        {.member = &R::SalaryBand, .id = P::IDC_SALARY_BAND, .caption = u"Salary Ban&d:"_s, .input = FieldInput::Code,
+         .blankEntry = true},
         {.member = &R::SpecificSalary, .id = P::IDC_SPECIFIC_SALARY, .caption = u"Specific Salar&y:"_s, .length = 50},
     };
     return fields;

@@ -742,6 +742,9 @@ CReportWriter* CBaseView::BeginReport(CDC* pDC, CPrintInfo* pInfo, const QString
     m_bWriterFailed = false;
     m_nMaxPage = 1;
     MeasureLineHeights(pDC);
+    // A totals line keeps room for the rules drawn above and below it, so that they clear
+    // its figures, in every report and audit that writes one.
+    m_nTotalLineHeight += kTotalsRuleRoom;
     pDC->SetMapMode(MM_HIENGLISH);
     if (!m_reportFile.Open(CReportHost::Get().PrivateDirectory(), kReportFileName)) {
         EndWaitCursor();

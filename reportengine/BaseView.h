@@ -69,8 +69,8 @@ public:
     };
     // Context help numbers of forms: this base plus the form's help id.
     static constexpr int kHelpContextBase = 0x20000;
-    // The room a writer adds to the totals line height for the rules drawn above and
-    // below the totals.
+    // The room the totals line height keeps for the rules drawn above and below the
+    // totals (added when a report file is begun).
     static constexpr int kTotalsRuleRoom = 80;
 
     // How a print pass is reached: the preview's own pages, printing after the print

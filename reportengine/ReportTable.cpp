@@ -59,8 +59,11 @@ void CReportTable::Begin()
     QString text = m_view.TitleLines() + u'\n';
     for (const QString& line : m_echo)
         text += line + u'\n';
-    text += u'\n';
-    int y = 2 * TitleHeight() + int(m_echo.size()) * SectionHeight() + 2 * Normal();
+    int y = 2 * TitleHeight() + int(m_echo.size()) * SectionHeight() + Normal();
+    if (m_blankAboveHeading) {
+        text += u'\n';
+        y += Normal();
+    }
     if (!m_heading.isEmpty()) {
         const bool twoLines = m_heading.startsWith(u"#M#");
         text += (twoLines ? QString() : QStringLiteral("#C#")) + m_heading + u'\n';

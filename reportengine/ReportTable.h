@@ -40,6 +40,9 @@ public:
         m_repeatBlankLines = lines;
         m_repeatBlankTotal = countedHeight;
     }
+    // Whether the first page has an empty line between the criteria echo and the heading
+    // (it has unless a report says otherwise).
+    void SetBlankAboveHeading(bool blank) { m_blankAboveHeading = blank; }
     // Writes the first page's header and prepares the repeated one.
     void Begin();
     // A new heading from here on: written now (after a page test with its height) and
@@ -103,4 +106,5 @@ private:
     int m_repeatBlank = -1;
     int m_repeatBlankLines = 2;
     int m_repeatBlankTotal = -1;
+    bool m_blankAboveHeading = true;
 };

@@ -27,6 +27,7 @@ const QString kInvalidDateRange = QStringLiteral("Invalid date range.");
 const QString kDateMask = QStringLiteral("##/##/####");
 
 QDate g_today;
+QDateTime g_now;
 
 CControlSpec::Factory DateEditFactory()
 {
@@ -104,7 +105,21 @@ void CReportView::SetToday(const QDate& today)
 
 QDate CReportView::Today()
 {
+    if (g_now.isValid())
+        return g_now.date();
     return g_today.isValid() ? g_today : QDate::currentDate();
+}
+
+void CReportView::SetNow(const QDateTime& now)
+{
+    g_now = now;
+}
+
+QDateTime CReportView::Now()
+{
+    if (g_now.isValid())
+        return g_now;
+    return g_today.isValid() ? QDateTime(g_today, QTime(0, 0)) : QDateTime::currentDateTime();
 }
 
 std::vector<CControlSpec> CReportView::ChoiceControls(const QString& deptCaption, const QString& locCaption)
@@ -391,8 +406,6 @@ bool CReportView::WriteReportFile(CDC* pDC, CPrintInfo* pInfo)
     CReportWriter* file = BeginReport(pDC, pInfo, m_spec.openFailMessage);
     if (!file)
         return false;
-    // Totals lines keep room for the rules drawn above and below them.
-    m_nTotalLineHeight += kTotalsRuleRoom;
     CReportTable table(*this, *file);
     WriteReport(table);
     return EndReport(pInfo); // an export pass draws nothing

@@ -7,6 +7,7 @@
 
 #include "platform/db/Result.h"
 
+#include <QDateTime>
 #include <QHash>
 
 #include <functional>
@@ -158,6 +159,9 @@ public:
     // Today, as the report's defaults and "current" tests see it (tests set it).
     static void SetToday(const QDate& today);
     static QDate Today();
+    // Now, date and time of day (midnight of the day a test set; tests may set the time too).
+    static void SetNow(const QDateTime& now);
+    static QDateTime Now();
 
 protected:
     // The writer of the report on an opened table; the frame around it (line heights,

@@ -39,7 +39,9 @@ struct AgeGroup {
     double datedDays = 0;
 
     explicit AgeGroup(QString c, size_t bands) : code(std::move(c)), bandCount(bands, 0), bandDays(bands, 0) {}
-    void Add(const QDate& dob, const QDate& today, const std::vector<CAgeBound>& bounds)
+    // `today` is the date of now and `dayFraction` its time of day as a fraction of a day,
+    // so an age counts from now, not from midnight.
+    void Add(const QDate& dob, const QDate& today, double dayFraction, const std::vector<CAgeBound>& bounds)
     {
         ++count;
         // NULL and the empty date (30 December 1899) are a missing date of birth.
@@ -47,7 +49,7 @@ struct AgeGroup {
             ++missing;
             return;
         }
-        const double days = double(dob.daysTo(today));
+        const double days = double(dob.daysTo(today)) + dayFraction;
         ++dated;
         datedDays += days;
         for (size_t i = 0; i < bounds.size(); ++i)
@@ -184,7 +186,10 @@ void CRepAge::DoDataExchange(CDataExchange* pDX)
 void CRepAge::WriteReport(CReportTable& table)
 {
     const int level = ShownReportLevel(m_nLevel);
-    const QDate today = Today();
+    // Read once: every age of the report is taken at the same moment.
+    const QDateTime now = Now();
+    const QDate today = now.date();
+    const double dayFraction = double(now.time().msecsSinceStartOfDay()) / (24.0 * 60 * 60 * 1000);
     const std::vector<CAgeBound> bounds = AgeBounds(CutOffs(), today);
     EchoReportDate(table);
     EchoLevel(table);
@@ -209,8 +214,8 @@ void CRepAge::WriteReport(CReportTable& table)
                  const QDate dob = q.IsEmpty(1) ? QDate() : DbDate::DayOf(q.Text(1));
                  if (!groupCode.isEmpty() && groups.back().code != groupCode)
                      groups.emplace_back(groupCode, bounds.size());
-                 (groupCode.isEmpty() ? groups.front() : groups.back()).Add(dob, today, bounds);
-                 company.Add(dob, today, bounds);
+                 (groupCode.isEmpty() ? groups.front() : groups.back()).Add(dob, today, dayFraction, bounds);
+                 company.Add(dob, today, dayFraction, bounds);
              });
     const long total = company.count;
 

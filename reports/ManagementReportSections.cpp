@@ -43,7 +43,11 @@ void CRepManagement::WriteStartersAndLeavers(CReportTable& table)
     m_run.first = false;
     table.Section(QStringLiteral("Starters"));
     table.Blank();
-    table.ChangeHeading(QStringLiteral("Employee ID,Employee Name                    ,Start Date          ,"));
+    // A page that breaks inside the starters' rows has two more empty lines above the
+    // repeated heading; one that breaks before their total has none.
+    const QString startersHeading = QStringLiteral("Employee ID,Employee Name                    ,Start Date          ,");
+    table.SetRepeatBlanks(4, -1);
+    table.ChangeHeading(startersHeading);
 
     const auto list = [&](const CReportSql& sql, const QString& dateColumn) {
         qint64 count = 0;
@@ -61,6 +65,8 @@ void CRepManagement::WriteStartersAndLeavers(CReportTable& table)
     AndDateRange(starters, QStringLiteral("[Employee].[dateemploy]"), m_strStartDate, m_strEndDate);
     AddSelection(starters);
     const qint64 starterCount = list(starters, QStringLiteral("[Employee].[dateemploy]"));
+    table.SetRepeatBlanks(2, -1);
+    table.ChangeHeading(startersHeading, false);
     table.BreakIfFull(table.BoldHeight() + 2 * table.Normal());
     table.Blank();
     table.Bold({QString(), QStringLiteral("Total starters: ") + QString::number(starterCount), QString()});
@@ -384,7 +390,8 @@ void CRepManagement::WriteAverageSalary(CReportTable& table)
                  if (hidden)
                      line.Right().Cell(kHiddenSalaryText);
                  else
-                     line.Money(average);
+                     line.Right().Cell(table.Exporting() ? QString::asprintf("%.2f", average)
+                                                         : ReportMoney(average, EMoneySign::With));
              });
 }
 

@@ -107,12 +107,9 @@ void CRepPost::WriteReport(CReportTable& table)
                  previous = key;
                  CReportLine line = table.Line();
                  line.Repeat(!newPost).Text(q, 0).Name(q, 2, 3).Date(q, 4).Date(q, 5);
-                 if (inactive) {
-                     if (newPost)
-                         line.Cell(q.Int(1) != 0 ? u"Yes" : u"No");
-                     else
-                         line.Empty();
-                 }
+                 // "In Use" is a cell of the post's first row only.
+                 if (inactive && newPost)
+                     line.Cell(q.Int(1) != 0 ? u"Yes" : u"No");
              });
 }
 

@@ -330,13 +330,16 @@ void CRepTrainingDetails::WriteReport(CReportTable& table)
                                                                                        {u"Status"_s, 17},
                                                                                        {u"Training Provider"_s, 47}})
         heading += u'|' + caption.leftJustified(width) + u',';
+    // The two-line heading follows the criteria lines directly.
     table.Heading(heading);
+    table.SetBlankAboveHeading(false);
     table.Begin();
-    // Later pages repeat the titles with the repeated criteria lines, and the heading.
-    QString head = TitleLines();
+    // Later pages repeat the titles (with the empty line under them), the repeated criteria
+    // lines and the heading.
+    QString head = TitleLines() + u'\n';
     for (const QString& line : repeated)
         head += u"#E#"_s + CleanReportLine(line) + u'\n';
-    table.Writer().SetRepeatHeader(head + u'\n' + heading + u'\n', 2 * table.TitleHeight() + 2 * table.HeadingHeight());
+    table.Writer().SetRepeatHeader(head + heading + u'\n', 2 * table.TitleHeight() + 2 * table.HeadingHeight());
 
     // One statement: the places on the chosen courses of the chosen employees the user may see.
     const CCourseConditions courses = CoursePrefixConditions(criteria);

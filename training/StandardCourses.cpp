@@ -40,7 +40,7 @@ const RecordFields<CStandardCourseSet>& StandardCourseFields()
         // control is the Internal button of the pair.
         {.column = u"[Internal]"_s, .member = &Set::m_Internal, .id = Page::IDC_INTERNAL, .input = FieldInput::Check},
         {.column = u"[Provider]"_s, .member = &Set::m_Provider, .id = Page::IDC_PROVIDER, .caption = u"&Provider:"_s,
-         .input = FieldInput::Code},
+         .input = FieldInput::Code, .blankEntry = true},
         {.column = u"[TrainerName]"_s, .member = &Set::m_TrainerName, .id = Page::IDC_TRAINER, .caption = u"&Trainer Name:"_s,
          .length = 50},
         {.column = u"[Duration]"_s, .member = &Set::m_Duration, .id = Page::IDC_DURATION, .caption = u"D&uration:"_s,
@@ -263,7 +263,8 @@ const RecordListSpec<CStandardCourseSet>& StandardCourseListSpec()
             // The page's number is also the qualification dialog's: F1 shows the topic of the
             // command that opens the list, the catalogue's own.
             .helpId = 0,
-            .sortOrder = QStringLiteral("[CourseCode]"),
+            // The catalogue lists its courses in the order they were added.
+            .orderAsWritten = true,
             .editor = [](Set& set, ERecordMode mode, QWidget*) { return CStandardCourseMaintSheet::Run(&set, mode); },
             .inUseChecks = {{QStringLiteral("SELECT CourseCode FROM DiariedCourse WHERE CourseCode = ?"), kStandardCourseInUseMessage},
                             {QStringLiteral("SELECT CourseCode FROM ValidStandardTrainingNeed WHERE CourseCode = ?"),

@@ -69,16 +69,20 @@ void CRepTrainingNeeds::WriteReport(CReportTable& table)
     QString heading = u"#M#"_s;
     for (const auto& [caption, width] : captions)
         heading += u'|' + caption.leftJustified(width) + u',';
+    // The two-line heading follows the criteria lines directly.
     table.Heading(heading);
+    table.SetBlankAboveHeading(false);
     table.Begin();
     // Later pages repeat the titles, the criteria lines and the heading, and count them all,
     // so that a page with several criteria lines still leaves the footer its room.
+    // A department or location line comes with its tag already (as the first page's echo takes it).
     QString head = TitleLines() + u'\n';
-    for (const QString& line : criteria)
-        head += u"#E#"_s + CleanReportLine(line) + u'\n';
-    table.Writer().SetRepeatHeader(head + u'\n' + heading + u'\n',
-                                   2 * table.TitleHeight() + int(criteria.size()) * table.SectionHeight() + 2 * table.Normal()
-                                       + 2 * table.HeadingHeight());
+    for (const QString& line : criteria) {
+        const QString text = CleanReportLine(line);
+        head += (text.startsWith(u"#E#") ? text : u"#E#"_s + text) + u'\n';
+    }
+    table.Writer().SetRepeatHeader(head + heading + u'\n', 2 * table.TitleHeight() + int(criteria.size()) * table.SectionHeight()
+                                                              + table.Normal() + 2 * table.HeadingHeight());
 
     // One statement: the needs of the chosen employees the user may see. Leavers stay in the
     // rows read: a leaver's need is skipped but still takes its turn at the page test.

@@ -174,6 +174,33 @@ TEST_P(VacancyWindowTest, ANewVacancyIsEnteredSavedAndOpenedAgainWithItsPages)
     EXPECT_EQ(Windows(), 1);
 }
 
+// Location, department and salary band left on their lists' blank entry are stored as a
+// single blank; a code chosen is stored as it is.
+TEST_P(VacancyWindowTest, ABlankLocationDepartmentAndSalaryBandAreStoredAsOneBlank)
+{
+    Exec(u"INSERT INTO [v-loc] ([LocCode], [InUse]) VALUES ('LDN', TRUE)"_s);
+    Exec(u"INSERT INTO [v-dept] ([DeptCode], [InUse]) VALUES ('OPS', TRUE)"_s);
+    Exec(u"INSERT INTO [v-salaryband] ([SalaryBand], [InUse]) VALUES ('B1', TRUE)"_s);
+    for (const auto& [ref, location, stored] : {std::tuple{"V1", "", " | | "}, std::tuple{"V2", "LDN", "LDN| | "}}) {
+        ASSERT_TRUE(m_frame->ExecuteCommand(kNewVacancy));
+        CVXVacancyView* view = ActiveView();
+        ASSERT_NE(view, nullptr);
+        auto& page = view->m_basicPage;
+        EXPECT_EQ(page.Item<QComboBox>(Page::IDC_SALARY_BAND)->currentText(), u" "_s);
+        if (*location) {
+            auto* locations = page.Item<QComboBox>(Page::IDC_LOCATION);
+            locations->setCurrentIndex(locations->findText(QString::fromLatin1(location)));
+        }
+        Enter(view, QString::fromLatin1(ref), u"Driver"_s);
+        m_messages.Answer(IDNO);
+        ASSERT_TRUE(m_frame->ExecuteCommand(ID_SAVE));
+        Flush();
+        EXPECT_EQ(Rows(u"SELECT [Location], [Department], [SalaryBand] FROM [Vacancy] WHERE [VacancyRef] = '"_s
+                       + QString::fromLatin1(ref) + u"'"_s),
+                  QStringList{QString::fromLatin1(stored)});
+    }
+}
+
 // A post added (in its own window) while New Vacancy is open is offered when the list drops
 // down; the post already chosen stays chosen.
 TEST_P(VacancyWindowTest, APostAddedWhileNewVacancyIsOpenIsOffered)

@@ -19,6 +19,7 @@
 #include "framework/CurrencyEdit.h"
 #include "framework/ListCtrlEX.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -180,24 +181,27 @@ struct CaseworkCase {
     int badId; // a field that refuses `badText` with `badMessage`
     QString badText, goodText, badMessage;
     QString deleteQuestion;
+    int focusOnUpdate; // the field that takes the keyboard when a stored row is opened
 };
 
 TEST_P(CaseworkTest, EveryCaseworkTabAddsChecksChangesAndDeletesItsRows)
 {
     const CaseworkCase cases[] = {
         {"benefit", [] { return new CBenefitHistoryPage; }, u"[e-benefit]"_s, u"StartDate"_s, CBenefitDlg::IDC_START, CBenefitDlg::IDC_END,
-         CBenefitDlg::IDC_VALUE, u"1.234"_s, u"1200"_s, kInvalidAnnualValueMessage, kDeleteBenefitQuestion},
+         CBenefitDlg::IDC_VALUE, u"1.234"_s, u"1200"_s, kInvalidAnnualValueMessage, kDeleteBenefitQuestion,
+         CBenefitDlg::IDC_END},
         {"company car", [] { return new CCarHistoryPage; }, u"[e-carhistory]"_s, u"DateIssued"_s, CCarHistoryDlg::IDC_ISSUED,
-         CCarHistoryDlg::IDC_RETURNED, CCarHistoryDlg::IDC_MAKE, u"   "_s, u"Rover"_s, kMakeRequiredMessage, kDeleteCarQuestion},
+         CCarHistoryDlg::IDC_RETURNED, CCarHistoryDlg::IDC_MAKE, u"   "_s, u"Rover"_s, kMakeRequiredMessage, kDeleteCarQuestion,
+         CCarHistoryDlg::IDC_MAKE},
         {"disciplinary", [] { return new CDisciplinaryPage; }, u"[e-discipline]"_s, u"ActDate"_s, CDisciplinaryDlg::IDC_ACT_DATE,
          CDisciplinaryDlg::IDC_APPEAL_DATE, CDisciplinaryDlg::IDC_DESCRIPTION, u"  "_s, u"Late again"_s, kProblemRequiredMessage,
-         kDeleteDisciplinaryQuestion},
+         kDeleteDisciplinaryQuestion, CDisciplinaryDlg::IDC_DESCRIPTION},
         {"grievance", [] { return new CGrievancesPage; }, u"[e-griev]"_s, u"grdate"_s, CGrievanceDlg::IDC_GRIEVANCE_DATE,
          CGrievanceDlg::IDC_ACTION_DATE, CGrievanceDlg::IDC_DETAILS, u" "_s, u"Noise"_s, kGrievanceDetailsRequiredMessage,
-         kDeleteGrievanceQuestion},
+         kDeleteGrievanceQuestion, CGrievanceDlg::IDC_DETAILS},
         {"appraisal", [] { return new CAppraisalPage; }, u"[e-appraisal]"_s, u"rdate"_s, CAppraisalReviewDlg::IDC_REVIEW_DATE,
          CAppraisalReviewDlg::IDC_NEXT_REVIEW, CAppraisalReviewDlg::IDC_REVIEWER, u"  "_s, u"Ann Lee"_s, kReviewerRequiredMessage,
-         kDeleteAppraisalQuestion},
+         kDeleteAppraisalQuestion, CAppraisalReviewDlg::IDC_REVIEWER},
     };
     for (const CaseworkCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,10 +234,15 @@ TEST_P(CaseworkTest, EveryCaseworkTabAddsChecksChangesAndDeletesItsRows)
         EXPECT_EQ(StoredDate(u"SELECT [%1] FROM %2 WHERE [empid] = 7"_s.arg(c.keyColumn, c.table)), u"2020-01-01"_s);
         ASSERT_EQ(page->List()->GetItemCount(), 1);
 
-        // Changing the row: its key date stays as it is.
+        // Changing the row: its key date stays as it is, and the keyboard is on the first
+        // field that may change.
         CModalDriver::Push([&c](CDialog& dlg) {
             EXPECT_TRUE(dlg.Item<QLineEdit>(c.keyDateId)->isReadOnly());
             EXPECT_EQ(dlg.GetDlgItemText(c.keyDateId), u"01/01/2020"_s);
+            dlg.show();
+            dlg.activateWindow();
+            QApplication::processEvents();
+            EXPECT_EQ(dlg.focusWidget(), dlg.GetDlgItem(c.focusOnUpdate));
             dlg.Click(IDCANCEL);
         });
         page->List()->SelectItem(0);

@@ -6,7 +6,9 @@
 #include "framework/AppDatabase.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "reportengine/PrintInfo.h"
 #include "reportengine/ReportHost.h"
+#include "reportengine/tests/RecordingDC.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
 #include "testsupport/HeldWrite.h"
@@ -141,6 +143,31 @@ TEST_P(HolYearCloseTest, TheTrialAndTheRealRunWriteTheSameLines)
     // Run again, nothing is left open in 2023 but the passed-over year.
     view.Click(CHolYearClose::IDC_REPORT_ONLY);
     EXPECT_EQ(Lines(view.GetReportText()), QStringList{u"#O#|Grand Totals:|>0.00|>0.00|>0.00|>0.00||"_s});
+}
+
+// The grand totals' double rules run above and below their figures, never through them:
+// the report drawn again on a device that records where each text and rule goes.
+TEST_P(HolYearCloseTest, TheGrandTotalsRulesClearTheirFigures)
+{
+    CHolYearClose view;
+    view.OnInitialUpdate();
+    Choose(view, CHolYearClose::IDC_PROFILE, u"CAL"_s);
+    Choose(view, CHolYearClose::IDC_YEAR, u"2023"_s);
+    view.Click(CHolYearClose::IDC_REPORT_ONLY);
+    ASSERT_TRUE(view.HasReport());
+    CRecordingDC dc;
+    CPrintInfo info;
+    info.m_rectDraw.right = 10000;
+    info.m_rectDraw.bottom = -10000;
+    view.m_bRegenerate = true;
+    view.RunPrintLoop(dc, info, [&dc] { dc.NewPage(); });
+    const CRecordingDC::Text* figure = dc.Find(u"65.00"_s);
+    ASSERT_NE(figure, nullptr);
+    // The figure's top is its y; its characters reach one line of its font below that.
+    const int bottom = figure->y - view.m_nBoldLineHeight;
+    ASSERT_EQ(dc.lines.size(), 16) << "two rules above and two below each of four figures";
+    for (const CRecordingDC::Line& rule : dc.lines)
+        EXPECT_TRUE(rule.y1 >= figure->y || rule.y1 <= bottom) << rule.y1 << " between " << figure->y << " and " << bottom;
 }
 
 // A year whose profile has no later year: the real close says so first, in the words one

@@ -126,18 +126,17 @@ TEST_P(TabViewTest, APlainCodeTableIsMaintainedAsAUserWould)
     EXPECT_EQ(Stored(u"[v-status]"_s), (QStringList{u"Divorced"_s, u"Married"_s, u"Single"_s}));
     EXPECT_EQ(Selected(view), u"Single"_s);
 
-    // A duplicate, in any case, is refused and the list keeps one entry; the dialog stays
-    // open with what was typed.
+    // A duplicate, in any case, is refused once the dialog has ended, and the list keeps one
+    // entry.
+    const qsizetype said = messages.Texts().size();
     CModalDriver::Push([&](CDialog& d) {
         d.SetDlgItemText(CTabValueDlg::IDC_VALUE, u"SINGLE"_s);
         d.Click(IDOK);
-        EXPECT_EQ(messages.Texts().last(), u"Record already exists."_s);
-        EXPECT_FALSE(d.HasEnded());
-        EXPECT_EQ(d.GetDlgItemText(CTabValueDlg::IDC_VALUE), u"SINGLE"_s);
-        EXPECT_EQ(Entries(view), (QStringList{u"Divorced"_s, u"Married"_s, u"Single"_s}));
-        d.Click(IDCANCEL);
+        EXPECT_TRUE(d.HasEnded());
+        EXPECT_EQ(messages.Texts().size(), said) << "nothing said while the dialog is open";
     });
     view.Click(CTabView::IDC_TAB_ADD);
+    EXPECT_EQ(messages.Texts().mid(said), QStringList{u"Record already exists."_s});
     EXPECT_EQ(Entries(view), (QStringList{u"Divorced"_s, u"Married"_s, u"Single"_s}));
 
     // Delete: asked first; a status an employee holds stays.

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 // ---- CPropertyPage -------------------------------------------------------------
 
@@ -132,20 +133,26 @@ private:
 // the same Alt+F) sees it as its own.
 class CWizardMnemonicFilter : public QObject {
 public:
-    explicit CWizardMnemonicFilter(CPropertySheet* sheet) : QObject(sheet), m_sheet(sheet) { qApp->installEventFilter(this); }
+    CWizardMnemonicFilter(QWidget* area, std::function<QList<QAbstractButton*>()> buttons)
+        : QObject(area), m_area(area), m_buttons(std::move(buttons))
+    {
+        qApp->installEventFilter(this);
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (key->modifiers() != Qt::AltModifier || !widget || !m_sheet->isAncestorOf(widget))
+        if (key->modifiers() != Qt::AltModifier || !widget || !m_area->isAncestorOf(widget))
             return false;
         QAbstractButton* button = ButtonFor(key->key());
         if (!button)
             return false;
+        // A button shown but not yet available (Finish before the last page) still keeps its
+        // letter from the menu bar: the key does nothing then.
         key->accept();
-        if (event->type() == QEvent::KeyPress)
+        if (event->type() == QEvent::KeyPress && button->isEnabled())
             button->click();
         return true;
     }
@@ -153,19 +160,23 @@ public:
 private:
     QAbstractButton* ButtonFor(int key) const
     {
-        for (int id : {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH}) {
-            auto* button = m_sheet->Item<QAbstractButton>(id);
-            if (button && button->isVisible() && button->isEnabled()
+        for (QAbstractButton* button : m_buttons()) {
+            if (button && button->isVisible()
                 && QKeySequence::mnemonic(button->text()) == QKeySequence(Qt::AltModifier | Qt::Key(key)))
                 return button;
         }
         return nullptr;
     }
-    CPropertySheet* m_sheet;
+    QWidget* m_area;
+    std::function<QList<QAbstractButton*>()> m_buttons;
 };
 
 } // namespace
 
+void InstallWizardMnemonics(QWidget* area, std::function<QList<QAbstractButton*>()> buttons)
+{
+    new CWizardMnemonicFilter(area, std::move(buttons));
+}
 
 CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, int firstPage)
     : CDialog(parent), m_tabs(new QTabWidget(this)), m_firstPage(firstPage)
@@ -379,7 +390,10 @@ void CPropertySheet::SetWizardMode()
             });
         }
     }
-    new CWizardMnemonicFilter(this);
+    InstallWizardMnemonics(this, [this] {
+        return QList<QAbstractButton*>{Item<QAbstractButton>(ID_WIZBACK), Item<QAbstractButton>(ID_WIZNEXT),
+                                       Item<QAbstractButton>(ID_WIZFINISH)};
+    });
     SetWizardButtons(PSWIZB_NEXT);
 }
 

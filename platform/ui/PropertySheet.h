@@ -2,10 +2,14 @@
 
 #include "Dialog.h"
 
+#include <QList>
 #include <QWidget>
+
+#include <functional>
 #include <vector>
 
 class CPropertySheet;
+class QAbstractButton;
 class QTabWidget;
 
 // The buttons a wizard sheet shows: Back, Next, Finish, or a Finish that is there but cannot
@@ -66,6 +70,11 @@ private:
 
 // A tabbed sheet of pages with OK and Cancel, run modally like any dialog, or embedded
 // without a frame in a view.
+// Alt and the marked letter of one of `buttons` (a wizard's Back, Next and Finish) presses
+// that button while the keyboard is inside `area`, before the menu bar of the window around
+// it sees the key as its own. Lasts as long as `area`.
+void InstallWizardMnemonics(QWidget* area, std::function<QList<QAbstractButton*>()> buttons);
+
 class CPropertySheet : public CDialog {
     Q_OBJECT
 public:

@@ -1,3 +1,4 @@
+#include "app/AboutDlg.h"
 #include "app/AdminPasswordDlg.h"
 #include "app/AppShellContext.h"
 #include "app/ChangePasswordDlg.h"
@@ -31,6 +32,7 @@
 #include "employee/SearchEmployee.h"
 #include "employee/Work2Page.h"
 #include "framework/AppDatabase.h"
+#include "platform/db/Database.h"
 #include "framework/AppHooks.h"
 #include "framework/BaseWindows.h"
 #include "framework/ChildFrame.h"
@@ -1405,6 +1407,33 @@ TEST_P(StartupChecks, F1InEveryWindowOpensItsOwnHelpTopic)
             << kind.pszView;
 }
 
+// Without a help site F1 says where help would come from, once: later presses, in a window
+// or in a dialog, say nothing more and open nothing.
+TEST_P(StartupChecks, F1WithoutAHelpSiteSaysOnceWhereHelpWouldComeFrom)
+{
+    WriteProgramSettings({});
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    ScriptedMessages messages;
+    m_started.clear();
+    ASSERT_TRUE(frame->ExecuteCommand(32822)); // Tables > Company > Departments
+    Flush();
+    for (int press = 0; press < 2; ++press) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : frame, Qt::Key_F1);
+        Flush();
+        EXPECT_EQ(messages.Texts(), QStringList{COutsidePrograms::HelpSiteNotSetUpPrompt()}) << press;
+    }
+    CAboutDlg about(frame);
+    QTest::keyClick(&about, Qt::Key_F1);
+    EXPECT_EQ(messages.Texts().size(), 1) << "said once, in a dialog too";
+    EXPECT_TRUE(m_started.isEmpty());
+    CloseAll(frame);
+}
+
 // F1 in a chart's window as soon as it shows, after OK in its options dialog, opens the chart's
 // own topic, whether or not the options' own help was asked first: the key goes where a
 // person's key goes, to whatever has the keyboard then.
@@ -1845,6 +1874,11 @@ TEST_P(StartupChecks, TheCompanyNamedAtSetUpHeadsTheReports)
     Exec(QStringLiteral("UPDATE [Users] SET [Password] = NULL"));
     ScriptedMessages messages;
     CModalDriver::Push([](CDialog& d) {
+        // The set-up names the database it sets up, so that a moved one is not taken for it.
+        const QString database = CDatabase::DisplayName(CAppDatabase::GetDataSourceName());
+        EXPECT_FALSE(database.isEmpty());
+        EXPECT_TRUE(d.GetDlgItemText(CAdminPasswordDlg::IDC_SETUP_DATABASE).startsWith(QStringLiteral("Database: ") + database + u'\n'))
+            << d.GetDlgItemText(CAdminPasswordDlg::IDC_SETUP_DATABASE).toStdString();
         d.SetDlgItemText(IDC_NEW_PASSWORD, QStringLiteral("FIRST"));
         d.SetDlgItemText(IDC_CONFIRM_PASSWORD, QStringLiteral("FIRST"));
         d.SetDlgItemText(CAdminPasswordDlg::IDC_SETUP_COMPANY_NAME, QStringLiteral("  O'Brien & Sons Ltd "));

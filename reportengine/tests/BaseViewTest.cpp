@@ -172,7 +172,6 @@ public:
             CReportWriter* file = BeginReport(pDC, pInfo);
             if (!file)
                 return;
-            m_nTotalLineHeight += kTotalsRuleRoom;
             QString head = TitleLines() + u"\n#E#Department: <<ALL>>\n"_s;
             if (m_bLeavers)
                 head += u"#E#Including Leavers\n"_s;

@@ -76,6 +76,22 @@ TEST_P(AgeProfileReportTest, CountsByBandAtEachLevel)
                                                  u"||Ave. age in Company|~39.45|||"_s}));
 }
 
+// An age counts from now, the time of day a fraction of a day: Hill, born on 15 January
+// 1975, is 49.16 at midnight and 49.17 by six in the evening.
+TEST_P(AgeProfileReportTest, AnAverageAgeCountsFromNowWithTheTimeOfDay)
+{
+    AddEmployee(8, u"Hill"_s, u"D1"_s, u"L1"_s);
+    SetEmployee(8, u"[dob] = '1975-01-15', [DateEmploy] = '2020-01-01'"_s, {});
+    for (const auto& [time, age] : {std::pair{QTime(0, 0), "49.16"}, std::pair{QTime(18, 0), "49.17"}}) {
+        CReportView::SetNow(QDateTime(QDate(2024, 3, 15), time));
+        CRepAge view;
+        view.OnInitialUpdate();
+        ASSERT_TRUE(Preview(view));
+        EXPECT_TRUE(Lines(view, u"#L#"_s).contains(u"45 - 55|~1|~14.29|~"_s + QString::fromLatin1(age) + u'|'))
+            << time.toString().toStdString() << view.GetReportText().toStdString();
+    }
+}
+
 TEST_P(AgeProfileReportTest, TheCutOffListIsKeptInOrderAndNeverEmpty)
 {
     ScriptedMessages messages;

@@ -183,7 +183,7 @@ TEST_P(ManagementReportTest, EachSectionOnItsOwnAndInTheWholeReport)
         {"average salary",
          CRepManagement::IDC_SALARY,
          {u"Average Salary"_s},
-         {u"#L#<<BLANK>>|~900.00|"_s, u"#L#Annual|~25,000.00|"_s, u"#L#Monthly|~1,250.00|"_s}},
+         {u"#L#<<BLANK>>|~\u00a3900.00|"_s, u"#L#Annual|~\u00a325,000.00|"_s, u"#L#Monthly|~\u00a31,250.00|"_s}},
         // The range ends on 29 February: Ash, born on 28 February 1999, is 25.
         {"age profile",
          CRepManagement::IDC_AGE,
@@ -394,6 +394,27 @@ TEST_P(ManagementReportTest, APageBreakRepeatsTheSectionsHeading)
     EXPECT_TRUE(text.contains(top + u"#S#Ethnic Representation\n"_s)) << text.toStdString();
     // Every section is there once, whatever the pages.
     EXPECT_EQ(Titles(view).size(), 16);
+}
+
+// Starters that run onto the next page: four empty lines under the titles, then the
+// starters' heading and the rows that did not fit.
+TEST_P(ManagementReportTest, StartersRunningOntoTheNextPageRepeatTheirHeadingFourLinesDown)
+{
+    for (long id = 10; id < 70; ++id) {
+        AddEmployee(id, u"Starter"_s);
+        SetEmployee(id, u"[DateEmploy] = '2024-01-20'"_s, {});
+    }
+    CRepManagement view;
+    view.OnInitialUpdate();
+    Range(view);
+    Only(view, {CRepManagement::IDC_STARTERS});
+    ASSERT_TRUE(Preview(view, 6000));
+    const QString text = view.GetReportText();
+    const QString top = QString(ReportFormat::kPageBreakLine) + u"#T#Kestro 100% Test Ltd\n#T#Management Report\n\n\n\n\n"_s;
+    const qsizetype at = text.indexOf(top + u"#C#Employee ID,Employee Name                    ,Start Date          ,\n#L#~"_s);
+    EXPECT_GE(at, 0) << text.toStdString();
+    // Every starter once.
+    EXPECT_EQ(Section(view, u"Starters"_s).filter(u"|20/01/2024|"_s).size(), 60);
 }
 
 KESTRO_ALL_BACKENDS(ManagementReportTest);

@@ -164,8 +164,8 @@ TEST_P(PostReportsTest, PostDetailsListsHoldersPostByPost)
              history(v);
              v.CheckDlgButton(IDC_INCLUDE_INACTIVE_POSTS, 1);
          },
-         {u"Clerk|Bell,Ann|01/01/2020||Yes|"_s, kRepeat + u"Clerk|Cole,Ann|16/03/2024|||"_s, u"Head's PA|Ash,Ann|01/01/2007||Yes|"_s,
-          kRepeat + u"Head's PA|Eve,Ann|01/01/2008|||"_s, u"Old|Cole,Ann|01/01/2003||No|"_s}},
+         {u"Clerk|Bell,Ann|01/01/2020||Yes|"_s, kRepeat + u"Clerk|Cole,Ann|16/03/2024||"_s, u"Head's PA|Ash,Ann|01/01/2007||Yes|"_s,
+          kRepeat + u"Head's PA|Eve,Ann|01/01/2008||"_s, u"Old|Cole,Ann|01/01/2003||No|"_s}},
         {"without history an invalid start date is not checked",
          [](CRepPost& v) { v.SetDlgItemText(CReportView::IDC_START, u"99/99/9999"_s); },
          {u"Clerk|Ash,Ann|01/01/2004|15/03/2024|"_s, kRepeat + u"Clerk|Bell,Ann|01/01/2020||"_s, u"Head's PA|Ash,Ann|01/01/2007||"_s,

@@ -88,6 +88,7 @@ protected:
     void TearDown() override
     {
         CReportView::SetToday(QDate());
+        CReportView::SetNow(QDateTime());
         Session().SignOff();
         CReportHost::Install(m_previous);
         CModalDriver::Clear();

@@ -853,6 +853,9 @@ TEST_P(TrainingDetailsReportTest, ForTheCurrentEmployee)
     // The current employee is listed though they have left.
     EXPECT_EQ(Lines(view), QStringList{u"~15|Dee15, Ann|01/03/2024|AID|AID course|Scheduled||"_s});
     EXPECT_EQ(Lines(view, u"#E#"_s), QStringList{u"Employee: 15 - Dee15, Ann"_s});
+    // One empty line under the titles; the two-line heading follows the criteria directly.
+    EXPECT_TRUE(view.GetReportText().contains(u"#T#Training Details Report\n\n#E#Employee: 15 - Dee15, Ann\n#M#|Employee ID,"_s))
+        << view.GetReportText().toStdString();
 
     ViewParams().SetRecordId(0);
     CRepTrainingDetails menu;

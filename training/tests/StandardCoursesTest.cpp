@@ -185,6 +185,51 @@ TEST_P(StandardCoursesTest, AFailedDeleteLeavesTheCourseAndAllItsActions)
     EXPECT_EQ(Stored(u"SELECT [CourseCode] FROM [StandardCourse_CourseAction]"_s), QStringList{u"B"_s});
 }
 
+// The catalogue lists its courses in the order they were added; a course given the
+// provider list's blank entry stores a single blank, and one whose list is empty (no
+// provider in use) stores nothing.
+TEST_P(StandardCoursesTest, TheListKeepsTheOrderAddedAndABlankProviderIsOneBlank)
+{
+    ScriptedMessages messages;
+    AddStandardCourse(u"WELD"_s, u"Welding"_s, u"Acme"_s);
+    AddStandardCourse(u"AID"_s, u"First aid"_s);
+    {
+        CStandardCourseList view;
+        view.OnInitialUpdate();
+        // No provider in use: the list is empty and nothing is stored.
+        PushCourse(u"MID"_s, u"Middle"_s, u"1"_s);
+        view.Click(IDC_ADD);
+    }
+    for (const char* provider : {"Zeta", "Acme"})
+        Exec(u"INSERT INTO [ValidTrainingProvider] ([Provider], [InUse]) VALUES (?, TRUE)"_s, {QString::fromLatin1(provider)});
+    CStandardCourseList view;
+    view.OnInitialUpdate();
+    QStringList providers;
+    CModalDriver::Push([&providers](CDialog& d) {
+        CPropertyPage* main = static_cast<CStandardCourseMaintSheet&>(d).GetPage(0);
+        const auto* list = main->Item<QComboBox>(CourseMain::IDC_PROVIDER);
+        for (int i = 0; i < list->count(); ++i)
+            providers << list->itemText(i);
+        EXPECT_EQ(list->currentIndex(), 0);
+        main->SetDlgItemText(CourseMain::IDC_COURSE_CODE, u"BLANK"_s);
+        main->SetDlgItemText(CourseMain::IDC_DESCRIPTION, u"Blank provider"_s);
+        main->SetDlgItemText(CourseMain::IDC_DURATION, u"1"_s);
+        d.Click(IDOK);
+    });
+    view.Click(IDC_ADD);
+    EXPECT_EQ(providers, (QStringList{u" "_s, u"Acme"_s, u"Zeta"_s}));
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(Stored(u"SELECT [CourseCode], [Provider] FROM [ValidStandardCourse] WHERE [CourseCode] IN ('MID', 'BLANK') "
+                     "ORDER BY [CourseCode]"_s),
+              (QStringList{u"BLANK| "_s, u"MID|"_s}));
+    CStandardCourseList again;
+    again.OnInitialUpdate();
+    QStringList codes;
+    for (int row = 0; row < again.GetList()->GetItemCount(); ++row)
+        codes << again.GetList()->GetItemText(row, 0);
+    EXPECT_EQ(codes, (QStringList{u"WELD"_s, u"AID"_s, u"MID"_s, u"BLANK"_s}));
+}
+
 KESTRO_ALL_BACKENDS(StandardCoursesTest);
 
 } // namespace

@@ -162,10 +162,10 @@ TEST_P(TrainingNeedsReportTest, RestrictedUserSeesOnlyTheirEmployees)
 TEST_P(TrainingNeedsReportTest, LaterPagesRepeatAndCountTheCriteriaLines)
 {
     // Three criteria lines (department, location, status) are repeated: every later page's
-    // header is 2 titles + 3 criteria + 2 blanks + 2 heading lines high; the first page has
+    // header is 2 titles + 1 blank + 3 criteria + 2 heading lines high; the first page has
     // the leavers line as well. A row needs itself and five footer lines below it, so the
     // first page holds two rows and each later one three.
-    const int header = 2 * T + 3 * E + 2 * L + 2 * L;
+    const int header = 2 * T + 3 * E + L + 2 * L;
     View view;
     view.OnInitialUpdate();
     By(view, u"<<ALL>>"_s);
@@ -175,6 +175,11 @@ TEST_P(TrainingNeedsReportTest, LaterPagesRepeatAndCountTheCriteriaLines)
     EXPECT_EQ(view.m_nMaxPage, 3);
     const QString text = view.GetReportText();
     EXPECT_EQ(text.count(u"#E#Department: <<ALL>>"_s), 3) << text.toStdString();
+    // The heading follows the criteria lines directly, on every page.
+    EXPECT_EQ(text.count(u"#E#Including Leavers\n#M#|Employee ID"_s), 1) << text.toStdString();
+    EXPECT_EQ(text.count(u"#E#Outstanding Needs Only\n#M#|Employee ID"_s), 2) << text.toStdString();
+    EXPECT_EQ(text.count(u"Training Needs Report\n\n#E#Department: <<ALL>>\n#E#Location: <<ALL>>\n"_s), 3) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"#E##E#"_s)) << "a criteria line tagged once";
     EXPECT_EQ(text.count(u"#E#Including Leavers"_s), 1) << text.toStdString();
     // An export writes the hidden employee cells out on every row.
     const QStringList exported = Exported(view);

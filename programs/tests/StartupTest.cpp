@@ -1492,7 +1492,7 @@ TEST_P(StartupChecks, F1InAChartStraightAfterItsOptionsOpensTheChartsTopic)
 // Every list window a command opens whose rows are edited in a code dialog, or in a code list's
 // one-page sheet, refuses, on Add, a code holding a single quote or a bar, with the one message,
 // and adds no row. A sheet whose code is chosen, not typed (a budget holder is a person's name),
-// is left out.
+// or whose names are typed freely (the diary's actions), is left out.
 TEST_P(StartupChecks, EveryCodeDialogRefusesAQuoteOrABarInItsCode)
 {
     COrvaneStartup startup(app, instance);
@@ -1517,7 +1517,8 @@ TEST_P(StartupChecks, EveryCodeDialogRefusesAQuoteOrABarInItsCode)
                     // The page's one edit is its code.
                     auto* page = dynamic_cast<CCodeMaintPage*>(sheet->GetPage(0));
                     auto* codeEdit = page ? page->findChild<QLineEdit*>() : nullptr;
-                    if (codeEdit && !codeEdit->isReadOnly()) {
+                    // A list of names typed freely (the diary's actions) takes any text.
+                    if (codeEdit && !codeEdit->isReadOnly() && !page->Spec().freeText) {
                         codeDialog = true;
                         sheets.insert(spec.pszView);
                         codeEdit->setText(code);

@@ -668,6 +668,8 @@ const std::map<int, const char*> kReleasedLevels = {
     {19, "53fb10a580121922"},
     {20, "6df082767bc0506d"},
     {21, "e7cb57b247ff567c"},
+    {22, "e7cb57b247ff567c"},
+    {23, "43a52fceda6c1248"},
 };
 // clang-format on
 

@@ -47,8 +47,9 @@ function(kestro_library name)
   # compiles without the precompiled header, which would cost seconds to load for an empty file.
   get_target_property(automoc ${name} AUTOMOC)
   if(automoc)
+    # Qt's generated code is not the project's to mend: its warnings stay warnings.
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
-      PROPERTIES GENERATED ON SKIP_PRECOMPILE_HEADERS ON)
+      PROPERTIES GENERATED ON SKIP_PRECOMPILE_HEADERS ON COMPILE_OPTIONS -Wno-error)
   endif()
   if(KESTRO_SANITIZED_TESTS)
     # The same sources compiled with the sanitizers, built only when a sanitized test program

@@ -11,3 +11,6 @@ CREATE TABLE [UserDef] (
 );
 
 CREATE INDEX [ix_UserDef_DialogID] ON [UserDef] ([DialogID]);
+-- The table's key: a host has one row of each type, so two designers saving a window's
+-- first layout at once cannot both store it.
+CREATE UNIQUE INDEX [ix_UserDef_Host] ON [UserDef] ([DialogID], [Type]);

@@ -1,12 +1,11 @@
 #include "AddressPage.h"
 
-#include "recruitment/VXRecords.h"
 #include "employee/EmpDoc.h"
-#include "employee/EmpPageData.h"
 #include "employee/EmpSet.h"
 #include "employee/EmployeeFields.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
+#include "recruitment/VXRecords.h"
 #include "session/Session.h"
 
 #include <QComboBox>
@@ -35,7 +34,6 @@ bool CAddressPage::OnInitDialog()
 {
     CWaitCursor wait;
     CEmpPageBase::OnInitDialog();
-    FillCodeCombo(Item<QComboBox>(IDC_HOME_STATUS), QStringLiteral("[v-hometype]"));
     UpdateData(false);
     ApplyProfileReadOnly(Session().PageAccess("Address"));
     return true;

@@ -1,6 +1,7 @@
 #include "EmpPageBase.h"
 
 #include "employee/EmpDoc.h"
+#include "employee/EmpPageData.h"
 #include "employee/EmpPageLayouts.h"
 #include "employee/EmpSet.h"
 #include "employee/EmpView.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Validators.h"
 #include "session/SalaryColumns.h"
 
+#include <QComboBox>
 #include <QEvent>
 
 #include <algorithm>
@@ -310,6 +312,17 @@ void CEmpPageBase::DeclareFields(EEmpPage page)
     for (const EmployeeField* f : m_fields->Fields())
         if (f->upper)
             MakeUpperCase(Item<QLineEdit>(f->id));
+}
+
+bool CEmpPageBase::OnInitDialog()
+{
+    const bool result = CDesignerPage::OnInitDialog();
+    if (m_fields) {
+        for (const EmployeeField* f : m_fields->Fields())
+            if (!f->codes.isEmpty())
+                FillCodeCombo(Item<QComboBox>(f->id), f->codes);
+    }
+    return result;
 }
 
 void CEmpPageBase::ExchangeFields(CDataExchange* pDX)

@@ -107,6 +107,9 @@ public:
     void ShowPageControls() override;
 
 protected:
+    // Fills each declared code field's list (its `.codes`) once the controls exist; a page
+    // calls it first, before showing the codes held.
+    bool OnInitDialog() override;
     // The page's fields are those the employee's columns declare for it (EmployeeFields):
     // their controls come from the declaration (AddEmployeeFields in the page's template),
     // and their values, their exchange (ExchangeFields, from the page's DoDataExchange), their

@@ -17,6 +17,7 @@
 #include "pay/SalarySet.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
+#include "schema/Schema.h"
 #include "session/Session.h"
 
 namespace {
@@ -37,12 +38,18 @@ long CountInSave(const QString& sql, const QVariantList& params)
     return static_cast<long>(CAppDatabase::Get(false)->ScalarQuery(sql, params).toLongLong());
 }
 
-// The codes of a lookup table, [keyfield].
+// The codes of a code table: its key column as the schema declares it, [keyfield] in a table
+// of codes alone, the code's own column (such as [LocCode]) in a table of codes and their
+// descriptions.
 class CCodeSet : public CBaseSet {
 public:
+    explicit CCodeSet(const QString& table) : m_column(CodeColumnOf(table)) { }
     QString GetDefaultSQL() override { return QStringLiteral("[v-title]"); }
-    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "[keyfield]", m_keyfield); }
-    QString m_keyfield;
+    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, m_column, m_code); }
+    QString m_code;
+
+private:
+    QString m_column;
 };
 
 class CDeptCodeSet : public CBaseSet {
@@ -70,10 +77,17 @@ int Fill(QComboBox* combo, CRecordset* set, QString* column, const QString& sql)
 
 } // namespace
 
+QString CodeColumnOf(const QString& table)
+{
+    const SchemaTableDefinition* declared = KestroSchemaDefinition().Table(CSchemaDefinition::PlainName(table));
+    const QStringList key = declared ? declared->KeyColumns() : QStringList();
+    return key.size() == 1 ? u'[' + key.front() + u']' : QStringLiteral("[keyfield]");
+}
+
 int FillCodeCombo(QComboBox* combo, const QString& table)
 {
-    CCodeSet codes;
-    return Fill(combo, &codes, &codes.m_keyfield, table);
+    CCodeSet codes(table);
+    return Fill(combo, &codes, &codes.m_code, table);
 }
 
 int FillDepartmentCombo(QComboBox* combo)

@@ -20,9 +20,14 @@ class QComboBox;
 
 // ---- Lookup combos -----------------------------------------------------------------------
 
-// Fills a sorted combo with the [keyfield] of every row of a code table, a blank entry " "
-// after the first, entry 0 selected.
+// Fills a sorted combo with the code of every row of a code table, a blank entry " " after
+// the first, entry 0 selected. Both kinds of code list fill it: a table of codes alone
+// ([keyfield]) and a table of codes and descriptions (its key column, such as [LocCode]); the
+// code is the table's one key column as the schema declares it.
 int FillCodeCombo(QComboBox* combo, const QString& table);
+// That column of `table` (bracketed or not), bracketed: [keyfield] for a table the schema
+// does not declare with a key of one column.
+QString CodeColumnOf(const QString& table);
 // The same with the departments and the locations in use.
 int FillDepartmentCombo(QComboBox* combo);
 int FillLocationCombo(QComboBox* combo);

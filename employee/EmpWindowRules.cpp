@@ -20,40 +20,47 @@ namespace {
 using P = EEmpPage;
 
 // The tab order of the window; the new-employee wizard uses the same order.
+// One row a line, each laid out by hand as its neighbours (the formatter would lay out the
+// whole table anew around a new row); a member left out keeps its default.
+// clang-format off
 constexpr std::array<EmpPageSpec, kEmpPageCount> kPages = {{
-    {P::Main, "CMainPage", "Main", true, true, nullptr, false, 132},
-    {P::Address, "CAddressPage", "Address", true, true, "Address", false, 133},
-    {P::NextOfKin, "CNextOfKinPage", "Next Of Kin", true, true, "NOK", false, 134},
-    {P::Medical, "CMedicalPage", "Medical Details", true, true, "Medical", false, 327},
-    {P::Picture, "CPicturePage", "Picture", true, true, "Picture", false, 219},
-    {P::Bank, "CBankPage", "Bank", true, true, "Bank", false, 164},
-    {P::Notes, "CNotesPage", "Notes", true, false, "Note", true, 0},
-    {P::Documents, "CDocumentsPage", "Documents", true, false, "Document", true, 0},
-    {P::Blank, "CEmpPageBlank", "Blank Page", true, true, "BlankPage1", false, 274},
-    {P::InitialJob, "CEmpPageInitialJob", "Initial Job", false, true, nullptr, false, 0},
-    {P::Work, "CWorkPage", "Work", true, true, "Work", false, 147},
-    {P::InitialHoliday, "CEmpPageInitialHoliday", "Initial Holiday Details", false, true, nullptr, false, 0},
-    {P::Work2, "CWork2Page", "Work 2", true, true, "Work", false, 329},
-    {P::JobHistory, "CJobHistoryPage", "Job History", true, false, "Job", true, 0},
-    {P::SalaryHistory, "CSalaryHistoryPage", "Salary History", true, false, "SalaryHistory", true, 0},
-    {P::Leaver, "CLeaverPage", "Leaver", true, false, "Leaver", false, 157},
-    {P::Benefits, "CBenefitsPage", "Benefits", true, true, "Benefit", false, 146},
-    {P::Benefit2, "CBenefitHistoryPage", "Benefit 2", true, false, "Benefit2", true, 0},
-    {P::CarHistory, "CCarHistoryPage", "Car History", true, false, "Car", true, 0},
-    {P::Absence, "CAbsencePage", "Absence", true, false, "Absence", true, 0},
-    {P::Holidays, "CHolidaysPage", "Holidays", true, false, "Holiday", false, 0},
-    {P::HolidayProfiles, "CHolidayProfilesPage", "Holiday Profiles", true, false, "Holiday", true, 0},
-    {P::Disciplinary, "CDisciplinaryPage", "Disciplinary", true, false, "Disciplinary", true, 0},
-    {P::Grievances, "CGrievancesPage", "Grievances", true, false, "Grievance", true, 0},
-    {P::Appraisal, "CAppraisalPage", "Appraisal", true, false, "Appraisal", true, 0},
-    {P::Qualifications, "CQualificationsPage", "Qualifications", true, false, "Qualifications", true, 0},
-    {P::TrainingNeeds, "CEmpPageTrainingNeeds", "Training Needs", true, false, "TrainingNeeds", true, 0},
-    {P::TrainingProfiles, "CEmpPageTrainingProfiles", "Training Profiles", true, false, "TrainingProfiles", true, 0},
-    {P::Training, "CEmpPageTrainingTABS", "Training", true, false, "TrainingTABS", true, 0},
+    {.page = P::Main, .pageClass = "CMainPage", .title = "Main", .forExisting = true, .forNew = true, .designerDialog = 132},
+    {.page = P::Address, .pageClass = "CAddressPage", .title = "Address", .forExisting = true, .forNew = true, .profileColumn = "Address", .designerDialog = 133},
+    {.page = P::NextOfKin, .pageClass = "CNextOfKinPage", .title = "Next Of Kin", .forExisting = true, .forNew = true, .profileColumn = "NOK", .designerDialog = 134},
+    {.page = P::Medical, .pageClass = "CMedicalPage", .title = "Medical Details", .forExisting = true, .forNew = true, .profileColumn = "Medical", .designerDialog = 327},
+    {.page = P::Picture, .pageClass = "CPicturePage", .title = "Picture", .forExisting = true, .forNew = true, .profileColumn = "Picture", .designerDialog = 219},
+    {.page = P::Bank, .pageClass = "CBankPage", .title = "Bank", .forExisting = true, .forNew = true, .profileColumn = "Bank", .designerDialog = 164},
+    {.page = P::Notes, .pageClass = "CNotesPage", .title = "Notes", .forExisting = true, .forNew = false, .profileColumn = "Note", .readOnlyByView = true},
+    {.page = P::Documents, .pageClass = "CDocumentsPage", .title = "Documents", .forExisting = true, .forNew = false, .profileColumn = "Document", .readOnlyByView = true},
+    {.page = P::Blank, .pageClass = "CEmpPageBlank", .title = "Blank Page", .forExisting = true, .forNew = true, .profileColumn = "BlankPage1", .designerDialog = 274},
+    {.page = P::InitialJob, .pageClass = "CEmpPageInitialJob", .title = "Initial Job", .forExisting = false, .forNew = true},
+    {.page = P::Work, .pageClass = "CWorkPage", .title = "Work", .forExisting = true, .forNew = true, .profileColumn = "Work", .designerDialog = 147},
+    {.page = P::InitialHoliday, .pageClass = "CEmpPageInitialHoliday", .title = "Initial Holiday Details", .forExisting = false, .forNew = true},
+    {.page = P::Work2, .pageClass = "CWork2Page", .title = "Work 2", .forExisting = true, .forNew = true, .profileColumn = "Work", .designerDialog = 329},
+    {.page = P::JobHistory, .pageClass = "CJobHistoryPage", .title = "Job History", .forExisting = true, .forNew = false, .profileColumn = "Job", .readOnlyByView = true},
+    {.page = P::SalaryHistory, .pageClass = "CSalaryHistoryPage", .title = "Salary History", .forExisting = true, .forNew = false, .profileColumn = "SalaryHistory", .readOnlyByView = true},
+    {.page = P::Leaver, .pageClass = "CLeaverPage", .title = "Leaver", .forExisting = true, .forNew = false, .profileColumn = "Leaver", .designerDialog = 157},
+    {.page = P::Benefits, .pageClass = "CBenefitsPage", .title = "Benefits", .forExisting = true, .forNew = true, .profileColumn = "Benefit", .designerDialog = 146},
+    {.page = P::Benefit2, .pageClass = "CBenefitHistoryPage", .title = "Benefit 2", .forExisting = true, .forNew = false, .profileColumn = "Benefit2", .readOnlyByView = true},
+    {.page = P::CarHistory, .pageClass = "CCarHistoryPage", .title = "Car History", .forExisting = true, .forNew = false, .profileColumn = "Car", .readOnlyByView = true},
+    {.page = P::Absence, .pageClass = "CAbsencePage", .title = "Absence", .forExisting = true, .forNew = false, .profileColumn = "Absence", .readOnlyByView = true},
+    {.page = P::Holidays, .pageClass = "CHolidaysPage", .title = "Holidays", .forExisting = true, .forNew = false, .profileColumn = "Holiday"},
+    {.page = P::HolidayProfiles, .pageClass = "CHolidayProfilesPage", .title = "Holiday Profiles", .forExisting = true, .forNew = false, .profileColumn = "Holiday", .readOnlyByView = true},
+    {.page = P::Disciplinary, .pageClass = "CDisciplinaryPage", .title = "Disciplinary", .forExisting = true, .forNew = false, .profileColumn = "Disciplinary", .readOnlyByView = true},
+    {.page = P::Grievances, .pageClass = "CGrievancesPage", .title = "Grievances", .forExisting = true, .forNew = false, .profileColumn = "Grievance", .readOnlyByView = true},
+    {.page = P::Appraisal, .pageClass = "CAppraisalPage", .title = "Appraisal", .forExisting = true, .forNew = false, .profileColumn = "Appraisal", .readOnlyByView = true},
+    {.page = P::Qualifications, .pageClass = "CQualificationsPage", .title = "Qualifications", .forExisting = true, .forNew = false, .profileColumn = "Qualifications", .readOnlyByView = true},
+    {.page = P::TrainingNeeds, .pageClass = "CEmpPageTrainingNeeds", .title = "Training Needs", .forExisting = true, .forNew = false, .profileColumn = "TrainingNeeds", .readOnlyByView = true},
+    {.page = P::TrainingProfiles, .pageClass = "CEmpPageTrainingProfiles", .title = "Training Profiles", .forExisting = true, .forNew = false, .profileColumn = "TrainingProfiles", .readOnlyByView = true},
+    {.page = P::Training, .pageClass = "CEmpPageTrainingTABS", .title = "Training", .forExisting = true, .forNew = false, .profileColumn = "TrainingTABS", .readOnlyByView = true},
 }};
+// clang-format on
 
-constexpr std::array<EEmpPage, 11> kDesignerPages = {P::Main,     P::Address, P::NextOfKin, P::Work,    P::Work2, P::Benefits,
-                                                     P::Leaver,   P::Bank,    P::Picture,   P::Medical, P::Blank};
+// clang-format off
+constexpr std::array<EEmpPage, 11> kDesignerPages = {
+    P::Main, P::Address, P::NextOfKin, P::Work, P::Work2, P::Benefits, P::Leaver, P::Bank, P::Picture, P::Medical, P::Blank,
+};
+// clang-format on
 
 // The document types the desktop may open for the user, by lower-case extension. Only
 // plain documents and pictures: nothing that runs code when it is opened.

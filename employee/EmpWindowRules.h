@@ -26,13 +26,13 @@ struct EmpShownField;
 
 struct EmpPageSpec {
     EEmpPage page;
-    const char* pageClass;     // the page's class, e.g. "CMainPage"
-    const char* title;         // the tab title
-    bool forExisting;          // part of an existing employee's tabbed sheet
-    bool forNew;               // part of the new-employee wizard
-    const char* profileColumn; // the [v-profile] page column that governs it (nullptr: none)
-    bool readOnlyByView;       // a list page the view makes read-only when its column is 2
-    unsigned designerDialog;   // the layout key of a page with user-defined controls (0: none)
+    const char* pageClass;               // the page's class, e.g. "CMainPage"
+    const char* title;                   // the tab title
+    bool forExisting = false;            // part of an existing employee's tabbed sheet
+    bool forNew = false;                 // part of the new-employee wizard
+    const char* profileColumn = nullptr; // the [v-profile] page column that governs it (nullptr: none)
+    bool readOnlyByView = false;         // a list page the view makes read-only when its column is 2
+    unsigned designerDialog = 0;         // the layout key of a page with user-defined controls (0: none)
 };
 
 // The pages in tab order.

@@ -62,6 +62,12 @@ struct EmployeeField {
     QString caption;               // before the control (a check box's own text)
     int captionId = 0;             // the caption's own id, when something refers to it (0: none)
     FieldInput input = FieldInput::Text;
+    // A code field's list, "[v-title]": a table of codes alone ([keyfield]) or of codes and
+    // their descriptions (its key column); the page fills the control from it when it opens
+    // (FillCodeCombo). The list's in-use checks must find a code in this column
+    // (CodeHoldTest.EveryEmployeeCodeFieldsListFindsItsCodesInTheFieldsColumn names a list
+    // that would let a code in use be deleted).
+    QString codes;
     int length = 0;                // the most characters typed and saved (0: no limit)
     bool capitals = false;         // each word starts with a capital as it is typed
     bool upper = false;            // typed in capitals

@@ -44,7 +44,6 @@ bool CLeaverPage::OnInitDialog()
     {
         CWaitCursor wait;
         CEmpPageBase::OnInitDialog();
-        FillCodeCombo(Item<QComboBox>(IDC_REASON), QStringLiteral("[v-leavereas]"));
         UpdateData(false);
     }
     ApplyProfileReadOnly(Session().PageAccess("Leaver"));

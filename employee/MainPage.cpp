@@ -1,6 +1,5 @@
 #include "MainPage.h"
 
-#include "recruitment/ApplicantWindow.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageData.h"
 #include "employee/EmpPageRules.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/Validators.h"
+#include "recruitment/ApplicantWindow.h"
 #include "session/Session.h"
 
 #include <QAbstractButton>
@@ -74,11 +74,6 @@ bool CMainPage::OnInitDialog()
     CEmpPageBase::OnInitDialog();
     if (auto* spin = Item<CUpDownCtrl>(IDC_DEPENDANTS_SPIN))
         spin->SetRange(0, 20);
-    FillCodeCombo(Item<QComboBox>(IDC_TITLE), QStringLiteral("[v-title]"));
-    FillCodeCombo(Item<QComboBox>(IDC_STATUS), QStringLiteral("[v-status]"));
-    FillCodeCombo(Item<QComboBox>(IDC_NATIONALITY), QStringLiteral("[v-nationality]"));
-    FillCodeCombo(Item<QComboBox>(IDC_ETHNIC), QStringLiteral("[v-ethnic]"));
-    FillCodeCombo(Item<QComboBox>(IDC_RELIGION), QStringLiteral("[v-religion]"));
     // The codes held are shown once the lists are there.
     UpdateData(false);
     const CEmpDoc* doc = GetEmpDoc();

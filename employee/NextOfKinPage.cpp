@@ -1,7 +1,6 @@
 #include "NextOfKinPage.h"
 
 #include "employee/EmpDoc.h"
-#include "employee/EmpPageData.h"
 #include "employee/EmpPageRules.h"
 #include "employee/EmpView.h"
 #include "employee/EmployeeFields.h"
@@ -59,8 +58,6 @@ bool CNextOfKinPage::OnInitDialog()
 {
     CWaitCursor wait;
     CEmpPageBase::OnInitDialog();
-    FillCodeCombo(Item<QComboBox>(IDC_NOK1_REL), QStringLiteral("[v-relation]"));
-    FillCodeCombo(Item<QComboBox>(IDC_NOK2_REL), QStringLiteral("[v-relation]"));
     UpdateData(false);
     ApplyProfileReadOnly(Session().PageAccess("NOK"));
     return true;

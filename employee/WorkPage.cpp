@@ -78,7 +78,6 @@ bool CWorkPage::OnInitDialog()
         if (auto* spin = Item<CUpDownCtrl>(IDC_SECURITY_SPIN))
             spin->SetRange(0, 999);
         ShowPageControls();
-        FillCodeCombo(Item<QComboBox>(IDC_EMPLOY_TYPE), QStringLiteral("[v-employtype]"));
         SetReportsToTip(QString());
         UpdateData(false);
         // The label's caption is only the form of its text: it never shows, whichever way

@@ -82,7 +82,11 @@ CodeListDeclaration CodeListFromStatements(const QString& positionSQL, const QSt
     static const QRegularExpression position(
         QStringLiteral(R"(^\s*(?:SELECT\s+\*\s+FROM\s+)?(\S+)\s+where\s+(\S+)\s*=\s*\?\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
-    CodeListDeclaration list{fillSQL, QStringLiteral("[keyfield]"), uses, goneMessage};
+    CodeListDeclaration list;
+    list.table = fillSQL;
+    list.keyColumn = QStringLiteral("[keyfield]");
+    list.uses = uses;
+    list.goneMessage = goneMessage;
     if (const QRegularExpressionMatch match = position.match(positionSQL); match.hasMatch()) {
         list.table = match.captured(1);
         QString key = match.captured(2);

@@ -46,9 +46,9 @@
 #include "updates/UpdatesRegistration.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QProxyStyle>
 #include <QSocketNotifier>

@@ -371,6 +371,20 @@ void KeepOneRowPerBudgetPeriod(CTransaction& transaction)
                       .arg(rowId, keyed));
 }
 
+// Level 23: two saves of one window's first layout at once could each store a row, and the
+// layout table had no key to refuse the second. Of each such pair the row written first is
+// kept: it is the one every window has been showing (a host reads its first row). Rows missing
+// the window or the type are left, as the key of level 24 allows them.
+void KeepOneLayoutRowPerHost(CTransaction& transaction)
+{
+    CDatabase& db = transaction.Db();
+    const QString rowId = db.Dialect().RowIdColumn();
+    const QString keyed = QStringLiteral("[DialogID] IS NOT NULL AND [Type] IS NOT NULL");
+    db.ExecuteSQL(QStringLiteral("DELETE FROM [UserDef] WHERE %2 AND %1 NOT IN (SELECT MIN(%1) FROM [UserDef] WHERE %2 "
+                                 "GROUP BY [DialogID], [Type])")
+                      .arg(rowId, keyed));
+}
+
 // Level 15: SQLite's NOCASE now folds the case of every alphabet, not only of A-Z (the
 // program installs its own); an index an older program built holds its keys in the old order,
 // where a search would miss them. PostgreSQL's text needs nothing.
@@ -564,6 +578,8 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
         {20, QStringLiteral("every number given noted, never to be taken again"), {.tables = {QStringLiteral("IdGiven")}}, NoteEveryNumberGiven},
         {21, QStringLiteral("holidays kept only in a holiday year that is stored"), {.ties = {{QStringLiteral("e-hols"), QStringLiteral("e-holyear")}}}},
         {22, QStringLiteral("a number given refused whatever conflict clause the statement storing it says"), RefuseEveryNumberGivenOnEveryRoute},
+        {23, QStringLiteral("one layout row of each type per window"), KeepOneLayoutRowPerHost},
+        {24, QStringLiteral("the layout table's key"), {.indexes = {QStringLiteral("ix_UserDef_Host")}}},
     };
     // clang-format on
     return steps;

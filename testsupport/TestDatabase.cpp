@@ -506,22 +506,61 @@ QString WriteTextInsteadOfDatabase(const QString& folder, const QString& name)
     return path;
 }
 
-ScriptedMessages::ScriptedMessages()
-{
-    m_previous = SetMessageResponder([this](const QString& text, unsigned type) -> int {
-        m_texts << text;
-        m_types.push_back(type);
-        if (m_answers.empty())
+namespace {
+
+// The responder a ScriptedMessages installs; it holds the script, never the object.
+struct ScriptResponder {
+    std::shared_ptr<ScriptedMessages::Script> script;
+
+    int operator()(const QString& text, unsigned type) const
+    {
+        if (script->ended) {
+            if (script->previous)
+                return script->previous(text, type);
+            ADD_FAILURE() << "Unexpected message box: " << text.toStdString();
+            return IDOK;
+        }
+        script->texts << text;
+        script->types.push_back(type);
+        if (script->answers.empty())
             return (type & 0xF) == MB_YESNO || (type & 0xF) == MB_YESNOCANCEL ? IDYES : IDOK;
-        const int answer = m_answers.front();
-        m_answers.pop_front();
+        const int answer = script->answers.front();
+        script->answers.pop_front();
         return answer;
-    });
+    }
+};
+
+} // namespace
+
+ScriptedMessages::ScriptedMessages() : m_script(std::make_shared<Script>())
+{
+    m_script->previous = SetMessageResponder(ScriptResponder{m_script});
+}
+
+// Only what was recorded and queued is taken: the responder each installed stays its own, so
+// that the other, ending, puts back what stood before it.
+ScriptedMessages& ScriptedMessages::operator=(ScriptedMessages&& other) noexcept
+{
+    m_script->texts = std::move(other.m_script->texts);
+    m_script->types = std::move(other.m_script->types);
+    m_script->answers = std::move(other.m_script->answers);
+    other.m_script->texts.clear();
+    other.m_script->types.clear();
+    other.m_script->answers.clear();
+    return *this;
 }
 
 ScriptedMessages::~ScriptedMessages()
 {
-    SetMessageResponder(std::move(m_previous));
+    m_script->ended = true;
+    // Put back what stood before only while this one answers: a responder installed after it
+    // and not yet put back stays, and hands messages on to the one before it once it does.
+    MessageResponder current = SetMessageResponder({});
+    const ScriptResponder* answering = current.target<ScriptResponder>();
+    if (answering && answering->script == m_script)
+        SetMessageResponder(m_script->previous);
+    else
+        SetMessageResponder(std::move(current));
 }
 
 namespace {

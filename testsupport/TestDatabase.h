@@ -61,20 +61,33 @@ private:
 QString WriteTextInsteadOfDatabase(const QString& folder, const QString& name);
 
 // Stands in for the user at every message box: records each text and gives scripted answers
-// (IDOK, or the next queued answer).
+// (IDOK, or the next queued answer). What it records lives as long as the responder it
+// installed: a message that reaches that responder after the object has gone (it was put back
+// by a responder made after it and ended out of order, or kept by a window that outlived the
+// test) is handed to the responder that stood before it, in the end the test main's, which
+// fails the running test and answers; the program goes on with the next test.
+// `messages = {}` starts the record and the answers afresh; the responder stays this one's.
 class ScriptedMessages {
 public:
     ScriptedMessages();
     ~ScriptedMessages();
-    void Answer(int answer) { m_answers.push_back(answer); }
-    const QStringList& Texts() const { return m_texts; }
-    const std::vector<unsigned>& Types() const { return m_types; }
+    ScriptedMessages(const ScriptedMessages&) = delete;
+    ScriptedMessages& operator=(const ScriptedMessages&) = delete;
+    ScriptedMessages& operator=(ScriptedMessages&& other) noexcept;
+    void Answer(int answer) { m_script->answers.push_back(answer); }
+    const QStringList& Texts() const { return m_script->texts; }
+    const std::vector<unsigned>& Types() const { return m_script->types; }
+
+    struct Script {
+        QStringList texts;
+        std::vector<unsigned> types;
+        std::deque<int> answers;
+        MessageResponder previous;
+        bool ended = false;
+    };
 
 private:
-    QStringList m_texts;
-    std::vector<unsigned> m_types;
-    std::deque<int> m_answers;
-    MessageResponder m_previous;
+    std::shared_ptr<Script> m_script;
 };
 
 // Records each message shown while `db` has a transaction open (none may be: every other

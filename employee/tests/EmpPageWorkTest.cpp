@@ -4,6 +4,7 @@
 
 #include "employee/AddressPage.h"
 #include "employee/BenefitsPage.h"
+#include "employee/EmpPageData.h"
 #include "employee/EmpPageInitialJob.h"
 #include "employee/EmpPageRules.h"
 #include "employee/EmpSet.h"
@@ -12,6 +13,7 @@
 #include "employee/Work2Page.h"
 #include "employee/WorkPage.h"
 #include "framework/CurrencyEdit.h"
+#include "framework/LookupCombo.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/StringTable.h"
 
@@ -169,6 +171,31 @@ TEST_P(EmpPageWorkTest, LeaverSaveRollsBackWhenTheLateAbsenceCannotBeDeleted)
 }
 
 // ---- Work ----------------------------------------------------------------------------------------
+
+// A page's code field takes its list from either kind of code list: a table of codes alone
+// ([keyfield]) and a table of codes and their descriptions (the code in its key column).
+TEST_P(EmpPageWorkTest, ACodeFieldListsTheCodesOfEitherKindOfCodeList)
+{
+    Exec(u"INSERT INTO [v-employtype] ([keyfield]) VALUES ('PERM'), ('TEMP')"_s);
+    Exec(
+        u"INSERT INTO [v-loc] ([LocCode], [LocDesc], [InUse]) VALUES ('LEEDS', 'Leeds office', TRUE), ('HULL', 'Hull depot', FALSE)"_s);
+    struct Case {
+        QString table;
+        QString column;
+        QStringList codes;
+    };
+    for (const Case& c : {Case{u"[v-employtype]"_s, u"[keyfield]"_s, {u"PERM"_s, u"TEMP"_s}},
+                          Case{u"[v-loc]"_s, u"[LocCode]"_s, {u"HULL"_s, u"LEEDS"_s}}}) {
+        SCOPED_TRACE(c.table.toStdString());
+        EXPECT_EQ(CodeColumnOf(c.table), c.column);
+        CLookupCombo combo;
+        combo.SetSorted(true);
+        EXPECT_EQ(FillCodeCombo(&combo, c.table), 2) << "no message, every code";
+        for (const QString& code : c.codes)
+            EXPECT_GE(combo.findText(code), 0) << code.toStdString();
+    }
+    EXPECT_EQ(CodeColumnOf(u"[no-such-table]"_s), u"[keyfield]"_s);
+}
 
 // The length of service is shown as soon as the page exists, also when nothing has been
 // typed yet: the label's caption is a form, never text for the user.

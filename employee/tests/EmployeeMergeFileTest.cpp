@@ -121,6 +121,9 @@ TEST_P(EmployeeMergeFileTest, TheDataFormHoldsOneEmployeeValueByValue)
 {
     AddEmployee();
     ASSERT_TRUE(CEmpMergeFile::WriteMergeFile(7, false));
+    // The values eight a line, each line numbered by its first column: a new column's value
+    // goes at the end by hand, laid out as its neighbours.
+    // clang-format off
     const QStringList employee = {
         /*   1 */ u"7"_s, u"\"Smith \"\"Jr\"\"\""_s, u"\"Ann, B\""_s, u"\"\""_s, u"\"Ms\""_s, u"29/02/1980"_s, u"\"\""_s, u"Female"_s,
         /*   9 */ u"\"\""_s, u"2"_s, u"Yes"_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"No"_s,
@@ -144,6 +147,7 @@ TEST_P(EmployeeMergeFileTest, TheDataFormHoldsOneEmployeeValueByValue)
         /*   9 */ u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"0.00"_s, u"0.00"_s, u"0.00"_s,
         /*  17 */ u"0.00"_s, u"7.00"_s,
     };
+    // clang-format on
     const QString today = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
     const QString line = employee.join(u',') + u',' + today + u",\"Pat O'Hara\","_s + employee2.join(u',') + u"\r\n"_s;
     ASSERT_EQ(employee.size(), kEmployeeColumns.count(u',') + 1);

@@ -27,8 +27,9 @@ TEST(CodeHolds, AnInUseCheckNamesItsTableAndColumns)
         SCOPED_TRACE(c.sql.toStdString());
         const CodeColumns named = CodeColumnsOf({c.sql, u"in use"_s});
         EXPECT_EQ(named.columns, c.columns);
-        if (!c.columns.isEmpty())
+        if (!c.columns.isEmpty()) {
             EXPECT_EQ(named.table, c.table);
+        }
     }
 }
 

@@ -147,8 +147,9 @@ TEST(RecordFields, ATextFieldTakesItsLengthFromItsColumn)
     for (const CFieldRule& rule : fields.Rules())
         EXPECT_EQ(rule.length, expected.at(rule.id)) << rule.column.toStdString();
     for (const CControlSpec& c : fields.ControlSpecs())
-        if (c.id == IDC_A)
+        if (c.id == IDC_A) {
             EXPECT_EQ(c.options.maxLength, 10) << "the edit takes no more than its column holds";
+        }
 }
 
 class RecordFieldsTest : public DatabaseTest {

@@ -6,8 +6,8 @@
 #include "lookups/QualificationLists.h"
 
 #include "framework/ListCtrlEX.h"
-#include "testsupport/TestPrinting.h"
 #include "testsupport/TestDatabase.h"
+#include "testsupport/TestPrinting.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -673,6 +673,8 @@ const std::map<int, const char*> kReleasedLevels = {
     {20, "6df082767bc0506d"},
     {21, "e7cb57b247ff567c"},
     {22, "e7cb57b247ff567c"},
+    {23, "e7cb57b247ff567c"},
+    {24, "43a52fceda6c1248"},
 };
 // clang-format on
 

@@ -285,6 +285,36 @@ TEST_P(SchemaUpgradeTest, ALevelTwelveDatabaseKeepsOneRowPerBudgetPeriod)
     EXPECT_THROW(add("HR", 2, 1), CDBException) << "the unique key holds";
 }
 
+// Two first saves of one window's layout at once could store two rows; the upgrade keeps the
+// one every window showed (written first) of each, keeps every other row, and from then on
+// holds one row of each type per window.
+TEST_P(SchemaUpgradeTest, ALevelTwentyOneDatabaseKeepsOneLayoutRowOfEachTypePerWindow)
+{
+    Db().ExecuteSQL(QStringLiteral("DROP INDEX [ix_UserDef_Host]"));
+    const auto add = [this](const QVariant& dialog, const QVariant& type, const char* title) {
+        Db().ExecuteSQL(QStringLiteral("INSERT INTO [UserDef] ([DialogID], [Type], [Title]) VALUES (?, ?, ?)"),
+                        {dialog, type, QString::fromLatin1(title)});
+    };
+    const QVariant noType(QMetaType::fromType<QString>());
+    add(132, QStringLiteral("D"), "shown");
+    add(132, QStringLiteral("T"), "tab");
+    add(132, QStringLiteral("D"), "second save"); // the other designer's save, never shown
+    add(274, QStringLiteral("T"), "Extra");
+    add(274, noType, "no type");
+    add(274, noType, "no type either");
+    SetLevel(21);
+    EXPECT_EQ(UpgradeKestroSchema(Db()), StepsAbove(21));
+    QSqlQuery q = Db().Prepare(QStringLiteral("SELECT [DialogID], [Type], [Title] FROM [UserDef] ORDER BY [DialogID], [Title]"));
+    Db().Exec(q);
+    QStringList rows;
+    while (q.next())
+        rows << QStringLiteral("%1|%2|%3").arg(q.value(0).toInt()).arg(q.value(1).toString(), q.value(2).toString());
+    EXPECT_EQ(rows,
+              QStringList({QStringLiteral("132|D|shown"), QStringLiteral("132|T|tab"), QStringLiteral("274|T|Extra"),
+                           QStringLiteral("274||no type"), QStringLiteral("274||no type either")}));
+    EXPECT_THROW(add(274, QStringLiteral("T"), "again"), CDBException) << "the key holds";
+}
+
 // The NOCASE an older build's SQLite had: the case of A-Z only, as byte order otherwise.
 int AsciiNoCase(void*, int aBytes, const void* a, int bBytes, const void* b)
 {

@@ -6,6 +6,7 @@
 #include "app/UserLoginDlg.h"
 #include "app/tests/AccessFixture.h"
 #include "app/tests/ProgramDeclarationsInstalled.h"
+#include "employee/EmployeeFields.h"
 #include "framework/AppDatabase.h"
 #include "framework/BaseSet.h"
 #include "framework/CodeHolds.h"
@@ -30,6 +31,7 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <map>
 #include <tuple>
 
 namespace {
@@ -308,6 +310,51 @@ TEST_P(CodeHoldTest, ATypedValueIsWrittenWhereACodeGoneIsRefused)
 // The writers of many rows in plain statements hold each code their rows name as a record set
 // does: the payroll import, the bulk pay change and the training conversion. Each code is one
 // of a list the start-up declares, found by the column the writer stores it in.
+// An employee page's code field offers the codes of the list its declaration names (`.codes`):
+// that list refuses to delete a code an employee holds there only when one of its in-use checks
+// finds a code in the field's column. A list without one would let a code in use be deleted.
+TEST_P(CodeHoldTest, EveryEmployeeCodeFieldsListFindsItsCodesInTheFieldsColumn)
+{
+    COrvaneStartup startup(app, instance);
+    SignOnAdminWhenAsked();
+    ASSERT_TRUE(startup.InitInstance({u"orvane"_s, CAppDatabase::GetDataSourceName()}));
+    const auto same = [](const QString& a, const QString& b) {
+        return CSchemaDefinition::PlainName(a).compare(CSchemaDefinition::PlainName(b), Qt::CaseInsensitive) == 0;
+    };
+    // The Work page fills these two with the codes in use alone, from their lists.
+    const std::map<QString, QString> filledByThePage = {{u"DeptCode"_s, u"[v-dept]"_s}, {u"LocCode"_s, u"[v-loc]"_s}};
+    int fields = 0;
+    for (const EmployeeField& field : EmployeeFields()) {
+        const QString column = u'[' + CSchemaDefinition::PlainName(field.column) + u']';
+        const auto filled = filledByThePage.find(CSchemaDefinition::PlainName(field.column));
+        const QString codes = filled != filledByThePage.end() ? filled->second : field.codes;
+        if (codes.isEmpty()) {
+            // A list of fixed choices (a working day) is the control's own.
+            EXPECT_FALSE(field.input == FieldInput::Code && !field.control)
+                << "the code field " << column.toStdString() << " names no code list (`.codes`)";
+            continue;
+        }
+        ++fields;
+        const QString table = field.InSecondRow() ? u"Employee2"_s : u"Employee"_s;
+        bool declared = false;
+        bool checked = false;
+        for (const CodeListDeclaration& list : DeclaredCodeLists()) {
+            if (!same(list.table, codes))
+                continue;
+            declared = true;
+            for (const CodeUseCheck& use : list.uses) {
+                const CodeColumns named = CodeColumnsOf(use);
+                checked = checked || (same(named.table, table) && named.columns.contains(column, Qt::CaseInsensitive));
+            }
+        }
+        EXPECT_TRUE(declared) << codes.toStdString() << ", the list of [" << table.toStdString() << "]." << column.toStdString()
+                              << ", is no code list the program declares";
+        EXPECT_TRUE(checked) << "no in-use check of " << codes.toStdString() << " finds a code in [" << table.toStdString()
+                             << "]." << column.toStdString() << ": a code an employee holds there could be deleted";
+    }
+    EXPECT_GE(fields, 12) << "the employee pages' code fields declare their lists";
+}
+
 TEST_P(CodeHoldTest, TheBulkWritersHoldTheCodesTheirRowsName)
 {
     COrvaneStartup startup(app, instance);

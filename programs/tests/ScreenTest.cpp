@@ -12,6 +12,7 @@
 #include "attendance/OpenEndedAbsenceDlg.h"
 #include "attendance/OpenEndedAbsenceListView.h"
 #include "attendance/OpenEndedAbsenceThread.h"
+#include "designer/DesignerHost.h"
 #include "diary/DiaryAccess.h"
 #include "diary/DiaryView.h"
 #include "documents/DocOptionsDlg.h"
@@ -111,6 +112,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -985,6 +988,35 @@ TEST_P(ScreenTest, EveryFieldIsLabelledWholeAndApartAndEveryWindowHoldsItsConten
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const QString& s) { return s.startsWith(u"New Employee - "); }))
         << seen.join(u'\n').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// A window that holds user-defined controls keeps their layout under its dialog id: two kinds
+// of window under one id would share one designed layout. Every such window, page and record
+// dialog has an id no other kind of window has.
+TEST_P(ScreenTest, EveryWindowTheScreenDesignerLaysOutHasALayoutKeyOfItsOwn)
+{
+    std::map<unsigned, std::set<std::string>> kinds; // the kinds of window by layout key
+    std::map<std::string, QString> seenAs;           // a kind's first screen, for the message
+    ForEachScreen([&](const QString& name, QWidget* window) {
+        QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        widgets.prepend(window);
+        for (QWidget* widget : widgets) {
+            if (const auto* host = dynamic_cast<const CDesignerHost*>(widget)) {
+                const std::string kind = typeid(*widget).name();
+                kinds[host->m_nDialogId].insert(kind);
+                seenAs.emplace(kind, name);
+            }
+        }
+    });
+    EXPECT_GE(kinds.size(), 15u) << "the employee pages and the history record dialogs lay out user-defined controls";
+    for (const auto& [key, hosts] : kinds) {
+        if (hosts.size() < 2)
+            continue;
+        QStringList shared;
+        for (const std::string& kind : hosts)
+            shared << seenAs[kind];
+        ADD_FAILURE() << "layout key " << key << " is taken by " << shared.join(QStringLiteral(", ")).toStdString();
+    }
 }
 
 // Alt and a letter reaches one field or command: no window, page or menu marks a letter twice.

@@ -78,7 +78,7 @@ public:
 
     bool TransferRecord(bool bSave, CRecordset* set) override;
     void LockKeyFields() override;
-    const CodePageSpec& Spec() const { return m_spec; }
+    const CodePageSpec& PageSpec() const { return m_spec; }
 
     QString m_strCode;
     bool m_bInUse = true;

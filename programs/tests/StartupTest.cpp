@@ -1518,7 +1518,7 @@ TEST_P(StartupChecks, EveryCodeDialogRefusesAQuoteOrABarInItsCode)
                     auto* page = dynamic_cast<CCodeMaintPage*>(sheet->GetPage(0));
                     auto* codeEdit = page ? page->findChild<QLineEdit*>() : nullptr;
                     // A list of names typed freely (the diary's actions) takes any text.
-                    if (codeEdit && !codeEdit->isReadOnly() && !page->Spec().freeText) {
+                    if (codeEdit && !codeEdit->isReadOnly() && !page->PageSpec().freeText) {
                         codeDialog = true;
                         sheets.insert(spec.pszView);
                         codeEdit->setText(code);

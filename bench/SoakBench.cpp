@@ -39,11 +39,11 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -85,6 +85,22 @@ QString Grouped(const QString& text)
 struct Tally {
     KindTally kinds[kKinds];
     QMap<QString, int> texts; // everything said, for the report
+    QMap<QString, int> reportedTexts;
+
+    // On stdout, at once: the counts so far as one block, and what was said since the last report.
+    void Report()
+    {
+        for (int k = 0; k < kKinds; ++k) {
+            const KindTally& t = kinds[k];
+            std::printf("kind %s %ld %ld %ld %ld %ld\n", kKindNames[k], t.wrote, t.refused, t.raw, t.deadlocks, t.locked);
+        }
+        std::printf("counted\n");
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            if (const int since = it.value() - reportedTexts.value(it.key()); since > 0)
+                std::printf("said %d x %s%s\n", since, IsRawDatabaseText(it.key()) ? "[raw] " : "", qPrintable(it.key()));
+        reportedTexts = texts;
+        std::fflush(stdout);
+    }
 
     void Wrote(OpKind kind) { ++kinds[kind].wrote; }
     void Saved(OpKind kind, const EmployeeSaveResult& saved)
@@ -245,9 +261,17 @@ int RunUser(const QString& source, int user, int generation, int seconds, int em
     QRandomGenerator random(quint32(user * 7919 + generation * 104729 + 1));
     QElapsedTimer clock;
     clock.start();
+    QElapsedTimer reported; // the tally is reported every second, so a user killed keeps what he did
+    reported.start();
     long made = 0;
     while (clock.elapsed() < qint64(seconds) * 1000) {
-        const long empId = long(random.bounded(employees)) + 1;
+        // One of the employees stored: the first from a number at random (deleted ones are
+        // not offered by the program's lists).
+        const long drawn = long(random.bounded(employees)) + 1;
+        const QVariant firstStored =
+            db.ScalarQuery(u"SELECT MIN([empid]) FROM [Employee] WHERE [empid] >= ? AND [empid] <= ?"_s,
+                           {qlonglong(drawn), qlonglong(employees)});
+        const long empId = firstStored.isNull() ? drawn : long(firstStored.toLongLong());
         const int pick = int(random.bounded(100));
         kind = pick < 30   ? kBooking
                             : pick < 35 ? kYearClose
@@ -442,13 +466,12 @@ int RunUser(const QString& source, int user, int generation, int seconds, int em
         } catch (const CDBException& e) {
             tally.Refused(kind, e.m_strError, e.GetKind());
         }
+        if (reported.elapsed() >= 1000) {
+            tally.Report();
+            reported.restart();
+        }
     }
-    for (int k = 0; k < kKinds; ++k) {
-        const KindTally& t = tally.kinds[k];
-        std::printf("kind %s %ld %ld %ld %ld %ld\n", kKindNames[k], t.wrote, t.refused, t.raw, t.deadlocks, t.locked);
-    }
-    for (auto it = tally.texts.cbegin(); it != tally.texts.cend(); ++it)
-        std::printf("said %d x %s%s\n", it.value(), IsRawDatabaseText(it.key()) ? "[raw] " : "", qPrintable(it.key()));
+    tally.Report();
     return 0;
 }
 
@@ -558,44 +581,75 @@ int main(int argc, char** argv)
     };
     const int userCount = parser.value(users).toInt();
     std::vector<std::unique_ptr<QProcess>> processes;
-    std::vector<int> generations(std::size_t(userCount), 0);
+    std::vector<QByteArray> outputs(static_cast<std::size_t>(userCount)); // what each running user printed so far
+    std::vector<QByteArray> ended;                           // what each user killed printed
+    std::vector<int> generations(static_cast<std::size_t>(userCount), 0);
     for (int user = 1; user <= userCount; ++user)
         processes.push_back(startUser(user, 0, runFor));
+    // The users' pipes are drained while they run, so none waits on a full pipe.
+    const auto drain = [&](std::size_t user, int waitMs) {
+        processes[user]->waitForReadyRead(waitMs);
+        outputs[user] += processes[user]->readAllStandardOutput();
+    };
     long kills = 0;
-    if (const int every = parser.value(killEvery).toInt(); every > 0 && userCount > 0) {
-        QRandomGenerator random(quint32(QCoreApplication::applicationPid()));
-        while (benchClock.Elapsed() + qint64(every) * 1000 < qint64(runFor) * 1000) {
-            QThread::sleep(static_cast<unsigned long>(every));
+    const int every = parser.value(killEvery).toInt();
+    QRandomGenerator random(quint32(QCoreApplication::applicationPid()));
+    qint64 nextKill = qint64(every) * 1000;
+    for (;;) {
+        bool running = false;
+        for (std::size_t user = 0; user < processes.size(); ++user)
+            if (processes[user]->state() != QProcess::NotRunning) {
+                running = true;
+                drain(user, 20);
+            }
+        if (!running)
+            break;
+        if (every > 0 && benchClock.Elapsed() >= nextKill && nextKill + 1000 < qint64(runFor) * 1000) {
+            nextKill += qint64(every) * 1000;
             const std::size_t victim = random.bounded(quint32(userCount));
             processes[victim]->kill(); // SIGKILL: whatever it was writing is cut off
             processes[victim]->waitForFinished(-1);
+            outputs[victim] += processes[victim]->readAllStandardOutput();
+            ended.push_back(std::exchange(outputs[victim], {}));
             ++kills;
             const int left = int((qint64(runFor) * 1000 - benchClock.Elapsed()) / 1000);
-            if (left > 0)
-                processes[victim] = startUser(int(victim) + 1, ++generations[victim], left);
+            processes[victim] = startUser(int(victim) + 1, ++generations[victim], std::max(left, 1));
         }
     }
+    for (std::size_t user = 0; user < processes.size(); ++user) {
+        processes[user]->waitForFinished(-1);
+        outputs[user] += processes[user]->readAllStandardOutput();
+        ended.push_back(std::move(outputs[user]));
+    }
+
+    // A user's counts are his last whole block, his texts what each report added.
     KindTally kinds[kKinds];
     static const QRegularExpression kindLine(u"^kind (\\S+) (\\d+) (\\d+) (\\d+) (\\d+) (\\d+)$"_s);
     static const QRegularExpression said(u"^said (\\d+) x (.*)$"_s);
     QMap<QString, long> texts;
-    for (auto& process : processes) {
-        process->waitForFinished(-1);
-        for (const QString& line : QString::fromUtf8(process->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QByteArray& output : ended) {
+        KindTally block[kKinds];
+        KindTally last[kKinds];
+        for (const QString& line : QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts)) {
             if (const QRegularExpressionMatch m = kindLine.match(line); m.hasMatch()) {
                 for (int k = 0; k < kKinds; ++k)
-                    if (m.captured(1) == QLatin1StringView(kKindNames[k])) {
-                        kinds[k].wrote += m.captured(2).toLong();
-                        kinds[k].refused += m.captured(3).toLong();
-                        kinds[k].raw += m.captured(4).toLong();
-                        kinds[k].deadlocks += m.captured(5).toLong();
-                        kinds[k].locked += m.captured(6).toLong();
-                    }
+                    if (m.captured(1) == QLatin1StringView(kKindNames[k]))
+                        block[k] = KindTally{m.captured(2).toLong(), m.captured(3).toLong(), m.captured(4).toLong(),
+                                             m.captured(5).toLong(), m.captured(6).toLong()};
+            } else if (line == u"counted"_s) {
+                std::copy(std::begin(block), std::end(block), std::begin(last));
             } else if (const QRegularExpressionMatch t = said.match(line); t.hasMatch()) {
                 texts[t.captured(2)] += t.captured(1).toLong();
             } else {
                 std::printf("%s\n", qPrintable(line));
             }
+        }
+        for (int k = 0; k < kKinds; ++k) {
+            kinds[k].wrote += last[k].wrote;
+            kinds[k].refused += last[k].refused;
+            kinds[k].raw += last[k].raw;
+            kinds[k].deadlocks += last[k].deadlocks;
+            kinds[k].locked += last[k].locked;
         }
     }
     for (auto it = texts.cbegin(); it != texts.cend(); ++it)

@@ -267,11 +267,14 @@ int RunUser(const QString& source, int user, int generation, int seconds, int em
     while (clock.elapsed() < qint64(seconds) * 1000) {
         // One of the employees stored: the first from a number at random (deleted ones are
         // not offered by the program's lists).
-        const long drawn = long(random.bounded(employees)) + 1;
-        const QVariant firstStored =
-            db.ScalarQuery(u"SELECT MIN([empid]) FROM [Employee] WHERE [empid] >= ? AND [empid] <= ?"_s,
-                           {qlonglong(drawn), qlonglong(employees)});
-        const long empId = firstStored.isNull() ? drawn : long(firstStored.toLongLong());
+        const auto storedEmployee = [&]() -> long {
+            const long drawn = long(random.bounded(employees)) + 1;
+            const QVariant firstStored =
+                db.ScalarQuery(u"SELECT MIN([empid]) FROM [Employee] WHERE [empid] >= ? AND [empid] <= ?"_s,
+                               {qlonglong(drawn), qlonglong(employees)});
+            return firstStored.isNull() ? drawn : long(firstStored.toLongLong());
+        };
+        const long empId = storedEmployee();
         const int pick = int(random.bounded(100));
         kind = pick < 30   ? kBooking
                             : pick < 35 ? kYearClose
@@ -279,7 +282,7 @@ int RunUser(const QString& source, int user, int generation, int seconds, int em
                             : pick < 68 ? kSave
                             : pick < 80 ? kTypedId
                             : pick < 88 ? kPayChange
-                            : pick < 90 ? kDelete
+                            : pick < 89 ? kDelete
                                         : kBooking;
         try {
             switch (kind) {
@@ -325,7 +328,7 @@ int RunUser(const QString& source, int user, int generation, int seconds, int em
                 QStringList lines;
                 QStringList held;
                 for (int i = 0; i < updates; ++i) {
-                    const long id = long(random.bounded(employees)) + 1;
+                    const long id = storedEmployee();
                     const QString number = u"P%1"_s.arg(id);
                     if (held.contains(number))
                         continue;
@@ -448,8 +451,9 @@ int RunUser(const QString& source, int user, int generation, int seconds, int em
                     tally.Refused(kind, applied.Text(), applied.GetKind());
                 break;
             }
-            case kDelete: { // an employee deleted (one in ten of the picks, so most stay)
-                if (random.bounded(10) != 0
+            case kDelete: { // an employee deleted, while three in four of those first stored stay
+                if (db.ScalarQuery(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] <= ?"_s, {qlonglong(employees)}).toInt()
+                        <= employees * 3 / 4
                     || db.ScalarQuery(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = ?"_s, {qlonglong(empId)}).toInt() == 0)
                     break;
                 const EmployeeDeleteResult deleted = DeleteEmployeeRecord(empId);

@@ -896,6 +896,24 @@ TEST_P(EmployeeStoreTest, PayrollImportDeleteLinesUseTheEmployeeDelete)
 // written at once under a number above every one the import took (its starter's, and the rest
 // of a block it took at its start, though unused), and both stand once the import commits.
 // (SQLite's write transaction shuts every other writer out from its start.)
+// A starter's N line under `payrollNumber`, as a payroll file gives it, read and imported by `run`.
+void ImportStarterLine(CPayrollImportRun& run, const QString& payrollNumber)
+{
+    QStringList f(kPayrollImportFieldCount);
+    f[0] = u"'Starter'"_s;
+    f[1] = u"'Ann'"_s;
+    f[12] = u"01/02/2020"_s;
+    f[13] = u"N"_s;
+    f[54] = u"01/02/2020"_s;
+    f[56] = u"25000"_s;
+    f[57] = u"'Monthly'"_s;
+    f[59] = u"01/02/2020"_s;
+    f[61] = u"'Clerk'"_s;
+    const PayrollImportLine head = run.ReadLine(u"'N','"_s + payrollNumber + u"',"_s + f.join(u','), u"'"_s);
+    ASSERT_EQ(head.code, kImportApplied);
+    run.ImportNewEmployee(head.rest, head.payrollNumber, u"'"_s);
+}
+
 TEST_P(EmployeeStoreTest, ANewEmployeeIsSavedWhileAPayrollImportIsAddingStarters)
 {
     if (GetParam() != TestBackend::Postgres)
@@ -921,19 +939,7 @@ TEST_P(EmployeeStoreTest, ANewEmployeeIsSavedWhileAPayrollImportIsAddingStarters
         const QString payrollNumber = u"P%1"_s.arg(way.block);
         CPayrollImportRun run(importer, PayrollImportRights::OfSignedOnUser());
         run.TakeStarterIds(way.block);
-        QStringList f(kPayrollImportFieldCount);
-        f[0] = u"'Starter'"_s;
-        f[1] = u"'Ann'"_s;
-        f[12] = u"01/02/2020"_s;
-        f[13] = u"N"_s;
-        f[54] = u"01/02/2020"_s;
-        f[56] = u"25000"_s;
-        f[57] = u"'Monthly'"_s;
-        f[59] = u"01/02/2020"_s;
-        f[61] = u"'Clerk'"_s;
-        const PayrollImportLine head = run.ReadLine(u"'N','"_s + payrollNumber + u"',"_s + f.join(u','), u"'"_s);
-        ASSERT_EQ(head.code, kImportApplied);
-        run.ImportNewEmployee(head.rest, head.payrollNumber, u"'"_s);
+        ASSERT_NO_FATAL_FAILURE(ImportStarterLine(run, payrollNumber));
         ASSERT_EQ(run.Results(), std::vector<int>{kImportApplied}) << run.LastError().toStdString();
 
         CEmpSet emp;
@@ -1020,23 +1026,8 @@ TEST_P(EmployeeStoreTest, ATypedIdAnImportHasTakenIsRefusedAndTheImportStoresIts
     const long block = Count(u"SELECT [Highest] FROM [IdMark] WHERE [KeyName] = ?"_s, {IdKey::Employee().MarkName()}) - 1;
     EXPECT_EQ(block, 5);
     expectRefused(block);
-    const auto importStarter = [](CPayrollImportRun& into, const QString& payrollNumber) {
-        QStringList f(kPayrollImportFieldCount);
-        f[0] = u"'Starter'"_s;
-        f[1] = u"'Ann'"_s;
-        f[12] = u"01/02/2020"_s;
-        f[13] = u"N"_s;
-        f[54] = u"01/02/2020"_s;
-        f[56] = u"25000"_s;
-        f[57] = u"'Monthly'"_s;
-        f[59] = u"01/02/2020"_s;
-        f[61] = u"'Clerk'"_s;
-        const PayrollImportLine head = into.ReadLine(u"'N','"_s + payrollNumber + u"',"_s + f.join(u','), u"'"_s);
-        ASSERT_EQ(head.code, kImportApplied);
-        into.ImportNewEmployee(head.rest, head.payrollNumber, u"'"_s);
-    };
     for (const QString& payrollNumber : {u"P1"_s, u"P2"_s}) {
-        importStarter(run, payrollNumber);
+        ASSERT_NO_FATAL_FAILURE(ImportStarterLine(run, payrollNumber));
         expectRefused(block + 1);
     }
     EXPECT_EQ(run.Results(), (std::vector<int>{kImportApplied, kImportApplied})) << run.LastError().toStdString();
@@ -1053,7 +1044,7 @@ TEST_P(EmployeeStoreTest, ATypedIdAnImportHasTakenIsRefusedAndTheImportStoresIts
     second.TakeStarterIds(1);
     const long taken = block + 2;
     Exec(u"INSERT INTO [Employee] ([empid], [Surname]) VALUES (?, 'Outsider')"_s, {qlonglong(taken)});
-    importStarter(second, u"P9"_s);
+    ASSERT_NO_FATAL_FAILURE(ImportStarterLine(second, u"P9"_s));
     EXPECT_EQ(second.Results(), std::vector<int>{kImportWriteRefused});
     EXPECT_EQ(second.Details().value(0),
               u"The employee ID %1 given to this new employee was stored meanwhile by another user."_s.arg(taken));

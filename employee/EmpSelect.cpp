@@ -6,6 +6,7 @@
 #include "framework/TreeFillEvents.h"
 #include "platform/ui/MessageBox.h"
 #include "session/DeptLoc.h"
+#include "session/HiddenColumnRule.h"
 #include "session/Session.h"
 
 #include <QAbstractButton>
@@ -71,7 +72,9 @@ bool CEmpSelect::StartFill()
 
     // Only the employees the signed-on user may see; access that cannot be read lets nobody through.
     const CAccessFilter access = Session().AccessFilter();
-    CSqlStatement statement = BuildTreeFillStatement(access.sql, access.params);
+    // Who has left is the Leaver page's: a profile hiding it sees no leaver marked or counted.
+    CSqlStatement statement =
+        BuildTreeFillStatement(access.sql, access.params, !SignedOnHidesColumn(QStringLiteral("Employee"), QStringLiteral("left")));
 
     m_model->Reset();
     ShowCounts(0, 0);

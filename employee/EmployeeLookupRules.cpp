@@ -112,10 +112,11 @@ QString EmployeesLeftText(int count)
     return QStringLiteral("Employees Left: %1").arg(count);
 }
 
-CSqlStatement BuildTreeFillStatement(const QString& accessFilter, const QVariantList& accessParams)
+CSqlStatement BuildTreeFillStatement(const QString& accessFilter, const QVariantList& accessParams, bool leaverShown)
 {
     CSqlStatement s;
-    s.sql = QStringLiteral("SELECT [empid], [Surname], [Firstname], [Middle Names], [left] FROM [Employee]");
+    s.sql = QStringLiteral("SELECT [empid], [Surname], [Firstname], [Middle Names], ")
+        + (leaverShown ? QStringLiteral("[left]") : QStringLiteral("0 AS [left]")) + QStringLiteral(" FROM [Employee]");
     if (!accessFilter.isEmpty()) {
         s.sql += QStringLiteral(" WHERE ") + accessFilter;
         s.params = accessParams;

@@ -53,7 +53,9 @@ struct CSqlStatement {
 // What the tree is filled from: every employee the access filter lets through (the
 // condition and values of CSession::AccessFilter), id, names and leaver flag, in
 // id order, which is the order of the "Employee ID" list. One statement for the whole tree.
-CSqlStatement BuildTreeFillStatement(const QString& accessFilter, const QVariantList& accessParams);
+// Without `leaverShown` (a profile hiding the Leaver page) the flag is not read: every
+// employee is still listed, none marked a leaver nor counted as one.
+CSqlStatement BuildTreeFillStatement(const QString& accessFilter, const QVariantList& accessParams, bool leaverShown = true);
 
 // ---- opening an employee --------------------------------------------------------------------
 

@@ -1,12 +1,12 @@
 #include "HolidayCard.h"
 
 #include "EmpHolYearSet.h"
-#include "HolSet.h"
 #include "HolidaysLogging.h"
 
 #include "employee/EmpSet.h"
 #include "employee/EmployeeListSets.h"
 #include "employee/EmployeeLookupRules.h"
+#include "framework/BaseSet.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/OrvaneDoc.h"
 #include "framework/RecordExchange.h"
@@ -20,6 +20,7 @@
 #include "platform/ui/UserMessage.h"
 #include "reportengine/ReportCriteria.h"
 #include "reportengine/ReportHost.h"
+#include "session/HiddenColumnRule.h"
 #include "session/Session.h"
 
 #include <QComboBox>
@@ -244,6 +245,17 @@ bool CRepHol::OpenEmployee(const QString& sql, const QVariantList& params)
     return CBaseSet::OpenSet(sql, m_pNameSet.get(), CRecordset::snapshot, CRecordset::readOnly);
 }
 
+namespace {
+
+// Whether the card marks its employee a leaver: who has left is the Leaver page's, and a
+// profile hiding it sees no one marked.
+bool LeaverMarked(bool left)
+{
+    return left && !SignedOnHidesColumn(QStringLiteral("Employee"), QStringLiteral("left"));
+}
+
+} // namespace
+
 QString CRepHol::CardTitle(long empId, const QString& surname, const QString& firstname, bool left)
 {
     QString title =
@@ -294,7 +306,7 @@ void CRepHol::OnUpdate()
         m_strProfile = SelectedText(IDC_PROFILE);
         GetEmpHolidayYears(YearCombo(), m_nEmpId, m_strProfile, true);
     }
-    SetCaption(CardTitle(m_nEmpId, surname, firstname, found && set->m_left));
+    SetCaption(CardTitle(m_nEmpId, surname, firstname, found && LeaverMarked(set->m_left)));
     UpdateData(false);
 }
 
@@ -317,28 +329,18 @@ void CRepHol::LoadHolidayYear()
         return;
     m_strHolidayYear = SelectedText(IDC_YEAR);
     m_strProfile = SelectedText(IDC_PROFILE);
-    CEmpHolYearSet year;
-    if (OpenRead(&year,
-                 QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? and [e-holyear].yearno = ?"),
-                 {qlonglong(m_nEmpId), m_strProfile, m_strHolidayYear})
-        && !year.IsEOF()) {
-        m_dEntitlement = year.m_Entitlement;
-        m_dCarriedForward = year.m_PrevYear;
-        // The year's holidays of this profile alone: another profile may number its years
-        // the same way, and the printed card counts only the profile's own.
-        CHolSet hols;
-        if (OpenRead(&hols,
-                     QStringLiteral("[e-hols] where [e-hols].empid = ? and [e-hols].Profile = ? and [e-hols].yearno = ? "
-                                    "order by [e-hols].startdate"),
-                     {qlonglong(m_nEmpId), m_strProfile, m_strHolidayYear})) {
-            for (int row = 0; !hols.IsEOF(); hols.MoveNext(), ++row) {
-                m_dTaken += hols.m_Taken;
-                m_pList->SetItemString(row, 0, ReportDateCell(hols.m_StartDate), ListCellType::String);
-                m_pList->SetItemString(row, 1, ReportDateCell(hols.m_EndDate), ListCellType::String);
-                m_pList->SetItemString(row, 2, QString::asprintf("%.2f", hols.m_Taken), ListCellType::String);
-                m_pList->SetItemString(row, 3, hols.m_Nar, ListCellType::String);
-            }
+    const CEmpHolidayYear year = ReadEmpHolidayYear(m_nEmpId, m_strProfile, m_strHolidayYear);
+    if (year.found) {
+        m_dEntitlement = year.entitlement;
+        m_dCarriedForward = year.carriedForward;
+        for (int row = 0; row < year.holidays.size(); ++row) {
+            const CHolidayCardRow& h = year.holidays[row];
+            m_pList->SetItemString(row, 0, ReportDateCell(h.startDate), ListCellType::String);
+            m_pList->SetItemString(row, 1, ReportDateCell(h.endDate), ListCellType::String);
+            m_pList->SetItemString(row, 2, QString::asprintf("%.2f", h.taken), ListCellType::String);
+            m_pList->SetItemString(row, 3, h.narrative, ListCellType::String);
         }
+        m_dTaken = year.Taken();
         m_dRemaining = m_dCarriedForward + m_dEntitlement - m_dTaken;
     }
     ShowFigures();
@@ -466,7 +468,7 @@ void CRepHol::PrintCard(CDC* pDC, CPrintInfo* pInfo)
         page.hasEmployee = true;
         page.surname = set->m_Surname;
         page.firstname = set->m_Firstname;
-        page.left = set->m_left;
+        page.left = LeaverMarked(set->m_left);
         ReadHolidayCardYear(page);
         if (page.hasYearRow) {
             // The card leaves the year row's figures in the view, as it prints them.

@@ -1,11 +1,9 @@
 #include "HolidayCardPrint.h"
 
-#include "EmpHolYearSet.h"
-#include "HolProfileYearSet.h"
-#include "HolSet.h"
-
-#include "framework/BaseSet.h"
+#include "framework/HolidayProfiles.h"
 #include "reportengine/ReportCriteria.h"
+#include "reportengine/ReportLine.h"
+#include "reportengine/ReportView.h"
 
 namespace {
 
@@ -149,19 +147,56 @@ CReportFont HolidayCardTitleFont(int cellHeight)
 
 bool ReadHolidayYearDates(long empId, const QString& profile, const QString& year, QString& start, QString& end)
 {
-    CHolProfileYearSet dates;
-    const bool found = IsSpecialHolidayProfile(profile)
-        ? OpenRead(
-            &dates,
-            QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? and [e-holyear].YearNo = ?"),
-            {qlonglong(empId), profile, year})
-        : OpenRead(&dates, QStringLiteral("[v-holyear] where [v-holyear].Profile = ? and [v-holyear].YearNo = ?"),
-                   {profile, year});
-    if (!found || dates.IsEOF())
-        return false;
-    start = dates.m_StartDate;
-    end = dates.m_EndDate;
-    return true;
+    // Through the report kit's one reading: an employee's own year is a row of the Holidays
+    // tab, read as none by a profile that hides it.
+    const bool special = IsSpecialHolidayProfile(profile);
+    const QString sql = special ? QStringLiteral("SELECT [StartDate], [EndDate] FROM [e-holyear] WHERE [e-holyear].[empid] = ? AND "
+                                                 "[e-holyear].[Profile] = ? AND [e-holyear].[YearNo] = ?")
+                                : QStringLiteral("SELECT [StartDate], [EndDate] FROM [v-holyear] WHERE [v-holyear].[Profile] = ? AND "
+                                                 "[v-holyear].[YearNo] = ?");
+    const QVariantList values = special ? QVariantList{qlonglong(empId), profile, year} : QVariantList{profile, year};
+    bool found = false;
+    CReportView::RunQuery(sql, values, [&](const CReportRow& q) {
+        if (found)
+            return;
+        found = true;
+        start = q.Text(0);
+        end = q.Text(1);
+    });
+    return found;
+}
+
+double CEmpHolidayYear::Taken() const
+{
+    double taken = 0.0;
+    for (const CHolidayCardRow& row : holidays)
+        taken += row.taken;
+    return taken;
+}
+
+CEmpHolidayYear ReadEmpHolidayYear(long empId, const QString& profile, const QString& year)
+{
+    CEmpHolidayYear out;
+    const QVariantList key = {qlonglong(empId), profile, year};
+    CReportView::RunQuery(QStringLiteral("SELECT [Entitlement], [PrevYear], [Notes] FROM [e-holyear] WHERE [e-holyear].[empid] = ? "
+                                         "AND [e-holyear].[Profile] = ? AND [e-holyear].[YearNo] = ?"),
+                          key, [&out](const CReportRow& q) {
+                              if (out.found)
+                                  return;
+                              out.found = true;
+                              out.entitlement = q.Double(0);
+                              out.carriedForward = q.Double(1);
+                              out.notes = q.Text(2);
+                          });
+    // The year's holidays of this profile alone: another profile may number its years the
+    // same way, and a card counts only the profile's own.
+    if (out.found)
+        CReportView::RunQuery(QStringLiteral("SELECT [StartDate], [EndDate], [Taken], [Nar] FROM [e-hols] WHERE [e-hols].[empid] = ? "
+                                             "AND [e-hols].[Profile] = ? AND [e-hols].[YearNo] = ? ORDER BY [e-hols].[StartDate]"),
+                              key, [&out](const CReportRow& q) {
+                                  out.holidays.append({q.Text(0), q.Text(1), q.Double(2), q.Text(3)});
+                              });
+    return out;
 }
 
 void ReadHolidayCardYear(CHolidayCardPage& page)
@@ -170,30 +205,19 @@ void ReadHolidayCardYear(CHolidayCardPage& page)
     page.hasYearRow = false;
     page.notes.clear();
     page.holidays.clear();
-    const qlonglong id = page.empId;
     if (!ReadHolidayYearDates(page.empId, page.profile, page.year, page.yearStart, page.yearEnd))
         return;
     page.hasYearDates = true;
-
-    CEmpHolYearSet year;
-    if (!OpenRead(
-            &year,
-            QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? and [e-holyear].yearno = ?"),
-            {id, page.profile, page.year})
-        || year.IsEOF())
+    const CEmpHolidayYear year = ReadEmpHolidayYear(page.empId, page.profile, page.year);
+    if (!year.found)
         return;
     page.hasYearRow = true;
-    page.entitlement = year.m_Entitlement;
-    page.carriedForward = year.m_PrevYear;
-    page.notes = year.m_Notes;
-    CHolSet hols;
-    if (!OpenRead(&hols,
-                  QStringLiteral("[e-hols] where [e-hols].empid = ? and [e-hols].Profile = ? and [e-hols].yearno = ? "
-                                 "order by [e-hols].startdate desc"),
-                  {id, page.profile, page.year}))
-        return;
-    for (; !hols.IsEOF(); hols.MoveNext())
-        page.holidays.append({hols.m_StartDate, hols.m_EndDate, hols.m_Taken, hols.m_Nar});
+    page.entitlement = year.entitlement;
+    page.carriedForward = year.carriedForward;
+    page.notes = year.notes;
+    // Latest first on the card.
+    for (auto row = year.holidays.crbegin(); row != year.holidays.crend(); ++row)
+        page.holidays.append(*row);
 }
 
 void DrawHolidayCardTitle(CDC& dc, const QString& companyName, int right)

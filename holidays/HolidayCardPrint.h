@@ -50,6 +50,20 @@ struct CHolidayCardPage {
 
 inline const QString kHolidayCardNoEmployees = QStringLiteral("No employees meet the criteria for the report");
 
+// An employee's holiday year row of one profile and year, and its holidays, earliest first:
+// rows of the Holidays tab, read through the report kit (none for a profile that hides the
+// tab). `found` is false when there is no such row (or the database refused the query, which
+// is shown).
+struct CEmpHolidayYear {
+    bool found = false;
+    double entitlement = 0.0;
+    double carriedForward = 0.0;
+    QString notes;
+    QList<CHolidayCardRow> holidays;
+    double Taken() const;
+};
+CEmpHolidayYear ReadEmpHolidayYear(long empId, const QString& profile, const QString& year);
+
 // Reads a card: the year's dates (the employee's
 // own year for a special profile, the profile's year otherwise), and the employee's year row
 // with its holidays of that profile and year. Entitlement and carried forward come from the

@@ -1,14 +1,14 @@
 #include "HolidayCardReport.h"
+#include "HolidayCardPrint.h"
 
 #include "platform/db/SqlDialect.h"
-#include "EmpHolYearSet.h"
 #include "HolProfileYearList.h"
 #include "HolProfileYearSet.h"
-#include "HolSet.h"
 #include "HolYearDlg.h"
 
 #include "employee/EmpWindowRules.h"
 #include "employee/EmployeeListSets.h"
+#include "framework/BaseSet.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/DataExchange.h"
@@ -269,24 +269,13 @@ void CRepHolidayCard::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 void CRepHolidayCard::LoadHolidayFigures()
 {
     m_dEntitlement = m_dCarriedForward = m_dTaken = m_dRemaining = 0.0;
-    const qlonglong id = m_nEmpId;
     // The card's own year (a special profile's card knows its year from the employees'
     // query) and that year's holidays.
-    CEmpHolYearSet year;
-    if (!OpenRead(&year,
-                  QStringLiteral("[e-holyear] where [e-holyear].[empid] = ? and [e-holyear].[Profile] = ? and "
-                                 "[e-holyear].[yearno] = ?"),
-                  {id, m_strProfile, m_strHolidayYear})
-        || year.IsEOF())
+    const CEmpHolidayYear year = ReadEmpHolidayYear(m_nEmpId, m_strProfile, m_strHolidayYear);
+    if (!year.found)
         return;
-    m_dEntitlement = year.m_Entitlement;
-    m_dCarriedForward = year.m_PrevYear;
-    CHolSet hols;
-    const bool read = OpenRead(&hols,
-                               QStringLiteral("[e-hols] where [e-hols].[empid] = ? and [e-hols].[Profile] = ? and "
-                                              "[e-hols].[yearno] = ? order by [e-hols].[startdate]"),
-                               {id, m_strProfile, m_strHolidayYear});
-    for (; read && !hols.IsEOF(); hols.MoveNext())
-        m_dTaken += hols.m_Taken;
+    m_dEntitlement = year.entitlement;
+    m_dCarriedForward = year.carriedForward;
+    m_dTaken = year.Taken();
     m_dRemaining = m_dCarriedForward + m_dEntitlement - m_dTaken;
 }

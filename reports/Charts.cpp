@@ -3,28 +3,26 @@
 #include "reports/ReportRules.h"
 
 #include "framework/AreaContext.h"
-#include "framework/BaseSet.h"
 #include "framework/ViewFactory.h"
 #include "platform/ui/MessageBox.h"
-#include "reportengine/CountSets.h"
+#include "reportengine/ReportLine.h"
+#include "reportengine/ReportView.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
 
 namespace {
 
 // Reads the rows of counts by condition of a statement (none when it is refused, after
-// the database's text was shown).
+// the database's text was shown). Through the report kit's one reading, as every count of a
+// chart: a table whose rows the profile hides is read as empty.
 std::vector<CConditionRow> ReadConditionRows(const CChartQuery& query, int level)
 {
     std::vector<CConditionRow> rows;
     if (query.sql.isEmpty())
         return rows;
-    CCountConditionSet set(level);
-    if (!OpenRead(&set, query.sql, query.values))
-        return rows;
-    for (; !set.IsEOF(); set.MoveNext())
-        rows.push_back({set.m_Condition, set.m_Count, set.m_Code});
-    set.Close();
+    CReportView::RunQuery(query.sql, query.values, [&rows, level](const CReportRow& q) {
+        rows.push_back({long(q.Int(0)), long(q.Int(1)), level != 0 ? q.Text(2) : QString()});
+    });
     return rows;
 }
 
@@ -211,12 +209,7 @@ void CChartEthnicMixView::OnInitialUpdate()
     const CChartOptionsDlg& dlg = ChartOptions<CChartEthnicMixDlg>();
     std::vector<CMixPoint> rows;
     const CChartQuery query = EthnicMixQuery(ChartEmployees(dlg.m_strDate, dlg.m_strDept, dlg.m_strLoc));
-    CCountStringSet set(0);
-    if (OpenRead(&set, query.sql, query.values)) {
-        for (; !set.IsEOF(); set.MoveNext())
-            rows.push_back({set.m_String, set.m_Count});
-        set.Close();
-    }
+    CReportView::RunQuery(query.sql, query.values, [&rows](const CReportRow& q) { rows.push_back({q.Text(0), long(q.Int(1))}); });
     const std::vector<CMixPoint> points = MixPoints(rows);
     long total = 0;
     for (const CMixPoint& point : points)
@@ -269,12 +262,8 @@ void CChartAgeView::OnInitialUpdate()
     for (int i = 0; i < n; ++i) {
         // A band whose statement is refused counts 0.
         long count = 0;
-        CCountAverageSet set(false, 0);
-        if (OpenRead(&set, dlg.m_arrSql[size_t(i)].sql, dlg.m_arrSql[size_t(i)].values)) {
-            if (!set.IsEOF())
-                count = set.m_Count;
-            set.Close();
-        }
+        const CChartQuery& band = dlg.m_arrSql[size_t(i)];
+        CReportView::RunQuery(band.sql, band.values, [&count](const CReportRow& q) { count = long(q.Int(0)); });
         m_Graph.GraphData[0][i] = double(count);
         // The band's name under its bar, when the chart is drawn as bars.
         m_Graph.LabelText[i] = dlg.m_arrLabels.value(i);

@@ -290,6 +290,51 @@ TEST_P(EmployeeLookupTest, ARestrictedUserSeesOnlyTheirEmployees)
     EXPECT_TRUE(ListedIds(view).isEmpty());
 }
 
+// Who has left is shown on the Leaver page, and on the Work page with the service up to the
+// leaving date: a profile hiding both gets the same employees listed, none marked a leaver and
+// no leaver counted, in every list of the tree; a profile showing either gets the marks as
+// ADMIN does.
+TEST_P(EmployeeLookupTest, TheTreeMarksNoLeaverForAProfileHidingWhoHasLeft)
+{
+    Add({{1, u"Smith"_s, u"John"_s, QString()}, {2, u"Smyth"_s, u"Jane"_s, QString(), true}, {3, u"Adams"_s, u"Ann"_s, QString()}});
+    RegisterHiddenColumnRule(); // as the employee area's start-up installs it
+    const struct {
+        QStringList settings; // none: ADMIN
+        bool marked;
+    } cases[] = {{{}, true},
+                 {{u"Work"_s}, true},
+                 {{u"Leaver"_s}, true},
+                 {{u"Work"_s, u"Leaver"_s}, false},
+                 {{u"Total"_s}, false}};
+    int user = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings.join(u'+').toStdString());
+        if (!c.settings.isEmpty()) {
+            const QString initials = u"L%1"_s.arg(++user);
+            AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [&](CProfileSet& profile) {
+                for (const QString& setting : c.settings)
+                    profile.SetFlag(setting, 1);
+            });
+            ASSERT_TRUE(SignOnAs(initials));
+        } else {
+            ASSERT_TRUE(SignOnAs(kAdminUser));
+        }
+        CEmpSelectView* view = OpenLookup();
+        FillTree(view);
+        CEmpSelect& tree = TreePage(view);
+        CEmpTreeModel* model = tree.Model();
+        const QString mark = c.marked ? u" - [LEFT]"_s : QString();
+        EXPECT_EQ(model->RootChildTexts(CEmpTreeModel::EmployeeIdRoot),
+                  (QStringList{u"1 - Smith, John "_s, u"2 - Smyth, Jane "_s + mark, u"3 - Adams, Ann "_s}));
+        EXPECT_EQ(model->GroupTexts(CEmpTreeModel::SurnameRoot, u"S"_s), (QStringList{u"Smith, John "_s, u"Smyth, Jane "_s + mark}));
+        EXPECT_EQ(model->GroupTexts(CEmpTreeModel::ForenameRoot, u"J"_s), (QStringList{u"Jane , Smyth"_s + mark, u"John , Smith"_s}));
+        EXPECT_EQ(tree.GetDlgItemText(CEmpSelect::IDC_CURRENT), c.marked ? u"Current Employees: 2"_s : u"Current Employees: 3"_s);
+        EXPECT_EQ(tree.GetDlgItemText(CEmpSelect::IDC_LEFT), c.marked ? u"Employees Left: 1"_s : u"Employees Left: 0"_s);
+        m_area->closeAllSubWindows();
+        DeliverPosted();
+    }
+}
+
 TEST_P(EmployeeLookupTest, StopLeavesAPartialTreeAndRefreshRebuildsIt)
 {
     for (long id = 1; id <= 10; ++id)

@@ -6,6 +6,7 @@
 
 #include "employee/EmpDoc.h"
 #include "employee/EmpSelectSheet.h"
+#include "employee/EmpWindowRules.h"
 #include "employee/EmpView.h"
 #include "employee/EmployeeWindows.h"
 #include "employee/tests/EmployeeGlobals.h"
@@ -18,6 +19,7 @@
 #include "reportengine/ReportView.h"
 #include "reportengine/tests/RecordingDC.h"
 #include "session/DeptLoc.h"
+#include "session/HiddenColumnRule.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
 #include "testsupport/RecordingAreaContext.h"
@@ -269,6 +271,7 @@ protected:
         for (QMdiSubWindow* w : m_area.subWindowList())
             delete w;
         SetHolidayCardOpener({});
+        SetHiddenColumnRule({});
         m_globals.Restore();
         CReportView::SetToday(QDate());
         Session().SignOff();
@@ -518,6 +521,69 @@ TEST_P(HolidayCardTest, TheReportPrintsOneCardPerSelectedEmployee)
     EXPECT_EQ(PrintReport(report, hidden), 1);
     EXPECT_TRUE(report.Employees().isEmpty());
     EXPECT_TRUE(hidden.TextsOf(0).contains(kHolidayCardNoEmployees));
+}
+
+// With the page rule installed as start-up installs it, the card reads the Holidays tab's rows
+// through the report kit: a profile hiding the tab reads none of them, whichever way a card
+// reads its year, while one hiding another page reads them as ADMIN does. Who has left is shown
+// on the Leaver and Work pages: the printed card and the card window mark no leaver for a
+// profile hiding both.
+TEST_P(HolidayCardTest, TheCardReadsTheHolidaysTabAndTheLeaverMarkAsTheProfileShowsThem)
+{
+    AddThreeHolidays();
+    Exec(u"UPDATE [Employee] SET [left] = TRUE WHERE [empid] = 1"_s);
+    RegisterHiddenColumnRule();
+    const struct {
+        std::vector<const char*> settings; // none: ADMIN
+        bool rows, marked;
+    } cases[] = {{{}, true, true},           {{"Leaver"}, true, true},     {{"Work", "Leaver"}, true, false},
+                 {{"Holiday"}, false, true}, {{"Total"}, false, false}};
+    int user = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings.empty() ? "ADMIN" : c.settings.front());
+        if (!c.settings.empty()) {
+            const QString initials = u"P%1"_s.arg(++user);
+            AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [&](CProfileSet& set) {
+                for (const char* setting : c.settings)
+                    set.SetFlag(setting, 1);
+            });
+            SignOn(initials);
+        } else {
+            SignOn(u"ADMIN"_s);
+        }
+        CHolidayCardPage page;
+        page.empId = 1;
+        page.profile = u"STD"_s;
+        page.year = u"THIS"_s;
+        ReadHolidayCardYear(page);
+        EXPECT_TRUE(page.hasYearDates) << "the profile's own year is no row of the tab";
+        EXPECT_EQ(page.hasYearRow, c.rows);
+        EXPECT_EQ(page.holidays.size(), c.rows ? 3 : 0);
+        EXPECT_EQ(page.notes, c.rows ? u"Carried two days"_s : QString());
+        const CEmpHolidayYear year = ReadEmpHolidayYear(1, u"STD"_s, u"THIS"_s);
+        EXPECT_EQ(year.found, c.rows);
+        EXPECT_DOUBLE_EQ(year.Taken(), c.rows ? 3.5 : 0.0);
+        if (!c.rows)
+            continue; // neither the report nor the card window lists the employee (above)
+
+        TestCardReport report;
+        report.OnInitialUpdate();
+        auto* profiles = report.ProfileCombo();
+        profiles->setCurrentIndex(profiles->findText(u"STD"_s));
+        report.CheckDlgButton(CRepHolidayCard::IDC_INCLUDE_LEAVERS, 1);
+        CCardDC dc;
+        ASSERT_EQ(PrintReport(report, dc), 1);
+        EXPECT_TRUE(dc.TextsOf(0).contains(c.marked ? u"Brown, Ann - [LEFT]"_s : u"Brown, Ann"_s));
+        EXPECT_TRUE(dc.TextsOf(0).contains(u"3.50"_s)) << "the days taken";
+
+        CRepHol::OpenHolidayCard(1);
+        ASSERT_NE(CRepHol::FindHolidayCard(1), nullptr);
+        EXPECT_EQ(m_area.activeSubWindow()->windowTitle(),
+                  c.marked ? u"Holiday Card - 1 - Brown,Ann - [LEFT]"_s : u"Holiday Card - 1 - Brown,Ann"_s);
+        EXPECT_EQ(CRepHol::FindHolidayCard(1)->List()->GetItemCount(), 3);
+        for (QMdiSubWindow* w : m_area.subWindowList())
+            delete w;
+    }
 }
 
 TEST_P(HolidayCardTest, ASpecialProfilePrintsEachYearStartingInTheRange)

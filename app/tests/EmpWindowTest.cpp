@@ -398,6 +398,36 @@ TEST_P(EmpWindowTest, OpenShowsThePagesTheProfileAllowsAndRestrictsByAccessAndLe
     EXPECT_EQ(ActiveTitle(), u"Employee Maintenance - 1 - Seller,Jo"_s);
 }
 
+// Who has left is shown on the Leaver and Work pages: a leaver's window is captioned a leaver for
+// a profile that shows either, and not for one that hides both.
+TEST_P(EmpWindowTest, TheCaptionMarksALeaverOnlyForAProfileShowingWhoHasLeft)
+{
+    AddEmployee(1, u"Gone"_s, u"SALES"_s);
+    Exec(u"UPDATE [Employee] SET [Left] = TRUE WHERE [empid] = 1"_s);
+    AddProfile(u"NOLEAVER"_s, u"No leaver page"_s, [](CProfileSet& p) { p.SetFlag("Leaver", 1); });
+    AddUser(u"NL"_s, u"No Leaver Page"_s, QString(), u"NOLEAVER"_s, 0);
+    AddProfile(u"NOLEFT"_s, u"No leaver or work page"_s, [](CProfileSet& p) {
+        p.SetFlag("Leaver", 1);
+        p.SetFlag("Work", 1);
+    });
+    AddUser(u"NW"_s, u"No Leaver Or Work Page"_s, QString(), u"NOLEFT"_s, 0);
+    const struct {
+        QString user, caption;
+    } cases[] = {{u"HR"_s, u"Employee Maintenance - 1 - Gone,Jo - [LEFT]"_s},
+                 {u"NL"_s, u"Employee Maintenance - 1 - Gone,Jo - [LEFT]"_s},
+                 {u"NW"_s, u"Employee Maintenance - 1 - Gone,Jo"_s}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(SignOnAs(c.user));
+        OpenEmployee(1);
+        ASSERT_NE(ViewOf(1), nullptr) << c.user.toStdString();
+        EXPECT_EQ(ActiveTitle(), c.caption);
+        for (QMdiSubWindow* window : m_frame->MdiArea()->subWindowList())
+            if (auto* frame = qobject_cast<CMDIChildWnd*>(window))
+                frame->DestroyWindow();
+        Flush();
+    }
+}
+
 // A user whose profile hides salary amounts finds the Salary History tab look-only: Add and
 // Delete do nothing however they are reached, View shows the row without its amount and its
 // Save writes nothing; the stored rows stay as they were.

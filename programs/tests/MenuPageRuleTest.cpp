@@ -180,9 +180,9 @@ protected:
             || column.name.compare(u"EmployeeID"_s, Qt::CaseInsensitive) == 0;
     }
 
-    // A row of Ash's in each table a tab lists; tables in order of name, so a booking is
-    // stored before its costs and actions.
-    void PlantMarkers()
+    // The tables a tab lists, in order of name, so a booking is stored before its costs and
+    // actions.
+    static std::vector<const SchemaTableDefinition*> ListedTables()
     {
         std::vector<const SchemaTableDefinition*> tables;
         for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables())
@@ -190,48 +190,79 @@ protected:
                 tables.push_back(&table);
         std::sort(tables.begin(), tables.end(),
                   [](const auto* a, const auto* b) { return a->name.compare(b->name, Qt::CaseInsensitive) < 0; });
+        return tables;
+    }
+
+    // Stores a row of Ash's in `table`: `marker` in its texts, `number` in its numbers (its own
+    // key among them), `date` in its dates but those that end something, on course `course`.
+    // Gives what it stored.
+    ColumnValues StoreMarkedRow(const SchemaTableDefinition& table, const QString& marker, int number, const QString& date,
+                                qlonglong course)
+    {
         // Values a report selects on, as a person stores them.
         const std::map<QString, QVariant> kept = {
             {u"employee_trainingneed.status"_s, u"Outstanding"_s},
             {u"delegateplace_delegateaction.closed"_s, false},
         };
-        for (const SchemaTableDefinition* table : tables) {
+        QStringList columns;
+        QVariantList values;
+        ColumnValues row;
+        for (const SchemaColumnDefinition& column : table.columns) {
+            const QString type = column.definition.section(u' ', 0, 0).section(u'(', 0, 0).toUpper();
+            const QString name = column.name.toLower();
+            QVariant value;
+            if (const auto it = kept.find(table.name.toLower() + u'.' + name); it != kept.end())
+                value = it->second;
+            else if (NamesAnEmployee(column))
+                value = qlonglong(1);
+            else if (name == u"diariedcourseid"_s)
+                value = qlonglong(course);
+            else if (type == u"TEXT"_s || type == u"MEMO"_s)
+                value = marker;
+            else if (type == u"DATE"_s)
+                value = name.contains(u"to"_s) || name.contains(u"end"_s) || name.contains(u"return"_s) ? QVariant() : QVariant(date);
+            else if (type == u"BOOL"_s)
+                value = true;
+            else if (type == u"DOUBLE"_s || type == u"INT"_s || type == u"LONG"_s || type == u"CURRENCY"_s)
+                value = number;
+            if (!value.isValid())
+                continue;
+            columns << u'[' + column.name + u']';
+            values << value;
+            row[column.name.toLower()] = value;
+        }
+        // A row whose owner the rows before it did not store (a holiday's year) gets it.
+        StoreOwnersOf(Db(), table.name, row);
+        Exec(u"INSERT INTO ["_s + table.name + u"] ("_s + columns.join(u", "_s) + u") VALUES ("_s
+                 + QStringList(values.size(), u"?"_s).join(u", "_s) + u')',
+             values);
+        return row;
+    }
+
+    // A row of Ash's in each table a tab lists.
+    void PlantMarkers()
+    {
+        for (const SchemaTableDefinition* table : ListedTables()) {
             const QString marker = u"Qz%1q"_s.arg(m_rows.size() + 10);
-            QStringList columns;
-            QVariantList values;
-            ColumnValues row;
-            for (const SchemaColumnDefinition& column : table->columns) {
-                const QString type = column.definition.section(u' ', 0, 0).section(u'(', 0, 0).toUpper();
-                const QString name = column.name.toLower();
-                QVariant value;
-                if (const auto it = kept.find(table->name.toLower() + u'.' + name); it != kept.end())
-                    value = it->second;
-                else if (NamesAnEmployee(column))
-                    value = qlonglong(1);
-                else if (name == u"diariedcourseid"_s)
-                    value = qlonglong(1);
-                else if (type == u"TEXT"_s || type == u"MEMO"_s)
-                    value = marker;
-                else if (type == u"DATE"_s)
-                    value = name.contains(u"to"_s) || name.contains(u"end"_s) || name.contains(u"return"_s) ? QVariant()
-                                                                                                         : QVariant(u"2024-02-01"_s);
-                else if (type == u"BOOL"_s)
-                    value = true;
-                else if (type == u"DOUBLE"_s || type == u"INT"_s || type == u"LONG"_s || type == u"CURRENCY"_s)
-                    value = 2;
-                if (!value.isValid())
-                    continue;
-                columns << u'[' + column.name + u']';
-                values << value;
-                row[column.name.toLower()] = value;
-            }
-            // A row whose owner the rows before it did not store (a holiday's year) gets it.
-            StoreOwnersOf(Db(), table->name, row);
-            Exec(u"INSERT INTO ["_s + table->name + u"] ("_s + columns.join(u", "_s) + u") VALUES ("_s
-                     + QStringList(values.size(), u"?"_s).join(u", "_s) + u')',
-                 values);
+            StoreMarkedRow(*table, marker, 2, u"2024-02-01"_s, 1);
             m_rows.push_back({table->name, *EmpPageListing(table->name), marker});
         }
+    }
+
+    // The profile settings that hide a tab listing a planted row, and "Total" hiding every page.
+    std::set<QString> TabSettings() const
+    {
+        std::set<QString> settings = {u"Total"_s};
+        for (const PlantedRow& row : m_rows)
+            settings.insert(QString::fromLatin1(EmpPageSpecOf(row.page).profileColumn));
+        return settings;
+    }
+    // Signs on a user of their own whose profile sets `setting` alone.
+    void SignOnHiding(const QString& setting)
+    {
+        const QString initials = u"T%1"_s.arg(++m_users);
+        AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [&](CProfileSet& set) { set.SetFlag(setting, 1); });
+        SignOn(initials);
     }
 
     // The commands of the menus, in menu order.
@@ -330,6 +361,7 @@ protected:
 
     CommandRecordingContext m_context;
     std::vector<PlantedRow> m_rows;
+    int m_users = 0;
 };
 
 // Every table that names an employee is listed by a tab or says why no tab lists it, and every
@@ -374,14 +406,8 @@ TEST_P(MenuPageRuleTest, NoCommandShowsARowOfAHiddenTab)
             << row.table.toStdString() << (printedByNone.contains(row.table) ? " is said to be in no report but is" : " is in no report");
 
     RegisterHiddenColumnRule();
-    std::set<QString> settings = {u"Total"_s};
-    for (const PlantedRow& row : m_rows)
-        settings.insert(QString::fromLatin1(EmpPageSpecOf(row.page).profileColumn));
-    int user = 0;
-    for (const QString& setting : settings) {
-        const QString initials = u"U%1"_s.arg(++user);
-        AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [&](CProfileSet& set) { set.SetFlag(setting, 1); });
-        SignOn(initials);
+    for (const QString& setting : TabSettings()) {
+        SignOnHiding(setting);
         const auto flag = [&](const QString& column) { return column == setting ? 1 : 0; };
         std::set<const CCommandSpec*> run;
         for (const PlantedRow& row : m_rows)
@@ -686,6 +712,71 @@ TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
                 EXPECT_TRUE(runs[0][spec] == runs[variant][spec])
                     << spec->pszMenu << " follows a value of the " << setting.toStdString() << " page (planting " << variant
                     << "): " << FirstDifference(runs[0][spec], runs[variant][spec]).toStdString();
+        SignOn(u"ADMIN"_s);
+    }
+}
+
+// A count is a value too: a command whose figures change when Ash has a second row in a table
+// (a count, a sum, a line more) shows a user whose profile hides the tab listing that table the
+// same with the second row as without it. A report, chart or export reading the table outside
+// the report kit would count the hidden rows, whatever it prints of them.
+TEST_P(MenuPageRuleTest, NoCommandCountsTheRowsOfAHiddenTab)
+{
+    // Second rows of Ash's in the tables of the pages `hides` takes (on a second course, with
+    // numbers of their own each time: a number once given is not given again), then taken away
+    // again by their own values (the owners they needed stay, alike for both runs compared).
+    int round = 0;
+    const auto withSecondRows = [&](const std::function<bool(EEmpPage)>& hides, const std::function<void()>& run) {
+        std::vector<std::pair<QString, ColumnValues>> stored;
+        ++round;
+        int n = 0;
+        for (const SchemaTableDefinition* table : ListedTables())
+            if (hides(*EmpPageListing(table->name)))
+                stored.emplace_back(table->name,
+                                    StoreMarkedRow(*table, u"Qy%1q"_s.arg(++n + 10), 2 + round, u"2024-03-01"_s, 2));
+        run();
+        for (auto row = stored.rbegin(); row != stored.rend(); ++row) {
+            QStringList where;
+            QVariantList values;
+            for (auto it = row->second.begin(); it != row->second.end(); ++it)
+                if (it.value().typeId() != QMetaType::Bool && !it.value().toString().startsWith(u"2024-"_s)) {
+                    where << u'[' + it.key() + u"] = ?"_s;
+                    values << it.value();
+                }
+            Exec(u"DELETE FROM ["_s + row->first + u"] WHERE "_s + where.join(u" AND "_s), values);
+        }
+    };
+    const auto outputs = [&](const std::vector<const CCommandSpec*>& commands) {
+        std::map<const CCommandSpec*, QString> out;
+        for (const CCommandSpec* spec : commands)
+            out[spec] = RunCommand(*spec, true).output;
+        return out;
+    };
+
+    // The commands whose output follows the number of rows when nothing is hidden.
+    std::vector<const CCommandSpec*> following;
+    {
+        const auto one = outputs(MenuCommands());
+        std::map<const CCommandSpec*, QString> two;
+        withSecondRows([](EEmpPage) { return true; }, [&] { two = outputs(MenuCommands()); });
+        for (const CCommandSpec* spec : MenuCommands())
+            if (one.at(spec) != two.at(spec))
+                following.push_back(spec);
+    }
+    EXPECT_GT(following.size(), 10u) << "the second rows change what the commands show";
+
+    RegisterHiddenColumnRule();
+    for (const QString& setting : TabSettings()) {
+        SignOnHiding(setting);
+        const auto flag = [&](const QString& c) { return c == setting ? 1 : 0; };
+        std::vector<const CCommandSpec*> run = following;
+        std::erase_if(run, [&](const CCommandSpec* spec) { return ProfileDisables(*spec, flag); });
+        const auto one = outputs(run);
+        std::map<const CCommandSpec*, QString> two;
+        withSecondRows([&](EEmpPage page) { return ProfileHidesEmpPage(page, flag); }, [&] { two = outputs(run); });
+        for (const CCommandSpec* spec : run)
+            EXPECT_TRUE(one.at(spec) == two.at(spec)) << spec->pszMenu << " counts the rows of a tab " << setting.toStdString()
+                                                      << " hides: " << FirstDifference(one.at(spec), two.at(spec)).toStdString();
         SignOn(u"ADMIN"_s);
     }
 }

@@ -1,7 +1,7 @@
 #include "HolidayCardReport.h"
-#include "HolidayCardPrint.h"
 
 #include "platform/db/SqlDialect.h"
+#include "HolidayCardPrint.h"
 #include "HolProfileYearList.h"
 #include "HolProfileYearSet.h"
 #include "HolYearDlg.h"

@@ -239,30 +239,34 @@ bool ChooseQuilloField(quillo::CMainFrame& frame, const QuilloBenchField& field)
     return true;
 }
 
-// Answers the next file chooser with `path` as a person does, typing its name and pressing OK,
-// from the chooser's own modal loop; `answered` is set as OK is pressed.
-class QuilloChooserAnswer {
-public:
-    QuilloChooserAnswer(const QString& path, bool* answered)
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, path, answered] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* chooser = dynamic_cast<CFileChooserDlg*>(w); chooser && chooser->isVisible()) {
-                    m_timer.stop();
-                    chooser->SetPathName(path);
-                    *answered = true;
-                    chooser->Click(IDOK);
-                    return;
-                }
+// Open Template as a person uses it: the command, then, once the chooser shows, the template's
+// name typed and OK pressed. The chooser is answered from a turn of its own modal loop (a
+// timer of its own there could wait behind the chooser's listing of its folder). `chooser`: the
+// window's longest pause until OK is pressed; `loaded`: its longest after (the template
+// loaded). False when no chooser showed.
+bool OpenTemplateAsAPerson(quillo::CMainFrame& frame, const QString& path, Pause* chooser, Pause* loaded)
+{
+    bool answered = false;
+    CPauseProbe probe([&](const Pause& pause) {
+        Pause& longest = answered ? *loaded : *chooser;
+        longest.seconds = std::max(longest.seconds, pause.seconds);
+        longest.cpuSeconds = std::max(longest.cpuSeconds, pause.cpuSeconds);
+        if (answered)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = dynamic_cast<CFileChooserDlg*>(w); dialog && dialog->isVisible()) {
+                dialog->SetPathName(path);
+                answered = true;
+                dialog->Click(IDOK);
+                return;
             }
-        });
-        m_timer.start();
-    }
-
-private:
-    QTimer m_timer;
-};
+        }
+    });
+    frame.Action(quillo::ID_OPEN_TEMPLATE)->trigger();
+    QApplication::processEvents();
+    probe.Stop();
+    return answered;
+}
 
 // What a person does next with a long result in Kestro Answers' window, each timed as the pauses
 // of the window: Delete Column(s) on one column, the field added back by a double-click, New, and
@@ -338,29 +342,13 @@ void TimeCommandsOverAResult(const QuilloBenchBackend& backend, int employees)
     });
     // Open Template over a result: the saved query opened and run again first.
     Pause chooser, loaded;
-    bool answered = false;
-    {
-        QuilloChooserAnswer answer(saved, &answered);
-        frame.Action(quillo::ID_OPEN_TEMPLATE)->trigger();
-    }
-    if (!answered || grid.GetColCount() != int(std::size(kQuilloBenchFields)) || !run()) {
+    if (!OpenTemplateAsAPerson(frame, saved, &chooser, &loaded) || grid.GetColCount() != int(std::size(kQuilloBenchFields)) ||
+        !run()) {
         std::fprintf(stderr, "kestro_quillo_bench: %s: the saved template could not be opened and run\n", qPrintable(backend.name));
         return;
     }
-    answered = false;
-    {
-        // Each pause counted to the chooser's opening until OK is pressed, and to the loading
-        // after it (the chooser's loop may turn once more before it ends).
-        QuilloChooserAnswer answer(saved, &answered);
-        CPauseProbe probe([&](const Pause& pause) {
-            Pause& longest = answered ? loaded : chooser;
-            longest.seconds = std::max(longest.seconds, pause.seconds);
-            longest.cpuSeconds = std::max(longest.cpuSeconds, pause.cpuSeconds);
-        });
-        frame.Action(quillo::ID_OPEN_TEMPLATE)->trigger();
-        QApplication::processEvents();
-        probe.Stop();
-    }
+    chooser = loaded = Pause();
+    const bool answered = OpenTemplateAsAPerson(frame, saved, &chooser, &loaded);
     const bool reopened = answered && grid.GetColCount() == int(std::size(kQuilloBenchFields)) && grid.ResultRowCount() == 0;
     std::printf("%-10s %7d rows in Kestro Answers' window: Delete Column(s) %s; a field added as a column %s; New Query %s; "
                 "Open Template over the result: the chooser's opening %s; the template loaded once OK is pressed %s%s\n",

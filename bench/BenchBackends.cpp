@@ -942,11 +942,12 @@ TurnTimes TimeInTurns(int rounds, const std::function<void()>& program, const st
     return {Median(programTimes), Median(bareTimes)};
 }
 
-std::optional<QList<QList<QByteArray>>> RunBenchSession(const QString& dataSource, const QByteArray& prefix)
+std::optional<QList<QList<QByteArray>>> RunBenchSession(const QString& dataSource, const QByteArray& prefix,
+                                                        const QStringList& more)
 {
     QProcess session;
     session.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    session.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--session-of"), dataSource});
+    session.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--session-of"), dataSource} + more);
     if (!session.waitForFinished(-1) || session.exitStatus() != QProcess::NormalExit || session.exitCode() != 0)
         return std::nullopt;
     QList<QList<QByteArray>> lines;

@@ -231,5 +231,7 @@ QByteArray GoalVerdict(double ratio, double goal);
 
 // The bench run again as a session of its own on `dataSource` (its --session-of option), for a
 // session's first use: the lines it printed that start with `prefix`, each as the words after
-// its colon; nothing when the session did not run to a clean end.
-std::optional<QList<QList<QByteArray>>> RunBenchSession(const QString& dataSource, const QByteArray& prefix);
+// its colon; nothing when the session did not run to a clean end. `more`: further arguments of
+// the session.
+std::optional<QList<QList<QByteArray>>> RunBenchSession(const QString& dataSource, const QByteArray& prefix,
+                                                        const QStringList& more = {});

@@ -8,32 +8,31 @@
 // fields after the same reads done through the backend's client library, the two interleaved.
 
 #include "BenchBackends.h"
+#include "BenchSignOn.h"
 #include "GenerateDatabase.h"
 #include "PauseProbe.h"
+#include "PersonScreen.h"
 
-#include "app/AppAreaContext.h"
-#include "app/AppShellContext.h"
 #include "app/MainFrame.h"
 #include "app/OrvaneApp.h"
-#include "app/ProgramDeclarations.h"
+#include "attendance/OpenEndedAbsenceThread.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpSet.h"
 #include "employee/EmpView.h"
 #include "employee/EmpWindowRules.h"
 #include "employee/EmployeeFields.h"
-#include "employee/EmployeeRegistration.h"
 #include "employee/EmployeeStore.h"
 #include "employee/EmployeeWindows.h"
 #include "framework/AppDatabase.h"
 #include "framework/BaseWindows.h"
 #include "framework/ChildFrame.h"
-#include "framework/WindowRegistry.h"
 #include "platform/db/Database.h"
 #include "platform/db/PgReader.h"
 #include "platform/db/SqliteReader.h"
 #include "platform/db/StatementCount.h"
 #include "platform/ui/HeapRoom.h"
 #include "platform/ui/MessageBox.h"
+#include "programs/OrvaneStartup.h"
 
 // After the program's headers: the ODBC headers define as macros names the designer's sets declare.
 #include "BareRows.h"
@@ -58,6 +57,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QUuid>
 
 #include <libpq-fe.h>
 #include <sql.h>
@@ -72,6 +72,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -948,6 +949,81 @@ void SettleClosedWindow()
     }
 }
 
+// The password the sessions sign on with, given to the administrator before they start.
+const QString kSessionPassword = QStringLiteral("BENCHPW");
+
+// A session of the program's own on `dataSource`, as a person has it: the program's start-up
+// (its sign-on answered, every area it registers, its main window maximized on the screen, the
+// first windows it opens), then employee `id` opened as the lookup opens it, once the start-up's
+// own work has ended. One pause of the window, timed whole with its layout and first paint.
+// Prints "session first window: <seconds> <own seconds> <width> <height>", the last two the
+// window's size.
+int RunSession(const QString& dataSource, long id)
+{
+    SetMessageResponder([](const QString& text, unsigned) {
+        std::fprintf(stderr, "kestro_employee_bench: session: %s\n", qPrintable(text));
+        return IDNO;
+    });
+    COrvaneApp app;
+    COrvaneStartup startup(app, QStringLiteral("KestroEmployeeBench-") + QUuid::createUuid().toString(QUuid::Id128));
+    SignOnWhenAsked(kSessionPassword);
+    if (!startup.InitInstance({QStringLiteral("orvane"), dataSource})) {
+        std::fprintf(stderr, "kestro_employee_bench: the program did not start on %s\n", qPrintable(dataSource));
+        return 1;
+    }
+    // What the start-up posted (the lookup, the diary, the absence update, the heap's room)
+    // done, as it is before a person's first click.
+    LayOutAndPaint();
+    WaitForOpenEndedAbsenceUpdate(30000);
+    LayOutAndPaint();
+    HeapRoom::WaitUntilReady();
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 cpuAt = ThreadCpuNs();
+    EmployeeLookupHooks().openEmployee(id);
+    LayOutAndPaint();
+    const double seconds = double(clock.nsecsElapsed()) * 1e-9;
+    const double cpuSeconds = double(ThreadCpuNs() - cpuAt) * 1e-9;
+    CEmpDoc* document = OpenEmployeeWindows().Find(id);
+    const QWidget* window = document && document->GetView() ? document->GetView()->parentWidget() : nullptr;
+    if (!window)
+        return 1;
+    std::printf("session first window: %.6f %.6f %d %d\n", seconds, cpuSeconds, window->width(), window->height());
+    std::fflush(stdout);
+    return 0;
+}
+
+// The administrator's password made the sessions' on the data source.
+void GivePassword(const QString& dataSource)
+{
+    CAppDatabase::CloseAll();
+    CAppDatabase::SetDataSourceName(dataSource);
+    GiveAdminPassword(*CAppDatabase::Get(false), kSessionPassword);
+    CAppDatabase::CloseAll();
+}
+
+// A session's first employee window on `dataSource`, each session a process of its own: the
+// window thread's pause in each, and the window's size in the last.
+struct FirstWindows {
+    QList<Pause> pauses;
+    QSize size;
+};
+std::optional<FirstWindows> TimeFirstWindows(const QString& dataSource, long id, int sessions)
+{
+    GivePassword(dataSource);
+    FirstWindows first;
+    for (int session = 0; session < sessions; ++session) {
+        const auto lines = RunBenchSession(dataSource, "session first window",
+                                           {QStringLiteral("--employee"), QString::number(id)});
+        if (!lines || lines->size() != 1 || lines->front().size() != 4)
+            return std::nullopt;
+        const QList<QByteArray>& words = lines->front();
+        first.pauses << Pause{words[0].toDouble(), words[1].toDouble()};
+        first.size = QSize(words[2].toInt(), words[3].toInt());
+    }
+    return first;
+}
+
 // What timing the whole window on one backend gave.
 struct WindowFigures {
     QString backend;
@@ -956,9 +1032,8 @@ struct WindowFigures {
     quint64 fewest = 0, most = 0; // statements of one open
     int opens = 0;
     int pages = 0, controls = 0; // of the bare window
-    // A session's first employee window, laid out and painted: seconds, and the window thread's
-    // own processor time in it.
-    double firstSeconds = 0, firstCpuSeconds = 0;
+    // A session's first employee window, laid out and painted, in each session; its size.
+    FirstWindows first;
     bool ok = false;
 };
 
@@ -974,30 +1049,37 @@ struct BareWindowSide {
 // the program has is built. The first window of each side, which reads the pages' layouts once
 // for the run (and whose pages the bare window takes for its own), opens before the timing.
 WindowFigures TimeWindow(const QString& backend, const QString& dataSource, const std::vector<long>& ids, int runs,
-                         const BareWindowSide& bare)
+                         int sessions, const BareWindowSide& bare)
 {
     WindowFigures figures;
     figures.backend = backend;
+    // A session's first window, each session a process of its own: the fonts, styles, layouts
+    // and code lists it is the first to use are not this process's already.
+    if (const std::optional<FirstWindows> first = TimeFirstWindows(dataSource, ids.front(), sessions))
+        figures.first = *first;
+    else
+        return figures;
     CAppDatabase::CloseAll();
-    CAppDatabase::SetDataSourceName(dataSource);
+    // The program as it starts, on the person's screen: every area registered as the start-up
+    // registers them (the holidays' page joins the window), its main window maximized; the
+    // windows it opened first are closed, as the bare workspace holds none.
+    SignOnWhenAsked(kSessionPassword);
+    COrvaneApp app;
+    COrvaneStartup startup(app, QStringLiteral("KestroEmployeeBench-") + QUuid::createUuid().toString(QUuid::Id128));
+    if (!startup.InitInstance({QStringLiteral("orvane"), dataSource}))
+        return figures;
+    CMainFrame& frame = *startup.MainFrame();
+    LayOutAndPaint();
+    WaitForOpenEndedAbsenceUpdate(30000);
+    LayOutAndPaint();
+    for (QMdiSubWindow* w : frame.MdiArea()->subWindowList())
+        if (auto* child = qobject_cast<CMDIChildWnd*>(w))
+            child->DestroyWindow();
+    SettleClosedWindow();
     CDatabase* db = CAppDatabase::Get(false);
     if (!db->IsOpen())
         return figures;
     bare.prepare(*db);
-    COrvaneApp app;
-    app.SetUserInitials(QStringLiteral("ADMIN"));
-    app.GetProfileSet().LoadForUser(QStringLiteral("ADMIN"));
-    CAppShellContext context(app);
-    InstallProgramDeclarations();
-    CWindowRegistry registry;
-    CMainFrame frame(context, registry);
-    // A person's screen, as the screen checks stand for, so the window opens whole in the
-    // workspace rather than in the offscreen default's smaller one, behind scroll bars.
-    frame.setGeometry(0, 0, 1280, 800);
-    frame.show();
-    QCoreApplication::sendPostedEvents();
-    CAppAreaContext areaContext(app, registry, frame);
-    RegisterEmployeeWindows(areaContext);
     const auto viewOf = [](long id) -> CEmpView* {
         CEmpDoc* document = OpenEmployeeWindows().Find(id);
         return document ? document->GetView() : nullptr;
@@ -1011,23 +1093,14 @@ WindowFigures TimeWindow(const QString& backend, const QString& dataSource, cons
         SettleClosedWindow();
         return true;
     };
-    // A session's first window, as a person meets it: one pause of the window, timed whole, the
-    // main window on the screen before it (its first paint is the start-up's, timed by the
-    // start-up bench) with what the start-up does once it has shown: the heap's room made ready,
-    // which a person's first click never comes before.
-    LayOutAndPaint();
-    HeapRoom::KeepReady();
+    // This process's first window, untimed: it reads the pages' layouts once for the run, and
+    // the bare window takes its pages for its own.
     HeapRoom::WaitUntilReady();
-    QElapsedTimer firstClock;
-    firstClock.start();
-    const qint64 firstCpuAt = ThreadCpuNs();
     OpenEmployee(ids.front());
     CEmpView* first = viewOf(ids.front());
     if (!first)
         return figures;
     LayOutAndPaint();
-    figures.firstSeconds = double(firstClock.nsecsElapsed()) * 1e-9;
-    figures.firstCpuSeconds = double(ThreadCpuNs() - firstCpuAt) * 1e-9;
     // Which of the workspace's scroll bars show, as the two sides must paint alike.
     const auto scrollBars = [](const QMdiArea* area) {
         return std::pair(area->horizontalScrollBar()->isVisible(), area->verticalScrollBar()->isVisible());
@@ -1141,8 +1214,19 @@ int Main()
     const QCommandLineOption postgres(QStringLiteral("postgres"),
                                       QStringLiteral("PostgreSQL server to time the window on too (default: $KESTRO_TEST_PG; none: skipped)."),
                                       QStringLiteral("connection"));
-    parser.addOptions({quick, dir, loads, runs, rebuild, opens, postgres});
+    const QCommandLineOption sessions(QStringLiteral("sessions"),
+                                      QStringLiteral("Sessions of their own timing a session's first employee window (default 3)."),
+                                      QStringLiteral("n"), QStringLiteral("3"));
+    const QCommandLineOption sessionOf(QStringLiteral("session-of"),
+                                       QStringLiteral("Run one session on the data source (the first windows' own)."),
+                                       QStringLiteral("source"));
+    const QCommandLineOption employee(QStringLiteral("employee"), QStringLiteral("The employee a session opens."),
+                                      QStringLiteral("id"));
+    parser.addOptions({quick, dir, loads, runs, rebuild, opens, postgres, sessions, sessionOf, employee});
     parser.process(*QCoreApplication::instance());
+    if (parser.isSet(sessionOf))
+        return RunSession(parser.value(sessionOf), parser.value(employee).toLong());
+    const int sessionCount = parser.value(sessions).toInt();
 
     BenchSizes sizes{50000, 500000};
     if (parser.isSet(quick))
@@ -1155,7 +1239,7 @@ int Main()
         sizes.absences = args[1].toLongLong(&ok);
     const int loadCount = parser.value(loads).toInt();
     const int runCount = parser.value(runs).toInt();
-    if (!ok || sizes.employees < 2 || sizes.absences < 0 || loadCount < 1 || runCount < 1 || args.size() > 2) {
+    if (!ok || sizes.employees < 2 || sizes.absences < 0 || loadCount < 1 || runCount < 1 || sessionCount < 1 || args.size() > 2) {
         std::fprintf(stderr, "kestro_employee_bench: give positive numbers (see --help).\n");
         return 2;
     }
@@ -1278,7 +1362,7 @@ int Main()
         sqlite3_open_v2(path.toUtf8().constData(), &bareWindow, SQLITE_OPEN_READONLY, nullptr);
         SetSqlitePageCache(bareWindow);
         windows.push_back(
-            TimeWindow(QStringLiteral("SQLite"), path, windowIds, runCount,
+            TimeWindow(QStringLiteral("SQLite"), path, windowIds, runCount, sessionCount,
                        {[&](CDatabase& on) { translated = wordStatements(on, [](const QString& sql) { return sql.toUtf8(); }); },
                         [&](long id) { return ReadWindowBareSqlite(bareWindow, translated, id); }}));
         sqlite3_close(bareWindow);
@@ -1298,7 +1382,7 @@ int Main()
         }
         std::vector<QByteArray> translated;
         windows.push_back(
-            TimeWindow(QStringLiteral("ODBC"), dsn, windowIds, runCount,
+            TimeWindow(QStringLiteral("ODBC"), dsn, windowIds, runCount, sessionCount,
                        {[&](CDatabase& on) { translated = wordStatements(on, [](const QString& sql) { return sql.toUtf8(); }); },
                         [&](long id) { return ReadWindowBareOdbc(dbc, translated, id); }}));
         SQLDisconnect(dbc);
@@ -1326,7 +1410,7 @@ int Main()
             return 1;
         }
         std::vector<QByteArray> translated;
-        windows.push_back(TimeWindow(QStringLiteral("PostgreSQL"), connection, windowIds, runCount,
+        windows.push_back(TimeWindow(QStringLiteral("PostgreSQL"), connection, windowIds, runCount, sessionCount,
                                      {[&](CDatabase& on) {
                                           translated = wordStatements(
                                               on, [](const QString& sql) { return CPgReader::NumberPlaceholders(sql); });
@@ -1370,7 +1454,8 @@ int Main()
                 "at a time with a bare Qt window showing the same pages and fields (the same kinds of controls, captions\n"
                 "and places, filled from the same reads done through the backend's client library), each side first in\n"
                 "turn, median of %d runs; the first window of each side, which reads the pages' layouts once, is opened\n"
-                "before the timing.\n",
+                "before the timing. Each program side is the program's start-up, signed on, on a 1280x800 screen; a\n"
+                "session's first employee window is timed in sessions of their own, opened as the lookup opens it.\n",
                 windowIds.size(), runCount);
     std::printf("%-12s %14s %14s %8s %12s %8s %9s\n", "backend", "us per window", "bare us", "ratio", "statements", "pages",
                 "controls");
@@ -1380,10 +1465,9 @@ int Main()
         std::printf("%-12s %14.1f %14.1f %8.2f %5llu..%-6llu %8d %9d  %s\n", qPrintable(w.backend), w.programUs, w.bareUs, ratio,
                     static_cast<unsigned long long>(w.fewest), static_cast<unsigned long long>(w.most), w.pages, w.controls,
                     GoalVerdict(ratio, kWindowGoal).constData());
-        std::printf("%-12s a session's first employee window: %.1f ms, the window thread's own processor time in it "
-                    "%.1f ms (goal 50 ms: %s)\n",
-                    qPrintable(w.backend), w.firstSeconds * 1e3, w.firstCpuSeconds * 1e3,
-                    w.firstCpuSeconds <= 0.05 ? "met" : "NOT met");
+        std::printf("%-12s a session's first employee window (%dx%d), %lld sessions: %s\n", qPrintable(w.backend),
+                    w.first.size.width(), w.first.size.height(), static_cast<long long>(w.first.pauses.size()),
+                    PauseVerdict(w.first.pauses).constData());
         if (!w.ok) {
             std::fprintf(stderr, "kestro_employee_bench: the %s windows could not be timed.\n", qPrintable(w.backend));
             windowsOk = false;
@@ -1403,9 +1487,8 @@ int Main()
 
 int main(int argc, char** argv)
 {
-    // The window part runs real widgets, without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window part runs real widgets, without a display, on a screen of a person's size.
+    UseScreenOfPersonSize();
     QApplication app(argc, argv);
     try {
         return Main();

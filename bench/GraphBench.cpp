@@ -1,10 +1,11 @@
 // Kestro Answers' graph of a column of many distinct values as a person meets it: from the Graph
 // command on a query's whole column to the graph window's first paint (goal 5 s), and the
 // graph window made (goal 0.5 s), against a bare window painting the same bars from the same
-// grid: the column's values counted, a bar for each with its label and its name in a legend,
-// painted once; in interleaved rounds. Each round's Graph command replaces the last round's
-// graph and its message that values were left out is answered, as for a person, inside the
-// clock. The longest pause of the window's event loop from the command to the paint is
+// grid: the column's values counted (the distinct values past the graph's last bar too, which
+// the program says it left out), a bar for each with its label and its name in a legend,
+// painted once, the last round's window replaced; in interleaved rounds. Each round's Graph
+// command replaces the last round's graph and its message that values were left out is
+// answered, as for a person, inside the clock. The longest pause of the window's event loop from the command to the paint is
 // printed with the processor time the window's thread itself spent in it (goal 50 ms): for the
 // session's first graph apart (Qt Charts' first use), then the median and the worst of the
 // later ones.
@@ -33,6 +34,7 @@
 #include <QHash>
 #include <QListWidget>
 #include <QPainter>
+#include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -63,8 +65,13 @@ double Seconds(const QElapsedTimer& clock)
 struct Shown {
     int categories = 0;
     QStringList legend;
+    // The message said after the graph shows: how many distinct values were left out.
+    QString said;
     bool operator==(const Shown&) const = default;
 };
+
+// The last message the program said, answered as a person answers it.
+QString g_said;
 
 Shown ShownBy(const QWidget& window)
 {
@@ -156,12 +163,15 @@ Drawn ProgramGraph(Answers& answers)
     drawn.longest = probe.Stop();
     drawn.made = made;
     drawn.shown = ShownBy(*dialog);
+    drawn.shown.said = std::exchange(g_said, QString());
     return drawn;
 }
 
 // The same bars painted bare: the column's values counted in the order they first come, the
-// first kMostCategories kept, and a plain window painting a bar for each, its label under it
-// and its name in a column at the right, in 20 colours taken in turn.
+// first kMostCategories kept and the distinct values past them counted (the program says how
+// many were left out), and a plain window painting a bar for each, its label under it and its
+// name in a column at the right, in 20 colours taken in turn; the last round's window
+// replaced, as the program replaces its last graph.
 class BareBars : public QWidget {
 public:
     BareBars(QStringList labels, QList<double> values) : m_labels(std::move(labels)), m_values(std::move(values)) {}
@@ -197,20 +207,23 @@ private:
     QList<double> m_values;
 };
 
-Drawn BareGraph(const quillo::CQueryGrid& grid)
+Drawn BareGraph(const quillo::CQueryGrid& grid, std::unique_ptr<BareBars>& last)
 {
     QElapsedTimer clock;
     clock.start();
     const qint64 cpuAt = ThreadCpuNs();
     QStringList labels;
     QList<double> values;
-    QHash<QString, qsizetype> index;
+    QHash<QStringView, qsizetype> index;
+    QSet<QStringView> leftOut;
     for (int r = 1; r < grid.rowCount(); ++r) {
         const QString& label = grid.CellText(r, 0);
         qsizetype i = index.value(label, -1);
         if (i < 0) {
-            if (labels.size() >= quillo::CGraphData::kMostCategories)
+            if (labels.size() >= quillo::CGraphData::kMostCategories) {
+                leftOut.insert(label);
                 continue;
+            }
             i = labels.size();
             labels << label;
             values << 0;
@@ -221,11 +234,13 @@ Drawn BareGraph(const quillo::CQueryGrid& grid)
     Drawn drawn;
     drawn.shown.categories = int(labels.size());
     drawn.shown.legend = labels;
-    auto view = std::make_unique<BareBars>(std::move(labels), std::move(values));
-    view->resize(560, 360);
-    view->show();
+    if (!leftOut.isEmpty())
+        drawn.shown.said = quillo::kGraphValuesLeftOutMessage.arg(drawn.shown.categories).arg(leftOut.size());
+    last = std::make_unique<BareBars>(std::move(labels), std::move(values));
+    last->resize(560, 360);
+    last->show();
     QApplication::processEvents();
-    view->repaint();
+    last->repaint();
     drawn.seconds = Seconds(clock);
     drawn.cpuSeconds = double(ThreadCpuNs() - cpuAt) * 1e-9;
     return drawn;
@@ -252,7 +267,10 @@ int main(int argc, char** argv)
     const int distinct = std::max(1, parser.value(valuesOption).toInt());
     const int rounds = std::max(1, parser.value(roundsOption).toInt());
     // The message that values were left out is answered as a person answers it.
-    SetMessageResponder([](const QString&, unsigned) { return IDOK; });
+    SetMessageResponder([](const QString& text, unsigned) {
+        g_said = text;
+        return IDOK;
+    });
     Answers answers(2 * distinct, distinct);
     if (!answers.Ready()) {
         std::fprintf(stderr, "kestro_graph_bench: the query's field could not be chosen\n");
@@ -263,16 +281,18 @@ int main(int argc, char** argv)
     const int shown = std::min(distinct, int(quillo::CGraphData::kMostCategories));
     // Each side first in every other round; both must show the same bars and legend. The first
     // round's graph is the session's first.
-    QList<double> program, made, bare, bareCpu, laterPauses, laterCpu;
+    QList<double> program, made, bare, bareCpu;
+    QList<Pause> laterPauses;
     Pause first;
     bool sameWork = true;
+    std::unique_ptr<BareBars> bareWindow;
     for (int round = 0; round < rounds; ++round) {
         Drawn ours, theirs;
         if (round % 2 == 0) {
             ours = ProgramGraph(answers);
-            theirs = BareGraph(*answers.Grid());
+            theirs = BareGraph(*answers.Grid(), bareWindow);
         } else {
-            theirs = BareGraph(*answers.Grid());
+            theirs = BareGraph(*answers.Grid(), bareWindow);
             ours = ProgramGraph(answers);
         }
         program << ours.seconds;
@@ -280,37 +300,30 @@ int main(int argc, char** argv)
         if (round == 0) {
             first = ours.longest;
         } else {
-            laterPauses << ours.longest.seconds;
-            laterCpu << ours.longest.cpuSeconds;
+            laterPauses << ours.longest;
         }
         bare << theirs.seconds;
         bareCpu << theirs.cpuSeconds;
         if (!(ours.shown == theirs.shown) || ours.shown.categories != shown) {
             std::fprintf(stderr,
                          "kestro_graph_bench: the graph shows %d bars and %lld names in its legend, the bare chart %d and "
-                         "%lld, of %d\n",
+                         "%lld, of %d; the program said \"%s\", the bare side \"%s\"\n",
                          ours.shown.categories, qlonglong(ours.shown.legend.size()), theirs.shown.categories,
-                         qlonglong(theirs.shown.legend.size()), shown);
+                         qlonglong(theirs.shown.legend.size()), shown, qPrintable(ours.shown.said), qPrintable(theirs.shown.said));
             sameWork = false;
         }
     }
     const double programSeconds = Median(program), madeSeconds = Median(made), bareSeconds = Median(bare);
-    const auto verdict = [](double cpuSeconds) { return cpuSeconds <= kPauseGoal ? "met" : "NOT met"; };
     std::printf("Graph of %d rows, %d distinct values (%d shown), from the Graph command, the last graph replaced: window "
                 "made %.3f s (goal 0.5 s: %s), painted %.3f s (goal 5 s: %s); bare bars from the same grid %.3f s "
-                "(processor %.1f ms), ratio %.2f %s; the longest pause of the window, and the window thread's own processor "
-                "time in it: the session's first graph %.1f ms, %.1f ms own (goal 50 ms: %s)",
+                "(processor %.1f ms), ratio %.2f %s; the session's first graph: %s",
                 2 * distinct, distinct, shown, madeSeconds, madeSeconds <= 0.5 ? "met" : "NOT met", programSeconds,
                 programSeconds <= 5.0 ? "met" : "NOT met", bareSeconds, Median(bareCpu) * 1e3,
                 programSeconds / std::max(bareSeconds, 1e-6),
-                GoalVerdict(programSeconds / std::max(bareSeconds, 1e-6), kGraphRatioGoal).constData(), first.seconds * 1e3, first.cpuSeconds * 1e3,
-                verdict(first.cpuSeconds));
-    if (!laterCpu.isEmpty()) {
-        const double worstCpu = *std::max_element(laterCpu.begin(), laterCpu.end());
-        std::printf("; a later graph median %.1f ms, %.1f ms own, worst %.1f ms, %.1f ms own (goal 50 ms: %s)",
-                    Median(laterPauses) * 1e3, Median(laterCpu) * 1e3,
-                    *std::max_element(laterPauses.begin(), laterPauses.end()) * 1e3, worstCpu * 1e3, verdict(worstCpu));
-    }
+                GoalVerdict(programSeconds / std::max(bareSeconds, 1e-6), kGraphRatioGoal).constData(),
+                PauseVerdict({first}).constData());
+    if (!laterPauses.isEmpty())
+        std::printf("; a later graph: %s", PauseVerdict(laterPauses).constData());
     std::printf("\n");
     delete answers.Frame().GraphWindow();
     return sameWork ? 0 : 1;

@@ -421,9 +421,10 @@ bool TimeSessions(const QString& name, const QString& dataSource, int employees,
     const double goal = double(kStallGoalNs) * 1e-9;
     const bool ok = first <= 1.5 * later && worstFirst <= goal && worstLater <= goal;
     std::printf("%-10s %7d employees, a session's first report window: whole report %.3f s against a later window's %.3f s, "
-                "ratio %.2f (goal 1.5); longest pause, the worst of %d sessions: first %.1f ms, later %.1f ms (goal 50 ms): "
+                "ratio %.2f %s; longest pause, the worst of %d sessions: first %.1f ms, later %.1f ms (goal 50 ms): "
                 "%s; the window thread's own processor time in it: first %.1f ms, later %.1f ms (goal 50 ms: %s)\n",
-                qPrintable(name), employees, first, later, first / std::max(later, 1e-9), rounds, worstFirst * 1e3,
+                qPrintable(name), employees, first, later, first / std::max(later, 1e-9),
+                GoalVerdict(first / std::max(later, 1e-9), 1.5).constData(), rounds, worstFirst * 1e3,
                 worstLater * 1e3, ok ? "met" : "NOT met", worstFirstCpu * 1e3, worstLaterCpu * 1e3,
                 worstFirstCpu <= goal && worstLaterCpu <= goal ? "met" : "not met");
     std::fflush(stdout);

@@ -12,7 +12,9 @@
 // later one, the first held to 1.5 times the later, and when each first showed rows in the
 // grid. Either way the grid runs its query as Run Query does, with the status bar's progress,
 // and the window's longest pause while it runs is printed beside the verdict, its median and
-// its worst, each held to 50 ms.
+// its worst, each held to 50 ms. After the interleaved rounds, what a person does next with the
+// long result in Kestro Answers' window, through its commands, is timed as the window's pauses:
+// Delete Column(s), a field added back, New Query and Open Template.
 
 #include "BareRows.h"
 #include "BenchBackends.h"
@@ -27,19 +29,28 @@
 #include "platform/db/OdbcReader.h"
 #include "platform/db/PgReader.h"
 #include "platform/db/SqliteReader.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/FileChooser.h"
 #include "platform/ui/HeapRoom.h"
+#include "platform/ui/MessageBox.h"
+#include "quillo/FieldView.h"
 #include "quillo/GridView.h"
+#include "quillo/MainFrame.h"
 #include "quillo/QueryBuilder.h"
 #include "quillo/QueryRights.h"
+#include "quillo/QueryTemplate.h"
 #include "session/Session.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <libpq-fe.h>
@@ -51,6 +62,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -198,6 +210,154 @@ private:
     const QuilloBareCells* m_cells = nullptr;
 };
 
+// The bench's query as a person makes it in Kestro Answers: the fields of kQuilloBenchColumns as
+// the shipped dictionary words them, their tables added, each field double-clicked in turn.
+const char kQuilloBenchDictionary[] = "N N 1.-/-.[KeyFields].Key Fields.[Employee].[empid].Employee ID\n"
+                                      "T N 2.-/-.[KeyFields].Key Fields.[Employee].[Surname].Surname\n"
+                                      "T N 3.-/-.[KeyFields].Key Fields.[Employee].[Firstname].First Name\n"
+                                      "T N 5.-/-.[KeyFields].Key Fields.[Employee].[DeptCode].Department\n"
+                                      "D N 3.-/-.[Personal].Personal Details.[Employee].[dob].Date of Birth\n"
+                                      "N N 4.Male/Female.[Personal].Personal Details.[Employee].[sex].Sex\n";
+struct QuilloBenchField {
+    const char* table;
+    const char* caption;
+};
+constexpr QuilloBenchField kQuilloBenchFields[] = {{"[KeyFields]", "Employee ID"},    {"[KeyFields]", "Surname"},
+                                                   {"[KeyFields]", "First Name"},     {"[Personal]", "Date of Birth"},
+                                                   {"[KeyFields]", "Department"},     {"[Personal]", "Sex"}};
+
+// A double-click on a field of its table's window; false when the window or the field is not there.
+bool ChooseQuilloField(quillo::CMainFrame& frame, const QuilloBenchField& field)
+{
+    quillo::CTableWnd* window = frame.GetFieldView()->FindTableWindow(QString::fromLatin1(field.table));
+    const auto found = window ? window->List()->findItems(QString::fromLatin1(field.caption), Qt::MatchExactly)
+                              : QList<QListWidgetItem*>();
+    if (found.isEmpty())
+        return false;
+    window->List()->setCurrentItem(found[0]);
+    emit window->List()->itemDoubleClicked(found[0]);
+    return true;
+}
+
+// Open Template as a person uses it: the command, then, once the chooser shows, the template's
+// name typed and OK pressed. The chooser is answered from a turn of its own modal loop (a
+// timer of its own there could wait behind the chooser's listing of its folder). `chooser`: the
+// window's longest pause until OK is pressed; `loaded`: its longest after (the template
+// loaded). False when no chooser showed.
+bool OpenTemplateAsAPerson(quillo::CMainFrame& frame, const QString& path, Pause* chooser, Pause* loaded)
+{
+    bool answered = false;
+    CPauseProbe probe([&](const Pause& pause) {
+        Pause& longest = answered ? *loaded : *chooser;
+        longest.seconds = std::max(longest.seconds, pause.seconds);
+        longest.cpuSeconds = std::max(longest.cpuSeconds, pause.cpuSeconds);
+        if (answered)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = dynamic_cast<CFileChooserDlg*>(w); dialog && dialog->isVisible()) {
+                dialog->SetPathName(path);
+                answered = true;
+                dialog->Click(IDOK);
+                return;
+            }
+        }
+    });
+    frame.Action(quillo::ID_OPEN_TEMPLATE)->trigger();
+    QApplication::processEvents();
+    probe.Stop();
+    return answered;
+}
+
+// What a person does next with a long result in Kestro Answers' window, each timed as the pauses
+// of the window: Delete Column(s) on one column, the field added back by a double-click, New, and
+// Open Template over the result (the chooser's opening, and the template loaded once OK is
+// pressed). The query is made and run as a person runs it, through the window's commands.
+void TimeCommandsOverAResult(const QuilloBenchBackend& backend, int employees)
+{
+    QTemporaryDir dir;
+    const QString dictionary = dir.filePath(QStringLiteral("newdict.txt"));
+    const QString saved = dir.filePath(QStringLiteral("staff.tpl"));
+    {
+        QFile file(dictionary);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(kQuilloBenchDictionary);
+    }
+    quillo::CMainFrame frame(dictionary, quillo::CQueryRights::ForSignedOnUser());
+    frame.resize(1280, 800);
+    frame.show();
+    frame.GetFieldView()->SetScreenWidth(1280);
+    frame.OnInitialUpdate();
+    quillo::CQueryGrid& grid = *frame.GetGridView()->Grid();
+    const auto makeQuery = [&] {
+        CModalDriver::Push([](CDialog& dialog) {
+            auto* list = dialog.Item<QListWidget>(quillo::CInsertTablesDlg::IDC_TABLES);
+            for (const char* caption : {"Key Fields", "Personal Details"})
+                for (QListWidgetItem* item : list ? list->findItems(QString::fromLatin1(caption), Qt::MatchExactly)
+                                                  : QList<QListWidgetItem*>()) {
+                    list->setCurrentItem(item);
+                    emit list->itemDoubleClicked(item);
+                }
+            dialog.Click(quillo::CInsertTablesDlg::IDC_FINISH);
+        });
+        frame.ExecuteCommand(quillo::ID_ADD_TABLES);
+        CModalDriver::Clear();
+        for (const QuilloBenchField& field : kQuilloBenchFields)
+            if (!ChooseQuilloField(frame, field))
+                return false;
+        return true;
+    };
+    const auto run = [&] {
+        frame.ExecuteCommand(quillo::ID_RUN_QUERY);
+        QApplication::processEvents();
+        return grid.ResultRowCount() == employees;
+    };
+    if (!makeQuery() || !run() || !quillo::SaveQueryTemplate(grid, saved)) {
+        std::fprintf(stderr, "kestro_quillo_bench: %s: the query could not be made in Kestro Answers' window\n",
+                     qPrintable(backend.name));
+        return;
+    }
+    // The third field's column (the grid's columns count from 0).
+    constexpr int kTaken = 2;
+    grid.clearSelection();
+    grid.setCurrentCell(0, kTaken, QItemSelectionModel::NoUpdate);
+    const Pause removed = LongestPauseOf([&] {
+        frame.ExecuteCommand(quillo::ID_DELETE_COLUMNS);
+        QApplication::processEvents();
+    });
+    grid.clearSelection();
+    bool addedBack = false;
+    const Pause added = LongestPauseOf([&] {
+        addedBack = ChooseQuilloField(frame, kQuilloBenchFields[kTaken]);
+        QApplication::processEvents();
+    });
+    if (!addedBack || grid.GetColCount() != int(std::size(kQuilloBenchFields))) {
+        std::fprintf(stderr, "kestro_quillo_bench: %s: Delete Column(s) did not give the field back to its table's window\n",
+                     qPrintable(backend.name));
+        return;
+    }
+    const Pause emptied = LongestPauseOf([&] {
+        frame.ExecuteCommand(quillo::ID_NEW_QUERY);
+        QApplication::processEvents();
+    });
+    // Open Template over a result: the saved query opened and run again first.
+    Pause chooser, loaded;
+    if (!OpenTemplateAsAPerson(frame, saved, &chooser, &loaded) || grid.GetColCount() != int(std::size(kQuilloBenchFields)) ||
+        !run()) {
+        std::fprintf(stderr, "kestro_quillo_bench: %s: the saved template could not be opened and run\n", qPrintable(backend.name));
+        return;
+    }
+    chooser = loaded = Pause();
+    const bool answered = OpenTemplateAsAPerson(frame, saved, &chooser, &loaded);
+    const bool reopened = answered && grid.GetColCount() == int(std::size(kQuilloBenchFields)) && grid.ResultRowCount() == 0;
+    std::printf("%-10s %7d rows in Kestro Answers' window: Delete Column(s) %s; a field added as a column %s; New Query %s; "
+                "Open Template over the result: the chooser's opening %s; the template loaded once OK is pressed %s%s\n",
+                qPrintable(backend.name), employees, PauseVerdict({removed}).constData(), PauseVerdict({added}).constData(),
+                PauseVerdict({emptied}).constData(), PauseVerdict({chooser}).constData(), PauseVerdict({loaded}).constData(),
+                reopened ? "" : " (THE TEMPLATE DID NOT REPLACE THE RESULT)");
+    std::fflush(stdout);
+}
+
 // One backend at one size: the grid against the bare read, interleaved; false when they differ.
 bool QuilloBenchRun(const QuilloBenchBackend& backend, int employees, int rounds)
 {
@@ -287,29 +447,8 @@ bool QuilloBenchRun(const QuilloBenchBackend& backend, int employees, int rounds
                 GoalVerdict(ours / bareTime, kQuilloGridGoal).constData(), PauseVerdict(pauses).constData());
     std::fflush(stdout);
 
-    // What a person does next with a long result: Delete Column(s) on one column, a field added
-    // back, and New (the rows emptied, then the columns taken away), each a pause of the window.
-    if (ok && grid.GetColCount() > 1) {
-        const CDictEntry taken = grid.m_aColumns.At(0);
-        const Pause removed = LongestPauseOf([&] {
-            grid.RemoveColumn(1);
-            QApplication::processEvents();
-        });
-        grid.clearSelection();
-        const Pause added = LongestPauseOf([&] {
-            grid.AddColumn(taken);
-            QApplication::processEvents();
-        });
-        const Pause emptied = LongestPauseOf([&] {
-            grid.SetRowCount(1);
-            while (grid.GetColCount() > 0)
-                grid.RemoveColumn(grid.GetColCount());
-            QApplication::processEvents();
-        });
-        std::printf("%-10s %7d rows: a column taken away %s; a column added %s; New %s\n", qPrintable(backend.name), employees,
-                    PauseVerdict({removed}).constData(), PauseVerdict({added}).constData(), PauseVerdict({emptied}).constData());
-        std::fflush(stdout);
-    }
+    if (ok)
+        TimeCommandsOverAResult(backend, employees);
     Session().SignOff();
     return ok;
 }

@@ -600,8 +600,10 @@ int Main()
                 sqlite3_libversion());
     std::printf("Both sides bind the same members and convert alike: text and dates through the same\n"
                 "decoder into reused strings, numbers from the client library's own form.\n\n");
-    std::printf("%-11s %-12s %4s %9s %12s %-17s %9s %7s %11s\n", "backend", "table", "cols", "rows", "record set", "bare API", "bare ms",
-                "ratio", "vs SQLite");
+    // "vs SQLite" sets each backend beside bare SQLite, what the backend itself costs: a
+    // contrast, not a goal; the goal is the ratio to the backend's own bare API.
+    std::printf("%-11s %-12s %4s %9s %12s %-17s %9s %7s %11s  %s\n", "backend", "table", "cols", "rows", "record set", "bare API",
+                "bare ms", "ratio", "vs SQLite", "verdict (vs SQLite: no goal)");
     bool agree = true;
     for (const Outcome& o : outcomes) {
         const bool employee = o.table == QLatin1StringView("[Employee]");
@@ -621,7 +623,7 @@ int Main()
                 "through every row, against the bare API's forward read; the heap the open set takes\n"
                 "against the rows' own size (text in UTF-8, numbers in 8 bytes).\n\n");
     std::printf("%-11s %-12s %9s %11s %7s %11s %7s %9s %9s %6s %9s %6s  %s\n", "backend", "table", "rows", "snapshot", "ratio", "dynaset",
-                "ratio", "own MB", "snap MB", "x own", "dyna MB", "x own", "verdicts (snapshot, dynaset)");
+                "ratio", "own MB", "snap MB", "x own", "dyna MB", "x own", "verdicts (snapshot, dynaset; x own: no goal)");
     for (const Outcome& o : outcomes) {
         const double own = static_cast<double>(o.ownBytes) / (1 << 20);
         const double snap = static_cast<double>(o.snapshotBytes) / (1 << 20);

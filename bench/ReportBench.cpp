@@ -4,6 +4,8 @@
 // PDF against a bare QPainter drawing the same rows to a PDF, and the export, as a report
 // of the employee-list kind (repeated employee cells, amounts, sub-totals, a grand total).
 
+#include "BenchBackends.h"
+
 #include "reportengine/BaseView.h"
 #include "reportengine/ReportHost.h"
 
@@ -401,14 +403,17 @@ int main(int argc, char** argv)
     std::printf("write and lay out every page:        %8.1f ms\n", write);
     std::printf("preview: write, draw page 1 to PDF:  %8.1f ms\n", firstPage);
     std::printf("draw page %-5d                      %8.2f ms\n", early, earlyPage);
-    std::printf("draw page %-5d (the last)           %8.2f ms   ratio to page %d: %.2f\n", pages, lastPage, early,
-                earlyPage > 0 ? lastPage / earlyPage : 0.0);
+    // The last page costs what an early one does, within the growth every size is held to.
+    std::printf("draw page %-5d (the last)           %8.2f ms   ratio to page %d: %.2f %s\n", pages, lastPage, early,
+                earlyPage > 0 ? lastPage / earlyPage : 0.0, GoalVerdict(earlyPage > 0 ? lastPage / earlyPage : 0.0, 1.5).constData());
     std::printf("print every page to PDF:             %8.1f ms\n", allPages);
-    std::printf("  bare QPainter PDF of the same rows:%8.1f ms   ratio: %.2f\n", bareAll, bareAll > 0 ? allPages / bareAll : 0.0);
+    // Printing is held to the layout's goal against a bare QPainter, as the staff reports' is.
+    std::printf("  bare QPainter PDF of the same rows:%8.1f ms   ratio: %.2f %s\n", bareAll, bareAll > 0 ? allPages / bareAll : 0.0,
+                GoalVerdict(bareAll > 0 ? allPages / bareAll : 0.0, 2.0).constData());
     std::printf("export: write and convert to a file: %8.1f ms\n", exportTime);
     std::printf("  of which the conversion:           %8.1f ms\n", convert);
-    std::printf("  bare CSV writer of the same rows:  %8.1f ms   ratio: %.2f (goal 1.5)\n", bareExport,
-                bareExport > 0 ? exportTime / bareExport : 0.0);
+    std::printf("  bare CSV writer of the same rows:  %8.1f ms   ratio: %.2f %s\n", bareExport,
+                bareExport > 0 ? exportTime / bareExport : 0.0, GoalVerdict(bareExport > 0 ? exportTime / bareExport : 0.0, 1.5).constData());
     if (wholePreview > 0)
         std::printf("whole preview (%d pages) to PDF:    %8.1f ms\n", pages, wholePreview);
     std::printf("export file: %lld bytes, bare file: %lld bytes\n", static_cast<long long>(QFile(exported).size()),

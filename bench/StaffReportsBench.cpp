@@ -1517,12 +1517,14 @@ bool CompareCacheSettings(const char* report, int runs, const std::function<doub
     std::printf("  %s (%s; load average %.1f, then %.1f):\n", report,
                 allSame ? "the bare writer saved the same file in every turn" : "the bare writer saved A DIFFERENT FILE",
                 loadBefore, LoadAverage());
-    std::printf("    %-38s %10s %10s %7s %16s %13s %12s %12s %12s\n", "cache, map, temporary store", "report ms", "bare ms",
-                "ratio", "report vs default", "bare vs default", "report CPU ms", "bare CPU ms", "pages read");
+    // The "vs default" columns compare the settings with one another, for choosing one: they have no goal.
+    std::printf("    %-38s %10s %10s %7s %-18s %16s %13s %12s %12s %12s\n", "cache, map, temporary store", "report ms", "bare ms",
+                "ratio", "verdict", "report vs default", "bare vs default", "report CPU ms", "bare CPU ms", "pages read");
     for (std::size_t i = 0; i < settings.size(); ++i) {
-        std::printf("    %-38s %10.1f %10.1f %7.2f %15.2fx %12.2fx %13.1f %12.1f %12.0f\n", settings[i].name,
-                    median(programCosts[i], &PassCost::seconds) * 1e3, median(bareCosts[i], &PassCost::seconds) * 1e3,
-                    medianRatio(programCosts[i], bareCosts[i]), medianRatio(programCosts.front(), programCosts[i]),
+        const double ratio = medianRatio(programCosts[i], bareCosts[i]);
+        std::printf("    %-38s %10.1f %10.1f %7.2f %-18s %15.2fx %12.2fx %13.1f %12.1f %12.0f\n", settings[i].name,
+                    median(programCosts[i], &PassCost::seconds) * 1e3, median(bareCosts[i], &PassCost::seconds) * 1e3, ratio,
+                    GoalVerdict(ratio, 1.5).constData(), medianRatio(programCosts.front(), programCosts[i]),
                     medianRatio(bareCosts.front(), bareCosts[i]), median(programCosts[i], &PassCost::cpuSeconds) * 1e3,
                     median(bareCosts[i], &PassCost::cpuSeconds) * 1e3, median(programCosts[i], &PassCost::pagesRead));
     }
@@ -1812,14 +1814,13 @@ int main(int argc, char** argv)
             worstData = std::max(worstData, dataRatio);
             const int lines = int(last.GetReportText().count(u'\n'));
             std::printf("  %-24s %zu statements, %7d lines, %8lld chars (bare %8lld, %s); data %.3f s (%.2f us a line) vs bare "
-                        "%.3f s (%.2f us): ratio %.2f (reading alone %.3f s; %d runs)\n",
+                        "%.3f s (%.2f us): ratio %.2f %s (reading alone %.3f s; %d runs)\n",
                         report.name, statements.size(), lines, qlonglong(last.GetReportText().size()), qlonglong(bareLength),
                         !exact     ? "the rows' cells"
                             : same ? "the same file"
                                    : "A DIFFERENT FILE",
                         dataSeconds, dataSeconds * 1e6 / std::max(1, lines), bareSeconds, bareSeconds * 1e6 / std::max(1, lines),
-                        dataRatio, readSeconds, int(dataTimes.size()));
-            std::printf("  %-24s data %s\n", "", GoalVerdict(dataRatio, 1.5).constData());
+                        dataRatio, GoalVerdict(dataRatio, 1.5).constData(), readSeconds, int(dataTimes.size()));
 
             if (!layout || !lite)
                 continue;
@@ -1863,7 +1864,8 @@ int main(int argc, char** argv)
         }
     }
     if (!cacheComparison)
-        std::printf("worst ratios: data / bare %.2f, layout / bare QPainter %.2f\n", worstData, worstLayout);
+        std::printf("worst ratios: data / bare %.2f %s, layout / bare QPainter %.2f %s\n", worstData,
+                    GoalVerdict(worstData, 1.5).constData(), worstLayout, GoalVerdict(worstLayout, 2.0).constData());
     if (differentFile)
         std::fprintf(stderr,
                      "kestro_staff_reports_bench: a bare writer saved a file other than the report's, a report has no bare "

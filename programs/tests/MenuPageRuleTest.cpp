@@ -161,6 +161,8 @@ protected:
         m_context.commands = ComposeCommands(MainMenuLayout(), AreaCommandRows(), faults);
         ASSERT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 
+        // A chart is taken on the reports' day.
+        CChartOptionsDlg::SetToday(CReportView::Today());
         SetEmployee(1, u"[dateemploy] = '2020-01-06'"_s, {});
         // The course Ash is booked on, begun in the range the forms are given.
         Exec(u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], [Status], "
@@ -171,6 +173,7 @@ protected:
     {
         m_context.opened.clear();
         SetHiddenColumnRule({});
+        CChartOptionsDlg::SetToday(QDate());
         SmallCompanyReportsTest::TearDown();
     }
 
@@ -180,56 +183,66 @@ protected:
             || column.name.compare(u"EmployeeID"_s, Qt::CaseInsensitive) == 0;
     }
 
-    // A row of Ash's in each table a tab lists; tables in order of name, so a booking is
-    // stored before its costs and actions.
-    void PlantMarkers()
+    // The tables a tab of the employee window lists, in the order the schema makes them (a
+    // row's owners first).
+    static std::vector<const SchemaTableDefinition*> ListedTables()
     {
         std::vector<const SchemaTableDefinition*> tables;
         for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables())
             if (EmpPageListing(table.name))
                 tables.push_back(&table);
-        std::sort(tables.begin(), tables.end(),
-                  [](const auto* a, const auto* b) { return a->name.compare(b->name, Qt::CaseInsensitive) < 0; });
-        // Values a report selects on, as a person stores them.
-        const std::map<QString, QVariant> kept = {
+        return tables;
+    }
+
+    // A row of `table` of employee `employee`: `text` in every text, `date` in every date but
+    // those that end or return (none), `number` in every number, every mark ticked, the course
+    // booked `course`, and the values a report selects on as a person stores them.
+    static ColumnValues HistoryRow(const SchemaTableDefinition& table, qlonglong employee, qlonglong course, const QString& text,
+                                   const QString& date, qlonglong number)
+    {
+        static const std::map<QString, QVariant> kept = {
             {u"employee_trainingneed.status"_s, u"Outstanding"_s},
             {u"delegateplace_delegateaction.closed"_s, false},
         };
+        ColumnValues row;
+        for (const SchemaColumnDefinition& column : table.columns) {
+            const QString type = column.definition.section(u' ', 0, 0).section(u'(', 0, 0).toUpper();
+            const QString name = column.name.toLower();
+            QVariant value;
+            if (const auto it = kept.find(table.name.toLower() + u'.' + name); it != kept.end())
+                value = it->second;
+            else if (NamesAnEmployee(column))
+                value = employee;
+            else if (name == u"diariedcourseid"_s)
+                value = course;
+            else if (type == u"TEXT"_s || type == u"MEMO"_s)
+                value = text;
+            else if (type == u"DATE"_s)
+                value = name.contains(u"to"_s) || name.contains(u"end"_s) || name.contains(u"return"_s) ? QVariant()
+                                                                                                         : QVariant(date);
+            else if (type == u"BOOL"_s)
+                value = true;
+            else if (type == u"DOUBLE"_s || type == u"INT"_s || type == u"LONG"_s || type == u"CURRENCY"_s)
+                value = number;
+            if (value.isValid())
+                row[name] = value;
+        }
+        return row;
+    }
+
+    // A row of Ash's in each table a tab lists; tables in order of name, so a booking is
+    // stored before its costs and actions.
+    void PlantMarkers()
+    {
+        std::vector<const SchemaTableDefinition*> tables = ListedTables();
+        std::sort(tables.begin(), tables.end(),
+                  [](const auto* a, const auto* b) { return a->name.compare(b->name, Qt::CaseInsensitive) < 0; });
         for (const SchemaTableDefinition* table : tables) {
             const QString marker = u"Qz%1q"_s.arg(m_rows.size() + 10);
-            QStringList columns;
-            QVariantList values;
-            ColumnValues row;
-            for (const SchemaColumnDefinition& column : table->columns) {
-                const QString type = column.definition.section(u' ', 0, 0).section(u'(', 0, 0).toUpper();
-                const QString name = column.name.toLower();
-                QVariant value;
-                if (const auto it = kept.find(table->name.toLower() + u'.' + name); it != kept.end())
-                    value = it->second;
-                else if (NamesAnEmployee(column))
-                    value = qlonglong(1);
-                else if (name == u"diariedcourseid"_s)
-                    value = qlonglong(1);
-                else if (type == u"TEXT"_s || type == u"MEMO"_s)
-                    value = marker;
-                else if (type == u"DATE"_s)
-                    value = name.contains(u"to"_s) || name.contains(u"end"_s) || name.contains(u"return"_s) ? QVariant()
-                                                                                                         : QVariant(u"2024-02-01"_s);
-                else if (type == u"BOOL"_s)
-                    value = true;
-                else if (type == u"DOUBLE"_s || type == u"INT"_s || type == u"LONG"_s || type == u"CURRENCY"_s)
-                    value = 2;
-                if (!value.isValid())
-                    continue;
-                columns << u'[' + column.name + u']';
-                values << value;
-                row[column.name.toLower()] = value;
-            }
+            const ColumnValues row = HistoryRow(*table, 1, 1, marker, u"2024-02-01"_s, 2);
             // A row whose owner the rows before it did not store (a holiday's year) gets it.
             StoreOwnersOf(Db(), table->name, row);
-            Exec(u"INSERT INTO ["_s + table->name + u"] ("_s + columns.join(u", "_s) + u") VALUES ("_s
-                     + QStringList(values.size(), u"?"_s).join(u", "_s) + u')',
-                 values);
+            InsertRow(Db(), table->name, row);
             m_rows.push_back({table->name, *EmpPageListing(table->name), marker});
         }
     }
@@ -580,19 +593,28 @@ TEST_P(MenuPageRuleTest, NoChartOrReportCountsAColumnOfAHiddenPage)
     }
 }
 
-// What a command shows does not follow a value of a column its user's profile hides: the
-// hidden columns of the employee's own rows are given, for Ash and Dunn, two values that order
-// them one way, then the other way round, then both the same, and every command of the menus
-// that a value changes for ADMIN (its order, a count, a filter, a band), run as its form opens
-// and with every check box of the form ticked, shows that user the same each time. A value printed empty would otherwise still tell itself by where its row is, which
-// group counts it, or whether it is listed at all.
+// What a command shows does not follow a value its user's profile hides. The hidden columns
+// of the employee's own rows are given, for Ash and Dunn, two values that order them one way,
+// then the other way round, then both the same; a date is before the forms' dates, then after
+// the date a report is taken on and inside the range it is given, then after the range. The
+// tables the hidden tabs list are given, besides Ash's planted row, no more rows, then one of
+// Ash's and one of Dunn's, then two of Ash's and one of Dunn's, dated before the range, inside
+// it before the report date and inside it after. Every command of the menus that these values
+// change for ADMIN (its order, a count, a filter, a band), run as its form opens and with every
+// check box of the form ticked, shows that user the same each time. A value printed empty
+// would otherwise still tell itself by where its row is, which group counts it, or whether it
+// is listed at all; a row printed nowhere by how many there are.
 TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
 {
     RegisterHiddenColumnRule();
     // Who is a leaver decides who is listed everywhere, as the Leaver page's own list does:
     // those two columns select the employees of every report, whatever the profile.
     const std::set<QString> selecting = {u"left"_s, u"dateleft"_s};
-    std::map<QString, std::pair<QVariant, QVariant>> values; // column (lower case) -> the two values
+    struct Values {
+        QVariant first, second;
+        QVariant both; // what both take at last: the second, or a date after the range
+    };
+    std::map<QString, Values> values; // column (lower case) -> its values
     std::map<QString, QString> tableOf;
     for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables()) {
         if (table.name.compare(u"Employee"_s, Qt::CaseInsensitive) != 0 && table.name.compare(u"Employee2"_s, Qt::CaseInsensitive) != 0)
@@ -602,16 +624,16 @@ TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
             if (selecting.contains(name) || IsNotPersonalEmployeeColumn(name) || EmployeeIdentityColumns().contains(name))
                 continue;
             const QString type = column.definition.section(u' ', 0, 0).section(u'(', 0, 0).toUpper();
-            std::pair<QVariant, QVariant> v;
+            Values v;
             if (type == u"TEXT"_s || type == u"MEMO"_s) {
                 const int length = column.TextLength() > 0 ? std::min(column.TextLength(), 2) : 2;
-                v = {u"AA"_s.left(length), u"ZZ"_s.left(length)};
+                v = {u"AA"_s.left(length), u"ZZ"_s.left(length), u"ZZ"_s.left(length)};
             } else if (type == u"DATE"_s) {
-                v = {u"1961-04-03"_s, u"1995-09-18"_s};
+                v = {u"1961-04-03"_s, u"2024-06-03"_s, u"2025-02-10"_s};
             } else if (type == u"BOOL"_s) {
-                v = {false, true};
+                v = {false, true, true};
             } else if (type == u"DOUBLE"_s || type == u"INT"_s || type == u"LONG"_s || type == u"CURRENCY"_s) {
-                v = {1, 2};
+                v = {1, 2, 2};
             } else {
                 continue;
             }
@@ -622,18 +644,71 @@ TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
     Exec(u"INSERT INTO [Employee2] ([empid]) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM [Employee2] WHERE [empid] = 1)"_s);
     Exec(u"INSERT INTO [Employee2] ([empid]) SELECT 4 WHERE NOT EXISTS (SELECT 1 FROM [Employee2] WHERE [empid] = 4)"_s);
     // Gives Ash (1) and Dunn (4) the values of `columns`: 0 Ash the first and Dunn the second,
-    // 1 the other way round, 2 both the second. Bell (2), who has left, takes Dunn's, for the
+    // 1 the other way round, 2 both the last. Bell (2), who has left, takes Dunn's, for the
     // reports of leavers.
     const auto plant = [&](const QSet<QString>& columns, int variant) {
         for (const QString& column : columns) {
             const auto it = values.find(column);
             if (it == values.end())
                 continue;
-            const auto& [first, second] = it->second;
-            const QVariant ash = variant == 0 ? first : second;
-            const QVariant dunn = variant == 1 ? first : second;
+            const Values& v = it->second;
+            const QVariant ash = variant == 0 ? v.first : variant == 1 ? v.second : v.both;
+            const QVariant dunn = variant == 1 ? v.first : variant == 0 ? v.second : v.both;
             for (const auto& [id, value] : {std::pair{1LL, ash}, std::pair{4LL, dunn}, std::pair{2LL, dunn}})
                 Exec(u"UPDATE ["_s + tableOf[column] + u"] SET ["_s + column + u"] = ? WHERE [empid] = ?"_s, {value, id});
+        }
+    };
+    struct AddedRow {
+        qlonglong employee;
+        int nth; // which of his: its own key, course and texts
+        QString date;
+    };
+    const QString before = u"2023-11-20"_s, inRange = u"2024-02-12"_s, afterReportDate = u"2024-06-03"_s;
+    const std::vector<AddedRow> addedRows[3] = {
+        {},
+        {{1, 1, afterReportDate}, {4, 2, before}},
+        {{1, 1, before}, {1, 2, inRange}, {4, 1, afterReportDate}},
+    };
+    // The courses booked besides course 1, where Ash's planted booking is.
+    for (const int course : {2, 3})
+        Exec(u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], [Status], "
+             "[Type]) VALUES (?, 'C1', 'First aid', '2024-02-01', '2024-02-02', 'Scheduled', 'Standard')"_s,
+             {course});
+    std::map<QString, std::vector<ColumnValues>> added; // table -> the rows added to it
+    qlonglong given = 100; // a number taken away is never given again
+    // Gives the listed tables of `tables` the rows of `variant`, instead of those added before.
+    const auto plantRows = [&](const std::set<QString>& tables, int variant) {
+        const std::vector<const SchemaTableDefinition*> listed = ListedTables();
+        for (auto table = listed.rbegin(); table != listed.rend(); ++table) {
+            if (!tables.contains((*table)->name))
+                continue;
+            const QStringList keys = (*table)->KeyColumns();
+            for (const ColumnValues& row : added[(*table)->name]) {
+                QStringList where;
+                QVariantList bound;
+                for (const SchemaColumnDefinition& column : (*table)->columns) {
+                    const QString name = column.name.toLower();
+                    const QString type = column.definition.section(u' ', 0, 0).section(u'(', 0, 0).toUpper();
+                    const bool identifies = keys.isEmpty() ? type != u"MEMO"_s && type != u"DOUBLE"_s && type != u"BOOL"_s
+                                                           : keys.contains(column.name, Qt::CaseInsensitive);
+                    if (identifies && row.contains(name)) {
+                        where << u'[' + column.name + u"] = ?"_s;
+                        bound << row[name];
+                    }
+                }
+                Exec(u"DELETE FROM ["_s + (*table)->name + u"] WHERE "_s + where.join(u" AND "_s), bound);
+            }
+            added[(*table)->name].clear();
+        }
+        for (const SchemaTableDefinition* table : listed) {
+            if (!tables.contains(table->name))
+                continue;
+            for (const AddedRow& r : addedRows[variant]) {
+                const ColumnValues row
+                    = HistoryRow(*table, r.employee, 1 + r.nth, u"R%1%2"_s.arg(r.employee).arg(r.nth), r.date, ++given);
+                InsertRow(Db(), table->name, row);
+                added[table->name].push_back(row);
+            }
         }
     };
     const auto outputs = [&](const std::vector<const CCommandSpec*>& commands) {
@@ -657,9 +732,13 @@ TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
         QSet<QString> every;
         for (const QString& setting : settings)
             every += hiddenBy(setting);
+        std::set<QString> everyTable;
+        for (const SchemaTableDefinition* table : ListedTables())
+            everyTable.insert(table->name);
         std::vector<std::map<const CCommandSpec*, QString>> runs;
         for (int variant = 0; variant < 3; ++variant) {
             plant(every, variant);
+            plantRows(everyTable, variant);
             runs.push_back(outputs(MenuCommands()));
         }
         for (const CCommandSpec* spec : MenuCommands())
@@ -676,9 +755,14 @@ TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
         const auto flag = [&](const QString& c) { return c == setting ? 1 : 0; };
         std::vector<const CCommandSpec*> run = following;
         std::erase_if(run, [&](const CCommandSpec* spec) { return ProfileDisables(*spec, flag); });
+        std::set<QString> hiddenTables;
+        for (const SchemaTableDefinition* table : ListedTables())
+            if (ProfileHidesEmpPage(*EmpPageListing(table->name), flag))
+                hiddenTables.insert(table->name);
         std::vector<std::map<const CCommandSpec*, QString>> runs;
         for (int variant = 0; variant < 3; ++variant) {
             plant(hiddenBy(setting), variant);
+            plantRows(hiddenTables, variant);
             runs.push_back(outputs(run));
         }
         for (const CCommandSpec* spec : run)

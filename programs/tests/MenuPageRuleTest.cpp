@@ -195,10 +195,11 @@ protected:
     }
 
     // A row of `table` of employee `employee`: `text` in every text, `date` in every date but
-    // those that end or return (none), `number` in every number, every mark ticked, the course
-    // booked `course`, and the values a report selects on as a person stores them.
+    // those that end or return, which take `end` (none when empty), `number` in every number,
+    // every mark ticked, the course booked `course`, and the values a report selects on as a
+    // person stores them.
     static ColumnValues HistoryRow(const SchemaTableDefinition& table, qlonglong employee, qlonglong course, const QString& text,
-                                   const QString& date, qlonglong number)
+                                   const QString& date, qlonglong number, const QString& end = QString())
     {
         static const std::map<QString, QVariant> kept = {
             {u"employee_trainingneed.status"_s, u"Outstanding"_s},
@@ -217,10 +218,10 @@ protected:
                 value = course;
             else if (type == u"TEXT"_s || type == u"MEMO"_s)
                 value = text;
-            else if (type == u"DATE"_s)
-                value = name.contains(u"to"_s) || name.contains(u"end"_s) || name.contains(u"return"_s) ? QVariant()
-                                                                                                         : QVariant(date);
-            else if (type == u"BOOL"_s)
+            else if (type == u"DATE"_s) {
+                const bool ends = name.contains(u"to"_s) || name.contains(u"end"_s) || name.contains(u"return"_s);
+                value = !ends ? QVariant(date) : end.isEmpty() ? QVariant() : QVariant(end);
+            } else if (type == u"BOOL"_s)
                 value = true;
             else if (type == u"DOUBLE"_s || type == u"INT"_s || type == u"LONG"_s || type == u"CURRENCY"_s)
                 value = number;
@@ -658,6 +659,7 @@ TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
                 Exec(u"UPDATE ["_s + tableOf[column] + u"] SET ["_s + column + u"] = ? WHERE [empid] = ?"_s, {value, id});
         }
     };
+    // The second row of an employee ends the day it starts; the first is open.
     struct AddedRow {
         qlonglong employee;
         int nth; // which of his: its own key, course and texts
@@ -704,8 +706,9 @@ TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
             if (!tables.contains(table->name))
                 continue;
             for (const AddedRow& r : addedRows[variant]) {
+                const QString text = u"R%1%2"_s.arg(r.employee).arg(r.nth);
                 const ColumnValues row
-                    = HistoryRow(*table, r.employee, 1 + r.nth, u"R%1%2"_s.arg(r.employee).arg(r.nth), r.date, ++given);
+                    = HistoryRow(*table, r.employee, 1 + r.nth, text, r.date, ++given, r.nth == 2 ? r.date : QString());
                 InsertRow(Db(), table->name, row);
                 added[table->name].push_back(row);
             }

@@ -1,11 +1,15 @@
 #include "ChartRules.h"
 #include "platform/db/SqlDialect.h"
+#include "reports/ReportRules.h"
 
 CReportSql ChartEmployees(const QString& date, const QString& dept, const QString& loc)
 {
     CReportSql sql;
     sql.And(QStringLiteral("([Employee].[Left] = FALSE OR [Employee].[Left] IS NULL OR [Employee].[DateLeft] > ?)"), {date});
-    sql.And(QStringLiteral("[Employee].[DateEmploy] <= ?"), {date});
+    // A start date the profile hides chooses no one: whoever has not left counts, so that no
+    // count moves with it.
+    if (!ProfileHidesEmployeeColumn(u"[DateEmploy]"))
+        sql.And(QStringLiteral("[Employee].[DateEmploy] <= ?"), {date});
     sql.Choice(QStringLiteral("[Employee].[DeptCode]"), dept);
     sql.Choice(QStringLiteral("[Employee].[LocCode]"), loc);
     sql.Access();

@@ -21,7 +21,8 @@ struct CChartQuery {
 
 // The employees a chart counts: in post on `date` (not left, or left after it, and
 // employed on or before it), in the department and location chosen ("<<ALL>>" no
-// condition, "<<BLANK>>" none given), and only those the signed-on user may see.
+// condition, "<<BLANK>>" none given), and only those the signed-on user may see. For a
+// profile that hides the start date, every employee not left on `date` is in post.
 CReportSql ChartEmployees(const QString& date, const QString& dept = kAllChoice, const QString& loc = kAllChoice);
 
 // A yes/no condition of an employee: an expression true for the first value, with the

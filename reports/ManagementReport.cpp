@@ -246,7 +246,8 @@ void CRepManagement::WriteReport(CReportTable& table)
     };
     const Section all[] = {
         {IDC_STARTERS, &CRepManagement::WriteStartersAndLeavers, nullptr},
-        {IDC_MOVEMENTS, &CRepManagement::WriteInternalMovements, "[e-jobs]"},
+        // A movement is a job begun after the start date.
+        {IDC_MOVEMENTS, &CRepManagement::WriteInternalMovements, "[e-jobs]", "[dateemploy]"},
         {IDC_TRAINING, &CRepManagement::WriteTrainingCourses, "[e-training]"},
         {IDC_EMPLOYMENT_TYPE, &CRepManagement::WriteEmploymentTypeSummary, nullptr, "[EmployType]"},
         {IDC_GENDER, &CRepManagement::WriteGenderMix, nullptr, "[Sex]"},

@@ -41,14 +41,6 @@ void CRepManagement::WriteStartersAndLeavers(CReportTable& table)
     // Always the first section: no separator above it.
     table.ChangeHeading(QString(), false);
     m_run.first = false;
-    table.Section(QStringLiteral("Starters"));
-    table.Blank();
-    // A page that breaks inside the starters' rows has two more empty lines above the
-    // repeated heading; one that breaks before their total has none.
-    const QString startersHeading = QStringLiteral("Employee ID,Employee Name                    ,Start Date          ,");
-    table.SetRepeatBlanks(4, -1);
-    table.ChangeHeading(startersHeading);
-
     const auto list = [&](const CReportSql& sql, const QString& dateColumn) {
         qint64 count = 0;
         RunQuery(QStringLiteral("SELECT [Employee].[empid], [Employee].[Surname], [Employee].[Firstname], ")
@@ -61,19 +53,30 @@ void CRepManagement::WriteStartersAndLeavers(CReportTable& table)
         return count;
     };
 
-    CReportSql starters;
-    AndDateRange(starters, QStringLiteral("[Employee].[dateemploy]"), m_strStartDate, m_strEndDate);
-    AddSelection(starters);
-    const qint64 starterCount = list(starters, QStringLiteral("[Employee].[dateemploy]"));
-    table.SetRepeatBlanks(2, -1);
-    table.ChangeHeading(startersHeading, false);
-    table.BreakIfFull(table.BoldHeight() + 2 * table.Normal());
-    table.Blank();
-    table.Bold({QString(), QStringLiteral("Total starters: ") + QString::number(starterCount), QString()});
-    table.Blank();
+    // The starters are chosen by their start date: a profile that hides it has the leavers alone.
+    if (!ProfileHidesEmployeeColumn(u"[dateemploy]")) {
+        table.Section(QStringLiteral("Starters"));
+        table.Blank();
+        // A page that breaks inside the starters' rows has two more empty lines above the
+        // repeated heading; one that breaks before their total has none.
+        const QString startersHeading = QStringLiteral("Employee ID,Employee Name                    ,Start Date          ,");
+        table.SetRepeatBlanks(4, -1);
+        table.ChangeHeading(startersHeading);
+        CReportSql starters;
+        AndDateRange(starters, QStringLiteral("[Employee].[dateemploy]"), m_strStartDate, m_strEndDate);
+        AddSelection(starters);
+        const qint64 starterCount = list(starters, QStringLiteral("[Employee].[dateemploy]"));
+        table.SetRepeatBlanks(2, -1);
+        table.ChangeHeading(startersHeading, false);
+        table.BreakIfFull(table.BoldHeight() + 2 * table.Normal());
+        table.Blank();
+        table.Bold({QString(), QStringLiteral("Total starters: ") + QString::number(starterCount), QString()});
+        table.Blank();
 
-    table.ChangeHeading(QString(), false);
-    table.BreakIfFull(table.SectionHeight() + table.HeadingHeight() + 2 * table.Normal());
+        table.ChangeHeading(QString(), false);
+        table.BreakIfFull(table.SectionHeight() + table.HeadingHeight() + 2 * table.Normal());
+    }
+    table.SetRepeatBlanks(2, -1);
     table.Section(QStringLiteral("Leavers"));
     table.Blank();
     table.ChangeHeading(QStringLiteral("Employee ID,Employee Name                    ,Leaving Date    ,"));

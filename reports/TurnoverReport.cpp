@@ -42,9 +42,11 @@ void CRepTurnover::WriteReport(CReportTable& table)
     const QString start = ReportStartBound(m_strStartDate);
     const QString end = ReportEndBound(m_strEndDate);
     // Everyone who joined before the end and had not left before the start. The counts name
-    // no one, and the turnover is the company's: every employee counts, whoever asks.
+    // no one, and the turnover is the company's: every employee counts, whoever asks. A start
+    // date the profile hides chooses no one: the count would move with it.
     CReportSql population;
-    population.And(QStringLiteral("[DateEmploy] < ?"), {end});
+    if (!ProfileHidesEmployeeColumn(u"[DateEmploy]"))
+        population.And(QStringLiteral("[DateEmploy] < ?"), {end});
     // A leaver flag never set is no leaver, as every other report counts it.
     population.And(u'(' + kNotLeftCondition + QStringLiteral(" OR [DateLeft] >= ?)"), {start});
     // One row per group with the leavers and the whole population side by side, so the

@@ -161,6 +161,8 @@ protected:
         m_context.commands = ComposeCommands(MainMenuLayout(), AreaCommandRows(), faults);
         ASSERT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 
+        // A chart is taken on the reports' day.
+        CChartOptionsDlg::SetToday(CReportView::Today());
         SetEmployee(1, u"[dateemploy] = '2020-01-06'"_s, {});
         // The course Ash is booked on, begun in the range the forms are given.
         Exec(u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], [Status], "
@@ -171,6 +173,7 @@ protected:
     {
         m_context.opened.clear();
         SetHiddenColumnRule({});
+        CChartOptionsDlg::SetToday(QDate());
         SmallCompanyReportsTest::TearDown();
     }
 
@@ -180,32 +183,28 @@ protected:
             || column.name.compare(u"EmployeeID"_s, Qt::CaseInsensitive) == 0;
     }
 
-    // The tables a tab lists, in order of name, so a booking is stored before its costs and
-    // actions.
+    // The tables a tab of the employee window lists, in the order the schema makes them (a
+    // row's owners first).
     static std::vector<const SchemaTableDefinition*> ListedTables()
     {
         std::vector<const SchemaTableDefinition*> tables;
         for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables())
             if (EmpPageListing(table.name))
                 tables.push_back(&table);
-        std::sort(tables.begin(), tables.end(),
-                  [](const auto* a, const auto* b) { return a->name.compare(b->name, Qt::CaseInsensitive) < 0; });
         return tables;
     }
 
-    // Stores a row of Ash's in `table`: `marker` in its texts, `number` in its numbers (its own
-    // key among them), `date` in its dates but those that end something, on course `course`.
-    // Gives what it stored.
-    ColumnValues StoreMarkedRow(const SchemaTableDefinition& table, const QString& marker, int number, const QString& date,
-                                qlonglong course)
+    // A row of `table` of employee `employee`: `text` in every text, `date` in every date but
+    // those that end or return, which take `end` (none when empty), `number` in every number,
+    // every mark ticked, the course booked `course`, and the values a report selects on as a
+    // person stores them.
+    static ColumnValues HistoryRow(const SchemaTableDefinition& table, qlonglong employee, qlonglong course, const QString& text,
+                                   const QString& date, qlonglong number, const QString& end = QString())
     {
-        // Values a report selects on, as a person stores them.
-        const std::map<QString, QVariant> kept = {
+        static const std::map<QString, QVariant> kept = {
             {u"employee_trainingneed.status"_s, u"Outstanding"_s},
             {u"delegateplace_delegateaction.closed"_s, false},
         };
-        QStringList columns;
-        QVariantList values;
         ColumnValues row;
         for (const SchemaColumnDefinition& column : table.columns) {
             const QString type = column.definition.section(u' ', 0, 0).section(u'(', 0, 0).toUpper();
@@ -214,55 +213,39 @@ protected:
             if (const auto it = kept.find(table.name.toLower() + u'.' + name); it != kept.end())
                 value = it->second;
             else if (NamesAnEmployee(column))
-                value = qlonglong(1);
+                value = employee;
             else if (name == u"diariedcourseid"_s)
-                value = qlonglong(course);
+                value = course;
             else if (type == u"TEXT"_s || type == u"MEMO"_s)
-                value = marker;
-            else if (type == u"DATE"_s)
-                value = name.contains(u"to"_s) || name.contains(u"end"_s) || name.contains(u"return"_s) ? QVariant() : QVariant(date);
-            else if (type == u"BOOL"_s)
+                value = text;
+            else if (type == u"DATE"_s) {
+                const bool ends = name.contains(u"to"_s) || name.contains(u"end"_s) || name.contains(u"return"_s);
+                value = !ends ? QVariant(date) : end.isEmpty() ? QVariant() : QVariant(end);
+            } else if (type == u"BOOL"_s)
                 value = true;
             else if (type == u"DOUBLE"_s || type == u"INT"_s || type == u"LONG"_s || type == u"CURRENCY"_s)
                 value = number;
-            if (!value.isValid())
-                continue;
-            columns << u'[' + column.name + u']';
-            values << value;
-            row[column.name.toLower()] = value;
+            if (value.isValid())
+                row[name] = value;
         }
-        // A row whose owner the rows before it did not store (a holiday's year) gets it.
-        StoreOwnersOf(Db(), table.name, row);
-        Exec(u"INSERT INTO ["_s + table.name + u"] ("_s + columns.join(u", "_s) + u") VALUES ("_s
-                 + QStringList(values.size(), u"?"_s).join(u", "_s) + u')',
-             values);
         return row;
     }
 
-    // A row of Ash's in each table a tab lists.
+    // A row of Ash's in each table a tab lists; tables in order of name, so a booking is
+    // stored before its costs and actions.
     void PlantMarkers()
     {
-        for (const SchemaTableDefinition* table : ListedTables()) {
+        std::vector<const SchemaTableDefinition*> tables = ListedTables();
+        std::sort(tables.begin(), tables.end(),
+                  [](const auto* a, const auto* b) { return a->name.compare(b->name, Qt::CaseInsensitive) < 0; });
+        for (const SchemaTableDefinition* table : tables) {
             const QString marker = u"Qz%1q"_s.arg(m_rows.size() + 10);
-            StoreMarkedRow(*table, marker, 2, u"2024-02-01"_s, 1);
+            const ColumnValues row = HistoryRow(*table, 1, 1, marker, u"2024-02-01"_s, 2);
+            // A row whose owner the rows before it did not store (a holiday's year) gets it.
+            StoreOwnersOf(Db(), table->name, row);
+            InsertRow(Db(), table->name, row);
             m_rows.push_back({table->name, *EmpPageListing(table->name), marker});
         }
-    }
-
-    // The profile settings that hide a tab listing a planted row, and "Total" hiding every page.
-    std::set<QString> TabSettings() const
-    {
-        std::set<QString> settings = {u"Total"_s};
-        for (const PlantedRow& row : m_rows)
-            settings.insert(QString::fromLatin1(EmpPageSpecOf(row.page).profileColumn));
-        return settings;
-    }
-    // Signs on a user of their own whose profile sets `setting` alone.
-    void SignOnHiding(const QString& setting)
-    {
-        const QString initials = u"T%1"_s.arg(++m_users);
-        AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [&](CProfileSet& set) { set.SetFlag(setting, 1); });
-        SignOn(initials);
     }
 
     // The commands of the menus, in menu order.
@@ -361,7 +344,6 @@ protected:
 
     CommandRecordingContext m_context;
     std::vector<PlantedRow> m_rows;
-    int m_users = 0;
 };
 
 // Every table that names an employee is listed by a tab or says why no tab lists it, and every
@@ -406,8 +388,14 @@ TEST_P(MenuPageRuleTest, NoCommandShowsARowOfAHiddenTab)
             << row.table.toStdString() << (printedByNone.contains(row.table) ? " is said to be in no report but is" : " is in no report");
 
     RegisterHiddenColumnRule();
-    for (const QString& setting : TabSettings()) {
-        SignOnHiding(setting);
+    std::set<QString> settings = {u"Total"_s};
+    for (const PlantedRow& row : m_rows)
+        settings.insert(QString::fromLatin1(EmpPageSpecOf(row.page).profileColumn));
+    int user = 0;
+    for (const QString& setting : settings) {
+        const QString initials = u"U%1"_s.arg(++user);
+        AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [&](CProfileSet& set) { set.SetFlag(setting, 1); });
+        SignOn(initials);
         const auto flag = [&](const QString& column) { return column == setting ? 1 : 0; };
         std::set<const CCommandSpec*> run;
         for (const PlantedRow& row : m_rows)
@@ -606,19 +594,28 @@ TEST_P(MenuPageRuleTest, NoChartOrReportCountsAColumnOfAHiddenPage)
     }
 }
 
-// What a command shows does not follow a value of a column its user's profile hides: the
-// hidden columns of the employee's own rows are given, for Ash and Dunn, two values that order
-// them one way, then the other way round, then both the same, and every command of the menus
-// that a value changes for ADMIN (its order, a count, a filter, a band), run as its form opens
-// and with every check box of the form ticked, shows that user the same each time. A value printed empty would otherwise still tell itself by where its row is, which
-// group counts it, or whether it is listed at all.
+// What a command shows does not follow a value its user's profile hides. The hidden columns
+// of the employee's own rows are given, for Ash and Dunn, two values that order them one way,
+// then the other way round, then both the same; a date is before the forms' dates, then after
+// the date a report is taken on and inside the range it is given, then after the range. The
+// tables the hidden tabs list are given, besides Ash's planted row, no more rows, then one of
+// Ash's and one of Dunn's, then two of Ash's and one of Dunn's, dated before the range, inside
+// it before the report date and inside it after. Every command of the menus that these values
+// change for ADMIN (its order, a count, a filter, a band), run as its form opens and with every
+// check box of the form ticked, shows that user the same each time. A value printed empty
+// would otherwise still tell itself by where its row is, which group counts it, or whether it
+// is listed at all; a row printed nowhere by how many there are.
 TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
 {
     RegisterHiddenColumnRule();
     // Who is a leaver decides who is listed everywhere, as the Leaver page's own list does:
     // those two columns select the employees of every report, whatever the profile.
     const std::set<QString> selecting = {u"left"_s, u"dateleft"_s};
-    std::map<QString, std::pair<QVariant, QVariant>> values; // column (lower case) -> the two values
+    struct Values {
+        QVariant first, second;
+        QVariant both; // what both take at last: the second, or a date after the range
+    };
+    std::map<QString, Values> values; // column (lower case) -> its values
     std::map<QString, QString> tableOf;
     for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables()) {
         if (table.name.compare(u"Employee"_s, Qt::CaseInsensitive) != 0 && table.name.compare(u"Employee2"_s, Qt::CaseInsensitive) != 0)
@@ -628,16 +625,16 @@ TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
             if (selecting.contains(name) || IsNotPersonalEmployeeColumn(name) || EmployeeIdentityColumns().contains(name))
                 continue;
             const QString type = column.definition.section(u' ', 0, 0).section(u'(', 0, 0).toUpper();
-            std::pair<QVariant, QVariant> v;
+            Values v;
             if (type == u"TEXT"_s || type == u"MEMO"_s) {
                 const int length = column.TextLength() > 0 ? std::min(column.TextLength(), 2) : 2;
-                v = {u"AA"_s.left(length), u"ZZ"_s.left(length)};
+                v = {u"AA"_s.left(length), u"ZZ"_s.left(length), u"ZZ"_s.left(length)};
             } else if (type == u"DATE"_s) {
-                v = {u"1961-04-03"_s, u"1995-09-18"_s};
+                v = {u"1961-04-03"_s, u"2024-06-03"_s, u"2025-02-10"_s};
             } else if (type == u"BOOL"_s) {
-                v = {false, true};
+                v = {false, true, true};
             } else if (type == u"DOUBLE"_s || type == u"INT"_s || type == u"LONG"_s || type == u"CURRENCY"_s) {
-                v = {1, 2};
+                v = {1, 2, 2};
             } else {
                 continue;
             }
@@ -648,18 +645,73 @@ TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
     Exec(u"INSERT INTO [Employee2] ([empid]) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM [Employee2] WHERE [empid] = 1)"_s);
     Exec(u"INSERT INTO [Employee2] ([empid]) SELECT 4 WHERE NOT EXISTS (SELECT 1 FROM [Employee2] WHERE [empid] = 4)"_s);
     // Gives Ash (1) and Dunn (4) the values of `columns`: 0 Ash the first and Dunn the second,
-    // 1 the other way round, 2 both the second. Bell (2), who has left, takes Dunn's, for the
+    // 1 the other way round, 2 both the last. Bell (2), who has left, takes Dunn's, for the
     // reports of leavers.
     const auto plant = [&](const QSet<QString>& columns, int variant) {
         for (const QString& column : columns) {
             const auto it = values.find(column);
             if (it == values.end())
                 continue;
-            const auto& [first, second] = it->second;
-            const QVariant ash = variant == 0 ? first : second;
-            const QVariant dunn = variant == 1 ? first : second;
+            const Values& v = it->second;
+            const QVariant ash = variant == 0 ? v.first : variant == 1 ? v.second : v.both;
+            const QVariant dunn = variant == 1 ? v.first : variant == 0 ? v.second : v.both;
             for (const auto& [id, value] : {std::pair{1LL, ash}, std::pair{4LL, dunn}, std::pair{2LL, dunn}})
                 Exec(u"UPDATE ["_s + tableOf[column] + u"] SET ["_s + column + u"] = ? WHERE [empid] = ?"_s, {value, id});
+        }
+    };
+    // The second row of an employee ends the day it starts; the first is open.
+    struct AddedRow {
+        qlonglong employee;
+        int nth; // which of his: its own key, course and texts
+        QString date;
+    };
+    const QString before = u"2023-11-20"_s, inRange = u"2024-02-12"_s, afterReportDate = u"2024-06-03"_s;
+    const std::vector<AddedRow> addedRows[3] = {
+        {},
+        {{1, 1, afterReportDate}, {4, 2, before}},
+        {{1, 1, before}, {1, 2, inRange}, {4, 1, afterReportDate}},
+    };
+    // The courses booked besides course 1, where Ash's planted booking is.
+    for (const int course : {2, 3})
+        Exec(u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], [Status], "
+             "[Type]) VALUES (?, 'C1', 'First aid', '2024-02-01', '2024-02-02', 'Scheduled', 'Standard')"_s,
+             {course});
+    std::map<QString, std::vector<ColumnValues>> added; // table -> the rows added to it
+    qlonglong given = 100; // a number taken away is never given again
+    // Gives the listed tables of `tables` the rows of `variant`, instead of those added before.
+    const auto plantRows = [&](const std::set<QString>& tables, int variant) {
+        const std::vector<const SchemaTableDefinition*> listed = ListedTables();
+        for (auto table = listed.rbegin(); table != listed.rend(); ++table) {
+            if (!tables.contains((*table)->name))
+                continue;
+            const QStringList keys = (*table)->KeyColumns();
+            for (const ColumnValues& row : added[(*table)->name]) {
+                QStringList where;
+                QVariantList bound;
+                for (const SchemaColumnDefinition& column : (*table)->columns) {
+                    const QString name = column.name.toLower();
+                    const QString type = column.definition.section(u' ', 0, 0).section(u'(', 0, 0).toUpper();
+                    const bool identifies = keys.isEmpty() ? type != u"MEMO"_s && type != u"DOUBLE"_s && type != u"BOOL"_s
+                                                           : keys.contains(column.name, Qt::CaseInsensitive);
+                    if (identifies && row.contains(name)) {
+                        where << u'[' + column.name + u"] = ?"_s;
+                        bound << row[name];
+                    }
+                }
+                Exec(u"DELETE FROM ["_s + (*table)->name + u"] WHERE "_s + where.join(u" AND "_s), bound);
+            }
+            added[(*table)->name].clear();
+        }
+        for (const SchemaTableDefinition* table : listed) {
+            if (!tables.contains(table->name))
+                continue;
+            for (const AddedRow& r : addedRows[variant]) {
+                const QString text = u"R%1%2"_s.arg(r.employee).arg(r.nth);
+                const ColumnValues row
+                    = HistoryRow(*table, r.employee, 1 + r.nth, text, r.date, ++given, r.nth == 2 ? r.date : QString());
+                InsertRow(Db(), table->name, row);
+                added[table->name].push_back(row);
+            }
         }
     };
     const auto outputs = [&](const std::vector<const CCommandSpec*>& commands) {
@@ -683,9 +735,13 @@ TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
         QSet<QString> every;
         for (const QString& setting : settings)
             every += hiddenBy(setting);
+        std::set<QString> everyTable;
+        for (const SchemaTableDefinition* table : ListedTables())
+            everyTable.insert(table->name);
         std::vector<std::map<const CCommandSpec*, QString>> runs;
         for (int variant = 0; variant < 3; ++variant) {
             plant(every, variant);
+            plantRows(everyTable, variant);
             runs.push_back(outputs(MenuCommands()));
         }
         for (const CCommandSpec* spec : MenuCommands())
@@ -702,9 +758,14 @@ TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
         const auto flag = [&](const QString& c) { return c == setting ? 1 : 0; };
         std::vector<const CCommandSpec*> run = following;
         std::erase_if(run, [&](const CCommandSpec* spec) { return ProfileDisables(*spec, flag); });
+        std::set<QString> hiddenTables;
+        for (const SchemaTableDefinition* table : ListedTables())
+            if (ProfileHidesEmpPage(*EmpPageListing(table->name), flag))
+                hiddenTables.insert(table->name);
         std::vector<std::map<const CCommandSpec*, QString>> runs;
         for (int variant = 0; variant < 3; ++variant) {
             plant(hiddenBy(setting), variant);
+            plantRows(hiddenTables, variant);
             runs.push_back(outputs(run));
         }
         for (const CCommandSpec* spec : run)
@@ -712,71 +773,6 @@ TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
                 EXPECT_TRUE(runs[0][spec] == runs[variant][spec])
                     << spec->pszMenu << " follows a value of the " << setting.toStdString() << " page (planting " << variant
                     << "): " << FirstDifference(runs[0][spec], runs[variant][spec]).toStdString();
-        SignOn(u"ADMIN"_s);
-    }
-}
-
-// A count is a value too: a command whose figures change when Ash has a second row in a table
-// (a count, a sum, a line more) shows a user whose profile hides the tab listing that table the
-// same with the second row as without it. A report, chart or export reading the table outside
-// the report kit would count the hidden rows, whatever it prints of them.
-TEST_P(MenuPageRuleTest, NoCommandCountsTheRowsOfAHiddenTab)
-{
-    // Second rows of Ash's in the tables of the pages `hides` takes (on a second course, with
-    // numbers of their own each time: a number once given is not given again), then taken away
-    // again by their own values (the owners they needed stay, alike for both runs compared).
-    int round = 0;
-    const auto withSecondRows = [&](const std::function<bool(EEmpPage)>& hides, const std::function<void()>& run) {
-        std::vector<std::pair<QString, ColumnValues>> stored;
-        ++round;
-        int n = 0;
-        for (const SchemaTableDefinition* table : ListedTables())
-            if (hides(*EmpPageListing(table->name)))
-                stored.emplace_back(table->name,
-                                    StoreMarkedRow(*table, u"Qy%1q"_s.arg(++n + 10), 2 + round, u"2024-03-01"_s, 2));
-        run();
-        for (auto row = stored.rbegin(); row != stored.rend(); ++row) {
-            QStringList where;
-            QVariantList values;
-            for (auto it = row->second.begin(); it != row->second.end(); ++it)
-                if (it.value().typeId() != QMetaType::Bool && !it.value().toString().startsWith(u"2024-"_s)) {
-                    where << u'[' + it.key() + u"] = ?"_s;
-                    values << it.value();
-                }
-            Exec(u"DELETE FROM ["_s + row->first + u"] WHERE "_s + where.join(u" AND "_s), values);
-        }
-    };
-    const auto outputs = [&](const std::vector<const CCommandSpec*>& commands) {
-        std::map<const CCommandSpec*, QString> out;
-        for (const CCommandSpec* spec : commands)
-            out[spec] = RunCommand(*spec, true).output;
-        return out;
-    };
-
-    // The commands whose output follows the number of rows when nothing is hidden.
-    std::vector<const CCommandSpec*> following;
-    {
-        const auto one = outputs(MenuCommands());
-        std::map<const CCommandSpec*, QString> two;
-        withSecondRows([](EEmpPage) { return true; }, [&] { two = outputs(MenuCommands()); });
-        for (const CCommandSpec* spec : MenuCommands())
-            if (one.at(spec) != two.at(spec))
-                following.push_back(spec);
-    }
-    EXPECT_GT(following.size(), 10u) << "the second rows change what the commands show";
-
-    RegisterHiddenColumnRule();
-    for (const QString& setting : TabSettings()) {
-        SignOnHiding(setting);
-        const auto flag = [&](const QString& c) { return c == setting ? 1 : 0; };
-        std::vector<const CCommandSpec*> run = following;
-        std::erase_if(run, [&](const CCommandSpec* spec) { return ProfileDisables(*spec, flag); });
-        const auto one = outputs(run);
-        std::map<const CCommandSpec*, QString> two;
-        withSecondRows([&](EEmpPage page) { return ProfileHidesEmpPage(page, flag); }, [&] { two = outputs(run); });
-        for (const CCommandSpec* spec : run)
-            EXPECT_TRUE(one.at(spec) == two.at(spec)) << spec->pszMenu << " counts the rows of a tab " << setting.toStdString()
-                                                      << " hides: " << FirstDifference(one.at(spec), two.at(spec)).toStdString();
         SignOn(u"ADMIN"_s);
     }
 }

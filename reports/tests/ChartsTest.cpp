@@ -326,6 +326,33 @@ TEST_P(ChartsTest, ChartsCountOnlyTheEmployeesTheUserMaySee)
     EXPECT_EQ(Describe(age->m_Graph).data, (std::vector<std::vector<double>>{{0, 0, 1, 1, 0, 0, 0}}));
 }
 
+// A start date the profile hides chooses no one: whoever has not left on the report date is
+// counted, the one who starts next year among them, and the leaver before his leaving date. A
+// profile hiding another page counts the employees in post, as ADMIN does.
+TEST_P(ChartsTest, AProfileHidingTheStartDatesCountsEveryoneNotLeft)
+{
+    const struct {
+        const char* hides;
+        QStringList today;
+        QStringList in1990;
+    } profiles[] = {
+        {"Work", {u"Males: 4"_qs, u"Females: 2"_qs}, {u"Males: 5"_qs, u"Females: 2"_qs}},
+        {"Address", {u"Males: 3"_qs, u"Females: 2"_qs}, {u"Males: 0"_qs, u"Females: 0"_qs}},
+    };
+    for (const auto& profile : profiles) {
+        const QString initials = u"NO"_qs + QString::fromLatin1(profile.hides).toUpper();
+        AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [&](CProfileSet& set) { set.SetFlag(profile.hides, 1); });
+        SignOn(initials);
+        Confirm<CChartGenderMixDlg>();
+        auto today = Open<CChartGenderMixView>(u"Gender Mix Chart"_qs);
+        EXPECT_EQ(Describe(today->m_Graph).legends, profile.today) << profile.hides;
+        Confirm<CChartGenderMixDlg>(
+            [](CChartOptionsDlg& dlg) { dlg.SetDlgItemText(CChartOptionsDlg::IDC_REPORT_DATE, u"01/01/1990"_qs); });
+        auto in1990 = Open<CChartGenderMixView>(u"Gender Mix Chart"_qs);
+        EXPECT_EQ(Describe(in1990->m_Graph).legends, profile.in1990) << profile.hides;
+    }
+}
+
 TEST_P(ChartsTest, OptionsDialogsCheckWhatIsTyped)
 {
     ScriptedMessages messages;

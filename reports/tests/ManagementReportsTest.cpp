@@ -107,6 +107,26 @@ TEST_P(TurnoverReportTest, ARestrictedUserCountsEveryEmployee)
     });
 }
 
+// A start date the profile hides chooses no one: whoever had not left before the start
+// counts, Fox who joins on the end date among them, and the report is the company's. A profile
+// hiding another page counts as ADMIN does.
+TEST_P(TurnoverReportTest, AProfileHidingTheStartDatesCountsEveryoneNotLeftBeforeTheStart)
+{
+    const struct {
+        const char* hides;
+        QStringList rows;
+    } profiles[] = {{"Work", {u"~4|~6|~66.67|"_s}}, {"Address", {u"~4|~5|~80.00|"_s}}};
+    for (const auto& profile : profiles) {
+        const QString initials = u"NO"_s + QString::fromLatin1(profile.hides).toUpper();
+        AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [&](CProfileSet& set) { set.SetFlag(profile.hides, 1); });
+        SignOn(initials);
+        CRepTurnover view;
+        view.OnInitialUpdate();
+        ASSERT_TRUE(Preview(view)) << profile.hides;
+        EXPECT_EQ(Lines(view), profile.rows) << profile.hides;
+    }
+}
+
 KESTRO_ALL_BACKENDS(TurnoverReportTest);
 
 // ---- Post details and summary ---------------------------------------------------------------

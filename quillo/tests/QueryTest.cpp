@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,6 +246,68 @@ TEST_P(QuilloQueryTest, TheRowsReadShowAsTheyComeEachAsTheWholeResultShowsIt)
         EXPECT_EQ(rows, whole.mid(0, rows.size())) << rows.size() << " rows shown";
     }
     EXPECT_GT(between, 1) << "the rows showed only once they were all read";
+}
+
+// While a long query reads, the rows it appends below a view already full of rows change
+// nothing in view: the cells in view are painted as the view fills and once the read ends, not
+// again at every stretch of rows shown, and the view still knows of every row read.
+TEST_P(QuilloQueryTest, RowsReadBelowAFullViewDoNotPaintTheCellsInViewAgain)
+{
+    constexpr int kEmployees = 1500;
+    {
+        CTransaction trans(Db());
+        for (int id = 1; id <= kEmployees; ++id)
+            AddEmployee(id, u"Surname%1"_s.arg(id), u"D1"_s);
+        ASSERT_TRUE(trans.Commit());
+    }
+    SignOn(u"ADMIN"_s);
+    CQueryGrid grid;
+    grid.resize(500, 300);
+    grid.show();
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[empid]"_s, 0));
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[Surname]"_s));
+    QApplication::processEvents();
+    const auto restore = qScopeGuard([] { CQueryGrid::SetQuerySlice(-1); });
+    CQueryGrid::SetQuerySlice(0);
+    // Each paint of the cells, with the rows the view held then.
+    struct PaintLog : QObject {
+        const CQueryGrid* grid = nullptr;
+        QList<int> rows;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                rows << grid->ResultRowCount();
+            return false;
+        }
+    } paints;
+    paints.grid = &grid;
+    grid.viewport()->installEventFilter(&paints);
+    std::set<int> shownCounts;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] { shownCounts.insert(grid.ResultRowCount()); });
+    turns.start();
+    ScriptedMessages messages;
+    ASSERT_TRUE(grid.RunQuery());
+    QApplication::processEvents();
+    turns.stop();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+    ASSERT_EQ(grid.ResultRowCount(), kEmployees);
+    // The rows came in many stretches, and the cells were painted for few of them.
+    EXPECT_GT(shownCounts.size(), 10u);
+    EXPECT_LE(paints.rows.size(), 4) << "painted with these rows: " << QStringList([&] {
+        QStringList l;
+        for (int r : paints.rows)
+            l << QString::number(r);
+        return l;
+    }()).join(u' ').toStdString();
+    // The scroll bar reaches the last row.
+    grid.scrollToBottom();
+    QApplication::processEvents();
+    const int lastAt = grid.rowViewportPosition(kEmployees);
+    EXPECT_GE(lastAt, 0);
+    EXPECT_LE(lastAt + grid.rowHeight(kEmployees), grid.viewport()->height());
+    EXPECT_EQ(grid.ResultText(kEmployees - 1, 2), u"Surname%1"_s.arg(kEmployees));
 }
 
 TEST_P(QuilloQueryTest, TwoTablesWithCriteriaGiveTheBareSqlsRowsWithRepeatsBlanked)

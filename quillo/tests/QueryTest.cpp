@@ -25,9 +25,11 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -293,14 +295,21 @@ TEST_P(QuilloQueryTest, RowsReadBelowAFullViewDoNotPaintTheCellsInViewAgain)
     turns.stop();
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
     ASSERT_EQ(grid.ResultRowCount(), kEmployees);
-    // The rows came in many stretches, and the cells were painted for few of them.
-    EXPECT_GT(shownCounts.size(), 10u);
-    EXPECT_LE(paints.rows.size(), 4) << "painted with these rows: " << QStringList([&] {
-        QStringList l;
-        for (int r : paints.rows)
-            l << QString::number(r);
-        return l;
-    }()).join(u' ').toStdString();
+    QStringList painted;
+    for (int rows : paints.rows)
+        painted << QString::number(rows);
+    // The rows came in more than twenty stretches, and the cells were painted for a few of them:
+    // as the view filled, and when the row headers widened for four digits.
+    EXPECT_GT(shownCounts.size(), 20u);
+    EXPECT_LE(paints.rows.size(), 6) << "painted with these rows: " << painted.join(u' ').toStdString();
+    // The rows came into view as they were read: the view was painted full of rows before the
+    // last of them came.
+    const int inView = grid.viewport()->height() / grid.rowHeight(1);
+    EXPECT_TRUE(std::any_of(paints.rows.begin(), paints.rows.end(), [&](int rows) { return rows >= inView && rows < kEmployees; }))
+        << "painted with these rows: " << painted.join(u' ').toStdString();
+    // What shows at the end is what the view paints afresh.
+    const QImage onScreen = grid.screen()->grabWindow(grid.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(onScreen, grid.grab().toImage().convertToFormat(QImage::Format_RGB32));
     // The scroll bar reaches the last row.
     grid.scrollToBottom();
     QApplication::processEvents();

@@ -9,7 +9,9 @@
 //     client library before the clock (the user waits for Export Data alone, the grid being
 //     filled already; its filling is the grid bench's).
 // Beside each export's times, the window's longest pause while the program's side ran and the
-// processor time its thread spent in it (each against 50 ms).
+// processor time its thread spent in it (each against 50 ms), from rounds of the program's own
+// after the timed ones: the probe turns the window's loop without a stop, processor time the
+// window does not spend in a person's use.
 // Each bare writer does what the program's export does to a cell: a text cell between double
 // quotes with every quote doubled, an apostrophe first when it begins like a formula ("=",
 // "+", "-", "@", a tab or a carriage return, NULs passed over), NULs dropped; a number bare
@@ -601,9 +603,12 @@ bool PhoneListTurns(const ExportBenchBackend& backend, const QString& folder, st
     const qsizetype rows = lines.count('\n');
     bool ok = true;
     QList<Pause> pauses;
-    const TurnTimes times = TimeInTurns(
-        rounds, [&] { pauses << LongestPauseOf([&] { ok = view->ExportTo(programPath, options) && ok; }); },
-        [&] { ok = bare(header) && ok; }, [&] { ok = open() && ok; });
+    const auto exportList = [&] { ok = view->ExportTo(programPath, options) && ok; };
+    const TurnTimes times = TimeInTurns(rounds, exportList, [&] { ok = bare(header) && ok; }, [&] { ok = open() && ok; });
+    for (int round = 0; round < rounds; ++round) {
+        ok = open() && ok;
+        pauses << LongestPauseOf(exportList);
+    }
     ok = SameFile("the Internal Phone List", backend.name, FileBytes(programPath), FileBytes(barePath)) && ok;
     PrintTurns(backend.name, "Internal Phone List export", "bare query and CSV", times, size_t(rows), "a row", kExportGoal);
     std::printf("  %-10s %-27s %s\n", qPrintable(backend.name), "", PauseVerdict(pauses).constData());
@@ -647,10 +652,10 @@ bool AnswersTurns(const ExportBenchBackend& backend, const QString& folder, int 
     }
     bool ok = true;
     QList<Pause> pauses;
-    const TurnTimes times = TimeInTurns(
-        rounds,
-        [&] { pauses << LongestPauseOf([&] { ok = quillo::WriteQueryExport(grid, programPath, QChar(u',')) && ok; }); },
-        [&] { ok = BareAnswersExport(bareGrid, barePath) && ok; });
+    const auto exportData = [&] { ok = quillo::WriteQueryExport(grid, programPath, QChar(u',')) && ok; };
+    const TurnTimes times = TimeInTurns(rounds, exportData, [&] { ok = BareAnswersExport(bareGrid, barePath) && ok; });
+    for (int round = 0; round < rounds; ++round)
+        pauses << LongestPauseOf(exportData);
     ok = SameFile("Export Data", backend.name, FileBytes(programPath), FileBytes(barePath)) && ok;
     PrintTurns(backend.name, "Export Data of the grid", "bare CSV of the same cells", times, size_t(employees), "a row",
                kExportGoal);

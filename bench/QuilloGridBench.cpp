@@ -12,9 +12,10 @@
 // later one, the first held to 1.5 times the later, and when each first showed rows in the
 // grid. Either way the grid runs its query as Run Query does, with the status bar's progress,
 // and the window's longest pause while it runs is printed beside the verdict, its median and
-// its worst, each held to 50 ms. After the interleaved rounds, what a person does next with the
-// long result in Kestro Answers' window, through its commands, is timed as the window's pauses:
-// Delete Column(s), a field added back, New Query and Open Template.
+// its worst, each held to 50 ms (without --cold, from rounds of the grid's own after the timed
+// ones, the probe's own turns kept out of the clock). After the interleaved rounds, what a person
+// does next with the long result in Kestro Answers' window, through its commands, is timed as the
+// window's pauses: Delete Column(s), a field added back, New Query and Open Template.
 
 #include "BareRows.h"
 #include "BenchBackends.h"
@@ -45,6 +46,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
 #include <QListWidget>
@@ -400,28 +402,37 @@ bool QuilloBenchRun(const QuilloBenchBackend& backend, int employees, int rounds
     QApplication::processEvents();
     // The previous result goes inside the clock on both sides, before the new one is read, as
     // the grid lets its rows go before it runs the query. Each side first in every other round.
-    // The program's side runs as Run Query does, with the status bar's progress; the window's
-    // pauses are looked at from its own event loop.
+    // The program's side runs as Run Query does, with the status bar's progress.
     QMainWindow window;
     auto* status = new CProgressStatusBar(&window);
     window.setStatusBar(status);
     window.show();
-    QList<Pause> pauses;
+    const auto runQuery = [&] {
+        grid.RunQuery(status);
+        QApplication::processEvents();
+    };
+    // What either side left for the window to do after its turn (a view laid out and painted
+    // once more) is done before the next turn, outside the clock: otherwise it falls into the
+    // other side's turn every other round.
+    const auto settle = [] { QApplication::processEvents(QEventLoop::AllEvents, 50); };
     const TurnTimes times = TimeInTurns(
-        rounds,
-        [&] {
-            pauses << LongestPauseOf([&] {
-                grid.RunQuery(status);
-                QApplication::processEvents();
-            });
-        },
+        rounds, runQuery,
         [&] {
             bareModel.Show(nullptr);
             bare = QuilloBareCells();
             bare = QuilloReadBare(*grid.QueryDatabase(), st.sql);
             bareModel.Show(&bare);
             QApplication::processEvents();
-        });
+        },
+        settle);
+    // The window's pauses are looked at from its own event loop, in rounds of their own: the
+    // probe turns the loop without a stop, a thread's worth of processor time that the
+    // window does not spend in a person's use and that a busy machine would take from the reader.
+    QList<Pause> pauses;
+    for (int round = 0; round < rounds; ++round) {
+        settle();
+        pauses << LongestPauseOf(runQuery);
+    }
     bool ok = grid.ResultRowCount() == bare.rows && bare.rows == employees;
     const int n = grid.GetColCount();
     for (int r = 0; ok && r < grid.ResultRowCount(); ++r) {

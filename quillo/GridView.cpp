@@ -36,6 +36,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace quillo {
@@ -292,9 +293,27 @@ CQueryGrid::CQueryGrid(QWidget* parent) : QTableView(parent), m_pModel(new CQuer
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ApplyRowHeaderWidth();
+    // Any change but rows appended lays the view out whole.
+    const auto layOutWhole = [this] { m_bRowsAddedBelowView = false; };
+    connect(m_pModel, &QAbstractItemModel::modelAboutToBeReset, this, layOutWhole);
+    connect(m_pModel, &QAbstractItemModel::layoutAboutToBeChanged, this, layOutWhole);
+    connect(m_pModel, &QAbstractItemModel::columnsAboutToBeInserted, this, layOutWhole);
+    connect(m_pModel, &QAbstractItemModel::columnsAboutToBeRemoved, this, layOutWhole);
+    connect(m_pModel, &QAbstractItemModel::rowsAboutToBeRemoved, this, layOutWhole);
 }
 
 CQueryGrid::~CQueryGrid() = default;
+
+void CQueryGrid::doItemsLayout()
+{
+    if (std::exchange(m_bRowsAddedBelowView, false)) {
+        // A long read appends rows many times a second; painting the same cells in view again at
+        // each would take the window's thread most of the time the read takes.
+        updateGeometries();
+        return;
+    }
+    QTableView::doItemsLayout();
+}
 
 CDatabase* CQueryGrid::QueryDatabase()
 {
@@ -749,6 +768,9 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
         if (progress && rows > 1)
             progress->SetPos(kProgressRowsStart
                              + int(qint64(kProgressRowsEnd - kProgressRowsStart) * rows / (qint64(rows) + 20000)));
+        // The rows read come below those shown: when these already fill the view, what is in
+        // view stays as it is.
+        m_bRowsAddedBelowView = shown > 0 && rowAt(viewport()->height() - 1) >= 0;
         m_pModel->ShowReadRows(rows);
         shown = rows;
     };

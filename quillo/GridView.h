@@ -164,6 +164,10 @@ public:
     // A result cell's text (row from 0, column c from 1).
     QString ResultText(int row, int c) const { return m_pModel->Text(row + 1, c - 1); }
     CQueryModel* Model() const { return m_pModel; }
+    // Lays the view out again after a change of the model. Rows a read appends below a view
+    // already full of rows change nothing in view but the scroll bar and the row headers' room:
+    // then only those are laid out, and the cells in view are not painted again.
+    void doItemsLayout() override;
 
     CDictList m_aColumns{kColumnSlots};
     // Where Tab goes from the grid (the table windows); false leaves it to Qt.
@@ -179,6 +183,8 @@ private:
     CQueryModel* m_pModel;
     std::unique_ptr<CDatabase> m_pDatabase;
     int m_nRowHeaderWidth = kRowHeaderWidth;
+    // Rows were appended below a view full of rows since the last layout, and nothing else changed.
+    bool m_bRowsAddedBelowView = false;
     // The column whose header the user clicked, while it stays the selection.
     int m_nHeaderColumn = -1;
     // The criteria cell the last edit changed and its text before, for Undo.

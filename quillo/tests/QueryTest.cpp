@@ -23,10 +23,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -245,6 +248,75 @@ TEST_P(QuilloQueryTest, TheRowsReadShowAsTheyComeEachAsTheWholeResultShowsIt)
         EXPECT_EQ(rows, whole.mid(0, rows.size())) << rows.size() << " rows shown";
     }
     EXPECT_GT(between, 1) << "the rows showed only once they were all read";
+}
+
+// While a long query reads, the rows it appends below a view already full of rows change
+// nothing in view: the cells in view are painted as the view fills and once the read ends, not
+// again at every stretch of rows shown, and the view still knows of every row read.
+TEST_P(QuilloQueryTest, RowsReadBelowAFullViewDoNotPaintTheCellsInViewAgain)
+{
+    constexpr int kEmployees = 1500;
+    {
+        CTransaction trans(Db());
+        for (int id = 1; id <= kEmployees; ++id)
+            AddEmployee(id, u"Surname%1"_s.arg(id), u"D1"_s);
+        ASSERT_TRUE(trans.Commit());
+    }
+    SignOn(u"ADMIN"_s);
+    CQueryGrid grid;
+    grid.resize(500, 300);
+    grid.show();
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[empid]"_s, 0));
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[Surname]"_s));
+    QApplication::processEvents();
+    const auto restore = qScopeGuard([] { CQueryGrid::SetQuerySlice(-1); });
+    CQueryGrid::SetQuerySlice(0);
+    // Each paint of the cells, with the rows the view held then.
+    struct PaintLog : QObject {
+        const CQueryGrid* grid = nullptr;
+        QList<int> rows;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                rows << grid->ResultRowCount();
+            return false;
+        }
+    } paints;
+    paints.grid = &grid;
+    grid.viewport()->installEventFilter(&paints);
+    std::set<int> shownCounts;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] { shownCounts.insert(grid.ResultRowCount()); });
+    turns.start();
+    ScriptedMessages messages;
+    ASSERT_TRUE(grid.RunQuery());
+    QApplication::processEvents();
+    turns.stop();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+    ASSERT_EQ(grid.ResultRowCount(), kEmployees);
+    QStringList painted;
+    for (int rows : paints.rows)
+        painted << QString::number(rows);
+    // The rows came in more than twenty stretches, and the cells were painted for a few of them:
+    // as the view filled, and when the row headers widened for four digits.
+    EXPECT_GT(shownCounts.size(), 20u);
+    EXPECT_LE(paints.rows.size(), 6) << "painted with these rows: " << painted.join(u' ').toStdString();
+    // The rows came into view as they were read: the view was painted full of rows before the
+    // last of them came.
+    const int inView = grid.viewport()->height() / grid.rowHeight(1);
+    EXPECT_TRUE(std::any_of(paints.rows.begin(), paints.rows.end(), [&](int rows) { return rows >= inView && rows < kEmployees; }))
+        << "painted with these rows: " << painted.join(u' ').toStdString();
+    // What shows at the end is what the view paints afresh.
+    const QImage onScreen = grid.screen()->grabWindow(grid.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(onScreen, grid.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    // The scroll bar reaches the last row.
+    grid.scrollToBottom();
+    QApplication::processEvents();
+    const int lastAt = grid.rowViewportPosition(kEmployees);
+    EXPECT_GE(lastAt, 0);
+    EXPECT_LE(lastAt + grid.rowHeight(kEmployees), grid.viewport()->height());
+    EXPECT_EQ(grid.ResultText(kEmployees - 1, 2), u"Surname%1"_s.arg(kEmployees));
 }
 
 TEST_P(QuilloQueryTest, TwoTablesWithCriteriaGiveTheBareSqlsRowsWithRepeatsBlanked)

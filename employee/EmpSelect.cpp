@@ -2,10 +2,13 @@
 
 #include "employee/EmpSelectSheet.h"
 #include "employee/EmpTreeModel.h"
+#include "employee/EmployeeLookupRules.h"
+#include "employee/EmployeeSearchSql.h"
 #include "framework/AppDatabase.h"
 #include "framework/TreeFillEvents.h"
 #include "platform/ui/MessageBox.h"
 #include "session/DeptLoc.h"
+#include "session/HiddenColumnRule.h"
 #include "session/Session.h"
 
 #include <QAbstractButton>
@@ -71,7 +74,7 @@ bool CEmpSelect::StartFill()
 
     // Only the employees the signed-on user may see; access that cannot be read lets nobody through.
     const CAccessFilter access = Session().AccessFilter();
-    CSqlStatement statement = BuildTreeFillStatement(access.sql, access.params);
+    CSqlStatement statement = BuildTreeFillStatement(access.sql, access.params, SearchWithheld(SignedOnHidesColumn).middleNames);
 
     m_model->Reset();
     ShowCounts(0, 0);

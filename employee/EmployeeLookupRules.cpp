@@ -112,10 +112,12 @@ QString EmployeesLeftText(int count)
     return QStringLiteral("Employees Left: %1").arg(count);
 }
 
-CSqlStatement BuildTreeFillStatement(const QString& accessFilter, const QVariantList& accessParams)
+CSqlStatement BuildTreeFillStatement(const QString& accessFilter, const QVariantList& accessParams, bool withholdMiddleNames)
 {
     CSqlStatement s;
-    s.sql = QStringLiteral("SELECT [empid], [Surname], [Firstname], [Middle Names], [left] FROM [Employee]");
+    s.sql = QStringLiteral("SELECT [empid], [Surname], [Firstname], ")
+        + (withholdMiddleNames ? QStringLiteral("''") : QStringLiteral("[Middle Names]"))
+        + QStringLiteral(", [left] FROM [Employee]");
     if (!accessFilter.isEmpty()) {
         s.sql += QStringLiteral(" WHERE ") + accessFilter;
         s.params = accessParams;

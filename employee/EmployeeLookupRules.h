@@ -53,7 +53,10 @@ struct CSqlStatement {
 // What the tree is filled from: every employee the access filter lets through (the
 // condition and values of CSession::AccessFilter), id, names and leaver flag, in
 // id order, which is the order of the "Employee ID" list. One statement for the whole tree.
-CSqlStatement BuildTreeFillStatement(const QString& accessFilter, const QVariantList& accessParams);
+// `withholdMiddleNames` (a profile that hides them) reads every middle name as empty: the tree
+// neither shows them nor sorts by them.
+CSqlStatement BuildTreeFillStatement(const QString& accessFilter, const QVariantList& accessParams,
+                                     bool withholdMiddleNames = false);
 
 // ---- opening an employee --------------------------------------------------------------------
 

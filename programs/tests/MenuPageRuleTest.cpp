@@ -144,6 +144,40 @@ const std::map<int, const char*>& CommandsNotRun()
     return commands;
 }
 
+// Commands of the other menus that open no window here, and why: the walk of every window
+// reaches none of theirs.
+const std::map<int, const char*>& CommandsNotWalked()
+{
+    static const std::map<int, const char*> commands = {
+        {ID_NEW_EMPLOYEE,
+         "opens the employee window for a new employee, who has no stored values; its pages follow its own rule"},
+        {ID_DIARY_TRAINING_COURSE, "opens the course window for a new course, which lists no delegate yet"},
+        {32931, "opens the vacancy window for a new vacancy, which names no employee"},
+        {32935, "opens the applicant window for a new applicant, who is not an employee"},
+        {ID_DELETE_EMPLOYEE, "a command of the active employee window"},
+        {32976, "a command of the active vacancy window"},
+        {32977, "a command of the active applicant window"},
+        {ID_SAVE, "a command of the active window"},
+        {ID_CANCEL, "a command of the active window"},
+        {ID_FILE_PRINT, "prints the active window's report"},
+        {ID_FILE_PRINT_PREVIEW, "previews the active window's report"},
+        {ID_FILE_PRINT_SETUP, "the printer's settings"},
+        {ID_CHANGE_PASSWORD, "the signed-on user's own password"},
+        {ID_APP_EXIT, "ends the program"},
+        {ID_USER_MAINTENANCE, "the users who may sign on, no employee's values"},
+        {ID_ACCESS_PROFILE_MAINTENANCE, "the access profiles, no employee's values"},
+        {ID_WINDOW_CASCADE, "arranges the open windows"},
+        {ID_WINDOW_TILE_HORZ, "arranges the open windows"},
+        {ID_WINDOW_ARRANGE, "arranges the open windows"},
+        {ID_HELP_FINDER, "the help"},
+        {ID_HELP_FAQ, "the help"},
+        {ID_HELPDESK, "the help"},
+        {ID_CHECK_FOR_UPDATES, "the program's own version"},
+        {ID_APP_ABOUT, "the program's own version"},
+    };
+    return commands;
+}
+
 } // namespace
 
 // Every command of every menu that prints, exports or changes employee values, run by a user
@@ -869,9 +903,10 @@ TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
 // What a person can reach from any menu, as a user whose profile hides one page of the employee
 // window: no control of any window a command opens, on any page of it reached as a person
 // reaches it (every tab, a wizard's pages with Next, the employee search's list after a search
-// for everyone), nor of any dialog it asks, holds a value of that page: neither a text of Ash's
-// own columns the page hides nor a row of Ash's its tab lists, each marked. A profile that
-// hides another page is still shown them.
+// for everyone, the employee tree), nor of any dialog it asks, holds a value of that page:
+// neither a text of Ash's own columns the page hides nor a row of Ash's its tab lists, each
+// marked. A profile that hides another page is still shown them. A command that opens nothing
+// to walk is declared with its reason.
 TEST_P(MenuPageRuleTest, NoWindowACommandOpensHoldsAValueOfAHiddenPage)
 {
     struct Marker {
@@ -903,6 +938,12 @@ TEST_P(MenuPageRuleTest, NoWindowACommandOpensHoldsAValueOfAHiddenPage)
     std::map<QString, std::set<const CCommandSpec*>> holders; // marker -> the commands
     for (const CCommandSpec* spec : EveryMenuCommand()) {
         const std::vector<ShownText> shown = WalkCommand(*spec);
+        // A command that opens nothing to walk says why.
+        if (CommandsNotWalked().contains(spec->nID)) {
+            EXPECT_TRUE(shown.empty()) << spec->pszMenu << " is said to open no window but opens one";
+        } else if (shown.empty()) {
+            EXPECT_TRUE(CommandsNotRun().contains(spec->nID)) << spec->pszMenu << " opens no window here and says not why";
+        }
         for (const Marker& m : markers)
             if (holds(shown, m.marker))
                 holders[m.marker].insert(spec);

@@ -193,9 +193,9 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // A chart's options are confirmed as they open; any other dialog is cancelled.
-        CModalDriver::SetUnexpected([this](CDialog& dialog) {
-            if (m_walked)
-                WalkWindow(dialog, *m_walked);
+        CModalDriver::SetUnexpected([](CDialog& dialog) {
+            if (s_walked)
+                WalkWindow(dialog, *s_walked);
             if (dynamic_cast<CChartOptionsDlg*>(&dialog))
                 dialog.Click(IDOK);
             else
@@ -450,11 +450,11 @@ protected:
         std::vector<ShownText> shown;
         {
             ScriptedMessages messages;
-            m_walked = &shown;
+            s_walked = &shown;
             OpenCommand(spec, messages);
             for (const auto& widget : m_context.opened)
                 WalkWindow(*widget, shown);
-            m_walked = nullptr;
+            s_walked = nullptr;
             for (const QString& text : messages.Texts())
                 shown.push_back({u"a message"_s, QString(), text});
         }
@@ -578,7 +578,9 @@ protected:
 
     CommandRecordingContext m_context;
     std::vector<PlantedRow> m_rows;
-    std::vector<ShownText>* m_walked = nullptr; // where a dialog asked while walking is walked to
+    // Where a dialog asked while a command is walked is walked to (the handler of unexpected
+    // dialogs outlives the test).
+    static inline std::vector<ShownText>* s_walked = nullptr;
 };
 
 // Every table that names an employee is listed by a tab or says why no tab lists it, and every

@@ -2,6 +2,8 @@
 
 #include "employee/EmpSelectSheet.h"
 #include "employee/EmpTreeModel.h"
+#include "employee/EmployeeLookupRules.h"
+#include "employee/EmployeeSearchSql.h"
 #include "framework/AppDatabase.h"
 #include "framework/TreeFillEvents.h"
 #include "platform/ui/MessageBox.h"
@@ -72,9 +74,12 @@ bool CEmpSelect::StartFill()
 
     // Only the employees the signed-on user may see; access that cannot be read lets nobody through.
     const CAccessFilter access = Session().AccessFilter();
-    // Who has left is the Leaver page's: a profile hiding it sees no leaver marked or counted.
-    CSqlStatement statement =
-        BuildTreeFillStatement(access.sql, access.params, !SignedOnHidesColumn(QStringLiteral("Employee"), QStringLiteral("left")));
+    // Who has left is the Leaver page's, the middle names the Main page's: a profile hiding them
+    // sees no leaver marked or counted, and no middle name shown or sorted by.
+    CTreeWithheld withheld;
+    withheld.leaver = SignedOnHidesColumn(QStringLiteral("Employee"), QStringLiteral("left"));
+    withheld.middleNames = SearchWithheld(SignedOnHidesColumn).middleNames;
+    CSqlStatement statement = BuildTreeFillStatement(access.sql, access.params, withheld);
 
     m_model->Reset();
     ShowCounts(0, 0);

@@ -112,11 +112,12 @@ QString EmployeesLeftText(int count)
     return QStringLiteral("Employees Left: %1").arg(count);
 }
 
-CSqlStatement BuildTreeFillStatement(const QString& accessFilter, const QVariantList& accessParams, bool leaverShown)
+CSqlStatement BuildTreeFillStatement(const QString& accessFilter, const QVariantList& accessParams, CTreeWithheld withheld)
 {
     CSqlStatement s;
-    s.sql = QStringLiteral("SELECT [empid], [Surname], [Firstname], [Middle Names], ")
-        + (leaverShown ? QStringLiteral("[left]") : QStringLiteral("0 AS [left]")) + QStringLiteral(" FROM [Employee]");
+    s.sql = QStringLiteral("SELECT [empid], [Surname], [Firstname], ")
+        + (withheld.middleNames ? QStringLiteral("''") : QStringLiteral("[Middle Names]"))
+        + (withheld.leaver ? QStringLiteral(", 0 AS [left]") : QStringLiteral(", [left]")) + QStringLiteral(" FROM [Employee]");
     if (!accessFilter.isEmpty()) {
         s.sql += QStringLiteral(" WHERE ") + accessFilter;
         s.params = accessParams;

@@ -53,9 +53,15 @@ struct CSqlStatement {
 // What the tree is filled from: every employee the access filter lets through (the
 // condition and values of CSession::AccessFilter), id, names and leaver flag, in
 // id order, which is the order of the "Employee ID" list. One statement for the whole tree.
-// Without `leaverShown` (a profile hiding the Leaver page) the flag is not read: every
-// employee is still listed, none marked a leaver nor counted as one.
-CSqlStatement BuildTreeFillStatement(const QString& accessFilter, const QVariantList& accessParams, bool leaverShown = true);
+// What the signed-on user's profile withholds from the tree. With `leaver` (a profile hiding
+// who has left) the flag is not read: every employee is still listed, none marked a leaver nor
+// counted as one. With `middleNames` every middle name reads as empty: the tree neither shows
+// them nor sorts by them.
+struct CTreeWithheld {
+    bool leaver = false;
+    bool middleNames = false;
+};
+CSqlStatement BuildTreeFillStatement(const QString& accessFilter, const QVariantList& accessParams, CTreeWithheld withheld = {});
 
 // ---- opening an employee --------------------------------------------------------------------
 

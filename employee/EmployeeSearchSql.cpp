@@ -135,6 +135,7 @@ CSearchWithheld SearchWithheld(const std::function<bool(const QString& table, co
     w.employmentType = hides(employee, QStringLiteral("employtype"));
     w.startDate = hides(employee, QStringLiteral("dateemploy"));
     w.leaveDate = hides(employee, QStringLiteral("dateleft")) || hides(employee, QStringLiteral("left"));
+    w.middleNames = hides(employee, QStringLiteral("Middle Names"));
     return w;
 }
 

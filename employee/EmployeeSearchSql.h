@@ -56,6 +56,7 @@ struct CSearchWithheld {
     bool employmentType = false; // [Employee].[employtype]
     bool startDate = false;      // [Employee].[dateemploy]: the "Starting" dates
     bool leaveDate = false;      // [Employee].[left] and [dateleft]: the "Leaving" dates
+    bool middleNames = false;    // [Employee].[Middle Names]: listed after the first name
 };
 // What `hides` (a table and a column; SignedOnHidesColumn for the signed-on user) withholds.
 CSearchWithheld SearchWithheld(const std::function<bool(const QString& table, const QString& column)>& hides);

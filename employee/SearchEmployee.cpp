@@ -473,10 +473,10 @@ int CSearchSheetEmployee::RunSearch(CListCtrlEX* list)
             // The id as the list writes a whole number, without going through a double.
             SearchEmployeeWriteNumber(set.m_empid, texts[0]);
             texts[1] = std::move(set.m_Surname);
-            SearchEmployeeWriteName(set.m_Firstname, set.m_Middle_Names, texts[2]);
+            // A column the profile hides is listed empty, as the employee window shows it.
+            SearchEmployeeWriteName(set.m_Firstname, withheld.middleNames ? QString() : set.m_Middle_Names, texts[2]);
             texts[3] = std::move(set.m_DeptCode);
             texts[4] = std::move(set.m_LocCode);
-            // A column the profile hides is listed empty, as the employee window shows it.
             if (withheld.department)
                 texts[3].truncate(0);
             if (withheld.location)
@@ -590,8 +590,9 @@ bool CSearchEmployee::ShowStoredEmployee(CListCtrlEX* list, int row, long empId)
     if (!CBaseSet::OpenSet(sql, &set, CRecordset::forwardOnly, CRecordset::readOnly) || set.IsEOF())
         return false;
     list->SetItemString(row, 1, set.m_Surname, ListCellType::String);
-    list->SetItemString(row, 2, set.m_Firstname + u' ' + set.m_Middle_Names, ListCellType::String);
     const CSearchWithheld withheld = SignedOnSearchWithheld();
+    list->SetItemString(row, 2, set.m_Firstname + u' ' + (withheld.middleNames ? QString() : set.m_Middle_Names),
+                        ListCellType::String);
     list->SetItemString(row, 3, withheld.department ? QString() : set.m_DeptCode, ListCellType::String);
     list->SetItemString(row, 4, withheld.location ? QString() : set.m_LocCode, ListCellType::String);
     return true;

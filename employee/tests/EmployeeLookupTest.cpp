@@ -714,11 +714,12 @@ TEST_P(EmployeeLookupTest, DatesPostsAndTheSortOfTheResults)
 
 // A profile that hides a page gets no criterion, result column or sort of that page's columns:
 // each planted value would otherwise pick out, list or order the employees who hold it. The
-// withheld criteria are also set behind the disabled controls, and still search nothing.
+// withheld criteria are also set behind the disabled controls, and still search nothing. The
+// middle names, of the Main page, are neither listed nor shown in the tree.
 TEST_P(EmployeeLookupTest, AHiddenPageIsNeitherOfferedNorListedNorSearchedNorSortedBy)
 {
     // Department and location order the employees 2, 1, 3 (by id: 1, 2, 3).
-    Add({{1, u"Adams"_s, u"Zed"_s, QString(), false, u"B1"_s, u"M1"_s},
+    Add({{1, u"Adams"_s, u"Zed"_s, u"Quinn"_s, false, u"B1"_s, u"M1"_s},
          {2, u"Brown"_s, u"Amy"_s, QString(), true, u"A1"_s, u"K1"_s},
          {3, u"Clark"_s, u"Bob"_s, QString(), false, u"C1"_s, u"N1"_s}});
     Exec(u"UPDATE [Employee] SET [dateemploy] = '2020-03-01', [employtype] = 'FT', [ReportsTo] = 3 WHERE [empid] = 1"_s);
@@ -736,15 +737,16 @@ TEST_P(EmployeeLookupTest, AHiddenPageIsNeitherOfferedNorListedNorSearchedNorSor
     // page too: hidden with both.
     struct Case {
         QStringList settings;
-        bool deptLoc, post, work, starting, leaving;
+        bool deptLoc, post, work, starting, leaving, middle;
     };
     const Case cases[] = {
-        {{}, false, false, false, false, false},
-        {{u"Work"_s}, true, false, true, true, false},
-        {{u"Job"_s}, false, true, false, false, false},
-        {{u"Leaver"_s}, false, false, false, false, false},
-        {{u"Work"_s, u"Leaver"_s}, true, false, true, true, true},
-        {{u"Total"_s}, true, true, true, true, true},
+        {{}, false, false, false, false, false, false},
+        {{u"Work"_s}, true, false, true, true, false, false},
+        {{u"Job"_s}, false, true, false, false, false, false},
+        {{u"Leaver"_s}, false, false, false, false, false, false},
+        {{u"Work"_s, u"Leaver"_s}, true, false, true, true, true, false},
+        {{u"Main"_s}, false, false, false, false, false, true},
+        {{u"Total"_s}, true, true, true, true, true, true},
     };
     int user = 0;
     for (const Case& c : cases) {
@@ -830,6 +832,13 @@ TEST_P(EmployeeLookupTest, AHiddenPageIsNeitherOfferedNorListedNorSearchedNorSor
             cells << list->GetItemText(row, 3) + list->GetItemText(row, 4);
         EXPECT_EQ(cells, c.deptLoc ? (QStringList{QString(), QString(), QString()})
                                    : (QStringList{u"A1K1"_s, u"B1M1"_s, u"C1N1"_s}));
+        QStringList names;
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            names << list->GetItemText(row, 2);
+        EXPECT_EQ(names.join(u'|').contains(u"Quinn"_s), !c.middle) << names.join(u'|').toStdString();
+        FillTree(view);
+        const QStringList tree = TreePage(view).Model()->RootChildTexts(CEmpTreeModel::EmployeeIdRoot);
+        EXPECT_EQ(tree.join(u'|').contains(u"Quinn"_s), !c.middle) << tree.join(u'|').toStdString();
         m_area->closeAllSubWindows();
         DeliverPosted();
     }

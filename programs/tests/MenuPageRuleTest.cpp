@@ -4,8 +4,10 @@
 #include "attendance/OpenEndedAbsenceThread.h"
 #include "diary/DiaryRegistration.h"
 #include "documents/DocumentsRegistration.h"
+#include "employee/EmpSelect.h"
 #include "employee/EmpWindowRules.h"
 #include "employee/EmployeeRegistration.h"
+#include "employee/SearchEmployee.h"
 #include "framework/CommandTable.h"
 #include "framework/ViewFactory.h"
 #include "holidays/HolidaysRegistration.h"
@@ -30,11 +32,20 @@
 #include "training/TrainingRegistration.h"
 #include "updates/UpdatesRegistration.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -63,6 +74,8 @@ public:
         if (factory == views.end())
             return nullptr;
         title = QString::fromLatin1(spec->pszTitle);
+        lookupTable = QString::fromLatin1(spec->pszTable);
+        viewParam = QString::fromLatin1(spec->pszParam);
         QWidget* view = factory->second(nullptr, nullptr);
         if (!view)
             return nullptr;
@@ -73,6 +86,12 @@ public:
         }
         return nullptr;
     }
+    // The parameter block of the window being opened: its command's table and mode.
+    QString GetLookupTable() const override { return lookupTable; }
+    QString GetViewParam() const override { return viewParam; }
+    void SetViewParam(const QString& param) override { viewParam = param; }
+    QString lookupTable;
+    QString viewParam;
     std::map<int, std::function<void()>> handlers;
     std::vector<CCommandSpec> commands;
     std::vector<std::unique_ptr<QWidget>> opened;
@@ -125,6 +144,40 @@ const std::map<int, const char*>& CommandsNotRun()
     return commands;
 }
 
+// Commands of the other menus that open no window here, and why: the walk of every window
+// reaches none of theirs.
+const std::map<int, const char*>& CommandsNotWalked()
+{
+    static const std::map<int, const char*> commands = {
+        {ID_NEW_EMPLOYEE,
+         "opens the employee window for a new employee, who has no stored values; its pages follow its own rule"},
+        {ID_DIARY_TRAINING_COURSE, "opens the course window for a new course, which lists no delegate yet"},
+        {32931, "opens the vacancy window for a new vacancy, which names no employee"},
+        {32935, "opens the applicant window for a new applicant, who is not an employee"},
+        {ID_DELETE_EMPLOYEE, "a command of the active employee window"},
+        {32976, "a command of the active vacancy window"},
+        {32977, "a command of the active applicant window"},
+        {ID_SAVE, "a command of the active window"},
+        {ID_CANCEL, "a command of the active window"},
+        {ID_FILE_PRINT, "prints the active window's report"},
+        {ID_FILE_PRINT_PREVIEW, "previews the active window's report"},
+        {ID_FILE_PRINT_SETUP, "the printer's settings"},
+        {ID_CHANGE_PASSWORD, "the signed-on user's own password"},
+        {ID_APP_EXIT, "ends the program"},
+        {ID_USER_MAINTENANCE, "the users who may sign on, no employee's values"},
+        {ID_ACCESS_PROFILE_MAINTENANCE, "the access profiles, no employee's values"},
+        {ID_WINDOW_CASCADE, "arranges the open windows"},
+        {ID_WINDOW_TILE_HORZ, "arranges the open windows"},
+        {ID_WINDOW_ARRANGE, "arranges the open windows"},
+        {ID_HELP_FINDER, "the help"},
+        {ID_HELP_FAQ, "the help"},
+        {ID_HELPDESK, "the help"},
+        {ID_CHECK_FOR_UPDATES, "the program's own version"},
+        {ID_APP_ABOUT, "the program's own version"},
+    };
+    return commands;
+}
+
 } // namespace
 
 // Every command of every menu that prints, exports or changes employee values, run by a user
@@ -141,6 +194,8 @@ protected:
             return;
         // A chart's options are confirmed as they open; any other dialog is cancelled.
         CModalDriver::SetUnexpected([](CDialog& dialog) {
+            if (s_walked)
+                WalkWindow(dialog, *s_walked);
             if (dynamic_cast<CChartOptionsDlg*>(&dialog))
                 dialog.Click(IDOK);
             else
@@ -260,6 +315,30 @@ protected:
         return out;
     }
 
+    // The commands of every menu, in menu order.
+    std::vector<const CCommandSpec*> EveryMenuCommand() const
+    {
+        std::vector<const CCommandSpec*> out;
+        for (const CCommandSpec& spec : m_context.commands)
+            if (spec.nID != 0 && spec.pszMenu)
+                out.push_back(&spec);
+        return out;
+    }
+
+    // Runs a command as the main frame does: its area's handler, when it has one (which may
+    // refuse it or open a window), else its window kind. The windows it opened are in
+    // m_context.opened.
+    void OpenCommand(const CCommandSpec& spec, const ScriptedMessages& messages)
+    {
+        m_context.opened.clear();
+        if (const auto handler = m_context.handlers.find(spec.nID); handler != m_context.handlers.end())
+            handler->second();
+        // A handler that neither refused nor opened a window here opens it through the shell's
+        // registry (the course reports): its window kind is opened as the registry would.
+        if (m_context.opened.empty() && messages.Texts().isEmpty())
+            m_context.OpenCommandWindow(spec.nID);
+    }
+
     // What running a command showed: its report and export or its trial run, its messages, and
     // the choices its forms offered.
     struct Run {
@@ -273,13 +352,7 @@ protected:
     {
         Run run;
         ScriptedMessages messages;
-        m_context.opened.clear();
-        if (const auto handler = m_context.handlers.find(spec.nID); handler != m_context.handlers.end())
-            handler->second();
-        // A handler that neither refused nor opened a window here opens it through the shell's
-        // registry (the course reports): its window kind is opened as the registry would.
-        if (m_context.opened.empty() && messages.Texts().isEmpty())
-            m_context.OpenCommandWindow(spec.nID);
+        OpenCommand(spec, messages);
         for (const auto& widget : m_context.opened) {
             // Every page of every sheet the window holds, as a person would turn to it: a
             // page fills its choices when it is first shown (a wizard's employee search).
@@ -325,6 +398,181 @@ protected:
         return run;
     }
 
+    // The settings of a profile that hide a page of the employee's own columns, and "Total".
+    static std::set<QString> ColumnSettings()
+    {
+        std::set<QString> settings = {u"Total"_s};
+        for (const EmpPageSpec& spec : EmpPageTable())
+            if (const char* column = EmpPageColumnsSetting(spec.page))
+                settings.insert(QString::fromLatin1(column));
+        return settings;
+    }
+    // The employee's own columns (lower case) a profile that sets `setting` alone hides.
+    static QSet<QString> HiddenBy(const QString& setting)
+    {
+        return HiddenEmployeeColumns([&](const QString& c) { return c == setting ? 1 : 0; });
+    }
+    // Ash's own texts a page hides, each column of [Employee] and [Employee2] that can hold a
+    // marker given one; column (lower case) -> its marker.
+    std::map<QString, QString> PlantColumnMarkers()
+    {
+        std::map<QString, QString> markers;
+        std::map<QString, QString> tableOf; // column (lower case) -> [Employee] or [Employee2]
+        for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables()) {
+            if (table.name.compare(u"Employee"_s, Qt::CaseInsensitive) != 0
+                && table.name.compare(u"Employee2"_s, Qt::CaseInsensitive) != 0)
+                continue;
+            for (const SchemaColumnDefinition& column : table.columns) {
+                const QString type = column.definition.section(u' ', 0, 0).section(u'(', 0, 0).toUpper();
+                if (type == u"MEMO"_s || (type == u"TEXT"_s && (column.TextLength() == 0 || column.TextLength() >= 5)))
+                    tableOf[column.name.toLower()] = table.name;
+            }
+        }
+        for (const QString& setting : ColumnSettings())
+            for (const QString& column : HiddenBy(setting))
+                if (tableOf.contains(column) && !markers.contains(column))
+                    markers[column] = u"Kc%1k"_s.arg(markers.size() + 10);
+        QStringList columns2;
+        QVariantList values2;
+        for (const auto& [column, marker] : markers) {
+            if (tableOf[column].compare(u"Employee2"_s, Qt::CaseInsensitive) != 0) {
+                SetEmployee(1, u'[' + column + u"] = ?"_s, {marker});
+            } else {
+                columns2 << u'[' + column + u"] = ?"_s;
+                values2 << marker;
+            }
+        }
+        Exec(u"INSERT INTO [Employee2] ([empid]) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM [Employee2] WHERE [empid] = 1)"_s);
+        if (!columns2.isEmpty())
+            Exec(u"UPDATE [Employee2] SET "_s + columns2.join(u", "_s) + u" WHERE [empid] = 1"_s, values2);
+        return markers;
+    }
+
+    // One text loaded into a control of a window a command opened.
+    struct ShownText {
+        QString window;  // its kind and title
+        QString control; // its kind, its id and the page it stands on
+        QString text;
+    };
+    // Runs a command as the main frame does and walks every window it opens as a person would:
+    // each tab of each sheet, a wizard's pages one after another with Next, and an employee
+    // search run for everyone (on a wizard's search page, everyone found added to its list). A
+    // dialog the command asks is walked the same before it is cancelled (a chart's options
+    // confirmed). Every text loaded into a control on the way, and every message shown.
+    std::vector<ShownText> WalkCommand(const CCommandSpec& spec)
+    {
+        std::vector<ShownText> shown;
+        {
+            ScriptedMessages messages;
+            s_walked = &shown;
+            OpenCommand(spec, messages);
+            for (const auto& widget : m_context.opened)
+                WalkWindow(*widget, shown);
+            s_walked = nullptr;
+            for (const QString& text : messages.Texts())
+                shown.push_back({u"a message"_s, QString(), text});
+        }
+        m_context.opened.clear();
+        return shown;
+    }
+    static void WalkWindow(QWidget& window, std::vector<ShownText>& shown)
+    {
+        std::set<CSearchEmployee*> searched;
+        const auto collect = [&] {
+            // The pages declare no QObject class of their own: each is told by its C++ type.
+            for (CPropertyPage* page : window.findChildren<CPropertyPage*>()) {
+                // The employee tree, filled as the person waits for it.
+                if (auto* tree = dynamic_cast<CEmpSelect*>(page)) {
+                    EXPECT_TRUE(tree->WaitForFill(std::numeric_limits<int>::max()));
+                }
+                auto* search = dynamic_cast<CSearchEmployee*>(page);
+                if (search && search->IsCreated() && searched.insert(search).second) {
+                    search->Click(CSearchEmployee::IDC_SEARCH);
+                    if (const QWidget* add = search->GetDlgItem(CSearchEmployee::IDC_ADD_ALL); add && add->isEnabled())
+                        search->Click(CSearchEmployee::IDC_ADD_ALL);
+                }
+            }
+            CollectTexts(window, QString::fromLatin1(window.metaObject()->className()) + u" \""_s + window.windowTitle() + u'"',
+                         shown);
+        };
+        QList<CPropertySheet*> sheets = window.findChildren<CPropertySheet*>();
+        if (auto* self = qobject_cast<CPropertySheet*>(&window))
+            sheets.prepend(self);
+        const auto stepped = [](const CPropertySheet* sheet) {
+            return sheet->IsWizard() || (sheet->GetWizardButtons() & PSWIZB_NEXT);
+        };
+        // Each tab first (a search's criteria fill their choices when first shown), then each
+        // wizard's pages in turn.
+        for (CPropertySheet* sheet : sheets)
+            if (!stepped(sheet))
+                for (int page = sheet->GetPageCount() - 1; page >= 0; --page)
+                    sheet->SetActivePage(page);
+        collect();
+        for (CPropertySheet* sheet : sheets)
+            while (stepped(sheet) && (sheet->GetWizardButtons() & PSWIZB_NEXT)) {
+                const int before = sheet->GetActiveIndex();
+                sheet->WizardNext();
+                if (sheet->GetActiveIndex() == before)
+                    break; // the page keeps the user on it
+                collect();
+            }
+    }
+    // Every text `window`'s controls hold: the items of each combo box, list, tree and table,
+    // their column headings, each edit, label and button.
+    static void CollectTexts(const QWidget& window, const QString& name, std::vector<ShownText>& shown)
+    {
+        std::set<const QAbstractItemModel*> models;
+        const auto add = [&](const QWidget& control, const QString& text) {
+            if (text.isEmpty())
+                return;
+            QString where = QString::fromLatin1(control.metaObject()->className()) + u' ' + control.objectName();
+            for (const QWidget* up = control.parentWidget(); up && up != &window; up = up->parentWidget())
+                if (const auto* page = qobject_cast<const CPropertyPage*>(up)) {
+                    where += u" on the page \""_s + page->GetTitle() + u'"';
+                    break;
+                }
+            shown.push_back({name, where, text});
+        };
+        const auto items = [&](const QWidget& control, QAbstractItemModel* model) {
+            if (!model || !models.insert(model).second)
+                return;
+            for (int column = 0; column < model->columnCount(); ++column)
+                add(control, model->headerData(column, Qt::Horizontal).toString());
+            const std::function<void(const QModelIndex&)> rows = [&](const QModelIndex& parent) {
+                if (model->canFetchMore(parent))
+                    model->fetchMore(parent); // as a person opens the branch
+                for (int row = 0; row < model->rowCount(parent); ++row)
+                    for (int column = 0; column < model->columnCount(parent); ++column) {
+                        const QModelIndex index = model->index(row, column, parent);
+                        add(control, index.data().toString());
+                        if (column == 0 && model->hasChildren(index))
+                            rows(index);
+                    }
+            };
+            rows(QModelIndex());
+        };
+        for (const QWidget* control : window.findChildren<QWidget*>()) {
+            if (const auto* combo = qobject_cast<const QComboBox*>(control)) {
+                items(*control, combo->model());
+                add(*control, combo->currentText());
+            } else if (const auto* view = qobject_cast<const QAbstractItemView*>(control)) {
+                items(*control, view->model());
+            } else if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+                add(*control, edit->text());
+            } else if (const auto* text = qobject_cast<const QTextEdit*>(control)) {
+                add(*control, text->toPlainText());
+            } else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(control)) {
+                add(*control, plain->toPlainText());
+            } else if (const auto* label = qobject_cast<const QLabel*>(control)) {
+                add(*control, label->text());
+            } else if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+                add(*control, button->text());
+            } else if (const auto* group = qobject_cast<const QGroupBox*>(control)) {
+                add(*control, group->title());
+            }
+        }
+    }
+
     // What a chart shows: its titles, legends, labels and values.
     static QString ChartText(CChartView& chart)
     {
@@ -344,6 +592,9 @@ protected:
 
     CommandRecordingContext m_context;
     std::vector<PlantedRow> m_rows;
+    // Where a dialog asked while a command is walked is walked to (the handler of unexpected
+    // dialogs outlives the test).
+    static inline std::vector<ShownText>* s_walked = nullptr;
 };
 
 // Every table that names an employee is listed by a tab or says why no tab lists it, and every
@@ -420,41 +671,8 @@ TEST_P(MenuPageRuleTest, NoCommandShowsARowOfAHiddenTab)
 // menus prints one to a profile that hides its page, whatever area declares the command.
 TEST_P(MenuPageRuleTest, NoCommandShowsAColumnOfAHiddenPage)
 {
-    std::map<QString, QString> markers; // column (lower case) -> its marker
-    std::map<QString, QString> tableOf; // column (lower case) -> [Employee] or [Employee2]
-    for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables()) {
-        if (table.name.compare(u"Employee"_s, Qt::CaseInsensitive) != 0 && table.name.compare(u"Employee2"_s, Qt::CaseInsensitive) != 0)
-            continue;
-        for (const SchemaColumnDefinition& column : table.columns) {
-            const QString type = column.definition.section(u' ', 0, 0).section(u'(', 0, 0).toUpper();
-            if (type == u"MEMO"_s || (type == u"TEXT"_s && (column.TextLength() == 0 || column.TextLength() >= 5)))
-                tableOf[column.name.toLower()] = table.name;
-        }
-    }
-    const auto hiddenBy = [](const QString& setting) {
-        return HiddenEmployeeColumns([&](const QString& c) { return c == setting ? 1 : 0; });
-    };
-    std::set<QString> settings = {u"Total"_s};
-    for (const EmpPageSpec& spec : EmpPageTable())
-        if (const char* column = EmpPageColumnsSetting(spec.page))
-            settings.insert(QString::fromLatin1(column));
-    for (const QString& setting : settings)
-        for (const QString& column : hiddenBy(setting))
-            if (tableOf.contains(column) && !markers.contains(column))
-                markers[column] = u"Kc%1k"_s.arg(markers.size() + 10);
-    QStringList columns2;
-    QVariantList values2;
-    for (const auto& [column, marker] : markers) {
-        if (tableOf[column].compare(u"Employee2"_s, Qt::CaseInsensitive) != 0) {
-            SetEmployee(1, u'[' + column + u"] = ?"_s, {marker});
-        } else {
-            columns2 << u'[' + column + u"] = ?"_s;
-            values2 << marker;
-        }
-    }
-    Exec(u"INSERT INTO [Employee2] ([empid]) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM [Employee2] WHERE [empid] = 1)"_s);
-    if (!columns2.isEmpty())
-        Exec(u"UPDATE [Employee2] SET "_s + columns2.join(u", "_s) + u" WHERE [empid] = 1"_s, values2);
+    const std::map<QString, QString> markers = PlantColumnMarkers();
+    const std::set<QString> settings = ColumnSettings();
 
     std::map<QString, std::vector<const CCommandSpec*>> printers; // column -> the commands that print it
     for (const CCommandSpec* spec : MenuCommands()) {
@@ -467,7 +685,7 @@ TEST_P(MenuPageRuleTest, NoCommandShowsAColumnOfAHiddenPage)
 
     int user = 0;
     for (const QString& setting : settings) {
-        const QSet<QString> hidden = hiddenBy(setting);
+        const QSet<QString> hidden = HiddenBy(setting);
         const QString initials = u"H%1"_s.arg(++user);
         AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [&](CProfileSet& set) { set.SetFlag(setting, 1); });
         SignOn(initials);
@@ -482,7 +700,7 @@ TEST_P(MenuPageRuleTest, NoCommandShowsAColumnOfAHiddenPage)
             const Run result = RunCommand(*spec);
             for (const QString& column : hidden)
                 if (markers.contains(column)) {
-                    EXPECT_FALSE(result.output.contains(markers[column]))
+                    EXPECT_FALSE(result.output.contains(markers.at(column)))
                         << spec->pszMenu << " shows [" << column.toStdString() << "] with " << setting.toStdString() << " hidden";
                 }
         }
@@ -721,20 +939,14 @@ TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
         return out;
     };
 
-    std::set<QString> settings = {u"Total"_s};
-    for (const EmpPageSpec& spec : EmpPageTable())
-        if (const char* column = EmpPageColumnsSetting(spec.page))
-            settings.insert(QString::fromLatin1(column));
-    const auto hiddenBy = [](const QString& setting) {
-        return HiddenEmployeeColumns([&](const QString& c) { return c == setting ? 1 : 0; });
-    };
+    const std::set<QString> settings = ColumnSettings();
     // The commands whose output follows a planted value when nothing is hidden: only they can
     // tell one.
     std::vector<const CCommandSpec*> following;
     {
         QSet<QString> every;
         for (const QString& setting : settings)
-            every += hiddenBy(setting);
+            every += HiddenBy(setting);
         std::set<QString> everyTable;
         for (const SchemaTableDefinition* table : ListedTables())
             everyTable.insert(table->name);
@@ -764,7 +976,7 @@ TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
                 hiddenTables.insert(table->name);
         std::vector<std::map<const CCommandSpec*, QString>> runs;
         for (int variant = 0; variant < 3; ++variant) {
-            plant(hiddenBy(setting), variant);
+            plant(HiddenBy(setting), variant);
             plantRows(hiddenTables, variant);
             runs.push_back(outputs(run));
         }
@@ -775,6 +987,89 @@ TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
                     << "): " << FirstDifference(runs[0][spec], runs[variant][spec]).toStdString();
         SignOn(u"ADMIN"_s);
     }
+}
+
+// What a person can reach from any menu, as a user whose profile hides one page of the employee
+// window: no control of any window a command opens, on any page of it reached as a person
+// reaches it (every tab, a wizard's pages with Next, the employee search's list after a search
+// for everyone, the employee tree), nor of any dialog it asks, holds a value of that page:
+// neither a text of Ash's own columns the page hides nor a row of Ash's its tab lists, each
+// marked. A profile that hides another page is still shown them. A command that opens nothing
+// to walk is declared with its reason.
+TEST_P(MenuPageRuleTest, NoWindowACommandOpensHoldsAValueOfAHiddenPage)
+{
+    struct Marker {
+        QString marker;
+        QString what;                                         // the column or table it stands in
+        std::function<bool(const QString& setting)> hiddenBy; // whether a profile setting alone hides it
+    };
+    std::vector<Marker> markers;
+    for (const auto& [column, marker] : PlantColumnMarkers())
+        markers.push_back(
+            {marker, u'[' + column + u']', [column](const QString& setting) { return HiddenBy(setting).contains(column); }});
+    std::set<QString> settings = ColumnSettings();
+    for (const PlantedRow& row : m_rows) {
+        settings.insert(QString::fromLatin1(EmpPageSpecOf(row.page).profileColumn));
+        markers.push_back({row.marker, row.table, [page = row.page](const QString& setting) {
+                               return ProfileHidesEmpPage(page, [&](const QString& c) { return c == setting ? 1 : 0; });
+                           }});
+    }
+    const auto markerOf = [&](const QString& what) {
+        const auto m = std::find_if(markers.begin(), markers.end(), [&](const Marker& m) { return m.what == what; });
+        return m == markers.end() ? QString() : m->marker;
+    };
+    const auto holds = [](const std::vector<ShownText>& shown, const QString& marker) {
+        return std::any_of(shown.begin(), shown.end(), [&](const ShownText& t) { return t.text.contains(marker); });
+    };
+    RegisterHiddenColumnRule();
+
+    // The commands whose windows hold each marker when nothing is hidden: only they can show it.
+    std::map<QString, std::set<const CCommandSpec*>> holders; // marker -> the commands
+    for (const CCommandSpec* spec : EveryMenuCommand()) {
+        const std::vector<ShownText> shown = WalkCommand(*spec);
+        // A command that opens nothing to walk says why.
+        if (CommandsNotWalked().contains(spec->nID)) {
+            EXPECT_TRUE(shown.empty()) << spec->pszMenu << " is said to open no window but opens one";
+        } else if (shown.empty()) {
+            EXPECT_TRUE(CommandsNotRun().contains(spec->nID)) << spec->pszMenu << " opens no window here and says not why";
+        }
+        for (const Marker& m : markers)
+            if (holds(shown, m.marker))
+                holders[m.marker].insert(spec);
+    }
+    const CCommandSpec* lookup = FindCommandIn(m_context.commands, ID_EMPLOYEE_MAINTENANCE);
+    ASSERT_NE(lookup, nullptr);
+    EXPECT_TRUE(holders[markerOf(u"[deptcode]"_s)].contains(lookup))
+        << "the employee search lists the department of everyone found";
+
+    int user = 0;
+    for (const QString& setting : settings) {
+        const QString initials = u"W%1"_s.arg(++user);
+        AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [&](CProfileSet& set) { set.SetFlag(setting, 1); });
+        SignOn(initials);
+        const auto flag = [&](const QString& c) { return c == setting ? 1 : 0; };
+        std::set<const CCommandSpec*> run;
+        for (const Marker& m : markers)
+            if (m.hiddenBy(setting))
+                run.insert(holders[m.marker].begin(), holders[m.marker].end());
+        for (const CCommandSpec* spec : run) {
+            if (ProfileDisables(*spec, flag))
+                continue;                               // the menu item is disabled for this profile
+            std::set<std::pair<QString, QString>> told; // each control and marker once, from the page first showing it
+            for (const ShownText& t : WalkCommand(*spec))
+                for (const Marker& m : markers)
+                    if (m.hiddenBy(setting) && t.text.contains(m.marker) && told.insert({t.control, m.marker}).second)
+                        ADD_FAILURE() << spec->pszMenu << ": " << t.window.toStdString() << ", " << t.control.toStdString()
+                                      << " shows " << m.what.toStdString() << " with " << setting.toStdString() << " hidden: \""
+                                      << t.text.toStdString() << '"';
+        }
+        SignOn(u"ADMIN"_s);
+    }
+    AddRestrictedUser(u"WADD"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& set) { set.SetFlag(u"Address"_s, 1); });
+    SignOn(u"WADD"_s);
+    EXPECT_TRUE(holds(WalkCommand(*lookup), markerOf(u"[deptcode]"_s)))
+        << "a profile hiding the Address page is shown the department";
+    SignOn(u"ADMIN"_s);
 }
 
 KESTRO_ALL_BACKENDS(MenuPageRuleTest);

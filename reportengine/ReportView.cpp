@@ -10,8 +10,10 @@
 #include "framework/CalendarDlg.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/ui/AwayFromWindow.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 
@@ -19,6 +21,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -313,13 +318,36 @@ bool CReportView::RunQuery(const QString& sql, const QVariantList& values, const
     const QString read = WithHiddenRowsLeftOut(
         sql, [](QStringView table) { return SignedOnHidesRowsOf(table.toString()); }, shown);
     try {
-        // Planned with its values each run: a report's range of dates decides how best to read.
-        CStatementReader reader(*db, read, values, ResultSize::Any, StatementReuse::PlannedEachRun);
-        const CReportRow current(*reader);
-        while (reader->Next()) {
+        // The statement runs, and its first row is read, on a thread kept for that while the
+        // window goes on painting: the database does the whole of a sort there (a driver may
+        // read every row at once), which at a few hundred thousand rows would stop the window.
+        // The connection is the session's own, lent to the statement meanwhile, so that the
+        // statement sees what the session has written (a bulk update's trial run reads inside
+        // its transaction), and whatever the window's thread runs then waits for it to come back.
+        // The rows go to `row` here, on the window's thread, as the report's writer is.
+        const auto away = [db](const std::function<void()>& job) {
+            CLentConnection lent(*db);
+            if (lent.IsLent())
+                RunAwayFromWindowOnKeptThread([&] { lent.Run(job); });
+            else
+                job();
+        };
+        std::unique_ptr<CStatementReader> reader;
+        bool more = false;
+        away([&] {
+            // Planned with its values each run: a report's range of dates decides how best to read.
+            reader = std::make_unique<CStatementReader>(*db, read, values, ResultSize::Any, StatementReuse::PlannedEachRun);
+            more = (*reader)->Next();
+        });
+        const CReportRow current(**reader);
+        for (; more; more = (*reader)->Next()) {
             row(current);
             ReportRowRead();
         }
+        // The SQLite ODBC driver holds a statement's whole result until the statement closes,
+        // and frees it then: there too.
+        if (db->Clients().odbc)
+            away([&reader] { reader.reset(); });
     } catch (const CDBException& e) {
         qCWarning(lcReports).noquote() << "A report query failed:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);

@@ -417,6 +417,7 @@ bool CDatabase::IsOpen() const
 
 void CDatabase::Close()
 {
+    WaitIfLent();
     m_open = false;
     m_clients.reset();
     // Kept statements go before their connection: SQLite closes no connection that still has
@@ -511,6 +512,7 @@ QString CDatabase::GetDatabaseFile() const
 
 const CDatabase::ClientHandles& CDatabase::Clients() const
 {
+    WaitIfLent();
     if (m_streamingReader) {
         CRowReader* reader = m_streamingReader;
         m_streamingReader = nullptr;
@@ -525,12 +527,77 @@ const CDatabase::ClientHandles& CDatabase::Clients() const
 
 QSqlDatabase CDatabase::Handle() const
 {
+    WaitIfLent();
     if (m_streamingReader) {
         CRowReader* reader = m_streamingReader;
         m_streamingReader = nullptr;
         reader->Detach();
     }
     return QSqlDatabase::database(m_connectionName, false);
+}
+
+void CDatabase::WaitForReturn() const
+{
+    Lending& lending = *m_lending;
+    std::unique_lock lock(lending.mutex);
+    if (!lending.lent || lending.holder == std::this_thread::get_id())
+        return;
+    ++lending.waits;
+    lending.returned.wait(lock, [&] { return !lending.lent; });
+}
+
+int CDatabase::LentWaits() const
+{
+    const std::lock_guard lock(m_lending->mutex);
+    return m_lending->waits;
+}
+
+CLentConnection::CLentConnection(CDatabase& db) : m_db(db)
+{
+    if (!db.IsOpen())
+        return;
+    const CDatabase::ClientHandles& clients = db.Clients();
+    if (!clients.lite && !clients.pg && !clients.odbc)
+        return;
+    CDatabase::Lending& lending = *db.m_lending;
+    const std::lock_guard lock(lending.mutex);
+    lending.holder = std::thread::id();
+    lending.lent.store(true, std::memory_order_release);
+    m_lent = true;
+}
+
+CLentConnection::~CLentConnection()
+{
+    GiveBack();
+}
+
+void CLentConnection::Run(const std::function<void()>& job)
+{
+    if (!m_lent) {
+        job();
+        return;
+    }
+    {
+        const std::lock_guard lock(m_db.m_lending->mutex);
+        m_db.m_lending->holder = std::this_thread::get_id();
+    }
+    struct Back {
+        CLentConnection* lent;
+        ~Back() { lent->GiveBack(); }
+    } back{this};
+    job();
+}
+
+void CLentConnection::GiveBack()
+{
+    CDatabase::Lending& lending = *m_db.m_lending;
+    const std::lock_guard lock(lending.mutex);
+    if (!m_lent)
+        return;
+    m_lent = false;
+    lending.holder = std::thread::id();
+    lending.lent.store(false, std::memory_order_release);
+    lending.returned.notify_all();
 }
 
 bool CDatabase::BeginTrans()
@@ -668,6 +735,7 @@ void CDatabase::Exec(QSqlQuery& query, const QVariantList& values)
 
 QString CDatabase::Translate(const QString& sql) const
 {
+    WaitIfLent();
     // Texts with their values written in would fill the map: it starts again when full.
     constexpr qsizetype kMaxTexts = 512;
     if (!sql.isEmpty() && SameHeldText(m_lastText, sql))

@@ -11,9 +11,13 @@
 
 #include <QHash>
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 class CStatementCache;
@@ -141,7 +145,11 @@ public:
     // The text in the backend's dialect, translated once per text and connection.
     QString Translate(const QString& sql) const;
     // The statements this connection keeps prepared for the readers of its client library.
-    const std::shared_ptr<CStatementCache>& Statements() const { return m_statements; }
+    const std::shared_ptr<CStatementCache>& Statements() const
+    {
+        WaitIfLent();
+        return m_statements;
+    }
     // The connection for a statement of its own: a streaming reader that still holds it
     // reads its rows ahead first.
     QSqlDatabase Handle() const;
@@ -155,9 +163,14 @@ public:
     };
     const ClientHandles& Clients() const;
     // The reader whose pending rows hold the connection, until it finishes or is released.
-    void SetStreamingReader(CRowReader* reader) { m_streamingReader = reader; }
+    void SetStreamingReader(CRowReader* reader)
+    {
+        WaitIfLent();
+        m_streamingReader = reader;
+    }
     void ReleaseStreamingReader(const CRowReader* reader)
     {
+        WaitIfLent();
         if (m_streamingReader == reader)
             m_streamingReader = nullptr;
     }
@@ -172,8 +185,32 @@ public:
     // The kind of the last BeginTrans or CommitTrans failure.
     CDBException::Kind TransactionErrorKind() const { return m_transactionErrorKind; }
 
+    // While the connection is lent to a job on another thread (CLentConnection), it is that
+    // job's alone: a use from any other thread (a timer or a queued call on the window's thread,
+    // whose event loop turns meanwhile) waits here until the job has given it back. Every way to
+    // the driver passes here: the connection's handles, its kept statements and translations, a
+    // streaming reader's rows.
+    void WaitIfLent() const
+    {
+        if (m_lending->lent.load(std::memory_order_acquire))
+            WaitForReturn();
+    }
+    // How many uses have waited so for a lent connection since it was made (tests and benches).
+    int LentWaits() const;
+
 private:
     friend class CSavepoint;
+    friend class CLentConnection;
+    void WaitForReturn() const;
+    struct Lending {
+        std::mutex mutex;
+        std::condition_variable returned;
+        std::atomic<bool> lent{false};
+        std::thread::id holder; // the job's thread, once the job runs
+        int waits = 0;
+    };
+    // Not swapped by TakeOver: it is this object's, as the thread that lends it is.
+    const std::unique_ptr<Lending> m_lending = std::make_unique<Lending>();
     void OpenWith(const QString& driver, const std::function<void(QSqlDatabase&)>& configure);
     void OpenOdbcWith(const QString& dsn, const QString& connectOptions);
     void DetectDialect();
@@ -200,4 +237,31 @@ private:
     // neighbours of each employee opened) is not hashed every time.
     mutable QString m_lastText;
     mutable QString m_lastTranslation;
+};
+
+// Lends a connection to a job that runs on another thread: a report's statement, say, while the
+// window's thread keeps painting. Made on the connection's own thread, which first makes the
+// connection ready for the job (a streaming reader reads its rows ahead; the client handles are
+// looked up, which only the owning thread can do). From then on until the job has run, a use of
+// the connection from any thread but the job's waits for it (CDatabase::WaitIfLent). The job must
+// need nothing of the lender's thread, so that such a wait always ends.
+class CLentConnection {
+public:
+    explicit CLentConnection(CDatabase& db);
+    // Gives the connection back if the job did not run.
+    ~CLentConnection();
+    CLentConnection(const CLentConnection&) = delete;
+    CLentConnection& operator=(const CLentConnection&) = delete;
+
+    // Whether the connection is lent: one through the generic driver only belongs to its thread,
+    // and is not; its jobs run where they are asked for.
+    bool IsLent() const { return m_lent; }
+    // Runs `job` as the connection's holder on the calling thread; the connection is given back
+    // when the job returns or throws.
+    void Run(const std::function<void()>& job);
+
+private:
+    void GiveBack();
+    CDatabase& m_db;
+    bool m_lent = false;
 };

@@ -1430,6 +1430,10 @@ void CRecordset::ReadMembers(const CRowReader& reader, FirstRow* keep)
 
 void CRecordset::FetchNextStreamed()
 {
+    // A set read a row at a time goes to the driver at each step: not while the connection is
+    // lent to another thread.
+    if (m_pDatabase)
+        m_pDatabase->WaitIfLent();
     if (m_native) {
         FetchNextNative();
         return;
@@ -1506,6 +1510,8 @@ void CRecordset::ReleaseNative()
 
 void CRecordset::Close()
 {
+    if (m_streaming && m_pDatabase)
+        m_pDatabase->WaitIfLent(); // its statement is freed on the driver
     m_stream.reset();
     ReleaseNative();
     m_streaming = false;

@@ -1,11 +1,31 @@
 #include "AwayFromWindow.h"
 
+#include "OrderedWorker.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QString>
 #include <QThread>
 
+#include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
+
+namespace {
+
+// How long the window's thread waits for a job before its event loop turns: well under a pause
+// a person sees, and longer than most statements take.
+constexpr std::chrono::milliseconds kKeptThreadGrace{10};
+
+COrderedWorker& KeptThread()
+{
+    static COrderedWorker thread;
+    return thread;
+}
+
+} // namespace
 
 void RunAwayFromWindow(const char* name, const std::function<void()>& job)
 {
@@ -22,4 +42,49 @@ void RunAwayFromWindow(const char* name, const std::function<void()>& job)
     wait.exec(QEventLoop::ExcludeUserInputEvents);
     // The loop ends early when the application quits meanwhile: the job is waited for all the same.
     thread->wait();
+}
+
+void RunAwayFromWindowOnKeptThread(const std::function<void()>& job)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread()) {
+        job();
+        return;
+    }
+    // On this thread's stack: it returns only once the job has said it ended, under the lock,
+    // after which the kept thread touches none of it.
+    struct Away {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        std::exception_ptr failure;
+        QEventLoop* loop = nullptr;
+    } away;
+    KeptThread().Give([&away, &job] {
+        std::exception_ptr failure;
+        try {
+            job();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard lock(away.mutex);
+        away.done = true;
+        away.failure = failure;
+        if (away.loop)
+            QMetaObject::invokeMethod(away.loop, &QEventLoop::quit, Qt::QueuedConnection);
+        away.ended.notify_all();
+    });
+    std::unique_lock lock(away.mutex);
+    if (!away.ended.wait_for(lock, kKeptThreadGrace, [&away] { return away.done; })) {
+        QEventLoop wait;
+        away.loop = &wait;
+        lock.unlock();
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+        lock.lock();
+        // The loop ends early when the application quits meanwhile: the job is waited for all the same.
+        away.ended.wait(lock, [&away] { return away.done; });
+        away.loop = nullptr;
+    }
+    if (away.failure)
+        std::rethrow_exception(away.failure);
 }

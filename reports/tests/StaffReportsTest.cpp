@@ -4,6 +4,9 @@
 
 #include "reportengine/tests/PdfText.h"
 
+#include "framework/AppDatabase.h"
+#include "platform/db/StatementCount.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -13,8 +16,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QThread>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -561,6 +568,87 @@ TEST_P(PhoneListTest, InternalPhoneList)
         {"<<BLANK>> department", [](CRepPhone& v) { Choose(v, CReportView::IDC_DEPT, kBlankChoice); },
          {u"~3|Cole,Ann|203|07203||L1 - Leeds|"_s, u"~4|Dunn,Ann|204|07204||L1 - Leeds|"_s}},
     });
+}
+
+// ---- a report's statement away from the window's thread ------------------------------------
+
+namespace {
+
+// The phone list's statement, watched on the thread that runs it: there it queues a use of the
+// same connection on the window's thread (as a timer or a posted call would meet it while the
+// window turns) and goes on only once that use has found the connection lent to it.
+struct AwayWatch {
+    CDatabase* db = nullptr;
+    int waitsBefore = 0;
+    std::atomic<bool> queued{false};
+    QThread* ranOn = nullptr;
+    bool useWaited = false;
+    QVariant counted; // what the queued use read
+};
+AwayWatch* g_away = nullptr;
+
+void QueueAUseWhileAway(const QString& sql, const QVariantList&)
+{
+    AwayWatch* watch = g_away;
+    if (!watch || !sql.contains(u"portno"_s) || QThread::currentThread() == qApp->thread() || watch->queued.exchange(true))
+        return;
+    watch->ranOn = QThread::currentThread();
+    CDatabase* db = watch->db;
+    QMetaObject::invokeMethod(
+        qApp, [watch, db] { watch->counted = db->ScalarQuery(u"SELECT COUNT(*) FROM [Employee]"_s); }, Qt::QueuedConnection);
+    // Bounded only so that a use that does not wait fails the test rather than hangs it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (db->LentWaits() == watch->waitsBefore && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    watch->useWaited = db->LentWaits() > watch->waitsBefore;
+}
+
+} // namespace
+
+// The report's statement runs on a thread of its own on the session's connection, while the
+// window's thread turns; a use of that connection from the window's thread meanwhile waits for
+// the statement to give it back, and then reads what is stored, and the report's rows are the
+// same.
+TEST_P(PhoneListTest, TheStatementRunsAwayFromTheWindowAndAUseMeanwhileWaitsForIt)
+{
+    AwayWatch watch;
+    watch.db = CAppDatabase::Get(false);
+    watch.waitsBefore = watch.db->LentWaits();
+    g_away = &watch;
+    StatementCount::SetObserver(&QueueAUseWhileAway);
+    struct Unwatch {
+        ~Unwatch()
+        {
+            StatementCount::SetObserver(nullptr);
+            g_away = nullptr;
+        }
+    } unwatch;
+
+    CRepPhone view;
+    view.OnInitialUpdate();
+    ASSERT_TRUE(Preview(view));
+    EXPECT_EQ(Lines(view), (QStringList{u"~1|Ash,Ann|201|07201|D1 - Sales|L1 - Leeds|"_s, u"~2|Bell,Ann|202|07202|D2 - Stores|L1 - Leeds|"_s,
+                                        u"~3|Cole,Ann|203|07203||L1 - Leeds|"_s, u"~4|Dunn,Ann|204|07204||L1 - Leeds|"_s}));
+    ASSERT_TRUE(watch.queued);
+    EXPECT_NE(watch.ranOn, qApp->thread());
+    EXPECT_TRUE(watch.useWaited);
+    EXPECT_EQ(watch.counted.toLongLong(), 7);
+}
+
+// A statement the database refuses on the thread it runs on is shown in the database's words on
+// the window's thread, no row is given, and the connection is back for what follows.
+TEST_P(PhoneListTest, ARefusedStatementIsShownInTheDatabasesWordsAndTheConnectionComesBack)
+{
+    ScriptedMessages messages;
+    EXPECT_FALSE(CReportView::RunQuery(u"SELECT [nosuchcolumn] FROM [Employee]"_s, {}, [](const CReportRow&) { ADD_FAILURE(); }));
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].contains(u"nosuchcolumn"_s, Qt::CaseInsensitive)) << messages.Texts()[0].toStdString();
+
+    int rows = 0;
+    EXPECT_TRUE(CReportView::RunQuery(u"SELECT [empid] FROM [Employee] ORDER BY [empid]"_s, {}, [&rows](const CReportRow&) { ++rows; }));
+    EXPECT_EQ(rows, 7);
+    EXPECT_EQ(CAppDatabase::Get(false)->ScalarQuery(u"SELECT COUNT(*) FROM [Employee]"_s).toLongLong(), 7);
+    EXPECT_EQ(messages.Texts().size(), 1);
 }
 
 TEST_P(PhoneListTest, PhoneListByDepartmentGroupsAndBreaks)

@@ -107,8 +107,15 @@ std::optional<StartupTime> TimeStartup(const QString& program, const QStringList
         std::fprintf(stderr, "%s: %s did not start (exit code %d)\n", kStartupBenchName, qPrintable(program), process.exitCode());
         return std::nullopt;
     }
-    return StartupTime{seconds, double(shown->atMainNs - started) / 1e9, shown->objects, double(shown->checkNs) / 1e9,
-                       double(shown->descriptionNs) / 1e9, afterShown, started, shown->atMainNs, marks};
+    return StartupTime{seconds,
+                       double(shown->atMainNs - started) / 1e9,
+                       shown->objects,
+                       double(shown->checkNs) / 1e9,
+                       double(shown->descriptionNs) / 1e9,
+                       afterShown,
+                       started,
+                       shown->atMainNs,
+                       marks};
 }
 
 // A start split at its marks, in seconds; a part a side does not have is 0. The program:
@@ -116,14 +123,14 @@ std::optional<StartupTime> TimeStartup(const QString& program, const QStringList
 // building begun, the sign-on window), the answer to the check's beginning (the user's row
 // read), the check (the main window's preparation and the read-ahead run meanwhile), the check's
 // end to the start-up's own work done (what of the preparation outlasted the check, the system
-// parameters, the version, the courses' question, the main window shown), and from there to the
-// first paint (the first window's command, the main window's first paint). The empty window:
+// parameters, the version, the courses' question, the main window shown), the commands it posted
+// (the first window's, the diary's) and the main window's first paint. The empty window:
 // its shared objects, main() to the check, the check, and the check's end to its first paint.
 struct StartupParts {
-    static constexpr int kCount = 6;
-    static constexpr const char* kNames[kCount] = {"shared objects before main()", "main() to the sign-on answered",
-                                                   "the answer to the check",      "the Argon2id check",
-                                                   "the check to the main window shown", "then to the first paint"};
+    static constexpr int kCount = 7;
+    static constexpr const char* kNames[kCount] = {
+        "shared objects before main()",       "main() to the sign-on answered", "the answer to the check", "the Argon2id check",
+        "the check to the main window shown", "the first window's commands",    "the first paint"};
     double seconds[kCount] = {};
 };
 
@@ -143,15 +150,18 @@ StartupParts PartsOf(const StartupTime& t)
     parts.seconds[3] = span(m.checkBeganNs, m.checkEndedNs);
     if (m.startupDoneNs > 0) {
         parts.seconds[4] = span(m.checkEndedNs, m.startupDoneNs);
-        parts.seconds[5] = span(m.startupDoneNs, shown);
+        parts.seconds[5] = span(m.startupDoneNs, m.commandsRunNs);
+        parts.seconds[6] = span(m.commandsRunNs, shown);
     } else {
-        parts.seconds[5] = span(m.checkEndedNs, shown);
+        parts.seconds[6] = span(m.checkEndedNs, shown);
     }
     return parts;
 }
 
 // The program's start and the empty window's, part by part (medians of the rounds), and the
-// part the program's start differs most in: what the rest of the difference is made of.
+// part the program's start differs most in: what the rest of the difference is made of. The
+// check counts among them: the program prepares its main window and reads ahead on the
+// window's thread while the check runs, which can lengthen the check on a busy machine.
 void PrintParts(const QList<StartupParts>& program, const QList<StartupParts>& window)
 {
     std::printf("  the parts of a start, medians of the rounds (the program / the empty window, the difference):");
@@ -164,14 +174,14 @@ void PrintParts(const QList<StartupParts>& program, const QList<StartupParts>& w
         for (const StartupParts& parts : window)
             w << parts.seconds[k];
         const double difference = Median(p) - Median(w);
-        std::printf("%s %s %.1f / %.1f ms (%+.1f)", k == 0 ? "" : ";", StartupParts::kNames[k], Median(p) * 1e3,
-                    Median(w) * 1e3, difference * 1e3);
-        if (k != 3 && difference > most) {
+        std::printf("%s %s %.1f / %.1f ms (%+.1f)", k == 0 ? "" : ";", StartupParts::kNames[k], Median(p) * 1e3, Median(w) * 1e3,
+                    difference * 1e3);
+        if (difference > most) {
             most = difference;
             mostAt = k;
         }
     }
-    std::printf("\n  the most of the program's own difference: %s, %.1f ms more than the empty window's\n",
+    std::printf("\n  the most of the program's difference: %s, %.1f ms more than the empty window's\n",
                 StartupParts::kNames[mostAt], most * 1e3);
 }
 
@@ -205,8 +215,13 @@ bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const
     const QStringList sameWorkArguments{backend.source, password, description};
     const QStringList windowArguments{backend.source, password};
 
-    std::optional<StartupTime> p =
-        TimeStartup(programFile, programArguments + QStringList{QStringLiteral("--describe"), description}, platform);
+    // A first start does the day's once-a-day work (the update of open-ended absences, which
+    // reads every absence), which the timed starts then skip: the described start comes after
+    // it, so that the bare side does not run again what the program's timed starts do not.
+    std::optional<StartupTime> p = TimeStartup(programFile, programArguments, platform);
+    if (!p)
+        return false;
+    p = TimeStartup(programFile, programArguments + QStringList{QStringLiteral("--describe"), description}, platform);
     std::optional<StartupTime> b = TimeStartup(backend.bare, sameWorkArguments, platform);
     std::optional<StartupTime> w = TimeStartup(backend.bare, windowArguments, platform);
     if (!p || !w || !b)

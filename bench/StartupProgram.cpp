@@ -131,6 +131,7 @@ int RunStartup(int argc, char** argv, const QString& path, const QString& passwo
     QMetaObject::invokeMethod(
         qApp,
         [atMain, &description, &painted, &startup, &afterShown] {
+            g_marks.commandsRunNs = MonotonicNs();
             painted = std::make_unique<CAfterNextPaint>(startup.MainFrame(), [atMain, &description, &afterShown] {
                 SayShown(atMain, g_checkNs.load());
                 g_marks.checkBeganNs = g_checkBeganNs.load();

@@ -18,7 +18,7 @@
 // The time of a side runs from before the process is started to its "shown" line, its own
 // Argon2id check included; the process's ending is outside it. Each start is split at the
 // moments it marks (StartupMarks) into parts, printed beside the empty window's with the part
-// the program's own work differs most in; every ratio printed has its verdict.
+// the program differs most in; every ratio printed has its verdict.
 
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
@@ -120,8 +120,8 @@ std::optional<StartupTime> TimeStartup(const QString& program, const QStringList
 
 // A start split at its marks, in seconds; a part a side does not have is 0. The program:
 // loading its shared objects, main() to the sign-on answered (Qt, the fonts, the main window's
-// building begun, the sign-on window), the answer to the check's beginning (the user's row
-// read), the check (the main window's preparation and the read-ahead run meanwhile), the check's
+// building begun, the sign-on window), the answer to the check's beginning (the sign-on's
+// handling of it, the user's row read), the check (the main window's preparation and the read-ahead run meanwhile), the check's
 // end to the start-up's own work done (what of the preparation outlasted the check, the system
 // parameters, the version, the courses' question, the main window shown), the commands it posted
 // (the first window's, the diary's) and the main window's first paint. The empty window:

@@ -850,6 +850,19 @@ QByteArray GoalVerdict(double ratio, double goal)
     return "(goal " + QByteArray::number(goal, 'f', 2) + (ratio <= goal ? ": met)" : ": NOT met)");
 }
 
+void PrintGrowth(const QString& backend, const char* work, int fewer, const TurnTimes& before, int more, const TurnTimes& after)
+{
+    const double employees = double(more) / std::max(fewer, 1);
+    const double program = after.program / std::max(before.program, 1e-9);
+    const double bare = after.bare / std::max(before.bare, 1e-9);
+    const double ratio = program / std::max(bare, employees);
+    std::printf("  %-10s %s from %d to %d employees: %.1f times (%.1f to %.1f ms), the bare side %.1f times (%.1f to %.1f ms), "
+                "the employees %.1f times; over the larger of those two %.2f %s\n",
+                qPrintable(backend), work, fewer, more, program, before.program * 1e3, after.program * 1e3, bare,
+                before.bare * 1e3, after.bare * 1e3, employees, ratio, GoalVerdict(ratio, kGrowthGoal).constData());
+    std::fflush(stdout);
+}
+
 QStringList WrittenTables(const std::vector<BareStatement>& statements)
 {
     static const QRegularExpression written(QStringLiteral(R"(^\s*(?:UPDATE|INSERT\s+INTO|DELETE\s+FROM)\s+(\[[^\]]+\]))"),

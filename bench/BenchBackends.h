@@ -229,6 +229,16 @@ double ReadGoal(const QString& backend);
 // "(goal 2.00: met)", or "NOT met" when `ratio` is over `goal`: what every bench prints beside a ratio.
 QByteArray GoalVerdict(double ratio, double goal);
 
+// How much a work may grow with the database beyond what it must: from one size to a larger
+// one, the program's time grows at most this many times as much as the bare side's doing the
+// same work, or as the employees (linear) where the bare side's own grows less than that.
+constexpr double kGrowthGoal = 1.2;
+
+// One line of the growth of `work` on `backend` from `fewer` employees (`before`, medians of
+// its rounds) to `more` (`after`): the program's growth beside the bare side's and the
+// employees', its ratio to the larger of those two, and the verdict (kGrowthGoal).
+void PrintGrowth(const QString& backend, const char* work, int fewer, const TurnTimes& before, int more, const TurnTimes& after);
+
 // The bench run again as a session of its own on `dataSource` (its --session-of option), for a
 // session's first use: the lines it printed that start with `prefix`, each as the words after
 // its colon; nothing when the session did not run to a clean end. `more`: further arguments of

@@ -5,6 +5,8 @@
 // connection, and the planning alone against the reads alone. Interleaved rounds, each side
 // starting from the same rows (what a change wrote is put back outside the clock); prints the
 // medians, the ratio and the cost of each employee, and the statements one change starts.
+// Given several sizes (--sizes), each backend's growth from each size to the next beside the
+// bare side's and the employees' (kGrowthGoal).
 
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
@@ -119,19 +121,18 @@ private:
     std::vector<QVariantList> m_emptyDated;
 };
 
-} // namespace
+// The medians of one backend at one size: the whole change against the bare reads and writes,
+// and the planning against the bare reads.
+struct SizeTimes {
+    int employees = 0;
+    TurnTimes whole;
+    TurnTimes planning;
+};
 
-int main(int argc, char** argv)
+// The change and its bare side on every backend over a database of `sizes`; each backend's
+// medians added to `times`. False when a side's rows differ from the other's.
+bool BenchSize(const BenchSizes& sizes, const QString& folder, int rounds, QMap<QString, QList<SizeTimes>>& times)
 {
-    QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_pay_bench", 50000, 5);
-    if (!run)
-        return 1;
-    const BenchSizes sizes = run->sizes;
-    const QString folder = run->folder;
-    const int rounds = run->rounds;
     const QString source = folder + QStringLiteral("/kestro-pay-bench-%1.sqlite").arg(sizes.employees);
     GenerateAndDescribe(source, sizes, false);
     // The generator names bands without rows; give each one limits wide enough for any pay,
@@ -146,7 +147,7 @@ int main(int argc, char** argv)
     // The changes are made on a copy, so that a run stopped half way leaves the generated file whole.
     const QString work = folder + QStringLiteral("/kestro-pay-bench-work.sqlite");
     if (!CopyBenchDatabase("kestro_pay_bench", source, {work}))
-        return 1;
+        return false;
 
     CPayChangeCriteria criteria;
     criteria.kind = EPayChangeKind::Percentage;
@@ -226,6 +227,7 @@ int main(int argc, char** argv)
                         sizes.employees, listed, changed, rounds);
             PrintTurns(b.name, "pay change (plan and write)", "bare reads and writes", whole, items, "an employee", 2.0);
             PrintTurns(b.name, "plan alone", "bare reads", planning, items, "an employee", 2.0);
+            times[b.name] << SizeTimes{sizes.employees, whole, planning};
             std::printf("  %-10s the bare side's checks: %.1f ms (%.2f us an employee) of its writes' %.1f ms\n",
                         qPrintable(b.name), (checks.program - checks.bare) * 1e3,
                         (checks.program - checks.bare) * 1e6 / double(qMax<std::size_t>(1, changed)), checks.program * 1e3);
@@ -237,7 +239,51 @@ int main(int argc, char** argv)
         }
     } catch (const CDBException& e) {
         std::fprintf(stderr, "kestro_pay_bench: %s\n", qPrintable(e.m_strError));
+        return false;
+    }
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption sizesOption(
+        QStringLiteral("sizes"),
+        QStringLiteral("Employees of each database, comma-separated (default: --employees); the growth from each to the next "
+                       "is said."),
+        QStringLiteral("list"));
+    parser.addOption(sizesOption);
+    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_pay_bench", 50000, 5);
+    if (!run)
         return 1;
+    QList<int> employees{run->sizes.employees};
+    if (parser.isSet(sizesOption)) {
+        employees.clear();
+        for (const QString& n : parser.value(sizesOption).split(u','))
+            employees << n.toInt();
+    }
+    bool ok = true;
+    QMap<QString, QList<SizeTimes>> times;
+    for (const int count : employees) {
+        BenchSizes sizes = run->sizes;
+        sizes.employees = count;
+        sizes.absences = count;
+        if (!BenchSize(sizes, run->folder, run->rounds, times))
+            ok = false;
+    }
+    // How each grew with the database, from each size to the next.
+    for (auto it = times.cbegin(); it != times.cend(); ++it) {
+        const QList<SizeTimes>& sized = it.value();
+        for (qsizetype k = 1; k < sized.size(); ++k) {
+            PrintGrowth(it.key(), "pay change (plan and write)", sized[k - 1].employees, sized[k - 1].whole, sized[k].employees,
+                        sized[k].whole);
+            PrintGrowth(it.key(), "plan alone", sized[k - 1].employees, sized[k - 1].planning, sized[k].employees,
+                        sized[k].planning);
+        }
     }
     return ok ? 0 : 1;
 }

@@ -4,7 +4,8 @@
 // ODBC, and PostgreSQL when KESTRO_TEST_PG names a server), in interleaved rounds at each size
 // (--sizes 5000,20000,50000). Prints the medians, the ratio and the cost of each holiday, the
 // number of statements a loading starts, and the time of a whole drawing of the planner
-// against the drawing of the strip that a scroll step exposes.
+// against the drawing of the strip that a scroll step exposes; then each backend's growth from
+// each size to the next beside the bare read's and the employees' (kGrowthGoal).
 
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
@@ -18,12 +19,14 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QSqlQuery>
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -92,6 +95,8 @@ int main(int argc, char** argv)
     const int rounds = run->rounds;
     const QString server = qEnvironmentVariable("KESTRO_TEST_PG");
     bool ok = true;
+    // The medians of each backend and choice of department, at each size.
+    QMap<QString, QList<std::pair<int, TurnTimes>>> grown;
 
     for (const int count : employees) {
         BenchSizes sizes;
@@ -155,6 +160,8 @@ int main(int argc, char** argv)
                              stats.holidays, bare.rows);
                 ok = false;
             }
+            grown[b.name + (chosen == all ? QStringLiteral(" every department") : QStringLiteral(" one department"))]
+                << std::pair{count, times};
             const double ours = times.program;
             const double bareTime = times.bare;
             std::printf("%-10s %6d employees, department %s: %d holidays, %d shown, %zu bars in %d lanes; median of %d "
@@ -200,6 +207,13 @@ int main(int argc, char** argv)
         std::printf("SQLite loading: %d statements; whole drawing %.1f ms, scrolled strip %.1f ms\n", statements, whole * 1000,
                     strip * 1000);
         ok = ok && statements <= 2;
+    }
+    for (auto it = grown.cbegin(); it != grown.cend(); ++it) {
+        const QString backend = it.key().section(u' ', 0, 0);
+        const QByteArray work = "loading, " + it.key().section(u' ', 1).toUtf8() + ",";
+        for (qsizetype k = 1; k < it.value().size(); ++k)
+            PrintGrowth(backend, work.constData(), it.value()[k - 1].first, it.value()[k - 1].second, it.value()[k].first,
+                        it.value()[k].second);
     }
     return ok ? 0 : 1;
 }

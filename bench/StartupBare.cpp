@@ -65,6 +65,7 @@ constexpr char kBareName[] = KESTRO_BARE_NAME;
 
 qint64 g_checkNs = 0; // the time the Argon2id checks took
 qint64 g_readNs = 0;  // the time reading the description took, which the program does not do
+StartupMarks g_marks; // the check's beginning and end
 
 // The Argon2id check of the password against the hash, timed.
 bool PasswordMatches(const QByteArray& hash, const char* password)
@@ -74,7 +75,10 @@ bool PasswordMatches(const QByteArray& hash, const char* password)
     const CCheckOnRoundsProcessor processor;
     const qint64 started = MonotonicNs();
     const bool matches = crypto_pwhash_str_verify(hash.constData(), password, std::strlen(password)) == 0;
-    g_checkNs += MonotonicNs() - started;
+    g_marks.checkEndedNs = MonotonicNs();
+    g_checkNs += g_marks.checkEndedNs - started;
+    if (g_marks.checkBeganNs == 0)
+        g_marks.checkBeganNs = started;
     return matches;
 }
 
@@ -352,6 +356,7 @@ std::unique_ptr<CAfterNextPaint> SayShownAndQuit(QWidget* window, qint64 atMain)
 {
     return std::make_unique<CAfterNextPaint>(window, [atMain] {
         SayShown(atMain, g_checkNs, g_readNs);
+        SayMarks(g_marks);
         QApplication::quit();
     });
 }

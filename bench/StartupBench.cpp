@@ -16,7 +16,9 @@
 // then says its window's longest pause in the second after that paint, and the processor time
 // its window's thread spent in it, which is printed beside (goal 50 ms).
 // The time of a side runs from before the process is started to its "shown" line, its own
-// Argon2id check included; the process's ending is outside it.
+// Argon2id check included; the process's ending is outside it. Each start is split at the
+// moments it marks (StartupMarks) into parts, printed beside the empty window's with the part
+// the program differs most in; every ratio printed has its verdict.
 
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
@@ -53,6 +55,10 @@ struct StartupTime {
     // The program's longest pause in the second after its first paint, and the processor time
     // its window's thread spent in it (none for the bare sides).
     std::optional<Pause> afterShown;
+    // Its parts, from the process's start (see StartupParts).
+    qint64 startedNs = 0;
+    qint64 atMainNs = 0;
+    StartupMarks marks;
 
     // The side's own work: its time less the check and the description's reading.
     double Own() const { return seconds - check - description; }
@@ -85,8 +91,12 @@ std::optional<StartupTime> TimeStartup(const QString& program, const QStringList
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     // After the clock: the program's line on its work right after the first paint.
     std::optional<Pause> afterShown;
+    StartupMarks marks;
     while (process.canReadLine() || process.waitForReadyRead(120000)) {
-        const QList<QByteArray> words = process.readLine().trimmed().split(' ');
+        const QByteArray line = process.readLine();
+        if (const std::optional<StartupMarks> said = ReadMarks(line))
+            marks = *said;
+        const QList<QByteArray> words = line.trimmed().split(' ');
         if (words.size() == 3 && words[0] == "after") {
             afterShown = Pause{words[1].toDouble() * 1e-9, words[2].toDouble() * 1e-9};
             break;
@@ -97,8 +107,82 @@ std::optional<StartupTime> TimeStartup(const QString& program, const QStringList
         std::fprintf(stderr, "%s: %s did not start (exit code %d)\n", kStartupBenchName, qPrintable(program), process.exitCode());
         return std::nullopt;
     }
-    return StartupTime{seconds, double(shown->atMainNs - started) / 1e9, shown->objects, double(shown->checkNs) / 1e9,
-                       double(shown->descriptionNs) / 1e9, afterShown};
+    return StartupTime{seconds,
+                       double(shown->atMainNs - started) / 1e9,
+                       shown->objects,
+                       double(shown->checkNs) / 1e9,
+                       double(shown->descriptionNs) / 1e9,
+                       afterShown,
+                       started,
+                       shown->atMainNs,
+                       marks};
+}
+
+// A start split at its marks, in seconds; a part a side does not have is 0. The program:
+// loading its shared objects, main() to the sign-on answered (Qt, the fonts, the main window's
+// building begun, the sign-on window), the answer to the check's beginning (the sign-on's
+// handling of it, the user's row read), the check (the main window's preparation and the read-ahead run meanwhile), the check's
+// end to the start-up's own work done (what of the preparation outlasted the check, the system
+// parameters, the version, the courses' question, the main window shown), the commands it posted
+// (the first window's, the diary's) and the main window's first paint. The empty window:
+// its shared objects, main() to the check, the check, and the check's end to its first paint.
+struct StartupParts {
+    static constexpr int kCount = 7;
+    static constexpr const char* kNames[kCount] = {
+        "shared objects before main()",       "main() to the sign-on answered", "the answer to the check", "the Argon2id check",
+        "the check to the main window shown", "the first window's commands",    "the first paint"};
+    double seconds[kCount] = {};
+};
+
+StartupParts PartsOf(const StartupTime& t)
+{
+    StartupParts parts;
+    const qint64 shown = t.startedNs + qint64(t.seconds * 1e9);
+    const StartupMarks& m = t.marks;
+    const auto span = [](qint64 from, qint64 to) { return from > 0 && to >= from ? double(to - from) / 1e9 : 0.0; };
+    parts.seconds[0] = span(t.startedNs, t.atMainNs);
+    if (m.signOnAnsweredNs > 0) {
+        parts.seconds[1] = span(t.atMainNs, m.signOnAnsweredNs);
+        parts.seconds[2] = span(m.signOnAnsweredNs, m.checkBeganNs);
+    } else {
+        parts.seconds[1] = span(t.atMainNs, m.checkBeganNs);
+    }
+    parts.seconds[3] = span(m.checkBeganNs, m.checkEndedNs);
+    if (m.startupDoneNs > 0) {
+        parts.seconds[4] = span(m.checkEndedNs, m.startupDoneNs);
+        parts.seconds[5] = span(m.startupDoneNs, m.commandsRunNs);
+        parts.seconds[6] = span(m.commandsRunNs, shown);
+    } else {
+        parts.seconds[6] = span(m.checkEndedNs, shown);
+    }
+    return parts;
+}
+
+// The program's start and the empty window's, part by part (medians of the rounds), and the
+// part the program's start differs most in: what the rest of the difference is made of. The
+// check counts among them: the program prepares its main window and reads ahead on the
+// window's thread while the check runs, which can lengthen the check on a busy machine.
+void PrintParts(const QList<StartupParts>& program, const QList<StartupParts>& window)
+{
+    std::printf("  the parts of a start, medians of the rounds (the program / the empty window, the difference):");
+    double most = 0;
+    int mostAt = 0;
+    for (int k = 0; k < StartupParts::kCount; ++k) {
+        QList<double> p, w;
+        for (const StartupParts& parts : program)
+            p << parts.seconds[k];
+        for (const StartupParts& parts : window)
+            w << parts.seconds[k];
+        const double difference = Median(p) - Median(w);
+        std::printf("%s %s %.1f / %.1f ms (%+.1f)", k == 0 ? "" : ";", StartupParts::kNames[k], Median(p) * 1e3, Median(w) * 1e3,
+                    difference * 1e3);
+        if (difference > most) {
+            most = difference;
+            mostAt = k;
+        }
+    }
+    std::printf("\n  the most of the program's difference: %s, %.1f ms more than the empty window's\n",
+                StartupParts::kNames[mostAt], most * 1e3);
 }
 
 // One backend the start-up is timed on: the program's data source and the bare program that
@@ -131,8 +215,13 @@ bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const
     const QStringList sameWorkArguments{backend.source, password, description};
     const QStringList windowArguments{backend.source, password};
 
-    std::optional<StartupTime> p =
-        TimeStartup(programFile, programArguments + QStringList{QStringLiteral("--describe"), description}, platform);
+    // A first start does the day's once-a-day work (the update of open-ended absences, which
+    // reads every absence), which the timed starts then skip: the described start comes after
+    // it, so that the bare side does not run again what the program's timed starts do not.
+    std::optional<StartupTime> p = TimeStartup(programFile, programArguments, platform);
+    if (!p)
+        return false;
+    p = TimeStartup(programFile, programArguments + QStringList{QStringLiteral("--describe"), description}, platform);
     std::optional<StartupTime> b = TimeStartup(backend.bare, sameWorkArguments, platform);
     std::optional<StartupTime> w = TimeStartup(backend.bare, windowArguments, platform);
     if (!p || !w || !b)
@@ -143,6 +232,7 @@ bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const
     // its reading of the description) is shown beside.
     QList<double> wholePrograms, wholeBares, wholeWindows, programs, bares, windows, checks, programChecks, windowChecks;
     QList<double> programsBeforeMain, baresBeforeMain, afterPauses, afterCpus;
+    QList<StartupParts> programParts, windowParts;
     // The processors this run may use, which the rounds' checks take in turn.
     QList<int> processors;
     if (cpu_set_t allowed; sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
@@ -171,6 +261,8 @@ bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const
         programChecks << p->check;
         windowChecks << w->check;
         programsBeforeMain << p->beforeMain;
+        programParts << PartsOf(*p);
+        windowParts << PartsOf(*w);
         if (p->afterShown) {
             afterPauses << p->afterShown->seconds;
             afterCpus << p->afterShown->cpuSeconds;
@@ -197,17 +289,19 @@ bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const
     const double window = InterquartileMean(wholeWindows);
     std::printf("start-up to the first window, signed on, %s, %s, %d employees: program %.1f ms (%d shared objects), an empty "
                 "Qt main window after the same Argon2id check %.1f ms (%d shared objects) (means of the middle half of the "
-                "starts), median of the rounds' ratios %.2f %s; own work without the check %.2f\n",
+                "starts), median of the rounds' ratios %.2f %s; own work without the check %.2f %s\n",
                 qPrintable(backend.name), qPrintable(display.name), employees, program * 1e3, p->objects, window * 1e3,
-                w->objects, ratio, GoalVerdict(ratio, kStartupGoal).constData(), ownRatio);
-    std::printf("  ratio of the means of the middle half %.2f; medians of whole starts: program %.1f ms, empty window %.1f ms, "
-                "ratio %.2f\n",
-                program / window, Median(wholePrograms) * 1e3, Median(wholeWindows) * 1e3,
-                Median(wholePrograms) / Median(wholeWindows));
+                w->objects, ratio, GoalVerdict(ratio, kStartupGoal).constData(), ownRatio,
+                GoalVerdict(ownRatio, kStartupGoal).constData());
+    std::printf("  ratio of the means of the middle half %.2f %s; medians of whole starts: program %.1f ms, empty window %.1f "
+                "ms, ratio %.2f %s\n",
+                program / window, GoalVerdict(program / window, kStartupGoal).constData(), Median(wholePrograms) * 1e3,
+                Median(wholeWindows) * 1e3, Median(wholePrograms) / Median(wholeWindows),
+                GoalVerdict(Median(wholePrograms) / Median(wholeWindows), kStartupGoal).constData());
     const double bareTime = InterquartileMean(wholeBares);
     std::printf("  means of the middle half of whole starts, each with its own check: bare doing the program's work in plain "
-                "Qt %.1f ms (%d shared objects), the program %.2f times that\n",
-                bareTime * 1e3, b->objects, program / bareTime);
+                "Qt %.1f ms (%d shared objects), the program %.2f times that %s\n",
+                bareTime * 1e3, b->objects, program / bareTime, GoalVerdict(program / bareTime, kStartupGoal).constData());
     std::printf("  the Argon2id check: median %.1f ms (from %.1f to %.1f ms); means of the middle half: the program's %.1f ms, "
                 "the empty window's %.1f ms; each round's checks on one processor, the rounds taking %lld in turn\n",
                 Median(checks) * 1e3, *std::min_element(checks.begin(), checks.end()) * 1e3,
@@ -225,6 +319,7 @@ bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const
     // What the shared objects loaded before main() cost each side, apart.
     std::printf("  of which before main(): program %.1f ms, bare %.1f ms\n", Median(programsBeforeMain) * 1e3,
                 Median(baresBeforeMain) * 1e3);
+    PrintParts(programParts, windowParts);
     std::fflush(stdout);
     return true;
 }

@@ -43,6 +43,11 @@ constexpr char kStartupProgramName[] = "kestro_startup_program";
 constexpr int kAfterShownMs = 1000;
 
 std::atomic<qint64> g_checkNs{0}; // the time the Argon2id checks took
+// The first check's beginning and the last one's end; the sign-on answered and the start-up's
+// own work done are marked on the window's thread.
+std::atomic<qint64> g_checkBeganNs{0};
+std::atomic<qint64> g_checkEndedNs{0};
+StartupMarks g_marks;
 
 // The windows shown, as records: the sign-on window while it asks, the main window once the
 // first window has shown, and the statements run until then.
@@ -109,9 +114,13 @@ int RunStartup(int argc, char** argv, const QString& path, const QString& passwo
     COrvaneApp app;
     COrvaneStartup startup(app, QStringLiteral("KestroStartupBench-") + QUuid::createUuid().toString(QUuid::Id128));
     description.DescribeSignOnWhenAsked();
+    // Posted just before the answer, which runs right after it.
+    QMetaObject::invokeMethod(
+        qApp, [] { g_marks.signOnAnsweredNs = MonotonicNs(); }, Qt::QueuedConnection);
     SignOnWhenAsked(password);
     if (!startup.InitInstance({QStringLiteral("orvane"), path}))
         return 1;
+    g_marks.startupDoneNs = MonotonicNs();
     // Posted after the first window's command, which the start-up posted: it runs once that
     // window is open, and says so once the main window has been painted with it.
     // The work right after the first paint is watched for a while (kAfterShownMs) before the
@@ -122,8 +131,12 @@ int RunStartup(int argc, char** argv, const QString& path, const QString& passwo
     QMetaObject::invokeMethod(
         qApp,
         [atMain, &description, &painted, &startup, &afterShown] {
+            g_marks.commandsRunNs = MonotonicNs();
             painted = std::make_unique<CAfterNextPaint>(startup.MainFrame(), [atMain, &description, &afterShown] {
                 SayShown(atMain, g_checkNs.load());
+                g_marks.checkBeganNs = g_checkBeganNs.load();
+                g_marks.checkEndedNs = g_checkEndedNs.load();
+                SayMarks(g_marks);
                 afterShown = std::make_unique<CPauseProbe>();
                 QTimer::singleShot(kAfterShownMs, qApp, [&description, &afterShown] {
                     const Pause longest = afterShown->Stop();
@@ -160,7 +173,11 @@ extern "C" int crypto_pwhash_str_verify(const char* hash, const char* password, 
     const CCheckOnRoundsProcessor processor;
     const qint64 started = MonotonicNs();
     const int result = g_verify ? g_verify(hash, password, length) : -1;
-    g_checkNs += MonotonicNs() - started;
+    const qint64 ended = MonotonicNs();
+    g_checkNs += ended - started;
+    qint64 none = 0;
+    g_checkBeganNs.compare_exchange_strong(none, started);
+    g_checkEndedNs = ended;
     return result;
 }
 

@@ -76,6 +76,36 @@ inline void SayShown(qint64 atMainNs, qint64 checkNs, qint64 descriptionNs = 0)
     std::fflush(stdout);
 }
 
+// Moments of a start on the monotonic clock, which the benchmark splits the start into parts
+// by: the Argon2id check's beginning and end, the sign-on window answered, the start-up's own
+// work done (the main window shown and its first window's command posted) and the commands it
+// posted run; 0 for one a side does not have. Said on a line of its own right after "shown":
+// "marks <began> <ended> <answered> <done> <commands run>".
+struct StartupMarks {
+    qint64 checkBeganNs = 0;
+    qint64 checkEndedNs = 0;
+    qint64 signOnAnsweredNs = 0;
+    qint64 startupDoneNs = 0;
+    qint64 commandsRunNs = 0;
+};
+
+inline void SayMarks(const StartupMarks& marks)
+{
+    std::printf("marks %lld %lld %lld %lld %lld\n", static_cast<long long>(marks.checkBeganNs),
+                static_cast<long long>(marks.checkEndedNs), static_cast<long long>(marks.signOnAnsweredNs),
+                static_cast<long long>(marks.startupDoneNs), static_cast<long long>(marks.commandsRunNs));
+    std::fflush(stdout);
+}
+
+inline std::optional<StartupMarks> ReadMarks(const QByteArray& line)
+{
+    const QList<QByteArray> words = line.trimmed().split(' ');
+    if (words.size() != 6 || words[0] != "marks")
+        return std::nullopt;
+    return StartupMarks{words[1].toLongLong(), words[2].toLongLong(), words[3].toLongLong(), words[4].toLongLong(),
+                        words[5].toLongLong()};
+}
+
 // What a line says; nothing when it is not the line.
 inline std::optional<StartupShown> ReadShown(const QByteArray& line)
 {

@@ -68,6 +68,16 @@ void RemoveLeavingItsSpaceToAnotherThread(int dirFd, const QByteArray& name)
 
 } // namespace
 
+void RemoveFileLeavingItsSpaceToAnotherThread(const QString& path)
+{
+    const QFileInfo file(path);
+    const int dirFd = ::open(QFile::encodeName(file.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    RemoveLeavingItsSpaceToAnotherThread(dirFd, QFile::encodeName(file.fileName()));
+    ::close(dirFd);
+}
+
 bool EnsurePrivateDirectory(const QString& path)
 {
     if (path.isEmpty())

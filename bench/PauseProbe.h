@@ -19,7 +19,8 @@ struct Pause {
 
 // The window's longest pauses while it lives: the longest between two turns of the event loop (a
 // timer of no interval runs at each) and the most processor time the window's thread spent in
-// one pause, each in seconds. `turned` runs at each turn with the pause just ended.
+// one pause, each in seconds. `turned` runs at each turn with the pause just ended, and at Stop
+// with the last.
 class CPauseProbe {
 public:
     explicit CPauseProbe(std::function<void(const Pause&)> turned = {}) : m_turned(std::move(turned))
@@ -34,8 +35,10 @@ public:
     Pause Stop()
     {
         if (m_turns.isActive()) {
-            Note();
             m_turns.stop();
+            const Pause last = Note();
+            if (m_turned)
+                m_turned(last);
         }
         return m_longest;
     }

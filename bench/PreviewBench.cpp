@@ -21,6 +21,14 @@
 // time the window's thread itself spent in its longest pause is printed beside them (goal
 // 50 ms): what the program did, whatever else the machine ran.
 //
+// With --file-ends, each backend's report is then exported from its window's Export button,
+// printed to a file from File > Print and cancelled part way (--cancel-after pages, half the
+// report's by default), and printed to a file whole, each as a person does it through the
+// program's own dialogs; the window thread's own processor time in the longest pause of each
+// one's end is printed against 50 ms: the export's from its file's writing (the blocks, the
+// flush, the rename), the cancelled print's from Cancel (the file's end and its removal), the
+// whole print's from its last page (the file's end, its copy into place, the temporary removed).
+//
 // With --cold each round is a session of its own (the bench run again as a new process): its
 // first report window previewed, then a later one, the first's whole report held to 1.5 times
 // the later one's and neither pausing over 50 ms.
@@ -47,7 +55,11 @@
 #include "framework/OrvaneDoc.h"
 #include "framework/WindowRegistry.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/HeapRoom.h"
+#include "platform/ui/MessageBox.h"
+#include "reportengine/ExportFileDialog.h"
+#include "reportengine/PrintDialogs.h"
 #include "reportengine/PrintPreviewDlg.h"
 #include "reportengine/ReportHost.h"
 #include "reportengine/ReportProgress.h"
@@ -56,17 +68,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -345,6 +363,171 @@ double DataPass(CBaseView& view)
     return double(clock.nsecsElapsed()) * 1e-9;
 }
 
+// ---- the ends of a long export and of a Print to File -----------------------------------
+
+// The progress window of a long export or print while it shows (null otherwise).
+CReportProgressDlg* ShownProgress()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* progress = dynamic_cast<CReportProgressDlg*>(window); progress && progress->isVisible())
+            return progress;
+    return nullptr;
+}
+
+// The window's longest pauses over an export or a print run from the report window, and over its
+// end: every pause from the first turn at which the progress says what `ending` looks for (or
+// from Cancel pressed) to the run's return. Cancel is pressed at the first turn at which the
+// progress says what `cancelWhen` looks for.
+struct EndPauses {
+    Pause whole;
+    Pause end;
+    bool ended = false;     // the end was seen to begin
+    bool cancelled = false; // Cancel was pressed
+};
+
+EndPauses TimeToItsEnd(const std::function<bool(const QString&)>& ending, const std::function<bool(const QString&)>& cancelWhen,
+                       const std::function<void()>& run)
+{
+    EndPauses pauses;
+    bool stopping = false; // the run has returned: the last pause is its end's
+    CPauseProbe probe([&](const Pause& pause) {
+        if (pauses.ended || stopping) {
+            pauses.end.seconds = std::max(pauses.end.seconds, pause.seconds);
+            pauses.end.cpuSeconds = std::max(pauses.end.cpuSeconds, pause.cpuSeconds);
+            return;
+        }
+        CReportProgressDlg* progress = ShownProgress();
+        if (!progress)
+            return;
+        const QString said = progress->Progress().Text();
+        if (cancelWhen && cancelWhen(said)) {
+            pauses.cancelled = pauses.ended = true;
+            progress->Progress().CancelButton()->click();
+        } else if (ending(said)) {
+            pauses.ended = true;
+        }
+    });
+    run();
+    stopping = true;
+    probe.Stop();
+    pauses.whole = probe.Longest();
+    return pauses;
+}
+
+// "Printing page A of B": A, and B in `of`; 0 when the progress says something else.
+int PagePrinted(const QString& said, int* of = nullptr)
+{
+    static const QRegularExpression printing(u"^Printing page (\\d+) of (\\d+)"_s);
+    const QRegularExpressionMatch match = printing.match(said);
+    if (!match.hasMatch())
+        return 0;
+    if (of)
+        *of = match.captured(2).toInt();
+    return match.captured(1).toInt();
+}
+
+// The report exported from its window's Export button to `path`, as a person exports it.
+EndPauses TimeExportEnd(CBaseView& view, const QString& path)
+{
+    CModalDriver::Push([path](CDialog& d) {
+        auto& dialog = static_cast<CExportFileDialog&>(d);
+        dialog.SetPathName(path);
+        dialog.Click(IDOK);
+    });
+    return TimeToItsEnd([](const QString& said) { return said == kWritingExportFileText; }, {},
+                        [&view] { view.Click(CBaseView::IDC_EXPORT); });
+}
+
+// The report printed to the PDF file `path` from File > Print, through the program's print
+// dialog as a person uses it; Cancel pressed once `cancelAfter` pages are printed (never: 0).
+EndPauses TimePrintToFile(CBaseView& view, const QString& path, int cancelAfter)
+{
+    CModalDriver::Push([path](CDialog& d) {
+        auto& print = dynamic_cast<CPrintDlg&>(d);
+        print.ChoosePrinter(u"Print to File (PDF)"_s);
+        print.SetOutputFile(path);
+        print.Print();
+    });
+    const auto lastPageOrFile = [](const QString& said) {
+        int of = 0;
+        const int page = PagePrinted(said, &of);
+        return (page > 0 && page == of) || said.startsWith(u"Writing the file"_s);
+    };
+    const auto cancelWhen = [cancelAfter](const QString& said) { return cancelAfter > 0 && PagePrinted(said) > cancelAfter; };
+    return TimeToItsEnd(lastPageOrFile, cancelWhen, [&view] { view.DoCommand(CBaseView::ID_FILE_PRINT); });
+}
+
+// A whole PDF file: its header at its start, its end-of-file mark at its end.
+bool WholePdf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16)
+        return false;
+    const QByteArray head = file.read(5);
+    file.seek(file.size() - 16);
+    return head == "%PDF-" && file.read(16).contains("%%EOF");
+}
+
+// The files of a folder, hidden ones included, the report file aside.
+QStringList FilesIn(const QString& folder)
+{
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    files.removeAll(u"qx.rpt"_s);
+    return files;
+}
+
+// The report exported, printed to a file and stopped after `cancelAfter` pages (half the report's
+// when 0), and printed to a file whole, from a report window of their own, the window thread's
+// own time in the longest pause of each one's end printed against the goal. False when a file
+// was not what the run leaves: the export's or the whole print's missing or not whole, or
+// anything left of the stopped print.
+bool TimeFileEnds(ProgramFrame& frame, const QString& name, int employees, int pages, int cancelAfter, const QString& folder,
+                  const QString& privateFolder, QStringList& notMet)
+{
+    CRepEmployee* view = frame.OpenEmployeeDetails();
+    if (!view) {
+        std::printf("%s: Employee Details did not open from the main frame\n", qPrintable(name));
+        return false;
+    }
+    const QString exported = folder + u"/employee-details.txt"_s;
+    const QString printed = folder + u"/employee-details.pdf"_s;
+    QFile::remove(exported);
+    QFile::remove(printed);
+    QStringList wrong;
+    const EndPauses exportEnd = TimeExportEnd(*view, exported);
+    const qint64 exportedBytes = QFileInfo(exported).size();
+    if (exportedBytes <= 0)
+        wrong << u"the export wrote no file"_s;
+    QFile::remove(exported);
+    const int stopAt = cancelAfter > 0 ? cancelAfter : std::max(1, pages / 2);
+    const EndPauses cancelled = TimePrintToFile(*view, printed, stopAt);
+    if (!cancelled.cancelled)
+        wrong << u"the print was not cancelled"_s;
+    if (const QStringList left = FilesIn(folder) + FilesIn(privateFolder); !left.isEmpty())
+        wrong << u"the cancelled print left "_s + left.join(u", "_s);
+    const EndPauses whole = TimePrintToFile(*view, printed, 0);
+    const qint64 printedBytes = QFileInfo(printed).size();
+    if (!WholePdf(printed))
+        wrong << u"the whole print left no whole PDF file"_s;
+    QFile::remove(printed);
+    frame.CloseAll();
+    const double goal = double(kStallGoalNs) * 1e-9;
+    const bool met = exportEnd.end.cpuSeconds <= goal && cancelled.end.cpuSeconds <= goal && whole.end.cpuSeconds <= goal;
+    if (!met)
+        notMet << name + u" (a file's end)"_s;
+    std::printf("%-10s %7d employees, %6d pages: the window thread's own processor time in its longest pause (goal 50 ms "
+                "each): the end of Export (%.0f MB, from its file's writing) %.1f ms (pause %.1f ms, whole export %.1f ms); "
+                "Print to File cancelled after %d pages, from Cancel %.1f ms (pause %.1f ms); the end of a whole Print to File "
+                "(%.0f MB, from its last page) %.1f ms (pause %.1f ms, whole print %.1f ms): %s%s\n",
+                qPrintable(name), employees, pages, double(exportedBytes) / 1e6, exportEnd.end.cpuSeconds * 1e3,
+                exportEnd.end.seconds * 1e3, exportEnd.whole.cpuSeconds * 1e3, stopAt, cancelled.end.cpuSeconds * 1e3,
+                cancelled.end.seconds * 1e3, double(printedBytes) / 1e6, whole.end.cpuSeconds * 1e3, whole.end.seconds * 1e3,
+                whole.whole.cpuSeconds * 1e3, met ? "met" : "NOT met",
+                wrong.isEmpty() ? "" : qPrintable(u"; but "_s + wrong.join(u"; "_s)));
+    std::fflush(stdout);
+    return wrong.isEmpty();
+}
+
 void AddBenefitsAndCars(const QString& path)
 {
     // Benefits and cars are not generated: one of each for every employee, as the staff
@@ -481,6 +664,19 @@ int main(int argc, char** argv)
                                            QStringLiteral("Run one session on the data source (the cold rounds' own)."),
                                            QStringLiteral("source"));
     parser.addOption(sessionOption);
+    const QCommandLineOption fileEndsOption(
+        QStringLiteral("file-ends"),
+        QStringLiteral("Also time, on each backend, the ends of an Export, of a Print to File cancelled part way and of a whole "
+                       "Print to File of the report."));
+    parser.addOption(fileEndsOption);
+    const QCommandLineOption cancelAfterOption(
+        QStringLiteral("cancel-after"), QStringLiteral("With --file-ends: cancel the print after this many pages (half the report's: 0)."),
+        QStringLiteral("pages"), QStringLiteral("0"));
+    parser.addOption(cancelAfterOption);
+    const QCommandLineOption backendsOption(QStringLiteral("backends"),
+                                            QStringLiteral("Only these backends, by name, comma-separated (SQLite,ODBC,PostgreSQL)."),
+                                            QStringLiteral("names"));
+    parser.addOption(backendsOption);
     const std::optional<BenchSizesRun> run = ParseSizesCommandLine(parser, "kestro_preview_bench", QStringLiteral("2000"), 3);
     if (!run)
         return 1;
@@ -492,6 +688,9 @@ int main(int argc, char** argv)
         CReportHost::Install(nullptr);
         return result;
     }
+    const QStringList onlyBackends = parser.value(backendsOption).split(u',', Qt::SkipEmptyParts);
+    // The files exported and printed to, in a folder of their own.
+    QTemporaryDir fileEnds(run->folder + u"/preview-files-XXXXXX"_s);
     bool sameReports = true;
     // Each backend's whole report at each size, in the order of --sizes.
     QMap<QString, QList<std::pair<int, double>>> wholeReports;
@@ -536,6 +735,8 @@ int main(int argc, char** argv)
         };
         QStringList notMet;
         for (const Source& source : sources) {
+            if (!onlyBackends.isEmpty() && !onlyBackends.contains(source.name, Qt::CaseInsensitive))
+                continue;
             CAppDatabase::CloseAll();
             if (parser.isSet(coldOption)) {
                 sameReports = TimeSessions(source.name, source.dataSource, employees, run->rounds) && sameReports;
@@ -615,12 +816,16 @@ int main(int argc, char** argv)
             if (!former.isEmpty())
                 std::printf("%-10s %7d employees: the former preview, every page drawn first: %.3f s\n", qPrintable(source.name),
                             employees, Median(former));
+            if (parser.isSet(fileEndsOption))
+                sameReports = TimeFileEnds(frame, source.name, employees, pages, parser.value(cancelAfterOption).toInt(),
+                                           fileEnds.path(), host.dir.path(), notMet)
+                    && sameReports;
             std::fflush(stdout);
         }
         if (!parser.isSet(coldOption))
             std::printf("%d employees, %d rounds: first page within 1 s, no pause over 50 ms, median and worst, and Print "
-                        "greyed until the report is written, %s\n",
-                        employees, run->rounds,
+                        "greyed until the report is written%s, %s\n",
+                        employees, run->rounds, parser.isSet(fileEndsOption) ? ", and no file's end over 50 ms own" : "",
                         notMet.isEmpty() ? "met on every backend" : qPrintable(u"NOT met on "_s + notMet.join(u", "_s)));
         std::fflush(stdout);
     }

@@ -9,6 +9,7 @@
 #include "ReportProgress.h"
 #include "ReportReading.h"
 
+#include "platform/ui/AwayFromWindow.h"
 #include "platform/ui/Commands.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportsLogging.h"
@@ -460,7 +461,14 @@ bool CBaseView::PrintJob(QPagedPaintDevice& printer, PrintMode mode)
     } catch (const CReportCancelled&) {
         printed = false; // stopped by the person: nothing is said
     }
-    painter.end();
+    // A file's end (its page tree, its cross-references, the glyphs of its fonts) grows with its
+    // pages, stopped or not: tens of thousands of pages held the window for a tenth of a second.
+    // It is written on a thread of its own, the window drawing no text meanwhile: the fonts it
+    // embeds are the ones the window's text is drawn with.
+    if (output && output->ToFile())
+        RunAwayFromWindow("Print file end", [&painter] { painter.end(); }, WhileAway::NoText);
+    else
+        painter.end();
     OnEndPrinting(&dc, &info);
     if (!printed || !output)
         return printed;

@@ -271,7 +271,7 @@ CPrintToFile::~CPrintToFile()
     if (m_temporary.isEmpty())
         return;
     Printing()->setOutputFileName(m_printer, m_target);
-    QFile::remove(m_temporary);
+    RemoveFileLeavingItsSpaceToAnotherThread(m_temporary);
 }
 
 bool CPrintToFile::Commit(const std::function<void()>& turn)
@@ -298,7 +298,7 @@ bool CPrintToFile::Commit(const std::function<void()>& turn)
         error = printed.errorString();
     }
     printed.close();
-    QFile::remove(m_temporary);
+    RemoveFileLeavingItsSpaceToAnotherThread(m_temporary);
     m_temporary.clear();
     if (!written) {
         qCWarning(lcReports).noquote() << "A print to a file could not be written:" << error;

@@ -44,29 +44,53 @@ int OpenPrivateDirectory(const QString& path)
     return fd;
 }
 
-// Removes the entry `name` of the directory `dirFd`, never following a link. A regular file's
-// space is given back once its last descriptor closes: the file of the last long report is held
-// open over its removal and closed on another thread, for dropping hundreds of megabytes of its
-// pages from the system's cache held the window for up to a tenth of a second.
-void RemoveLeavingItsSpaceToAnotherThread(int dirFd, const QByteArray& name)
+// The regular file `name` of the directory `dirFd` held open, never through a link, so that its
+// space is given back where the hold is let go (LetGoOfSpaceElsewhere) rather than where its last
+// name goes: a regular file's space is given back once its last descriptor closes, and dropping
+// hundreds of megabytes of its pages from the system's cache held the window for up to a tenth
+// of a second. -1 when no regular file stands there.
+int HoldSpace(int dirFd, const QByteArray& name)
 {
     struct stat st { };
-    int held = -1;
-    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
-        held = ::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        // What was opened is what was looked at: another entry put there meanwhile is not held.
-        struct stat opened { };
-        if (held >= 0 && (::fstat(held, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)) {
-            ::close(held);
-            held = -1;
-        }
+    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    const int held = ::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // What was opened is what was looked at: another entry put there meanwhile is not held.
+    struct stat opened { };
+    if (held >= 0 && (::fstat(held, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)) {
+        ::close(held);
+        return -1;
     }
-    ::unlinkat(dirFd, name.constData(), 0);
+    return held;
+}
+
+// Lets go of a hold on another thread.
+void LetGoOfSpaceElsewhere(int held)
+{
     if (held >= 0)
         QThreadPool::globalInstance()->start([held] { ::close(held); });
 }
 
+// Removes the entry `name` of the directory `dirFd`, never following a link, the space of the
+// file of the last long report given back on another thread.
+void RemoveLeavingItsSpaceToAnotherThread(int dirFd, const QByteArray& name)
+{
+    const int held = HoldSpace(dirFd, name);
+    ::unlinkat(dirFd, name.constData(), 0);
+    LetGoOfSpaceElsewhere(held);
+}
+
 } // namespace
+
+void RemoveFileLeavingItsSpaceToAnotherThread(const QString& path)
+{
+    const QFileInfo file(path);
+    const int dirFd = ::open(QFile::encodeName(file.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    RemoveLeavingItsSpaceToAnotherThread(dirFd, QFile::encodeName(file.fileName()));
+    ::close(dirFd);
+}
 
 bool EnsurePrivateDirectory(const QString& path)
 {
@@ -286,8 +310,14 @@ bool WriteExportFile(const QString& path, const std::function<bool(const std::fu
     RunAwayFromWindow("Export flush", [&] { synced = file.flush() && ::fsync(file.handle()) == 0; });
     if (!synced)
         return fail(file.errorString());
-    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    // A long file replaced gives its space back on another thread, as a removed one does.
+    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
+    const int replaced = HoldSpace(AT_FDCWD, targetName);
+    const bool renamed = ::rename(QFile::encodeName(file.fileName()).constData(), targetName.constData()) == 0;
+    const int renameError = errno;
+    LetGoOfSpaceElsewhere(replaced);
+    if (!renamed)
+        return fail(QString::fromLocal8Bit(std::strerror(renameError)));
     file.setAutoRemove(false);
     return true;
 }

@@ -38,6 +38,11 @@ void RemoveExportLeftovers(const QString& path);
 // Marks the open temporary `fd` as in use by a running write, until it is closed.
 void HoldExportTemporary(int fd);
 
+// Removes the file at `path` at once, never following a link, and leaves the giving back of its
+// space to another thread: the system drops a file of hundreds of megabytes from its cache for
+// up to a tenth of a second.
+void RemoveFileLeavingItsSpaceToAnotherThread(const QString& path);
+
 // A file of a private directory written whole or not at all: Open creates a temporary
 // beside it, Commit writes the bytes and puts the temporary in the file's place. The
 // temporary is removed on every other path (Discard, a failed Commit, destruction).

@@ -2,11 +2,22 @@
 
 #include <functional>
 
+// What the window paints while a job runs away from it.
+enum class WhileAway {
+    // Everything, as it asks.
+    Painting,
+    // No text: only a progress bar that shows none moves, and every other paint asked meanwhile
+    // is made once the job has run. For a job that reads what the window's own drawing of text
+    // reads and writes unguarded (the font engines whose glyphs a PDF's end embeds): the two
+    // must not meet.
+    NoText,
+};
+
 // Runs `job` on a thread of its own and returns when it has run. On the window's thread, the
 // window goes on painting meanwhile (a progress window keeps turning) and takes no input:
 // a file's flush to the disk, say, would otherwise stop it for as long as the disk takes.
 // Anywhere else the job runs where it is called. `name` names the thread for a debugger.
-void RunAwayFromWindow(const char* name, const std::function<void()>& job);
+void RunAwayFromWindow(const char* name, const std::function<void()>& job, WhileAway window = WhileAway::Painting);
 
 // As RunAwayFromWindow, for short jobs asked for often (a report's statements, most of which take
 // microseconds and some the whole sort of a large table): the jobs run one after another on a

@@ -26,6 +26,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintPreviewWidget>
@@ -1220,6 +1221,54 @@ TEST_F(ReportView, AnExportRemovesWhatAKilledExportOfTheSameFileLeftButNoRunning
 // Rows enough that printing them to a file takes many of the window's turns.
 constexpr int kLongPrintRows = 60000;
 
+// Whether a thread of this process goes by `name`, as the system lists its threads.
+bool ThreadRunning(const QByteArray& name)
+{
+    const QStringList tasks = QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& task : tasks) {
+        QFile comm(u"/proc/self/task/%1/comm"_s.arg(task));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
+            return true;
+    }
+    return false;
+}
+
+// A window that draws text, counting its paints.
+class TextWitness : public QLabel {
+public:
+    TextWitness() : QLabel(u"Witness"_s) {}
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        ++paints;
+        QLabel::paintEvent(event);
+    }
+};
+
+// At each turn the window takes: whether the print's file is being ended on a thread of its own
+// then, and whether a window drawing text was painted meanwhile (it must not be: the file's end
+// embeds the glyphs of the fonts the window's text is drawn with).
+struct FileEndWatch {
+    TextWitness witness;
+    int turnsWhileEnding = 0;
+    int paintedWhileEnding = 0;
+    int paintsWhenLastHeld = 0; // its paints at the last turn while the file was ended
+
+    FileEndWatch() { witness.show(); }
+    void Look()
+    {
+        if (!ThreadRunning("Print file end"))
+            return;
+        ++turnsWhileEnding;
+        const int before = witness.paints;
+        witness.repaint();
+        paintedWhileEnding += witness.paints - before;
+        paintsWhenLastHeld = witness.paints;
+    }
+};
+
 // A stand-in for the open database's file, registered as the connection registers its own.
 class OpenDatabaseFile {
 public:
@@ -1420,7 +1469,9 @@ TEST_F(ReportView, ThePreviewsPrintAsksTheProgramsPrintDialogAndWritesThroughThe
 // from the preview's Print, and its Cancel stops it where it is (writing the report or printing
 // its pages): the file that was there stays as it was, no temporary is left
 // beside it or in the private directory, and nothing more is said. Printed again to its end,
-// the file holds every page.
+// the file holds every page. Stopped while its pages are printed or printed whole, the file's
+// end is written on a thread of its own while the window answers, drawing no text meanwhile,
+// and the text held back is drawn once it is written.
 TEST_F(ReportView, ALongPrintToFileShowsItsProgressAndItsCancelLeavesTheFileThatWasThere)
 {
     m_host.realDialogs = true;
@@ -1444,7 +1495,11 @@ TEST_F(ReportView, ALongPrintToFileShowsItsProgressAndItsCancelLeavesTheFileThat
         ScriptedMessages messages;
         messages.Answer(IDYES); // to "already exists ... overwrite?"
         CancelWhenSaid cancel{c.cancelAt};
-        const auto look = [&cancel] { cancel.Look(); };
+        FileEndWatch end;
+        const auto look = [&cancel, &end] {
+            cancel.Look();
+            end.Look();
+        };
         if (c.fromPreview) {
             RunProgramPreview(m_host, view, [&](CPrintPreviewDlg& preview) {
                 ASSERT_TRUE(WaitUntilWritten(preview));
@@ -1459,6 +1514,11 @@ TEST_F(ReportView, ALongPrintToFileShowsItsProgressAndItsCancelLeavesTheFileThat
         }
         EXPECT_TRUE(cancel.cancelled) << c.name << ": " << cancel.said.join(u" / "_s).toStdString();
         EXPECT_TRUE(cancel.barShown) << c.name;
+        // Stopped before its pages, the print has begun no file to end.
+        if (c.cancelAt.startsWith(u"Printing page "_s)) {
+            EXPECT_GT(end.turnsWhileEnding, 0) << c.name;
+        }
+        EXPECT_EQ(end.paintedWhileEnding, 0) << c.name;
         EXPECT_EQ(ShownExportProgress(), nullptr) << c.name;
         EXPECT_EQ(messages.Texts(), QStringList{u"%1 already exists.\nDo you want to overwrite it?"_s.arg(path)}) << c.name;
         EXPECT_EQ(Read(path), QByteArray("old")) << c.name;
@@ -1471,9 +1531,17 @@ TEST_F(ReportView, ALongPrintToFileShowsItsProgressAndItsCancelLeavesTheFileThat
     ScriptedMessages messages;
     messages.Answer(IDYES);
     bool progressShown = false;
-    PrintToFileFromTheMenu(view, path, [&] { progressShown = progressShown || ShownExportProgress(); });
+    FileEndWatch end;
+    PrintToFileFromTheMenu(view, path, [&] {
+        progressShown = progressShown || ShownExportProgress();
+        end.Look();
+    });
     EXPECT_TRUE(progressShown);
     EXPECT_EQ(ShownExportProgress(), nullptr);
+    EXPECT_GT(end.turnsWhileEnding, 0);
+    EXPECT_EQ(end.paintedWhileEnding, 0);
+    QApplication::processEvents();
+    EXPECT_GT(end.witness.paints, end.paintsWhenLastHeld) << "the text held back is drawn once the file is written";
     EXPECT_EQ(Mode(path), 0600);
     const QList<QStringList> pages = PdfPageTexts(Read(path));
     ASSERT_EQ(pages.size(), view.m_nMaxPage);

@@ -18,7 +18,10 @@ class CHistoryListPage : public CBasePage {
 public:
     enum : int { IDC_RECORD_LIST = 1170 };
 
-    CListCtrlEX* List() const { return m_pList; }
+    // The tab's list, built when the tab first shows or when it is first asked for: building
+    // the lists of every tab cost a window's opening more than the rest of its pages.
+    CListCtrlEX* List() const;
+    CListCtrlEX* RecordList() const override { return List(); }
 
     bool OnSetActive() override;
     virtual void OnAdd() = 0;
@@ -46,9 +49,14 @@ protected:
     void ForgetRows() { m_identities.clear(); }
     bool SelectedRow(int* pRow);
 
-    CListCtrlEX* m_pList = nullptr;
-
 private:
+    // Gives `list` the tab's columns, the date columns wide enough for a date.
+    void ShapeColumns(CListCtrlEX& list) const;
+
+    const QString m_header;
+    const std::vector<int> m_dateColumns;
+    QWidget* m_pListPlace = nullptr;
+    mutable CListCtrlEX* m_pList = nullptr;
     std::vector<QVariant> m_identities;
 };
 
@@ -95,9 +103,9 @@ public:
     {
         const bool add = mode == ERecordMode::Add;
         if (m_spec.writeRow)
-            m_spec.writeRow(*m_pList, row, *static_cast<Set*>(set), add);
+            m_spec.writeRow(*List(), row, *static_cast<Set*>(set), add);
         else
-            m_spec.columns.WriteRow(*m_pList, row, *static_cast<const Set*>(set),
+            m_spec.columns.WriteRow(*List(), row, *static_cast<const Set*>(set),
                                     add ? ERowWrite::Insert : ERowWrite::KeepFirstCell);
         if (add)
             RememberRow(row, *set);
@@ -113,7 +121,7 @@ public:
         if (sql.isEmpty()) {
             sql = m_keySQL;
             set->m_params = QVariantList{static_cast<qlonglong>(ActiveEmployeeId())}
-                + (m_spec.keyValues ? m_spec.keyValues(*m_pList, *pRow) : m_spec.columns.KeyValues(*m_pList, *pRow));
+                + (m_spec.keyValues ? m_spec.keyValues(*List(), *pRow) : m_spec.columns.KeyValues(*List(), *pRow));
         }
         if (!CBaseSet::OpenSet(sql, set, CRecordset::dynaset, CRecordset::none))
             return false;
@@ -126,22 +134,22 @@ public:
         if (IsReadOnly())
             return;
         m_set.m_params.clear();
-        AddRecord(&m_set, m_pList, [this](CRecordset* set) { return m_spec.addEntry(static_cast<Set*>(set)); });
+        AddRecord(&m_set, List(), [this](CRecordset* set) { return m_spec.addEntry(static_cast<Set*>(set)); });
         if (m_spec.refillAfterAdd)
             OnSetActive();
     }
     void OnUpdate() override
     {
-        EditRecord(&m_set, m_pList, [this](CRecordset* set) { return m_spec.updateEntry(static_cast<Set*>(set)); });
+        EditRecord(&m_set, List(), [this](CRecordset* set) { return m_spec.updateEntry(static_cast<Set*>(set)); });
     }
     void OnDelete() override
     {
         if (IsReadOnly())
             return;
         if (m_spec.diaryTypeId != 0)
-            DeleteRecordWithActions(&m_set, m_pList, m_spec.deleteQuestion, m_spec.diaryTypeId);
+            DeleteRecordWithActions(&m_set, List(), m_spec.deleteQuestion, m_spec.diaryTypeId);
         else
-            DeleteRecord(&m_set, m_pList, m_spec.deleteQuestion);
+            DeleteRecord(&m_set, List(), m_spec.deleteQuestion);
     }
 
 protected:
@@ -149,7 +157,7 @@ protected:
     {
         ForgetRows();
         m_set.m_params = {static_cast<qlonglong>(ActiveEmployeeId())};
-        return FillListFromSet(m_spec.fillSQL, &m_set, m_pList);
+        return FillListFromSet(m_spec.fillSQL, &m_set, List());
     }
     QWidget* OpenDesignerCopy() override { return m_spec.designerCopy ? m_spec.designerCopy(this) : nullptr; }
 

@@ -40,30 +40,30 @@ void CNotesPage::AddListRow(int row, CRecordset* set, ERecordMode mode)
 {
     auto& notes = *static_cast<CNotesSet*>(set);
     if (mode == ERecordMode::Add)
-        m_pList->SetItemString(row, 0, notes.m_ndate, ListCellType::Date);
+        List()->SetItemString(row, 0, notes.m_ndate, ListCellType::Date);
     const bool restricted = IsNoteCategoryRestricted(notes.m_NCat);
-    m_pList->SetItemString(row, 1, restricted ? kRestrictedMarker : notes.m_NCat, ListCellType::String);
-    m_pList->SetItemString(row, 2, restricted ? kRestrictedMarker : notes.m_Details, ListCellType::String);
+    List()->SetItemString(row, 1, restricted ? kRestrictedMarker : notes.m_NCat, ListCellType::String);
+    List()->SetItemString(row, 2, restricted ? kRestrictedMarker : notes.m_Details, ListCellType::String);
     // The note's own id tells apart notes of one date.
-    m_pList->SetItemData(row, static_cast<std::uint32_t>(notes.m_NoteID));
+    List()->SetItemData(row, static_cast<std::uint32_t>(notes.m_NoteID));
 }
 
 bool CNotesPage::GetSelectedRecord(CRecordset* set, int* pRow)
 {
     if (!SelectedRow(pRow))
         return false;
-    if (m_pList->GetItemText(*pRow, 1) == kRestrictedMarker) {
+    if (List()->GetItemText(*pRow, 1) == kRestrictedMarker) {
         AfxMessageBox(kRestrictedNoteMessage, MB_OK);
         return false;
     }
-    set->m_params = {static_cast<qlonglong>(m_pList->GetItemData(*pRow))};
+    set->m_params = {static_cast<qlonglong>(List()->GetItemData(*pRow))};
     if (!CBaseSet::OpenSet(m_spec.keySQL, set, CRecordset::dynaset, CRecordset::none))
         return false;
     if (set->IsEOF()) {
         set->Close();
         AfxMessageBox(kHistoryRowGoneMessage, MB_OK);
         if (Refill())
-            m_pList->SelectItem(0);
+            List()->SelectItem(0);
         return false;
     }
     return true;

@@ -335,10 +335,10 @@ void CBasePage::SetRecordList(CListCtrlEX* list)
 bool CBasePage::OnCommand(int id, int code)
 {
     // A read-only list page only shows its rows, whatever state its buttons are in.
-    if (m_pRecordList && m_bReadOnly && code == BN_CLICKED && (id == IDC_ADD || id == IDC_DELETE))
+    if (RecordList() && m_bReadOnly && code == BN_CLICKED && (id == IDC_ADD || id == IDC_DELETE))
         return true;
     // Only a list page has the three buttons; a data page's controls may reuse their ids.
-    if (m_pRecordList && DispatchListCommand(id, code))
+    if (RecordList() && DispatchListCommand(id, code))
         return true;
     return CPropertyPage::OnCommand(id, code);
 }
@@ -456,8 +456,8 @@ void CBasePage::OnDesignerMode(bool)
         m_pDesignDlg = nullptr;
     }
     // A list page's buttons come back as its rows and its read-only state allow.
-    if (m_pRecordList)
-        UpdateListButtons(m_pRecordList);
+    if (CListCtrlEX* list = RecordList())
+        UpdateListButtons(list);
     else
         ShowDesignerButton(IsDesignerActive());
 }

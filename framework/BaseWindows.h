@@ -167,7 +167,8 @@ public:
     }
 
     void SetRecordList(CListCtrlEX* list);
-    CListCtrlEX* RecordList() const { return m_pRecordList; }
+    // A page that builds its list when first needed gives it here, built.
+    virtual CListCtrlEX* RecordList() const { return m_pRecordList; }
     void DeleteRecordWithActions(CRecordset* set, CListCtrlEX* list, const QString& prompt, unsigned recordTypeId);
     static QString FormatCurrency(double value);
 

@@ -9,13 +9,16 @@
 #include "app/tests/ProgramDeclarationsInstalled.h"
 #include "designer/DesignerHost.h"
 #include "designer/DynUserDef.h"
+#include "employee/CareerPages.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageInitialJob.h"
 #include "employee/EmpView.h"
 #include "employee/EmpWindowRules.h"
 #include "employee/EmployeeMessages.h"
 #include "employee/EmployeeWindows.h"
+#include "employee/HistoryListPage.h"
 #include "employee/MainPage.h"
+#include "employee/NotesPage.h"
 #include "employee/WorkPage.h"
 #include "framework/AppDatabase.h"
 #include "framework/BaseWindows.h"
@@ -287,6 +290,69 @@ protected:
 
     const QString instance = u"KestroTest-"_s + QUuid::createUuid().toString(QUuid::Id128);
 };
+
+// A history tab builds its list when it first shows, or when code asks for it before: the window
+// opens without them, and a list built later changes neither its page's size nor the window's,
+// stands where Tab reached it before and fills its place.
+TEST_P(RecordWindowTest, AHistoryTabBuildsItsListWhenFirstShownAndLeavesTheWindowAsItWas)
+{
+    COrvaneStartup startup(app, instance);
+    CEmpView* view = StartWithEmployeeOpen(startup);
+    ASSERT_TRUE(view);
+    CPropertySheet* sheet = view->m_pSheet;
+    QWidget* frame = view;
+    while (frame && !qobject_cast<QMdiSubWindow*>(frame))
+        frame = frame->parentWidget();
+    ASSERT_TRUE(frame);
+    QApplication::processEvents();
+    const QSize frameSize = frame->size();
+    const QSize sheetHint = sheet->sizeHint();
+
+    std::vector<CHistoryListPage*> tabs;
+    for (int i = 0; i < sheet->GetPageCount(); ++i)
+        if (auto* page = dynamic_cast<CHistoryListPage*>(sheet->GetPage(i))) {
+            EXPECT_FALSE(page->findChild<CListCtrlEX*>()) << "built as the window opened: " << page->m_strCaption.toStdString();
+            tabs.push_back(page);
+        }
+    ASSERT_GE(tabs.size(), 10u);
+
+    // Shown: the list is built, shows with its page and fills its place.
+    for (CHistoryListPage* page : {static_cast<CHistoryListPage*>(view->Page<CNotesPage>(EEmpPage::Notes)),
+                                   static_cast<CHistoryListPage*>(view->Page<CJobHistoryPage>(EEmpPage::JobHistory))}) {
+        ASSERT_TRUE(page);
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            if (sheet->GetPage(i) == page)
+                sheet->SetActivePage(i);
+        QApplication::processEvents();
+        CListCtrlEX* list = page->findChild<CListCtrlEX*>();
+        ASSERT_TRUE(list) << page->m_strCaption.toStdString();
+        EXPECT_EQ(page->RecordList(), list);
+        EXPECT_EQ(list->isVisible(), page->isVisible());
+        EXPECT_EQ(list->geometry(), page->GetDlgItem(CHistoryListPage::IDC_RECORD_LIST)->rect());
+    }
+
+    // Asked for before its tab shows: built empty, its page as large as before, and Tab goes
+    // on from it to the page's first button, as from a list built with the page.
+    for (CHistoryListPage* page : tabs) {
+        if (page->findChild<CListCtrlEX*>())
+            continue;
+        const QSize hint = page->sizeHint();
+        const QSize minimum = page->minimumSizeHint();
+        CListCtrlEX* list = page->RecordList();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(page->List(), list);
+        EXPECT_EQ(list->GetItemCount(), 0);
+        EXPECT_EQ(page->sizeHint(), hint) << page->m_strCaption.toStdString();
+        EXPECT_EQ(page->minimumSizeHint(), minimum) << page->m_strCaption.toStdString();
+        QWidget* next = list->nextInFocusChain();
+        while (next != list && !(next->focusPolicy() & Qt::TabFocus))
+            next = next->nextInFocusChain();
+        EXPECT_EQ(next, page->GetDlgItem(IDC_ADD)) << page->m_strCaption.toStdString();
+    }
+    EXPECT_EQ(sheet->sizeHint(), sheetHint);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->size(), frameSize);
+}
 
 // A stored row opened from its page: the fields its dialog locks stay locked, and the keyboard
 // follows the dialog's layout, as the dialog first shows and again with fields of the

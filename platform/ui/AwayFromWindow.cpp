@@ -32,13 +32,21 @@ COrderedWorker& KeptThread()
     return thread;
 }
 
+// How many holds of the window's paints stand (on the window's thread alone).
+int g_paintHolds = 0;
+
 // Holds back the paints of every widget but a progress bar showing no text, and asks them
 // again when it goes.
 class PaintsHeld : public QObject {
 public:
-    PaintsHeld() { QCoreApplication::instance()->installEventFilter(this); }
+    PaintsHeld()
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        ++g_paintHolds;
+    }
     ~PaintsHeld() override
     {
+        --g_paintHolds;
         QCoreApplication::instance()->removeEventFilter(this);
         for (const QPointer<QWidget>& widget : std::as_const(m_held))
             if (widget)
@@ -84,6 +92,11 @@ void RunAwayFromWindow(const char* name, const std::function<void()>& job, While
     wait.exec(QEventLoop::ExcludeUserInputEvents);
     // The loop ends early when the application quits meanwhile: the job is waited for all the same.
     thread->wait();
+}
+
+bool WindowPaintsHeld()
+{
+    return g_paintHolds > 0;
 }
 
 void RunAwayFromWindowOnKeptThread(const std::function<void()>& job)

@@ -19,6 +19,11 @@ enum class WhileAway {
 // Anywhere else the job runs where it is called. `name` names the thread for a debugger.
 void RunAwayFromWindow(const char* name, const std::function<void()>& job, WhileAway window = WhileAway::Painting);
 
+// Whether the window's paints are held now, for a job that runs away from it with
+// WhileAway::NoText: from before the job starts until after it has run. Asked on the window's
+// thread; the job's thread itself may outlive the hold by a moment as it exits.
+bool WindowPaintsHeld();
+
 // As RunAwayFromWindow, for short jobs asked for often (a report's statements, most of which take
 // microseconds and some the whole sort of a large table): the jobs run one after another on a
 // thread kept for them, and the window's event loop turns only once a job has run for longer

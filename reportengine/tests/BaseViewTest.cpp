@@ -13,6 +13,7 @@
 #include "reportengine/ReportReading.h"
 
 #include "platform/files/OpenDatabaseFiles.h"
+#include "platform/ui/AwayFromWindow.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileChooser.h"
 #include "testsupport/TestDatabase.h"
@@ -1257,9 +1258,11 @@ struct FileEndWatch {
     int paintsWhenLastHeld = 0; // its paints at the last turn while the file was ended
 
     FileEndWatch() { witness.show(); }
+    // The file's end is what the window's paints are held for; its thread, which may still be
+    // seen for a moment once the hold is gone, must be there too.
     void Look()
     {
-        if (!ThreadRunning("Print file end"))
+        if (!WindowPaintsHeld() || !ThreadRunning("Print file end"))
             return;
         ++turnsWhileEnding;
         const int before = witness.paints;

@@ -2,6 +2,7 @@
 
 #include "employee/EmpSelectSheet.h"
 #include "employee/EmpTreeModel.h"
+#include "employee/EmpWindowRules.h"
 #include "employee/EmployeeLookupRules.h"
 #include "employee/EmployeeSearchSql.h"
 #include "framework/AppDatabase.h"
@@ -77,7 +78,7 @@ bool CEmpSelect::StartFill()
     // Who has left is the Leaver page's, the middle names the Main page's: a profile hiding them
     // sees no leaver marked or counted, and no middle name shown or sorted by.
     CTreeWithheld withheld;
-    withheld.leaver = SignedOnHidesColumn(QStringLiteral("Employee"), QStringLiteral("left"));
+    withheld.leaver = SignedOnHidesWhoHasLeft();
     withheld.middleNames = SearchWithheld(SignedOnHidesColumn).middleNames;
     CSqlStatement statement = BuildTreeFillStatement(access.sql, access.params, withheld);
 

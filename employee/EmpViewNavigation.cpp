@@ -3,11 +3,11 @@
 
 #include "employee/EmpDoc.h"
 #include "employee/EmpSet.h"
+#include "employee/EmpWindowRules.h"
 #include "employee/EmployeeMessages.h"
 #include "employee/EmployeeStore.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
-#include "session/HiddenColumnRule.h"
 
 using namespace EmpViewDetail;
 
@@ -59,9 +59,7 @@ void CEmpView::MoveToEmployee(const QString& direction)
 
 void CEmpView::SetCaption(long id, bool left, const QString& surname, const QString& firstname, bool shortForm)
 {
-    // Who has left is the Leaver page's: a profile hiding it sees no one marked a leaver.
-    const bool marked = left && !SignedOnHidesColumn(QStringLiteral("Employee"), QStringLiteral("left"));
-    const QString caption = EmployeeCaption(id, surname, firstname, marked, shortForm);
+    const QString caption = EmployeeCaption(id, surname, firstname, left && !SignedOnHidesWhoHasLeft(), shortForm);
     if (CMDIChildWnd* frame = Frame())
         frame->setWindowTitle(caption);
     if (m_pDocument)

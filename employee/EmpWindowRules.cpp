@@ -526,6 +526,11 @@ QString EmployeeCaption(long id, const QString& surname, const QString& firstnam
         .arg(surname, firstname, left ? QStringLiteral(" - [LEFT]") : QString());
 }
 
+bool SignedOnHidesWhoHasLeft()
+{
+    return SignedOnHidesColumn(QStringLiteral("Employee"), QStringLiteral("left"));
+}
+
 void COpenEmployeeMap::Forget(long id, const CEmpDoc* document)
 {
     const auto it = m_map.find(id);

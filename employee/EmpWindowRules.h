@@ -170,6 +170,10 @@ std::optional<bool> EmpCommandEnabled(int nID, const EmpCommandFacts& facts);
 // "%d - %s,%s" has no leaver mark.
 QString EmployeeCaption(long id, const QString& surname, const QString& firstname, bool left, bool shortForm);
 
+// Whether the signed-on user's profile hides who has left (the Leaver page's flag): such a
+// user sees no one marked or counted a leaver, in the tree, a caption or a card.
+bool SignedOnHidesWhoHasLeft();
+
 // ---- The open-window map ----------------------------------------------------------------
 
 // One entry per open existing employee, keyed by the whole employee id. A window only

@@ -4,6 +4,7 @@
 #include "HolidaysLogging.h"
 
 #include "employee/EmpSet.h"
+#include "employee/EmpWindowRules.h"
 #include "employee/EmployeeListSets.h"
 #include "employee/EmployeeLookupRules.h"
 #include "framework/BaseSet.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/UserMessage.h"
 #include "reportengine/ReportCriteria.h"
 #include "reportengine/ReportHost.h"
-#include "session/HiddenColumnRule.h"
 #include "session/Session.h"
 
 #include <QComboBox>
@@ -245,17 +245,6 @@ bool CRepHol::OpenEmployee(const QString& sql, const QVariantList& params)
     return CBaseSet::OpenSet(sql, m_pNameSet.get(), CRecordset::snapshot, CRecordset::readOnly);
 }
 
-namespace {
-
-// Whether the card marks its employee a leaver: who has left is the Leaver page's, and a
-// profile hiding it sees no one marked.
-bool LeaverMarked(bool left)
-{
-    return left && !SignedOnHidesColumn(QStringLiteral("Employee"), QStringLiteral("left"));
-}
-
-} // namespace
-
 QString CRepHol::CardTitle(long empId, const QString& surname, const QString& firstname, bool left)
 {
     QString title =
@@ -306,7 +295,7 @@ void CRepHol::OnUpdate()
         m_strProfile = SelectedText(IDC_PROFILE);
         GetEmpHolidayYears(YearCombo(), m_nEmpId, m_strProfile, true);
     }
-    SetCaption(CardTitle(m_nEmpId, surname, firstname, found && LeaverMarked(set->m_left)));
+    SetCaption(CardTitle(m_nEmpId, surname, firstname, found && set->m_left && !SignedOnHidesWhoHasLeft()));
     UpdateData(false);
 }
 
@@ -468,7 +457,7 @@ void CRepHol::PrintCard(CDC* pDC, CPrintInfo* pInfo)
         page.hasEmployee = true;
         page.surname = set->m_Surname;
         page.firstname = set->m_Firstname;
-        page.left = LeaverMarked(set->m_left);
+        page.left = set->m_left && !SignedOnHidesWhoHasLeft();
         ReadHolidayCardYear(page);
         if (page.hasYearRow) {
             // The card leaves the year row's figures in the view, as it prints them.

@@ -30,6 +30,7 @@
 #include "platform/db/OdbcReader.h"
 #include "platform/db/PgReader.h"
 #include "platform/db/SqliteReader.h"
+#include "platform/ui/AwayFromWindow.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FileChooser.h"
 #include "platform/ui/HeapRoom.h"
@@ -485,9 +486,10 @@ int RunSession(const QString& dataSource)
         grid->AddColumn(QuilloBenchEntry(c));
     QApplication::processEvents();
     // What the start-up does once the main window has shown, which a person's first query
-    // never comes before: the heap's room made ready.
-    HeapRoom::KeepReady();
+    // never comes before: the room made ready in the window's heap and the reader's.
+    quillo::CQueryGrid::MakeRoomForQueries();
     HeapRoom::WaitUntilReady();
+    RunAwayFromWindowOnKeptThread([] { });
     for (int query = 0; query < 2; ++query) {
         QElapsedTimer clock;
         clock.start();

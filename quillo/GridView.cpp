@@ -6,6 +6,8 @@
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/StatementReader.h"
+#include "platform/ui/AwayFromWindow.h"
+#include "platform/ui/HeapRoom.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/LetGo.h"
 #include "quillo/AddCriteriaDlg.h"
@@ -321,6 +323,13 @@ CDatabase* CQueryGrid::QueryDatabase()
         return m_pDatabase.get();
     auto db = std::make_unique<CDatabase>();
     db->OpenReadOnly(CAppDatabase::GetDataSourceName());
+    // A query reads its tables whole, wherever their pages lie in the file. Past the part of the
+    // file the program's connections map, each page is read into the connection's cache, fresh
+    // memory at a session's first query (at 200,000 employees some 12,000 pages, half of what
+    // made that query slower than a later one); mapped, it is taken from the system's own copy.
+    // The grid's connection only reads, so mapping the whole file costs address space alone.
+    if (db->Dialect().Backend() == SqlBackend::SQLite)
+        db->ExecuteSQL(QStringLiteral("PRAGMA mmap_size=%1").arg(kQueryMapBytes));
     m_pDatabase = std::move(db);
     return m_pDatabase.get();
 }
@@ -702,6 +711,12 @@ void CQueryGrid::SetQuerySlice(int ms)
     g_querySlice = ms >= 0 ? ms : kQuerySlice;
 }
 
+void CQueryGrid::MakeRoomForQueries()
+{
+    HeapRoom::KeepReady();
+    KeepRoomReadyOnKeptThread(HeapRoom::kRoomAhead);
+}
+
 bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
 {
     const std::vector<CQueryColumn> columns = QueryColumns();
@@ -777,7 +792,11 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
     // The reader tells the window of rows read through this object on the window's thread; a
     // word not yet heard when the run ends goes with it (the last rows are taken after the end).
     QObject window;
-    QThread* const readerThread = QThread::create([&, previous = std::move(previous)]() mutable {
+    // Every query is read on the same kept thread: the memory its rows take comes from that
+    // thread's own heap, which the last result's rows leave ready for the next, and which is
+    // made ready ahead for a session's first query (MakeRoomForQueries).
+    QThread* const readerThread = KeptThreadOfJobs();
+    const auto readRows = [&] {
         std::vector<QueryColumnFill> fills(static_cast<size_t>(n));
         CQueryModel::Cells block;
         int rows = 0;
@@ -848,16 +867,10 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
         // statement of its own; a connection that cannot go is opened afresh next time.
         if (m_pDatabase && m_pDatabase->IsOpen() && !m_pDatabase->HandToThread(windowThread))
             m_pDatabase.reset();
-    });
-    readerThread->setObjectName(QStringLiteral("Query reader"));
+    };
     if (m_pDatabase && m_pDatabase->IsOpen() && !m_pDatabase->HandToThread(readerThread))
         m_pDatabase.reset(); // the reader opens its own
-    QEventLoop wait;
-    connect(readerThread, &QThread::finished, &wait, &QEventLoop::quit, Qt::QueuedConnection);
-    readerThread->start();
-    wait.exec(QEventLoop::ExcludeUserInputEvents);
-    readerThread->wait();
-    delete readerThread;
+    RunAwayFromWindowOnKeptThread(readRows);
     take();
     const QString failure = handOver.failure;
     if (!failure.isEmpty()) {

@@ -93,6 +93,8 @@ public:
     static constexpr int kColumnSlots = 600;
     // The row headers' first width, in pixels.
     static constexpr int kRowHeaderWidth = 35;
+    // How much of the database file the grid's connection maps (SQLite keeps to its own ceiling).
+    static constexpr long long kQueryMapBytes = 2LL << 30;
 
     explicit CQueryGrid(QWidget* parent = nullptr);
     ~CQueryGrid() override;
@@ -155,6 +157,10 @@ public:
     // far to the window, in milliseconds (a test's 0: every stretch of rows it hands over is
     // shown before it reads on); negative: the program's own.
     static void SetQuerySlice(int ms);
+    // Room for the rows of the queries a person runs, its pages written off the window's thread:
+    // in the window's heap, where the rows are shown, and in the reader's, where their texts
+    // are made. Called once the main window stands painted; returns at once.
+    static void MakeRoomForQueries();
     // The choices column c's criteria cell offers (c from 1).
     QStringList CriteriaChoiceList(int c) const;
     // "Other...": the Add Criteria dialog composes column c's criteria.

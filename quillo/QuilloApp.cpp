@@ -3,8 +3,8 @@
 #include "framework/AppDatabase.h"
 #include "framework/OutsidePrograms.h"
 #include "platform/db/DriverLog.h"
-#include "platform/ui/HeapRoom.h"
 #include "platform/ui/MessageBox.h"
+#include "quillo/GridView.h"
 #include "quillo/LoginDlg.h"
 #include "quillo/MainFrame.h"
 #include "quillo/QuilloLogging.h"
@@ -139,9 +139,7 @@ bool CQuilloApp::InitInstance(const QStringList& arguments)
     m_pMainFrame = std::make_unique<CMainFrame>(m_strDictionaryPath);
     m_pMainFrame->showMaximized();
     m_pMainFrame->OnInitialUpdate();
-    // Room for the rows of the queries a person runs, its pages handed over off the window's
-    // thread while the main window stands painted.
-    QMetaObject::invokeMethod(m_pMainFrame.get(), [] { HeapRoom::KeepReady(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_pMainFrame.get(), [] { CQueryGrid::MakeRoomForQueries(); }, Qt::QueuedConnection);
     return true;
 }
 

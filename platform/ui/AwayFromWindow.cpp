@@ -1,5 +1,6 @@
 #include "AwayFromWindow.h"
 
+#include "HeapRoom.h"
 #include "OrderedWorker.h"
 
 #include <QCoreApplication>
@@ -142,4 +143,23 @@ void RunAwayFromWindowOnKeptThread(const std::function<void()>& job)
     }
     if (away.failure)
         std::rethrow_exception(away.failure);
+}
+
+QThread* KeptThreadOfJobs()
+{
+    // Asked of the thread itself once: a thread Qt did not start is known to it from then on.
+    static QThread* const thread = [] {
+        QThread* kept = nullptr;
+        KeptThread().Give([&kept] { kept = QThread::currentThread(); });
+        KeptThread().Wait();
+        return kept;
+    }();
+    return thread;
+}
+
+void KeepRoomReadyOnKeptThread(std::size_t bytes)
+{
+    // Known before the room is given, so that a job's first hand-over never waits for the room.
+    KeptThreadOfJobs();
+    KeptThread().Give([bytes] { HeapRoom::MakeReadyHere(bytes); });
 }

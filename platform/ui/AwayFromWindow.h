@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+
+class QThread;
 
 // What the window paints while a job runs away from it.
 enum class WhileAway {
@@ -24,8 +27,16 @@ void RunAwayFromWindow(const char* name, const std::function<void()>& job, While
 // thread; the job's thread itself may outlive the hold by a moment as it exits.
 bool WindowPaintsHeld();
 
-// As RunAwayFromWindow, for short jobs asked for often (a report's statements, most of which take
-// microseconds and some the whole sort of a large table): the jobs run one after another on a
+// As RunAwayFromWindow, for jobs asked for often (a report's statements, most of which take
+// microseconds and some the whole sort of a large table; Kestro Answers' reads of a query's rows): the jobs run one after another on a
 // thread kept for them, and the window's event loop turns only once a job has run for longer
 // than a window's pause a person does not see. Exceptions the job throws are thrown here.
 void RunAwayFromWindowOnKeptThread(const std::function<void()>& job);
+
+// The thread RunAwayFromWindowOnKeptThread runs its jobs on, for handing it what belongs to one
+// thread at a time (a database connection its jobs read on). Asked on the window's thread.
+QThread* KeptThreadOfJobs();
+
+// Room made ready in the kept thread's own heap (HeapRoom::MakeReadyHere) for the rows its jobs
+// read, after the jobs given before; returns at once.
+void KeepRoomReadyOnKeptThread(std::size_t bytes);

@@ -22,6 +22,38 @@ COrderedWorker& Thread()
 
 std::atomic<std::size_t> g_pages = 0;
 
+#ifdef KESTRO_HEAP_ROOM
+// Below 32 MB (the allocator's own ceiling for the threshold it moves by itself) memory comes
+// from the heap rather than a mapping of its own, which the system would hand over afresh each
+// time; and freed room at the top stays up to twice what is kept ready.
+bool Tuned()
+{
+    static const bool tuned = [] {
+        return mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, int(2 * HeapRoom::kRoomAhead)) == 1;
+    }();
+    return tuned;
+}
+
+// Room that may be made ready: none past the threshold above, which would be a mapping of its own.
+bool Fits(std::size_t bytes)
+{
+    return Tuned() && bytes > 0 && bytes <= std::size_t(32) << 20;
+}
+
+// Writes every page of `room` and frees it into the heap it was taken from.
+void WriteAndFree(void* room, std::size_t bytes)
+{
+    // Only a write does it: pages faulted in without one still stopped the first thread that
+    // wrote them. The room is still taken meanwhile, so nothing else is in it.
+    const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+    auto* at = static_cast<volatile char*>(room);
+    for (std::size_t offset = 0; offset < bytes; offset += page)
+        at[offset] = 0;
+    g_pages += (bytes + page - 1) / page;
+    std::free(room);
+}
+#endif
+
 std::size_t& Kept()
 {
     static std::size_t kept = 0;
@@ -35,13 +67,7 @@ namespace HeapRoom {
 void KeepReady(std::size_t bytes)
 {
 #ifdef KESTRO_HEAP_ROOM
-    static const bool tuned = [] {
-        // Below 32 MB (the allocator's own ceiling for the threshold it moves by itself) memory
-        // comes from the heap rather than a mapping of its own, which the system would hand
-        // over afresh each time; and freed room at the top stays up to twice what is kept ready.
-        return mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, int(2 * kRoomAhead)) == 1;
-    }();
-    if (!tuned || bytes == 0 || bytes > std::size_t(32) << 20)
+    if (!Fits(bytes))
         return;
     Kept() = std::max(Kept(), bytes);
     // Taken here, from this thread's heap (which grows by it, or finds it free inside), and
@@ -50,16 +76,19 @@ void KeepReady(std::size_t bytes)
     void* room = std::malloc(bytes);
     if (!room)
         return;
-    Thread().Give([room, bytes] {
-        // Only a write does it: pages faulted in without one still stopped the first thread that
-        // wrote them. The room is still taken meanwhile, so nothing else is in it.
-        const auto page = std::size_t(sysconf(_SC_PAGESIZE));
-        auto* at = static_cast<volatile char*>(room);
-        for (std::size_t offset = 0; offset < bytes; offset += page)
-            at[offset] = 0;
-        g_pages += (bytes + page - 1) / page;
-        std::free(room);
-    });
+    Thread().Give([room, bytes] { WriteAndFree(room, bytes); });
+#else
+    (void)bytes;
+#endif
+}
+
+void MakeReadyHere(std::size_t bytes)
+{
+#ifdef KESTRO_HEAP_ROOM
+    if (!Fits(bytes))
+        return;
+    if (void* room = std::malloc(bytes))
+        WriteAndFree(room, bytes);
 #else
     (void)bytes;
 #endif

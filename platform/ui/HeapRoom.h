@@ -22,6 +22,12 @@ inline constexpr std::size_t kRoomAhead = std::size_t(24) << 20;
 // Where room cannot be made ready (Available), nothing is done.
 void KeepReady(std::size_t bytes = kRoomAhead);
 
+// For a thread kept for work that reads many rows away from the window (each thread takes its
+// memory from a heap of its own): takes `bytes` from the calling thread's heap, writes every page
+// of it and frees it there, all on this thread, which waits for it. Call it where the thread has
+// nothing else to do. Nothing is done where room cannot be made ready.
+void MakeReadyHere(std::size_t bytes = kRoomAhead);
+
 // Whether room can be made ready here (not under another allocator or a sanitizer's).
 bool Available();
 

@@ -3,6 +3,7 @@
 #include "employee/EmpWindowRules.h"
 #include "platform/db/RowReader.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/SqliteReader.h"
 #include "platform/db/Transaction.h"
 #include "quillo/AddCriteriaDlg.h"
 #include "quillo/FieldView.h"
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <array>
 #include <clocale>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -172,6 +174,22 @@ protected:
         Session().SetUserInitials(initials);
         ASSERT_TRUE(Session().Profile().LoadForUser(initials));
     }
+    // `employees` employees numbered from 1, "Surname1" and on; ADMIN signed on; `grid` shown at
+    // 500x300 with the number and surname columns.
+    void NumbersAndSurnamesOf(int employees, CQueryGrid& grid)
+    {
+        {
+            CTransaction trans(Db());
+            for (int id = 1; id <= employees; ++id)
+                AddEmployee(id, u"Surname%1"_s.arg(id), u"D1"_s);
+            ASSERT_TRUE(trans.Commit());
+        }
+        SignOn(u"ADMIN"_s);
+        grid.resize(500, 300);
+        grid.show();
+        grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[empid]"_s, 0));
+        grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[Surname]"_s));
+    }
     // The captions of the fields the dictionary offers the signed-on user, in its order.
     QStringList OfferedCaptions()
     {
@@ -256,18 +274,8 @@ TEST_P(QuilloQueryTest, TheRowsReadShowAsTheyComeEachAsTheWholeResultShowsIt)
 TEST_P(QuilloQueryTest, RowsReadBelowAFullViewDoNotPaintTheCellsInViewAgain)
 {
     constexpr int kEmployees = 1500;
-    {
-        CTransaction trans(Db());
-        for (int id = 1; id <= kEmployees; ++id)
-            AddEmployee(id, u"Surname%1"_s.arg(id), u"D1"_s);
-        ASSERT_TRUE(trans.Commit());
-    }
-    SignOn(u"ADMIN"_s);
     CQueryGrid grid;
-    grid.resize(500, 300);
-    grid.show();
-    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[empid]"_s, 0));
-    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[Surname]"_s));
+    ASSERT_NO_FATAL_FAILURE(NumbersAndSurnamesOf(kEmployees, grid));
     QApplication::processEvents();
     const auto restore = qScopeGuard([] { CQueryGrid::SetQuerySlice(-1); });
     CQueryGrid::SetQuerySlice(0);
@@ -688,6 +696,61 @@ TEST_P(QuilloQueryTest, QueriesRunOnAConnectionThatCannotWrite)
     Exec(u"DELETE FROM [Employee] WHERE [empid] = 2"_s);
     ASSERT_TRUE(grid.RunQuery());
     EXPECT_EQ(GridRows(grid), (QList<QStringList>{{u"Adams"_s}}));
+}
+
+namespace {
+// The threads of this process, by their ids, each with its name.
+std::map<QString, QString> ProcessThreads()
+{
+    std::map<QString, QString> threads;
+    for (const QString& id : QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(u"/proc/self/task/%1/comm"_s.arg(id));
+        threads[id] = name.open(QIODevice::ReadOnly) ? QString::fromUtf8(name.readAll()).trimmed() : QString();
+    }
+    return threads;
+}
+} // namespace
+
+// Every query's rows are read on the one thread kept for such reads, whose heap the start-up
+// makes room in and each result's rows leave ready for the next: a thread started for a query
+// would take its memory from a heap of its own, every page of it new to the process. And the
+// grid's connection maps the whole database file, where the program's other connections map
+// its first 256 MB: a long table's pages past those are not read into memory of the grid's own.
+TEST_P(QuilloQueryTest, EveryQueryIsReadOnTheThreadKeptForItOverTheWholeFileMapped)
+{
+    constexpr int kEmployees = 600;
+    CQueryGrid grid;
+    ASSERT_NO_FATAL_FAILURE(NumbersAndSurnamesOf(kEmployees, grid));
+    // As the start-up does once the main window shows.
+    CQueryGrid::MakeRoomForQueries();
+    ASSERT_TRUE(grid.RunQuery());
+    // The next query's rows, each stretch shown before the reader reads on: the threads there
+    // are while it reads.
+    const auto restore = qScopeGuard([] { CQueryGrid::SetQuerySlice(-1); });
+    CQueryGrid::SetQuerySlice(0);
+    const std::map<QString, QString> before = ProcessThreads();
+    QStringList started;
+    int stretches = 0;
+    QObject::connect(grid.Model(), &QAbstractItemModel::rowsInserted, &grid, [&] {
+        ++stretches;
+        // Qt's pool of painting threads comes and goes as it likes.
+        for (const auto& [id, name] : ProcessThreads())
+            if (!before.count(id) && !started.contains(name) && name != u"Thread (pooled)"_s)
+                started << name;
+    });
+    ScriptedMessages messages;
+    ASSERT_TRUE(grid.RunQuery());
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(grid.ResultRowCount(), kEmployees);
+    EXPECT_EQ(grid.ResultText(kEmployees - 1, 2), u"Surname%1"_s.arg(kEmployees));
+    EXPECT_GT(stretches, 2);
+    EXPECT_TRUE(started.isEmpty()) << "threads started for the query: " << started.join(u", "_s).toStdString();
+
+    if (grid.QueryDatabase()->Dialect().Backend() == SqlBackend::SQLite) {
+        // SQLite keeps a mapping to its own ceiling, 2 GB where it is built as it ships.
+        EXPECT_GE(grid.QueryDatabase()->ScalarQuery(u"PRAGMA mmap_size"_s).toLongLong(), 1LL << 30);
+        EXPECT_EQ(Db().ScalarQuery(u"PRAGMA mmap_size"_s).toLongLong(), kSqliteMmapBytes);
+    }
 }
 
 KESTRO_ALL_BACKENDS(QuilloQueryTest);

@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "schema/Schema.h"
 
+#include <QByteArray>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -497,6 +498,12 @@ BareConnection::BareConnection(CDatabase& db) : m_db(&db)
         }
         sqlite3_busy_timeout(lite, kLockTimeoutMs);
         SetSqlitePageCache(lite);
+        // As much of the file mapped as the program's connection maps (Kestro Answers' grid maps
+        // it whole), so that both read the same pages the same way.
+        sqlite3_int64 mapped = -1;
+        if (sqlite3_file_control(program, "main", SQLITE_FCNTL_MMAP_SIZE, &mapped) == SQLITE_OK && mapped >= 0)
+            sqlite3_exec(lite, QByteArray("PRAGMA mmap_size=" + QByteArray::number(qint64(mapped))).constData(), nullptr, nullptr,
+                         nullptr);
         sqlite3_exec(lite, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         sqlite3_stmt* probe = nullptr;
         qint64 folded = -1;

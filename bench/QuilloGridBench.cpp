@@ -489,7 +489,7 @@ int RunSession(const QString& dataSource)
     // never comes before: the room made ready in the window's heap and the reader's.
     quillo::CQueryGrid::MakeRoomForQueries();
     HeapRoom::WaitUntilReady();
-    RunAwayFromWindowOnKeptThread([] { });
+    RunAwayFromWindowOnKeptThread([] {});
     for (int query = 0; query < 2; ++query) {
         QElapsedTimer clock;
         clock.start();

@@ -28,9 +28,10 @@ void RunAwayFromWindow(const char* name, const std::function<void()>& job, While
 bool WindowPaintsHeld();
 
 // As RunAwayFromWindow, for jobs asked for often (a report's statements, most of which take
-// microseconds and some the whole sort of a large table; Kestro Answers' reads of a query's rows): the jobs run one after another on a
-// thread kept for them, and the window's event loop turns only once a job has run for longer
-// than a window's pause a person does not see. Exceptions the job throws are thrown here.
+// microseconds and some the whole sort of a large table; Kestro Answers' reads of a query's
+// rows): the jobs run one after another on a thread kept for them, and the window's event loop
+// turns only once a job has run for longer than a window's pause a person does not see.
+// Exceptions the job throws are thrown here.
 void RunAwayFromWindowOnKeptThread(const std::function<void()>& job);
 
 // The thread RunAwayFromWindowOnKeptThread runs its jobs on, for handing it what belongs to one

@@ -31,6 +31,7 @@
 #include "lookups/LookupsRegistration.h"
 #include "lookups/SystemParameters.h"
 #include "pay/PayRegistration.h"
+#include "platform/db/DbException.h"
 #include "platform/db/DriverLog.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/HeapRoom.h"
@@ -40,6 +41,7 @@
 #include "recruitment/RecruitmentRegistration.h"
 #include "reportengine/ReportHost.h"
 #include "reports/ReportsRegistration.h"
+#include "schema/Schema.h"
 #include "training/CourseCompletedDlg.h"
 #include "training/CourseMaintenance.h"
 #include "training/TrainingConversion.h"
@@ -166,6 +168,16 @@ COrvaneStartup::~COrvaneStartup()
         ::close(m_listener);
         ::unlink(m_listenPath.constData());
     }
+}
+
+std::jthread COrvaneStartup::ReadSchemaMeanwhile()
+{
+    return std::jthread([] {
+        try {
+            KestroSchemaDefinition();
+        } catch (const CDBException&) {
+        }
+    });
 }
 
 QString COrvaneStartup::DefaultInstanceName()

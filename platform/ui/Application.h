@@ -19,12 +19,12 @@
 // measures would otherwise wait for it on the main thread. Qt's own load later finds it done.
 // Should Qt come while it runs, Qt does not wait but loads it all again beside it (fontconfig
 // keeps whichever ends first): a program about to show its first text calls
-// WaitForFontsUnderWay() so that it waits for the rest of the load instead. The application object waits for the
-// load before it goes, since Qt destroys fontconfig's configuration as it ends; the test
-// programs, which start and end many times a second, load it as Qt asks. `beforeFonts`, when
-// given, runs on the load's thread before it: a program loading its database's client library
-// meanwhile has the font configuration wait for that (both at once slowed Qt's own start, and
-// with it the connection, more than the fonts gained).
+// WaitForFontsUnderWay() so that it waits for the rest of the load instead. The application
+// object waits for the load before it goes, since Qt destroys fontconfig's configuration as it
+// ends; the test programs, which start and end many times a second, load it as Qt asks.
+// `beforeFonts`, when given, runs on the load's thread before it: a program loading its
+// database's client library meanwhile has the font configuration wait for that (both at once
+// slowed Qt's own start, and with it the connection, more than the fonts gained).
 class CFontConfigPreload {
 protected:
     CFontConfigPreload(bool start, std::function<void()> first);

@@ -35,6 +35,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -194,6 +195,8 @@ int main(int argc, char** argv)
     g_verify = reinterpret_cast<Verify>(dlsym(RTLD_NEXT, "crypto_pwhash_str_verify"));
     // As the program's main() does.
     const CClientLibraryPreload preload(QString::fromLocal8Bit(argv[1]));
+    // The schema's definition, which the application's object needs first, read meanwhile.
+    const std::jthread schema = COrvaneStartup::ReadSchemaMeanwhile();
     try {
         return RunStartup(argc, argv, QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
                           describing ? QString::fromLocal8Bit(argv[4]) : QString(), atMain, preload);

@@ -31,13 +31,17 @@
 #include "lookups/LookupsRegistration.h"
 #include "lookups/SystemParameters.h"
 #include "pay/PayRegistration.h"
+#include "platform/db/DbException.h"
 #include "platform/db/DriverLog.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/HeapRoom.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PaintThreads.h"
 #include "platform/ui/UserMessage.h"
 #include "recruitment/RecruitmentRegistration.h"
 #include "reportengine/ReportHost.h"
 #include "reports/ReportsRegistration.h"
+#include "schema/Schema.h"
 #include "training/CourseCompletedDlg.h"
 #include "training/CourseMaintenance.h"
 #include "training/TrainingConversion.h"
@@ -164,6 +168,16 @@ COrvaneStartup::~COrvaneStartup()
         ::close(m_listener);
         ::unlink(m_listenPath.constData());
     }
+}
+
+std::jthread COrvaneStartup::ReadSchemaMeanwhile()
+{
+    return std::jthread([] {
+        try {
+            KestroSchemaDefinition();
+        } catch (const CDBException&) {
+        }
+    });
 }
 
 QString COrvaneStartup::DefaultInstanceName()
@@ -393,6 +407,12 @@ void COrvaneStartup::ReadAhead()
 {
     // Made again at each password, so that a later sign-on does not act on older answers.
     m_readAhead = std::make_unique<ReadAheadAnswers>();
+    // The main window shows right after the check, and its first paint was mostly waiting:
+    // for the threads Qt shares a tall fill among, which it started one by one as that paint
+    // went, and for the pages of its fresh memory. Both are made ready now, once for every
+    // password (the threads end after half a minute unused).
+    StartPaintThreads();
+    HeapRoom::KeepReady();
     CDatabase& db = *CAppDatabase::Get(false);
     if (!db.IsOpen())
         return;
@@ -429,6 +449,9 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
     // after: the sign-on then seldom waits for it.
     m_app.StartConnecting();
     CacheStandardIcons();
+    // The sign-on's window is the first text: the font configuration loading meanwhile is
+    // waited for rather than loaded again.
+    CApplication::WaitForFontsUnderWay();
 
     // The main window is built, hidden, and the areas join it while the sign-on asks: the
     // user types meanwhile, or the password is being checked.

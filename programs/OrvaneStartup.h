@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include <sys/types.h>
 
@@ -46,6 +47,13 @@ public:
 
     // False ends the program with ExitCode().
     bool InitInstance(const QStringList& arguments, CWaitClock* clock = nullptr);
+
+    // The schema's definition, read from every area's schema file, which the session's profile
+    // (made with the application's object) and the connection's check of the tables both need:
+    // read on a thread of its own, started at the top of main() so that it is read while Qt
+    // starts. Files it cannot read are left for the first use on the main thread to meet again
+    // and say, as without it.
+    static std::jthread ReadSchemaMeanwhile();
     int ExitCode() const { return m_exitCode; }
 
     CMainFrame* MainFrame() const { return m_frame.get(); }

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include <thread>
+
 int main(int argc, char* argv[])
 {
     QStringList arguments;
@@ -13,6 +15,8 @@ int main(int argc, char* argv[])
     // The database's client library loads while the application object is made, and the font
     // configuration after it.
     const CClientLibraryPreload preload(COrvaneApp::DataSourceFromArguments(arguments));
+    // The schema's definition, which the application's object needs first, read meanwhile.
+    const std::jthread schema = COrvaneStartup::ReadSchemaMeanwhile();
     CApplication qapp(argc, argv, CApplication::Fonts::LoadMeanwhile, [&preload] { preload.WaitUntilLoaded(); });
     QApplication::setApplicationName(QStringLiteral("Kestro Personnel"));
     COrvaneApp app;

@@ -247,20 +247,38 @@ TEST_P(ApplicationDatabaseTest, AReadFailingMidwayInAHandlerIsShownAndItsTransac
 
 KESTRO_ALL_BACKENDS(ApplicationDatabaseTest);
 
+// The lines the font probe printed, run with `arguments`; it must have ended whole.
+QStringList FontProbeLines(const QStringList& arguments)
+{
+    QProcess probe;
+    probe.start(QStringLiteral(KESTRO_FONT_PRELOAD_PROBE), arguments);
+    EXPECT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << probe.readAllStandardError().toStdString();
+    EXPECT_EQ(probe.exitCode(), 0);
+    return QString::fromLocal8Bit(probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The width the probe measures, as Qt's own load in this process gives it.
+QString ProbeTextWidth()
+{
+    return QString::number(QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Kestro Personnel")));
+}
+
 // The programs' own start loads fontconfig on a thread while Qt starts. An application object
 // that ends at once, the load perhaps still running, ends whole; the text widths are those of
 // Qt's own load, here in this process.
 TEST(ApplicationFontsTest, FontsLoadedMeanwhileMeasureAsQtsOwnAndEndWithTheApplication)
 {
-    QProcess probe;
-    probe.start(QStringLiteral(KESTRO_FONT_PRELOAD_PROBE), {});
-    ASSERT_TRUE(probe.waitForFinished(60000));
-    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << probe.readAllStandardError().toStdString();
-    EXPECT_EQ(probe.exitCode(), 0);
-    const QString width =
-        QString::number(QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Kestro Personnel")));
-    EXPECT_EQ(QString::fromLocal8Bit(probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
-              QStringList({width, width, width}));
+    const QString width = ProbeTextWidth();
+    EXPECT_EQ(FontProbeLines({}), QStringList({width, width, width}));
+}
+
+// The sign-on's first text comes while that load may still run on its thread: the program waits
+// for the rest of it there, and Qt does not load the whole configuration again beside it. The
+// widths are still Qt's own.
+TEST(ApplicationFontsTest, TheFirstTextWaitsForALoadUnderWayInsteadOfLoadingItAgain)
+{
+    EXPECT_EQ(FontProbeLines({QStringLiteral("--under-way")}), QStringList({ProbeTextWidth(), QStringLiteral("loaded once")}));
 }
 
 } // namespace

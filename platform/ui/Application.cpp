@@ -35,9 +35,10 @@ void ShowWhetherTyped(QLineEdit* edit)
 CFontConfigPreload::CFontConfigPreload(bool start, std::function<void()> first)
 {
     if (start) {
-        m_thread = std::thread([first = std::move(first)] {
+        m_thread = std::thread([this, first = std::move(first)] {
             if (first)
                 first();
+            m_loading = true;
             FcInit();
         });
     }
@@ -54,6 +55,12 @@ void CFontConfigPreload::WaitForFontConfig()
         m_thread.join();
 }
 
+void CFontConfigPreload::WaitIfLoading()
+{
+    if (m_loading)
+        WaitForFontConfig();
+}
+
 CApplication::CApplication(int& argc, char** argv, Fonts fonts, std::function<void()> beforeFonts)
     : CFontConfigPreload(fonts == Fonts::LoadMeanwhile, std::move(beforeFonts)), QApplication(argc, argv)
 {
@@ -63,6 +70,12 @@ CApplication::~CApplication()
 {
     // Before QApplication's destructor, which takes fontconfig's configuration down.
     WaitForFontConfig();
+}
+
+void CApplication::WaitForFontsUnderWay()
+{
+    if (auto* app = dynamic_cast<CApplication*>(QCoreApplication::instance()))
+        app->WaitIfLoading();
 }
 
 bool CApplication::notify(QObject* receiver, QEvent* event)

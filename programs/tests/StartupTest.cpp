@@ -95,6 +95,7 @@
 #include <QDeadlineTimer>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -483,6 +484,79 @@ TEST_P(StartupTest, TheMainWindowMadeDuringTheCheckShowsOnlyOnceSignedOn)
     EXPECT_TRUE(signedOnAtRefusal.isEmpty());
     EXPECT_TRUE(startup.MainFrame()->isVisible());
     EXPECT_EQ(app.GetUserInitials(), QStringLiteral("ADMIN"));
+}
+
+namespace {
+
+// The threads of this process that Qt's thread pools run (the pool Qt's painting shares a tall
+// fill among is one of them).
+int PooledThreads()
+{
+    int pooled = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "Thread (pooled)")
+            ++pooled;
+    }
+    return pooled;
+}
+
+// Calls `seen` with every event the application delivers, leaving each to go on as it was.
+class CEventSpy : public QObject {
+public:
+    CEventSpy(QObject* parent, std::function<void(QObject*, QEvent*)> seen) : QObject(parent), m_seen(std::move(seen)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        m_seen(watched, event);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*, QEvent*)> m_seen;
+};
+
+} // namespace
+
+// The main window's first paint, with its first windows in it, starts no thread: the threads
+// Qt's painting shares a tall fill among were started while the password was checked (that
+// paint otherwise waited for each new thread, most of it on a busy machine). Run in a process
+// of its own, which has painted nothing before.
+TEST_P(StartupTest, TheMainWindowsFirstPaintFindsThePaintThreadsStarted)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto startAndPaint = [&] {
+        COrvaneStartup startup(app, instance);
+        SignOnWhenAsked("ADMIN", "ADMINPW");
+        if (!startup.InitInstance(Arguments()))
+            std::_Exit(3);
+        const int beforePaint = PooledThreads();
+        // Posted behind the first windows' commands: once they have run, the main window is
+        // painted whole, and the paint's end is the queued call behind that paint.
+        bool painted = false;
+        std::optional<int> afterPaint;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                CMainFrame* frame = startup.MainFrame();
+                auto* filter = new CEventSpy(qApp, [&, frame](QObject* watched, QEvent* event) {
+                    if (!painted && event->type() == QEvent::Paint && watched->isWidgetType()
+                        && static_cast<QWidget*>(watched)->window() == frame) {
+                        painted = true;
+                        QMetaObject::invokeMethod(qApp, [&] { afterPaint = PooledThreads(); }, Qt::QueuedConnection);
+                    }
+                });
+                qApp->installEventFilter(filter);
+                frame->update();
+            },
+            Qt::QueuedConnection);
+        while (!afterPaint)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        WaitForOpenEndedAbsenceUpdate(30000);
+        if (beforePaint == 0)
+            std::_Exit(1);
+        std::_Exit(*afterPaint == beforePaint ? 0 : 2);
+    };
+    EXPECT_EXIT(startAndPaint(), testing::ExitedWithCode(0), "");
 }
 
 // What the start-up reads while a password is checked is read again at the next password: the

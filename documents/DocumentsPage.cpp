@@ -13,6 +13,7 @@
 #include "employee/EmpWindowRules.h"
 #include "framework/AppHooks.h"
 #include "framework/ListCtrlEX.h"
+#include "framework/ListPlace.h"
 #include "framework/OutsidePrograms.h"
 #include "framework/RecordGuard.h"
 #include "platform/db/DbException.h"
@@ -54,8 +55,9 @@ CDocumentsPage::CDocumentsPage(QWidget* parent)
     AddControls({
         {IDC_DOC_LIST, ControlKind::Custom, QString(), {},
          [this](QWidget* p) {
-             m_pList = new CListCtrlEX(p);
-             return m_pList;
+             auto* place = new CListPlace(p, QStringLiteral("Description       ,Type                ,Link Location,"));
+             m_pListPlace = place;
+             return place;
          }},
         {IDC_STD_DOC, ControlKind::Button, QStringLiteral("&Std Doc")},
         {IDC_INSERT, ControlKind::Button, QStringLiteral("&Insert")},
@@ -65,8 +67,14 @@ CDocumentsPage::CDocumentsPage(QWidget* parent)
         {IDC_DOC_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
         {IDC_DOC_DESIGNER, ControlKind::Button, QStringLiteral("&Designer"), ControlOptions{.hidden = true}},
     });
-    m_pList->SetColumns(QStringLiteral("Description       ,Type                ,Link Location,"));
-    connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int id) { OnCommand(id, BN_CLICKED); });
+    m_pListPlace->WhenBuilt([this](CListCtrlEX& list) {
+        connect(&list, &CListCtrlEX::commandRequested, this, [this](int id) { OnCommand(id, BN_CLICKED); });
+    });
+}
+
+CListCtrlEX* CDocumentsPage::List() const
+{
+    return m_pListPlace->List();
 }
 
 CDocumentsPage::~CDocumentsPage()
@@ -92,7 +100,7 @@ bool CDocumentsPage::OnInitDialog()
 
 bool CDocumentsPage::Refill()
 {
-    m_pList->DeleteAllItems();
+    List()->DeleteAllItems();
     CEmpDocListSet set;
     set.m_params = {static_cast<qlonglong>(ActiveEmployeeId())};
     if (!CBaseSet::OpenSet(QStringLiteral("[EmployeeDocuments] where [EmployeeDocuments].empid = ? order by "
@@ -100,11 +108,11 @@ bool CDocumentsPage::Refill()
                            &set, CRecordset::forwardOnly, CRecordset::readOnly))
         return false;
     for (int row = 0; !set.IsEOF(); set.MoveNext(), ++row) {
-        m_pList->SetItemString(row, 0, set.m_Description, ListCellType::String);
-        m_pList->SetItemString(row, 1, set.m_ClassType, ListCellType::String);
-        m_pList->SetItemString(row, 2, set.m_Location, ListCellType::String);
+        List()->SetItemString(row, 0, set.m_Description, ListCellType::String);
+        List()->SetItemString(row, 1, set.m_ClassType, ListCellType::String);
+        List()->SetItemString(row, 2, set.m_Location, ListCellType::String);
     }
-    UpdateListButtons(m_pList);
+    UpdateListButtons(List());
     return true;
 }
 
@@ -112,7 +120,7 @@ bool CDocumentsPage::OnSetActive()
 {
     if (!Refill())
         return false;
-    m_pList->SelectItem(0);
+    List()->SelectItem(0);
     CloseOpenDocument();
     return CBasePage::OnSetActive();
 }
@@ -121,24 +129,24 @@ void CDocumentsPage::AddListRow(int row, CRecordset* set, ERecordMode mode)
 {
     auto* documents = static_cast<CEmpOleSet*>(set);
     if (mode == ERecordMode::Update) {
-        m_pList->DeleteItem(row);
+        List()->DeleteItem(row);
     }
-    m_pList->SetItemString(row, 0, documents->m_Description, ListCellType::String);
-    m_pList->SetItemString(row, 1, documents->m_ClassType, ListCellType::String);
-    m_pList->SetItemString(row, 2, documents->m_Location, ListCellType::String);
-    UpdateListButtons(m_pList);
+    List()->SetItemString(row, 0, documents->m_Description, ListCellType::String);
+    List()->SetItemString(row, 1, documents->m_ClassType, ListCellType::String);
+    List()->SetItemString(row, 2, documents->m_Location, ListCellType::String);
+    UpdateListButtons(List());
 }
 
 bool CDocumentsPage::GetSelectedRecord(CRecordset* set, int* pRow)
 {
-    *pRow = m_pList->GetSelectedIndex();
+    *pRow = List()->GetSelectedIndex();
     if (*pRow < 0) {
         AfxMessageBox(kDocumentsSelectLine, MB_OK);
         return false;
     }
     if (set->IsOpen())
         set->Close();
-    set->m_params = {static_cast<qlonglong>(ActiveEmployeeId()), m_pList->GetSelectedText(0)};
+    set->m_params = {static_cast<qlonglong>(ActiveEmployeeId()), List()->GetSelectedText(0)};
     return CBaseSet::OpenSet(kRowSql, set, CRecordset::dynaset, CRecordset::none) && !set->IsEOF();
 }
 
@@ -172,7 +180,7 @@ void CDocumentsPage::UpdateListButtons(CListCtrlEX* list)
 
 void CDocumentsPage::OnDesignerMode(bool)
 {
-    UpdateListButtons(m_pList);
+    UpdateListButtons(List());
 }
 
 // The row the lock holds, opened for the document's editor; false (the lock let go) when it
@@ -245,7 +253,7 @@ void CDocumentsPage::OnActivate()
     if (!OpenHeldRow())
         return;
     CStorageDoc::OpenItem(m_pDoc, m_pSet.get(), &m_pSet->m_Documents, description);
-    m_pList->SelectItem(index);
+    List()->SelectItem(index);
 }
 
 void CDocumentsPage::OnProperties()
@@ -263,7 +271,7 @@ void CDocumentsPage::OnProperties()
     }
     if (EditDocOptions(set, this)) {
         AddListRow(row, &set, ERecordMode::Update);
-        m_pList->SelectItem(row);
+        List()->SelectItem(row);
     }
 }
 
@@ -283,8 +291,8 @@ void CDocumentsPage::OnDelete()
     QString prompt = set.m_Type ? kDeleteLinkQuestion : kDeleteEmbeddedQuestion;
     prompt.replace(QLatin1StringView("%s"), kProductName);
     set.Close();
-    DeleteRecord(&set, m_pList, prompt);
-    UpdateListButtons(m_pList);
+    DeleteRecord(&set, List(), prompt);
+    UpdateListButtons(List());
 }
 
 void CDocumentsPage::OnRunExplorer()
@@ -327,7 +335,7 @@ void CDocumentsPage::InsertFromChoice(const CStorageDoc::InsertChoice& choice)
     if (!fresh.CompleteNewDocument(StoredDocumentTypeOf(location).typeName, location, bytes))
         return;
     AddListRow(0, &fresh, ERecordMode::Add);
-    m_pList->SelectItem(0);
+    List()->SelectItem(0);
     // A new document opens for the user to write it; it is read back at the next close.
     if (choice.createNew && PositionDocSet())
         doc->OpenStoredDocument();
@@ -371,13 +379,13 @@ void CDocumentsPage::OnStdDoc()
         add.Update();
         transaction.Commit().ThrowIfFailed();
         m_lock.Adopt({static_cast<qlonglong>(empId), select.m_strNewName});
-        const int selected = m_pList->GetSelectedIndex();
-        const int row = m_pList->GetItemCount();
-        m_pList->SetItemString(row, 0, select.m_strNewName, ListCellType::String);
-        m_pList->SetItemString(row, 1, kStandardDocumentClass, ListCellType::String);
-        m_pList->SetItemString(row, 2, QString(), ListCellType::String);
-        m_pList->SelectItem(selected < 0 ? 0 : selected);
-        UpdateListButtons(m_pList);
+        const int selected = List()->GetSelectedIndex();
+        const int row = List()->GetItemCount();
+        List()->SetItemString(row, 0, select.m_strNewName, ListCellType::String);
+        List()->SetItemString(row, 1, kStandardDocumentClass, ListCellType::String);
+        List()->SetItemString(row, 2, QString(), ListCellType::String);
+        List()->SelectItem(selected < 0 ? 0 : selected);
+        UpdateListButtons(List());
     } catch (const CDBException& e) {
         AfxMessageBox(e.m_strError, MB_OK);
         return;

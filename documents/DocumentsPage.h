@@ -7,6 +7,7 @@
 #include <memory>
 
 class CListCtrlEX;
+class CListPlace;
 
 // The Documents tab of the employee window: the documents kept with the employee. Std Doc
 // makes one from a standard document, filled with the employee's data; Insert stores or
@@ -46,7 +47,7 @@ public:
     bool OpenHeldRow();
     void CloseOpenDocument();
 
-    CListCtrlEX* List() const { return m_pList; }
+    CListCtrlEX* List() const;
     CStorageDoc* OpenDocument() const { return m_pDoc.get(); }
 
 protected:
@@ -61,7 +62,7 @@ private:
     bool PositionDocSet();
     void InsertFromChoice(const CStorageDoc::InsertChoice& choice);
 
-    CListCtrlEX* m_pList = nullptr;
+    CListPlace* m_pListPlace = nullptr;
     std::unique_ptr<CEmpOleSet> m_pSet;
     std::unique_ptr<CStorageDoc> m_pDoc;
     CInUseLock m_lock;

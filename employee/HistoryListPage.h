@@ -20,8 +20,7 @@ public:
 
     // The tab's list, built when the tab first shows or when it is first asked for: building
     // the lists of every tab cost a window's opening more than the rest of its pages.
-    CListCtrlEX* List() const;
-    CListCtrlEX* RecordList() const override { return List(); }
+    CListCtrlEX* List() const { return RecordList(); }
 
     bool OnSetActive() override;
     virtual void OnAdd() = 0;
@@ -55,8 +54,6 @@ private:
 
     const QString m_header;
     const std::vector<int> m_dateColumns;
-    QWidget* m_pListPlace = nullptr;
-    mutable CListCtrlEX* m_pList = nullptr;
     std::vector<QVariant> m_identities;
 };
 

@@ -6,6 +6,7 @@
 #include "framework/DesignerEvents.h"
 #include "framework/InUseDelete.h"
 #include "framework/ListCtrlEX.h"
+#include "framework/ListPlace.h"
 #include "framework/RecordFields.h"
 #include "framework/RecordWrite.h"
 #include "platform/ui/MessageBox.h"
@@ -332,13 +333,26 @@ void CBasePage::SetRecordList(CListCtrlEX* list)
     connect(list, &CListCtrlEX::commandRequested, this, [this](int id) { OnCommand(id, BN_CLICKED); });
 }
 
+void CBasePage::SetRecordList(CListPlace* place)
+{
+    m_pRecordListPlace = place;
+    place->WhenBuilt([this](CListCtrlEX& list) { SetRecordList(&list); });
+}
+
+CListCtrlEX* CBasePage::RecordList() const
+{
+    if (!m_pRecordList && m_pRecordListPlace)
+        m_pRecordListPlace->List();
+    return m_pRecordList;
+}
+
 bool CBasePage::OnCommand(int id, int code)
 {
     // A read-only list page only shows its rows, whatever state its buttons are in.
-    if (RecordList() && m_bReadOnly && code == BN_CLICKED && (id == IDC_ADD || id == IDC_DELETE))
+    if (IsListPage() && m_bReadOnly && code == BN_CLICKED && (id == IDC_ADD || id == IDC_DELETE))
         return true;
     // Only a list page has the three buttons; a data page's controls may reuse their ids.
-    if (RecordList() && DispatchListCommand(id, code))
+    if (IsListPage() && DispatchListCommand(id, code))
         return true;
     return CPropertyPage::OnCommand(id, code);
 }

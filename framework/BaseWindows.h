@@ -11,6 +11,7 @@
 #include <functional>
 
 class CListCtrlEX;
+class CListPlace;
 class CRecordFields;
 class CEmpDoc;
 class CVXApplicant;
@@ -167,8 +168,11 @@ public:
     }
 
     void SetRecordList(CListCtrlEX* list);
-    // A page that builds its list when first needed gives it here, built.
-    virtual CListCtrlEX* RecordList() const { return m_pRecordList; }
+    // A page whose list is built when first needed gives its place: the list, once built, is
+    // its record list.
+    void SetRecordList(CListPlace* place);
+    // The page's list, built first when it stands in its place still.
+    CListCtrlEX* RecordList() const;
     void DeleteRecordWithActions(CRecordset* set, CListCtrlEX* list, const QString& prompt, unsigned recordTypeId);
     static QString FormatCurrency(double value);
 
@@ -187,7 +191,11 @@ protected:
     bool m_bShowGrid = false;
 
 private:
+    // A list page, whether or not its list is built yet.
+    bool IsListPage() const { return m_pRecordList || m_pRecordListPlace; }
+
     CListCtrlEX* m_pRecordList = nullptr;
+    CListPlace* m_pRecordListPlace = nullptr;
 };
 
 // A tabbed sheet that edits one row: each page copies its part, OK saves them all in one

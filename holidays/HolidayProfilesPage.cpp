@@ -7,6 +7,7 @@
 #include "employee/EmpSet.h"
 #include "framework/AppHooks.h"
 #include "framework/ListCtrlEX.h"
+#include "framework/ListPlace.h"
 #include "framework/RecordGuard.h"
 #include "platform/db/Database.h"
 #include "platform/db/ServerSentence.h"
@@ -36,16 +37,16 @@ CHolidayProfilesPage::CHolidayProfilesPage(QWidget* parent) : CBasePage(QStringL
         {IDC_PROFILE, ControlKind::ComboList},
         {IDC_LIST, ControlKind::Custom, QString(), {},
          [this](QWidget* p) {
-             m_pList = new CListCtrlEX(p);
-             return m_pList;
+             auto* place =
+                 new CListPlace(p, QStringLiteral("Profile Name,Year  ,#R#Entitlement,#R#Brought Forward,Open ,Notes,"));
+             SetRecordList(place);
+             return place;
          }},
         {IDC_ADD, ControlKind::Button, QStringLiteral("&Add...")},
         {IDC_UPDATE, ControlKind::Button, QStringLiteral("U&pdate...")},
         {IDC_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
         {IDC_DESIGNER, ControlKind::Button, QStringLiteral("&Designer"), ControlOptions{.hidden = true}},
     });
-    m_pList->SetColumns(QStringLiteral("Profile Name,Year  ,#R#Entitlement,#R#Brought Forward,Open ,Notes,"));
-    SetRecordList(m_pList);
 }
 
 bool CHolidayProfilesPage::OnInitDialog()
@@ -65,9 +66,9 @@ bool CHolidayProfilesPage::FillList(const QString& profile)
     m_set.m_params = {qlonglong(HolidayEmpId()), profile};
     if (!FillListFromSet(QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? order by "
                                         "[e-holyear].YearNo desc"),
-                         &m_set, m_pList))
+                         &m_set, List()))
         return false;
-    m_pList->SelectItem(0);
+    List()->SelectItem(0);
     return true;
 }
 
@@ -86,7 +87,7 @@ bool CHolidayProfilesPage::OnSetActive()
     if (m_strProfile != kNoProfile && !FillList(m_strProfile))
         return false;
     if (m_strProfile == kNoProfile)
-        UpdateListButtons(m_pList);
+        UpdateListButtons(List());
     return CBasePage::OnSetActive();
 }
 
@@ -95,7 +96,7 @@ void CHolidayProfilesPage::OnSelchangeProfile()
     const QString selected = Item<QComboBox>(IDC_PROFILE)->currentText();
     if (selected == m_strProfile)
         return;
-    m_pList->DeleteAllItems();
+    List()->DeleteAllItems();
     FillList(selected);
     m_strProfile = selected;
 }
@@ -104,23 +105,23 @@ void CHolidayProfilesPage::AddListRow(int row, CRecordset* set, ERecordMode mode
 {
     auto* years = static_cast<CEmpHolYearSet*>(set);
     if (mode == ERecordMode::Add) {
-        m_pList->SetItemString(row, 0, years->m_Profile, ListCellType::String);
-        m_pList->SetItemString(row, 1, years->m_YearNo, ListCellType::String);
+        List()->SetItemString(row, 0, years->m_Profile, ListCellType::String);
+        List()->SetItemString(row, 1, years->m_YearNo, ListCellType::String);
     }
-    m_pList->SetItemNumber(row, 2, years->m_Entitlement, ListCellType::Currency);
-    m_pList->SetItemNumber(row, 3, years->m_PrevYear, ListCellType::Currency);
-    m_pList->SetItemString(row, 4, years->m_Open ? QStringLiteral("Yes") : QStringLiteral("No"), ListCellType::String);
-    m_pList->SetItemString(row, 5, FirstLine(years->m_Notes), ListCellType::String);
+    List()->SetItemNumber(row, 2, years->m_Entitlement, ListCellType::Currency);
+    List()->SetItemNumber(row, 3, years->m_PrevYear, ListCellType::Currency);
+    List()->SetItemString(row, 4, years->m_Open ? QStringLiteral("Yes") : QStringLiteral("No"), ListCellType::String);
+    List()->SetItemString(row, 5, FirstLine(years->m_Notes), ListCellType::String);
 }
 
 bool CHolidayProfilesPage::GetSelectedRecord(CRecordset* set, int* pRow)
 {
-    *pRow = m_pList->GetSelectedIndex();
+    *pRow = List()->GetSelectedIndex();
     if (*pRow < 0) {
         AfxMessageBox(kSelectLine, MB_OK);
         return false;
     }
-    set->m_params = {qlonglong(HolidayEmpId()), m_pList->GetSelectedText(0), m_pList->GetSelectedText(1)};
+    set->m_params = {qlonglong(HolidayEmpId()), List()->GetSelectedText(0), List()->GetSelectedText(1)};
     return CBaseSet::OpenSet(QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? and "
                                             "[e-holyear].YearNo = ?"),
                              set, CRecordset::dynaset, CRecordset::none);
@@ -136,13 +137,13 @@ void CHolidayProfilesPage::Refresh()
 void CHolidayProfilesPage::OnAdd()
 {
     m_set.m_params.clear();
-    AddRecord(&m_set, m_pList, [](CRecordset* set) { return CHolYearDlg::AddEntry(set); });
+    AddRecord(&m_set, List(), [](CRecordset* set) { return CHolYearDlg::AddEntry(set); });
     Refresh();
 }
 
 void CHolidayProfilesPage::OnUpdate()
 {
-    EditRecord(&m_set, m_pList, [](CRecordset* set) { return CHolYearDlg::UpdateEntry(set); });
+    EditRecord(&m_set, List(), [](CRecordset* set) { return CHolYearDlg::UpdateEntry(set); });
     Refresh();
 }
 
@@ -185,7 +186,7 @@ void CHolidayProfilesPage::OnDelete()
             return kYearInUseMessage;
         return QString();
     });
-    DeleteRecord(&m_set, m_pList, kDeleteEmpHolidayYearQuestion, guard);
+    DeleteRecord(&m_set, List(), kDeleteEmpHolidayYearQuestion, guard);
     m_set.Close();
     Refresh();
 }

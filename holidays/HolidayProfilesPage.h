@@ -27,7 +27,7 @@ public:
     void OnDelete();
     void OnDesigner() override;
 
-    CListCtrlEX* List() const { return m_pList; }
+    CListCtrlEX* List() const { return RecordList(); }
     QString m_strProfile; // the profile shown
 
 protected:
@@ -40,7 +40,6 @@ private:
     // After the holiday-year dialog: back to the employee's own profile, everything read again.
     void Refresh();
 
-    CListCtrlEX* m_pList = nullptr;
     CEmpHolYearSet m_set;
     QPointer<QWidget> m_pDesignInstance;
     bool m_bFilling = false;

@@ -11,6 +11,7 @@
 #include "framework/AppHooks.h"
 #include "framework/DateText.h"
 #include "framework/ListCtrlEX.h"
+#include "framework/ListPlace.h"
 #include "framework/RecordExchange.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/MessageBox.h"
@@ -49,8 +50,9 @@ CHolidaysPage::CHolidaysPage(QWidget* parent) : CBasePage(QStringLiteral("Holida
         {IDC_YEAR, ControlKind::ComboList},
         {IDC_LIST, ControlKind::Custom, QString(), {},
          [this](QWidget* p) {
-             m_pList = new CListCtrlEX(p);
-             return m_pList;
+             auto* place = new CListPlace(p, QStringLiteral("Year Number,Start Date,End Date,#R#Taken  ,Narrative           ,"));
+             SetRecordList(place);
+             return place;
          }},
         {-1, ControlKind::Static, QStringLiteral("Total Annual Entitlement (This Year):")},
         {IDC_ENTITLEMENT, ControlKind::Edit, QString(), ControlOptions{.readOnly = true}},
@@ -61,8 +63,6 @@ CHolidaysPage::CHolidaysPage(QWidget* parent) : CBasePage(QStringLiteral("Holida
         {IDC_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
         {IDC_DESIGNER, ControlKind::Button, QStringLiteral("&Designer"), ControlOptions{.hidden = true}},
     });
-    m_pList->SetColumns(QStringLiteral("Year Number,Start Date,End Date,#R#Taken  ,Narrative           ,"));
-    SetRecordList(m_pList);
 }
 
 bool CHolidaysPage::OnInitDialog()
@@ -94,9 +94,9 @@ QString CHolidaysPage::Selected(int id) const
 bool CHolidaysPage::FillList(const QString& profile, const QString& year)
 {
     m_set.m_params = {qlonglong(HolidayEmpId()), profile, year};
-    if (!FillListFromSet(kListQuery, &m_set, m_pList))
+    if (!FillListFromSet(kListQuery, &m_set, List()))
         return false;
-    m_pList->SelectItem(0);
+    List()->SelectItem(0);
     return true;
 }
 
@@ -149,7 +149,7 @@ void CHolidaysPage::OnSelchangeYear()
     const QString profile = Selected(IDC_PROFILE);
     const QString year = Selected(IDC_YEAR);
     if (profile != m_strProfile || year != m_strYear) {
-        m_pList->DeleteAllItems();
+        List()->DeleteAllItems();
         if (!FillList(profile, year))
             return;
         m_strYear = year;
@@ -161,7 +161,7 @@ void CHolidaysPage::OnSelchangeYear()
 void CHolidaysPage::ShowTotals(bool warn)
 {
     // The shared list states first, then this page's own over them.
-    UpdateListButtons(m_pList);
+    UpdateListButtons(List());
     SetButtons();
 
     const HolidayTotals totals = ReadHolidayTotals(HolidayEmpId(), m_strProfile, m_strYear);
@@ -179,7 +179,7 @@ void CHolidaysPage::SetButtons()
         EnableItem(IDC_UPDATE, false);
         EnableItem(IDC_ADD, false);
     } else if (!IsDesignerActive()) {
-        EnableItem(IDC_UPDATE, m_pList->GetItemCount() > 0);
+        EnableItem(IDC_UPDATE, List()->GetItemCount() > 0);
         EnableItem(IDC_ADD, true);
     }
     if (Session().ProfileFlag(QStringLiteral("Holiday")) == 2) {
@@ -192,31 +192,30 @@ void CHolidaysPage::SetButtons()
 void CHolidaysPage::ShowDesignerButton(bool bDesigner)
 {
     CBasePage::ShowDesignerButton(bDesigner);
-    if (m_pList)
-        SetButtons();
+    SetButtons();
 }
 
 void CHolidaysPage::AddListRow(int row, CRecordset* set, ERecordMode mode)
 {
     auto* hols = static_cast<CHolSet*>(set);
     if (mode == ERecordMode::Add)
-        m_pList->SetItemString(row, 0, hols->m_YearNo, ListCellType::String);
-    m_pList->SetItemString(row, 1, hols->m_StartDate, ListCellType::Date);
-    m_pList->SetItemString(row, 2, hols->m_EndDate, ListCellType::Date);
-    m_pList->SetItemNumber(row, 3, hols->m_Taken, ListCellType::Currency);
-    m_pList->SetItemString(row, 4, hols->m_Nar, ListCellType::String);
+        List()->SetItemString(row, 0, hols->m_YearNo, ListCellType::String);
+    List()->SetItemString(row, 1, hols->m_StartDate, ListCellType::Date);
+    List()->SetItemString(row, 2, hols->m_EndDate, ListCellType::Date);
+    List()->SetItemNumber(row, 3, hols->m_Taken, ListCellType::Currency);
+    List()->SetItemString(row, 4, hols->m_Nar, ListCellType::String);
 }
 
 bool CHolidaysPage::GetSelectedRecord(CRecordset* set, int* pRow)
 {
-    *pRow = m_pList->GetSelectedIndex();
+    *pRow = List()->GetSelectedIndex();
     if (*pRow < 0) {
         AfxMessageBox(kPleaseSelectLine, MB_OK);
         return false;
     }
-    QString start = m_pList->GetSelectedText(1);
+    QString start = List()->GetSelectedText(1);
     DisplayDateToDb(start);
-    set->m_params = {qlonglong(HolidayEmpId()), Selected(IDC_PROFILE), m_pList->GetSelectedText(0), DbDate::ToStored(start)};
+    set->m_params = {qlonglong(HolidayEmpId()), Selected(IDC_PROFILE), List()->GetSelectedText(0), DbDate::ToStored(start)};
     return CBaseSet::OpenSet(
         QStringLiteral("[e-hols] where [e-hols].empid = ? and [e-hols].Profile = ? and [e-hols].YearNo = ? and "
                        "[e-hols].StartDate = ?"),
@@ -228,7 +227,7 @@ void CHolidaysPage::OnAdd()
     CHolidayDlg::s_strProfile = m_strProfile;
     CHolidayDlg::s_strYear = m_strYear;
     m_set.m_params.clear();
-    AddRecord(&m_set, m_pList, [](CRecordset* set) { return CHolidayDlg::AddEntry(set); });
+    AddRecord(&m_set, List(), [](CRecordset* set) { return CHolidayDlg::AddEntry(set); });
     ShowTotals(true);
 }
 
@@ -238,13 +237,13 @@ void CHolidaysPage::OnUpdate()
     CHolidayDlg::s_strYear = m_strYear;
     if (QWidget* button = GetDlgItem(IDC_UPDATE); !button || !button->isEnabled())
         return;
-    EditRecord(&m_set, m_pList, [](CRecordset* set) { return CHolidayDlg::UpdateEntry(set); });
+    EditRecord(&m_set, List(), [](CRecordset* set) { return CHolidayDlg::UpdateEntry(set); });
     ShowTotals(true);
 }
 
 void CHolidaysPage::OnDelete()
 {
-    DeleteRecord(&m_set, m_pList, kDeleteHolidayQuestion);
+    DeleteRecord(&m_set, List(), kDeleteHolidayQuestion);
     ShowTotals(false);
 }
 

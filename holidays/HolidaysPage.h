@@ -29,7 +29,7 @@ public:
     void OnDelete() override;
     void OnDesigner() override;
 
-    CListCtrlEX* List() const { return m_pList; }
+    CListCtrlEX* List() const { return RecordList(); }
 
     QString m_strProfile; // the current profile and year, kept while the window is open
     QString m_strYear;
@@ -47,7 +47,6 @@ private:
     void SetButtons();
     QString Selected(int id) const;
 
-    CListCtrlEX* m_pList = nullptr;
     CHolSet m_set;
     QPointer<QWidget> m_pDesignInstance;
     // Set while the page itself changes a list's selection: only the user's choice is a command.

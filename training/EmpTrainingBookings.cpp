@@ -13,6 +13,7 @@
 #include "framework/AppHooks.h"
 #include "framework/CommonTexts.h"
 #include "framework/ListCtrlEX.h"
+#include "framework/ListPlace.h"
 #include "lookups/SystemParameters.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Transaction.h"
@@ -65,8 +66,9 @@ CEmpPageTrainingTABS::CEmpPageTrainingTABS(QWidget* parent) : CEmpTrainingPageBa
          QString(),
          {},
          [this](QWidget* p) {
-             m_pList = new CListCtrlEX(p);
-             return m_pList;
+             auto* place = new CListPlace(p, u"Date     ,Course         ,#R#Duration ,Int/Ext,Status ,"_s);
+             SetRecordList(place);
+             return place;
          }},
         {-1, ControlKind::Group, u"Status"_s},
         {IDC_CANCELLED, ControlKind::Check, u"Cance&lled"_s},
@@ -78,8 +80,6 @@ CEmpPageTrainingTABS::CEmpPageTrainingTABS(QWidget* parent) : CEmpTrainingPageBa
         {IDC_DELETE, ControlKind::Button, u"D&elete"_s},
         {IDC_DESIGNER, ControlKind::Button, u"&Designer"_s, ControlOptions{.hidden = true}},
     });
-    m_pList->SetColumns(u"Date     ,Course         ,#R#Duration ,Int/Ext,Status ,"_s);
-    SetRecordList(m_pList);
 }
 
 bool CEmpPageTrainingTABS::OnInitDialog()
@@ -125,7 +125,7 @@ void CEmpPageTrainingTABS::ReadFilters()
 
 void CEmpPageTrainingTABS::LoadBookings(CEmpDoc* doc)
 {
-    m_pList->DeleteAllItems();
+    List()->DeleteAllItems();
     ReadFilters();
     const long empId = doc ? doc->m_nEmpID : EmployeeId();
     QStringList terms;
@@ -139,39 +139,39 @@ void CEmpPageTrainingTABS::LoadBookings(CEmpDoc* doc)
         }
     }
     if (terms.isEmpty()) {
-        UpdateListButtons(m_pList);
+        UpdateListButtons(List());
         return;
     }
     CDelegatePlaceSet set(nullptr, false, false, true);
     set.m_params = values;
     const QString sql = set.GetDefaultSQL() + u" AND DelegatePlace.EmployeeID = ? AND ("_s + terms.join(u" OR "_s)
         + u") ORDER BY StartDate, DelegatePlace.DiariedCourseID"_s;
-    if (FillListFromSet(sql, &set, m_pList))
-        m_pList->SelectItem(0);
+    if (FillListFromSet(sql, &set, List()))
+        List()->SelectItem(0);
 }
 
 void CEmpPageTrainingTABS::AddListRow(int row, CRecordset* set, ERecordMode mode)
 {
     auto* place = static_cast<CDelegatePlaceSet*>(set);
-    m_pList->SetItemString(row, mode == ERecordMode::Add ? 0 : CListCtrlEX::kFirstColumnOfExistingRow, place->m_StartDate,
+    List()->SetItemString(row, mode == ERecordMode::Add ? 0 : CListCtrlEX::kFirstColumnOfExistingRow, place->m_StartDate,
                            ListCellType::Date);
-    m_pList->SetItemString(row, 1, place->m_CourseCode, ListCellType::String);
-    m_pList->SetItemString(row, 2, QString::asprintf("%0.2f", place->m_Duration), ListCellType::String);
-    m_pList->SetItemString(row, 3, place->m_Internal ? u"Internal"_s : u"External"_s, ListCellType::String);
-    m_pList->SetItemString(row, 4, place->m_Status, ListCellType::String);
-    m_pList->SetItemData(row, std::uint32_t(place->m_DiariedCourseID));
+    List()->SetItemString(row, 1, place->m_CourseCode, ListCellType::String);
+    List()->SetItemString(row, 2, QString::asprintf("%0.2f", place->m_Duration), ListCellType::String);
+    List()->SetItemString(row, 3, place->m_Internal ? u"Internal"_s : u"External"_s, ListCellType::String);
+    List()->SetItemString(row, 4, place->m_Status, ListCellType::String);
+    List()->SetItemData(row, std::uint32_t(place->m_DiariedCourseID));
 }
 
 bool CEmpPageTrainingTABS::GetSelectedRecord(CRecordset* set, int* pRow)
 {
-    *pRow = m_pList->GetSelectedIndex();
+    *pRow = List()->GetSelectedIndex();
     if (*pRow < 0) {
         AfxMessageBox(kPleaseSelectLine, MB_OK);
         return false;
     }
     if (set->IsOpen())
         set->Close();
-    set->m_params = {qlonglong(m_pList->GetItemData(*pRow)), qlonglong(EmployeeId())};
+    set->m_params = {qlonglong(List()->GetItemData(*pRow)), qlonglong(EmployeeId())};
     return CBaseSet::OpenSet(u"DelegatePlace WHERE DiariedCourseID = ? AND EmployeeID = ?"_s, set, CRecordset::snapshot,
                              CRecordset::readOnly);
 }
@@ -212,7 +212,7 @@ void CEmpPageTrainingTABS::OnDetails()
         AfxMessageBox(kDelegateGoneMessage, MB_OK);
         return;
     }
-    CPlaceView::OpenPlace(long(m_pList->GetItemData(row)), EmployeeId());
+    CPlaceView::OpenPlace(long(List()->GetItemData(row)), EmployeeId());
 }
 
 void CEmpPageTrainingTABS::OnDeleteBooking()
@@ -224,19 +224,19 @@ void CEmpPageTrainingTABS::OnDeleteBooking()
     if (!GetSelectedRecord(&place, &row))
         return;
     place.Close();
-    const long courseId = long(m_pList->GetItemData(row));
+    const long courseId = long(List()->GetItemData(row));
     // The same removal as the course's Delegates tab: the place, its costs and its actions
     // in one transaction.
     const ERemoveDelegate result = RemoveDelegate(courseId, EmployeeId());
     if (result != ERemoveDelegate::Removed && result != ERemoveDelegate::Gone) {
-        m_pList->SelectItem(row);
+        List()->SelectItem(row);
         return;
     }
     BookingsPageRefreshCourse(courseId);
     LoadBookings(m_pEmpDoc);
-    if (m_pList->GetItemCount() > 0)
-        m_pList->SelectItem(row > 0 ? std::min(row - 1, m_pList->GetItemCount() - 1) : 0);
-    UpdateListButtons(m_pList);
+    if (List()->GetItemCount() > 0)
+        List()->SelectItem(row > 0 ? std::min(row - 1, List()->GetItemCount() - 1) : 0);
+    UpdateListButtons(List());
 }
 
 bool CEmpPageTrainingTABS::BookOn(long courseId)
@@ -297,9 +297,9 @@ void CEmpPageTrainingTABS::TickStatus(const QString& status)
 
 void CEmpPageTrainingTABS::SelectCourse(long courseId)
 {
-    for (int row = 0; row < m_pList->GetItemCount(); ++row)
-        if (long(m_pList->GetItemData(row)) == courseId)
-            m_pList->SelectItem(row);
+    for (int row = 0; row < List()->GetItemCount(); ++row)
+        if (long(List()->GetItemData(row)) == courseId)
+            List()->SelectItem(row);
 }
 
 void CEmpPageTrainingTABS::OnBookCourse()

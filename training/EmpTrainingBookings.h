@@ -46,7 +46,7 @@ public:
     void OnUpdate() override { OnDetails(); }
     void OnDelete() override { OnDeleteBooking(); }
 
-    CListCtrlEX* List() const { return m_pList; }
+    CListCtrlEX* List() const { return RecordList(); }
     bool m_bCancelled = false;
     bool m_bCompleted = false;
     bool m_bScheduled = true;
@@ -64,5 +64,4 @@ private:
     void TickStatus(const QString& status);
     void SelectCourse(long courseId);
 
-    CListCtrlEX* m_pList = nullptr;
 };

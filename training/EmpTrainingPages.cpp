@@ -10,6 +10,7 @@
 #include "framework/AppHooks.h"
 #include "framework/CommonTexts.h"
 #include "framework/ListCtrlEX.h"
+#include "framework/ListPlace.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/DataExchange.h"
@@ -54,31 +55,30 @@ CEmpPageTrainingProfiles::CEmpPageTrainingProfiles(QWidget* parent) : CEmpTraini
          QString(),
          {},
          [this](QWidget* p) {
-             m_pList = new CListCtrlEX(p);
-             return m_pList;
+             auto* place = new CListPlace(p, u"TNA Profile     ,No. Needs,Completed Needs,#R#% Completed,"_s);
+             SetRecordList(place);
+             return place;
          }},
         {IDC_ADD, ControlKind::Button, u"&Add..."_s},
         {IDC_UPDATE, ControlKind::Button, u"&Update..."_s, ControlOptions{.hidden = true}},
         {IDC_DELETE, ControlKind::Button, u"D&elete..."_s},
         {IDC_DESIGNER, ControlKind::Button, u"&Designer"_s, ControlOptions{.hidden = true}},
     });
-    m_pList->SetColumns(u"TNA Profile     ,No. Needs,Completed Needs,#R#% Completed,"_s);
-    SetRecordList(m_pList);
 }
 
 bool CEmpPageTrainingProfiles::OnSetActive()
 {
     if (!LoadProfiles())
         return false;
-    m_pList->SelectItem(0);
+    List()->SelectItem(0);
     const bool active = CEmpTrainingPageBase::OnSetActive();
-    UpdateListButtons(m_pList);
+    UpdateListButtons(List());
     return active;
 }
 
 bool CEmpPageTrainingProfiles::LoadProfiles()
 {
-    m_pList->DeleteAllItems();
+    List()->DeleteAllItems();
     try {
         CDatabase& db = EmpTrainingDb();
         QSqlQuery q =
@@ -88,7 +88,7 @@ bool CEmpPageTrainingProfiles::LoadProfiles()
         while (q.next())
             profiles << q.value(0).toString();
         q.finish();
-        CListCtrlEX::Fill fill(m_pList);
+        CListCtrlEX::Fill fill(List());
         for (int row = 0; row < profiles.size(); ++row)
             if (!AddProfileRow(row, profiles[row]))
                 return false;
@@ -97,17 +97,17 @@ bool CEmpPageTrainingProfiles::LoadProfiles()
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
         return false;
     }
-    UpdateListButtons(m_pList);
+    UpdateListButtons(List());
     return true;
 }
 
 bool CEmpPageTrainingProfiles::AddProfileRow(int row, const QString& profile)
 {
     const CProfileNeedCounts counts = CountProfileNeeds(EmpTrainingDb(), EmployeeId(), profile);
-    m_pList->SetItemString(row, 0, profile, ListCellType::String);
-    m_pList->SetItemNumber(row, 1, counts.needs, ListCellType::Number);
-    m_pList->SetItemNumber(row, 2, counts.completed, ListCellType::Number);
-    m_pList->SetItemNumber(row, 3, counts.Percent(), ListCellType::Currency);
+    List()->SetItemString(row, 0, profile, ListCellType::String);
+    List()->SetItemNumber(row, 1, counts.needs, ListCellType::Number);
+    List()->SetItemNumber(row, 2, counts.completed, ListCellType::Number);
+    List()->SetItemNumber(row, 3, counts.Percent(), ListCellType::Currency);
     return true;
 }
 
@@ -130,8 +130,8 @@ void CEmpPageTrainingProfiles::OnAddProfile()
     if (select.DoModal() != IDOK)
         return;
     const QString profile = select.m_strProfile;
-    for (int row = 0; row < m_pList->GetItemCount(); ++row) {
-        if (m_pList->GetItemText(row, 0).compare(profile, Qt::CaseInsensitive) == 0) {
+    for (int row = 0; row < List()->GetItemCount(); ++row) {
+        if (List()->GetItemText(row, 0).compare(profile, Qt::CaseInsensitive) == 0) {
             AfxMessageBox(kProfileAlreadyListedMessage, MB_OK);
             return;
         }
@@ -151,26 +151,26 @@ void CEmpPageTrainingProfiles::OnAddProfile()
     const CResult given = GiveTNAProfile(db, empId, profile);
     if (!given) {
         AfxMessageBox(given.Text(), MB_ICONEXCLAMATION);
-        UpdateListButtons(m_pList);
+        UpdateListButtons(List());
         return;
     }
     LoadProfiles();
-    for (int row = 0; row < m_pList->GetItemCount(); ++row)
-        if (m_pList->GetItemText(row, 0) == profile)
-            m_pList->SelectItem(row);
-    UpdateListButtons(m_pList);
+    for (int row = 0; row < List()->GetItemCount(); ++row)
+        if (List()->GetItemText(row, 0) == profile)
+            List()->SelectItem(row);
+    UpdateListButtons(List());
 }
 
 void CEmpPageTrainingProfiles::OnRemoveProfile()
 {
     if (IsReadOnly())
         return;
-    const int row = m_pList->GetSelectedIndex();
+    const int row = List()->GetSelectedIndex();
     if (row < 0) {
         AfxMessageBox(kPleaseSelectLine, MB_OK);
         return;
     }
-    const QString profile = m_pList->GetItemText(row, 0);
+    const QString profile = List()->GetItemText(row, 0);
     CDatabase& db = EmpTrainingDb();
     const long empId = EmployeeId();
     QStringList outstanding;
@@ -184,13 +184,13 @@ void CEmpPageTrainingProfiles::OnRemoveProfile()
     QStringList toDelete;
     if (outstanding.isEmpty()) {
         if (AfxMessageBox(kProfileDissociateQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
-            UpdateListButtons(m_pList);
+            UpdateListButtons(List());
             return;
         }
     } else {
         COutstandingTrainingNeedsDlg dialog(outstanding, this);
         if (dialog.DoModal() != IDOK) {
-            UpdateListButtons(m_pList);
+            UpdateListButtons(List());
             return;
         }
         toDelete = dialog.m_checked;
@@ -199,11 +199,11 @@ void CEmpPageTrainingProfiles::OnRemoveProfile()
     if (!removed) {
         AfxMessageBox(removed.Text(), MB_ICONEXCLAMATION);
     } else {
-        m_pList->DeleteItem(row);
-        if (m_pList->GetItemCount() > 0)
-            m_pList->SelectItem(row > 0 ? row - 1 : 0);
+        List()->DeleteItem(row);
+        if (List()->GetItemCount() > 0)
+            List()->SelectItem(row > 0 ? row - 1 : 0);
     }
-    UpdateListButtons(m_pList);
+    UpdateListButtons(List());
 }
 
 // ---- CEmpPageTrainingNeeds ---------------------------------------------------------------
@@ -216,8 +216,9 @@ CEmpPageTrainingNeeds::CEmpPageTrainingNeeds(QWidget* parent) : CEmpTrainingPage
          QString(),
          {},
          [this](QWidget* p) {
-             m_pList = new CListCtrlEX(p);
-             return m_pList;
+             auto* place = new CListPlace(p, u"Training Need ,Course Code     ,Target Date,Status ,"_s);
+             SetRecordList(place);
+             return place;
          }},
         {IDC_SHOW_COMPLETED, ControlKind::Check, u"&Show completed needs"_s},
         {IDC_ADD, ControlKind::Button, u"&Add..."_s},
@@ -225,8 +226,6 @@ CEmpPageTrainingNeeds::CEmpPageTrainingNeeds(QWidget* parent) : CEmpTrainingPage
         {IDC_DELETE, ControlKind::Button, u"D&elete"_s},
         {IDC_DESIGNER, ControlKind::Button, u"&Designer"_s, ControlOptions{.hidden = true}},
     });
-    m_pList->SetColumns(u"Training Need ,Course Code     ,Target Date,Status ,"_s);
-    SetRecordList(m_pList);
 }
 
 bool CEmpPageTrainingNeeds::OnSetActive()
@@ -257,9 +256,9 @@ bool CEmpPageTrainingNeeds::LoadNeeds()
     sql += u" ORDER BY TrainingNeed"_s;
     CEmployeeTrainingNeedSet set;
     set.m_params = values;
-    if (!FillListFromSet(sql, &set, m_pList))
+    if (!FillListFromSet(sql, &set, List()))
         return false;
-    m_pList->SelectItem(0);
+    List()->SelectItem(0);
     return true;
 }
 
@@ -267,22 +266,22 @@ void CEmpPageTrainingNeeds::AddListRow(int row, CRecordset* set, ERecordMode mod
 {
     auto* need = static_cast<CEmployeeTrainingNeedSet*>(set);
     if (mode == ERecordMode::Add)
-        m_pList->SetItemString(row, 0, need->m_TrainingNeed, ListCellType::String);
-    m_pList->SetItemString(row, 1, need->m_CourseCode, ListCellType::String);
-    m_pList->SetItemString(row, 2, need->m_TargetDate, ListCellType::Date);
-    m_pList->SetItemString(row, 3, need->m_Status, ListCellType::String);
+        List()->SetItemString(row, 0, need->m_TrainingNeed, ListCellType::String);
+    List()->SetItemString(row, 1, need->m_CourseCode, ListCellType::String);
+    List()->SetItemString(row, 2, need->m_TargetDate, ListCellType::Date);
+    List()->SetItemString(row, 3, need->m_Status, ListCellType::String);
 }
 
 bool CEmpPageTrainingNeeds::GetSelectedRecord(CRecordset* set, int* pRow)
 {
-    *pRow = m_pList->GetSelectedIndex();
+    *pRow = List()->GetSelectedIndex();
     if (*pRow < 0) {
         AfxMessageBox(kPleaseSelectLine, MB_OK);
         return false;
     }
     if (set->IsOpen())
         set->Close();
-    set->m_params = {qlonglong(EmployeeId()), m_pList->GetItemText(*pRow, 0)};
+    set->m_params = {qlonglong(EmployeeId()), List()->GetItemText(*pRow, 0)};
     return CBaseSet::OpenSet(u"Employee_TrainingNeed WHERE EmployeeID = ? AND TrainingNeed = ?"_s, set, CRecordset::dynaset,
                              CRecordset::none)
         && !set->IsEOF();
@@ -303,14 +302,14 @@ void CEmpPageTrainingNeeds::OnAdd()
         return;
     CEmployeeTrainingNeedSet set;
     const long empId = EmployeeId();
-    AddRecord(&set, m_pList, [empId](CRecordset* s) { return CEmployeeTrainingNeedMaintSheet::RunAdd(s, empId); });
+    AddRecord(&set, List(), [empId](CRecordset* s) { return CEmployeeTrainingNeedMaintSheet::RunAdd(s, empId); });
 }
 
 void CEmpPageTrainingNeeds::OnUpdate()
 {
     CEmployeeTrainingNeedSet set;
     const long empId = EmployeeId();
-    EditRecord(&set, m_pList, [empId](CRecordset* s) { return CEmployeeTrainingNeedMaintSheet::RunUpdate(s, empId); });
+    EditRecord(&set, List(), [empId](CRecordset* s) { return CEmployeeTrainingNeedMaintSheet::RunUpdate(s, empId); });
 }
 
 void CEmpPageTrainingNeeds::OnDelete()
@@ -318,7 +317,7 @@ void CEmpPageTrainingNeeds::OnDelete()
     if (IsReadOnly())
         return;
     CEmployeeTrainingNeedSet set;
-    DeleteRecord(&set, m_pList, kTrainingNeedDeleteQuestion);
+    DeleteRecord(&set, List(), kTrainingNeedDeleteQuestion);
 }
 
 // ---- COutstandingTrainingNeedsDlg --------------------------------------------------------

@@ -40,12 +40,11 @@ public:
     void OnAddProfile();
     void OnRemoveProfile();
 
-    CListCtrlEX* List() const { return m_pList; }
+    CListCtrlEX* List() const { return RecordList(); }
 
 private:
     void Reload() override { LoadProfiles(); }
     bool AddProfileRow(int row, const QString& profile);
-    CListCtrlEX* m_pList = nullptr;
 };
 
 // "Training Needs": the employee's training needs, the outstanding ones only until "Show
@@ -64,14 +63,11 @@ public:
     void OnUpdate() override;
     void OnDelete() override;
 
-    CListCtrlEX* List() const { return m_pList; }
+    CListCtrlEX* List() const { return RecordList(); }
 
 protected:
     bool OnCommand(int id, int code) override;
     void Reload() override { LoadNeeds(); }
-
-private:
-    CListCtrlEX* m_pList = nullptr;
 };
 
 // "Outstanding Training Needs": the outstanding needs of a profile being taken away, all

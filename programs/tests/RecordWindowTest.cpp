@@ -9,22 +9,20 @@
 #include "app/tests/ProgramDeclarationsInstalled.h"
 #include "designer/DesignerHost.h"
 #include "designer/DynUserDef.h"
-#include "employee/CareerPages.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageInitialJob.h"
 #include "employee/EmpView.h"
 #include "employee/EmpWindowRules.h"
 #include "employee/EmployeeMessages.h"
 #include "employee/EmployeeWindows.h"
-#include "employee/HistoryListPage.h"
 #include "employee/MainPage.h"
-#include "employee/NotesPage.h"
 #include "employee/WorkPage.h"
 #include "framework/AppDatabase.h"
 #include "framework/BaseWindows.h"
 #include "framework/CommandTable.h"
 #include "framework/CommonTexts.h"
 #include "framework/ListCtrlEX.h"
+#include "framework/ListPlace.h"
 #include "framework/RecordGuard.h"
 #include "framework/MaskEdit.h"
 #include "platform/db/ServerSentence.h"
@@ -51,6 +49,7 @@
 #include <QTest>
 #include <QUuid>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -291,10 +290,10 @@ protected:
     const QString instance = u"KestroTest-"_s + QUuid::createUuid().toString(QUuid::Id128);
 };
 
-// A history tab builds its list when it first shows, or when code asks for it before: the window
+// A list page builds its list when it first shows, or when code asks for it before: the window
 // opens without them, and a list built later changes neither its page's size nor the window's,
 // stands where Tab reached it before and fills its place.
-TEST_P(RecordWindowTest, AHistoryTabBuildsItsListWhenFirstShownAndLeavesTheWindowAsItWas)
+TEST_P(RecordWindowTest, AListPageBuildsItsListWhenFirstShownAndLeavesTheWindowAsItWas)
 {
     COrvaneStartup startup(app, instance);
     CEmpView* view = StartWithEmployeeOpen(startup);
@@ -308,46 +307,72 @@ TEST_P(RecordWindowTest, AHistoryTabBuildsItsListWhenFirstShownAndLeavesTheWindo
     const QSize frameSize = frame->size();
     const QSize sheetHint = sheet->sizeHint();
 
-    std::vector<CHistoryListPage*> tabs;
-    for (int i = 0; i < sheet->GetPageCount(); ++i)
-        if (auto* page = dynamic_cast<CHistoryListPage*>(sheet->GetPage(i))) {
-            EXPECT_FALSE(page->findChild<CListCtrlEX*>()) << "built as the window opened: " << page->m_strCaption.toStdString();
-            tabs.push_back(page);
-        }
-    ASSERT_GE(tabs.size(), 10u);
+    std::vector<CBasePage*> listPages;
+    for (int i = 0; i < sheet->GetPageCount(); ++i) {
+        auto* page = dynamic_cast<CBasePage*>(sheet->GetPage(i));
+        if (!page || !page->findChild<CListPlace*>())
+            continue;
+        EXPECT_FALSE(page->findChild<CListCtrlEX*>()) << "built as the window opened: " << page->m_strCaption.toStdString();
+        listPages.push_back(page);
+    }
+    // The history tabs, the holidays' two, the three of training and the documents'.
+    ASSERT_GE(listPages.size(), 16u);
+    const auto pageOf = [&](EEmpPage kind) {
+        CBasePage* page = view->GetPage(kind);
+        EXPECT_TRUE(page && std::find(listPages.begin(), listPages.end(), page) != listPages.end())
+            << static_cast<int>(kind);
+        return page;
+    };
 
     // Shown: the list is built, shows with its page and fills its place.
-    for (CHistoryListPage* page : {static_cast<CHistoryListPage*>(view->Page<CNotesPage>(EEmpPage::Notes)),
-                                   static_cast<CHistoryListPage*>(view->Page<CJobHistoryPage>(EEmpPage::JobHistory))}) {
+    for (EEmpPage kind : {EEmpPage::Notes, EEmpPage::JobHistory, EEmpPage::Holidays, EEmpPage::Documents, EEmpPage::Training}) {
+        CBasePage* page = pageOf(kind);
         ASSERT_TRUE(page);
         for (int i = 0; i < sheet->GetPageCount(); ++i)
             if (sheet->GetPage(i) == page)
                 sheet->SetActivePage(i);
         QApplication::processEvents();
+        auto* place = page->findChild<CListPlace*>();
         CListCtrlEX* list = page->findChild<CListCtrlEX*>();
         ASSERT_TRUE(list) << page->m_strCaption.toStdString();
-        EXPECT_EQ(page->RecordList(), list);
+        EXPECT_EQ(place->List(), list);
+        if (kind != EEmpPage::Documents) {
+            EXPECT_EQ(page->RecordList(), list);
+        }
         EXPECT_EQ(list->isVisible(), page->isVisible());
-        EXPECT_EQ(list->geometry(), page->GetDlgItem(CHistoryListPage::IDC_RECORD_LIST)->rect());
+        EXPECT_EQ(list->geometry(), place->rect());
     }
 
-    // Asked for before its tab shows: built empty, its page as large as before, and Tab goes
-    // on from it to the page's first button, as from a list built with the page.
-    for (CHistoryListPage* page : tabs) {
-        if (page->findChild<CListCtrlEX*>())
+    // Asked for before its page shows: built empty, its page as large as before, and Tab
+    // reaches it from the control before its place and goes on from it to the one after, as
+    // for a list built with the page.
+    const auto focusable = [](const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy(); };
+    for (CBasePage* page : listPages) {
+        auto* place = page->findChild<CListPlace*>();
+        if (place->IsBuilt())
             continue;
+        QWidget* after = place->nextInFocusChain();
+        while (after != place && !focusable(after))
+            after = after->nextInFocusChain();
+        QWidget* before = place->previousInFocusChain();
+        while (before != place && !focusable(before))
+            before = before->previousInFocusChain();
         const QSize hint = page->sizeHint();
         const QSize minimum = page->minimumSizeHint();
-        CListCtrlEX* list = page->RecordList();
+        CListCtrlEX* list = page->RecordList() ? page->RecordList() : place->List();
         ASSERT_TRUE(list);
-        EXPECT_EQ(page->List(), list);
+        EXPECT_EQ(place->List(), list);
         EXPECT_EQ(list->GetItemCount(), 0);
         EXPECT_EQ(page->sizeHint(), hint) << page->m_strCaption.toStdString();
         EXPECT_EQ(page->minimumSizeHint(), minimum) << page->m_strCaption.toStdString();
         QWidget* next = list->nextInFocusChain();
-        while (next != list && !(next->focusPolicy() & Qt::TabFocus))
+        while (next != list && !focusable(next))
             next = next->nextInFocusChain();
-        EXPECT_EQ(next, page->GetDlgItem(IDC_ADD)) << page->m_strCaption.toStdString();
+        EXPECT_EQ(next, after) << page->m_strCaption.toStdString();
+        QWidget* previous = list->previousInFocusChain();
+        while (previous != list && !focusable(previous))
+            previous = previous->previousInFocusChain();
+        EXPECT_EQ(previous, before) << page->m_strCaption.toStdString();
     }
     EXPECT_EQ(sheet->sizeHint(), sheetHint);
     QApplication::processEvents();

@@ -99,7 +99,9 @@ namespace {
 // With --stalls, each stall over the goal is printed as it happens: its start and end on the
 // system's monotonic clock (the clock `perf record -k CLOCK_MONOTONIC` stamps its samples
 // with) and what the window was doing, so that a profile can be cut to the stalls alone.
+// With --own-over, so is each pause in which the window's thread itself spent longer than that.
 bool g_printStalls = false;
+qint64 g_ownOverNs = -1;
 // The size the preview window opened at, as the person sees it.
 QSize g_previewSize;
 constexpr qint64 kStallGoalNs = 50'000'000;
@@ -272,7 +274,7 @@ PreviewTimes TimePreview(CBaseView& view)
         longest = std::max(longest, gap);
         const qint64 cpu = ThreadCpuNs();
         longestCpu = std::max(longestCpu, cpu - cpuAtTurn);
-        if (g_printStalls && gap > kStallGoalNs) {
+        if ((g_printStalls && gap > kStallGoalNs) || (g_ownOverNs >= 0 && cpu - cpuAtTurn > g_ownOverNs)) {
             const auto* dialog = dynamic_cast<CPrintPreviewDlg*>(QApplication::activeModalWidget());
             const qint64 end = MonotonicNs();
             std::printf("stall %.1f ms (own %.1f ms, %ld pages handed over), %.6f to %.6f, at %.3f s, %s, pages shown %d\n",
@@ -656,6 +658,11 @@ int main(int argc, char** argv)
     const QCommandLineOption stallsOption(QStringLiteral("stalls"),
                                           QStringLiteral("Print each stall over 50 ms with its times on the monotonic clock."));
     parser.addOption(stallsOption);
+    const QCommandLineOption ownOverOption(
+        QStringLiteral("own-over"),
+        QStringLiteral("Print each pause of the preview in which the window's thread spent more than this many ms of its own."),
+        QStringLiteral("ms"));
+    parser.addOption(ownOverOption);
     const QCommandLineOption coldOption(
         QStringLiteral("cold"),
         QStringLiteral("Time a session's first report window against a later one, each round a new process."));
@@ -681,6 +688,8 @@ int main(int argc, char** argv)
     if (!run)
         return 1;
     g_printStalls = parser.isSet(stallsOption);
+    if (parser.isSet(ownOverOption))
+        g_ownOverNs = qint64(parser.value(ownOverOption).toDouble() * 1e6);
     BenchHost host;
     CReportHost::Install(&host);
     if (parser.isSet(sessionOption)) {

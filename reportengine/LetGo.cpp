@@ -49,6 +49,17 @@ void LetGoElsewhere(std::deque<QString>&& texts)
     });
 }
 
+void LetGoElsewhere(std::function<void()>&& held)
+{
+    if (!held)
+        return;
+    Thread().Give([given = std::move(held)]() mutable {
+        given();
+        given = nullptr;
+        ++g_texts;
+    });
+}
+
 void TrimElsewhere()
 {
     Thread().Give([] {

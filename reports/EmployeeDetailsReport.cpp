@@ -7,6 +7,7 @@
 #include "framework/HolidayProfiles.h"
 #include "framework/ShellContext.h"
 #include "platform/db/SqlDialect.h"
+#include "reportengine/LetGo.h"
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportLine.h"
 #include "reportengine/ReportPieces.h"
@@ -22,6 +23,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -428,15 +430,14 @@ private:
         block.And(empColumn + u" BETWEEN ? AND ?"_s, {qlonglong(m_first), qlonglong(m_last)});
         return block;
     }
+    // The block's rows are freed on a thread of their own: thousands of small texts and lists,
+    // whose freeing (and the allocator's merging of it at the window's next large request) ran
+    // the window's turn several milliseconds past its slice, more on a loaded machine.
     void ClearBlock()
     {
-        for (CDetailRows& rows : m_rows)
-            rows.clear();
-        m_managers.clear();
-        m_jobs.clear();
-        m_pays.clear();
-        m_years.clear();
-        m_holidays.clear();
+        LetGoElsewhere([rows = std::exchange(m_rows, {}), managers = std::exchange(m_managers, {}),
+                        jobs = std::exchange(m_jobs, {}), pays = std::exchange(m_pays, {}),
+                        years = std::exchange(m_years, {}), holidays = std::exchange(m_holidays, {})] {});
     }
 
     // ---- reading ------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include "reportengine/tests/ExportProgress.h"
 #include "reportengine/tests/PdfText.h"
 
+#include "reportengine/LetGo.h"
+
 #include "framework/ShellContext.h"
 #include "platform/db/StatementCount.h"
 
@@ -674,7 +676,8 @@ TEST_P(EmployeeReportsTest, QueriesDoNotGrowWithTheEmployees)
 }
 
 // Employees are read and written a block at a time: past a block each is still written once,
-// in the order of the numbers, with its own rows.
+// in the order of the numbers, with its own rows; each block's rows are freed on the thread that
+// lets memory go, not on the window's.
 TEST_P(EmployeeReportsTest, EmployeesPastABlockAreEachWrittenOnceWithTheirOwnRows)
 {
     QList<qint64> expected{1, 2, 3, 4};
@@ -688,7 +691,12 @@ TEST_P(EmployeeReportsTest, EmployeesPastABlockAreEachWrittenOnceWithTheirOwnRow
     view.OnInitialUpdate();
     view.CheckDlgButton(CRepEmployee::IDC_LEAVERS, 1);
     ShowOnly(view, ESection::Absence);
+    WaitForLettingGo();
+    const int letGoBefore = TextsLetGoElsewhere();
     ASSERT_TRUE(Preview(view));
+    WaitForLettingGo();
+    // A preview's first block is a quarter of one: the employees past a block take three.
+    EXPECT_GE(TextsLetGoElsewhere() - letGoBefore, 3);
     const QRegularExpression title(u"#T#Employee: (\\d+) - "_s);
     QList<qint64> written;
     for (const QString& page : view.GetReportText().split(u'\f')) {

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -273,6 +274,7 @@ private:
 
 struct Pass {
     double ms = 0;
+    double cpuMs = 0; // the reading thread's own processor time
     std::int64_t rows = 0;
     std::uint64_t fold = 0;
 };
@@ -281,6 +283,27 @@ using Clock = std::chrono::steady_clock;
 
 double Millis(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
 
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// When a read started: on the clock, and in the reading thread's own processor time, which
+// on SQLite and through the ODBC driver holds the whole of either side's work (both run in
+// this thread), and which a loaded machine does not stretch as it stretches the clock.
+struct Started {
+    Clock::time_point wall = Clock::now();
+    double cpu = ThreadCpuMs();
+};
+
+void Stop(Pass& pass, const Started& start)
+{
+    pass.ms = Millis(start.wall);
+    pass.cpuMs = ThreadCpuMs() - start.cpu;
+}
+
 std::uint64_t Combine(std::uint64_t total, std::uint64_t row) { return total * 31 + row; }
 
 Pass ReadWithRecordset(CDatabase& db, const QString& table, std::span<const BoundColumn> columns, QString* sql = nullptr)
@@ -288,14 +311,14 @@ Pass ReadWithRecordset(CDatabase& db, const QString& table, std::span<const Boun
     RowValues row(columns);
     BoundSet set(&db, table, row);
     Pass pass;
-    const auto start = Clock::now();
+    const Started start;
     set.Open(CRecordset::forwardOnly, QString(), CRecordset::readOnly);
     for (; !set.IsEOF(); set.MoveNext()) {
         pass.fold = Combine(pass.fold, row.Fold());
         ++pass.rows;
     }
     set.Close();
-    pass.ms = Millis(start);
+    Stop(pass, start);
     if (sql)
         *sql = db.Translate(set.GetSQL());
     return pass;
@@ -339,7 +362,7 @@ Pass ReadHeld(CDatabase& db, const QString& table, std::span<const BoundColumn> 
     BoundSet set(&db, table, row);
     Pass pass;
     const std::int64_t before = HeapInUse();
-    const auto start = Clock::now();
+    const Started start;
     set.Open(dynaset ? CRecordset::dynaset : CRecordset::snapshot, QString(), dynaset ? CRecordset::none : CRecordset::readOnly);
     *held = HeapInUse() - before;
     for (; !set.IsEOF(); set.MoveNext()) {
@@ -347,7 +370,7 @@ Pass ReadHeld(CDatabase& db, const QString& table, std::span<const BoundColumn> 
         ++pass.rows;
     }
     set.Close();
-    pass.ms = Millis(start);
+    Stop(pass, start);
     if (sql)
         *sql = db.Translate(set.GetSQL());
     return pass;
@@ -371,7 +394,7 @@ Pass ReadBare(sqlite3* db, const QByteArray& sql, std::span<const BoundColumn> c
     RowValues row(columns);
     Pass pass;
     const int n = static_cast<int>(columns.size());
-    const auto start = Clock::now();
+    const Started start;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
         throw CDBException(QString::fromUtf8(sqlite3_errmsg(db)));
@@ -398,13 +421,13 @@ Pass ReadBare(sqlite3* db, const QByteArray& sql, std::span<const BoundColumn> c
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
         throw CDBException(QString::fromUtf8(sqlite3_errmsg(db)));
-    pass.ms = Millis(start);
+    Stop(pass, start);
     return pass;
 }
 
 // A statement's rows through one of the shared bare readers, each cell into its member.
 template <typename Rows>
-Pass ReadBareRows(Rows& rows, std::span<const BoundColumn> columns, Clock::time_point start)
+Pass ReadBareRows(Rows& rows, std::span<const BoundColumn> columns, const Started& start)
 {
     RowValues row(columns);
     Pass pass;
@@ -428,7 +451,7 @@ Pass ReadBareRows(Rows& rows, std::span<const BoundColumn> columns, Clock::time_
         pass.fold = Combine(pass.fold, row.Fold());
         ++pass.rows;
     }
-    pass.ms = Millis(start);
+    Stop(pass, start);
     return pass;
 }
 
@@ -437,7 +460,7 @@ Pass ReadBareRows(Rows& rows, std::span<const BoundColumn> columns, Clock::time_
 // inside one, a long value read whole with SQLGetData.
 Pass ReadBareOdbc(SQLHDBC dbc, const QByteArray& sql, std::span<const BoundColumn> columns)
 {
-    const auto start = Clock::now();
+    const Started start;
     BareOdbcRows rows(dbc, sql, BareOdbcInBlock(dbc));
     return ReadBareRows(rows, columns, start);
 }
@@ -445,7 +468,7 @@ Pass ReadBareOdbc(SQLHDBC dbc, const QByteArray& sql, std::span<const BoundColum
 // The same statement through bare libpq, as the record set's reader reads it: single-row mode.
 Pass ReadBarePg(PGconn* conn, const QByteArray& sql, std::span<const BoundColumn> columns)
 {
-    const auto start = Clock::now();
+    const Started start;
     BarePgRows rows(conn, sql);
     return ReadBareRows(rows, columns, start);
 }
@@ -502,7 +525,7 @@ private:
 };
 
 template <typename Rows>
-Pass ReadBareHeldRows(Rows& rows, std::span<const BoundColumn> columns, int offset, Clock::time_point start)
+Pass ReadBareHeldRows(Rows& rows, std::span<const BoundColumn> columns, int offset, const Started& start)
 {
     BareHeldRows held;
     const int n = static_cast<int>(columns.size());
@@ -560,7 +583,7 @@ Pass ReadBareHeldRows(Rows& rows, std::span<const BoundColumn> columns, int offs
         pass.fold = Combine(pass.fold, row.Fold());
         ++pass.rows;
     }
-    pass.ms = Millis(start);
+    Stop(pass, start);
     return pass;
 }
 
@@ -626,6 +649,7 @@ Outcome Measure(Backend& backend, const QString& table, std::span<const BoundCol
         return passes;
     };
     QList<double> recordsetMs, bareMs, snapshotMs, dynasetMs, bareSnapshotMs, bareDynasetMs;
+    QList<double> recordsetCpu, bareCpu, snapshotCpu, dynasetCpu, bareSnapshotCpu, bareDynasetCpu;
     for (int run = 0; run < runs; ++run) {
         const auto [a, b] = inTurn([&] { return ReadWithRecordset(*backend.db, table, columns); },
                                    [&] { return backend.bare(utf8, columns); });
@@ -645,6 +669,12 @@ Outcome Measure(Backend& backend, const QString& table, std::span<const BoundCol
         dynasetMs << d.ms;
         bareSnapshotMs << bs.ms;
         bareDynasetMs << bd.ms;
+        recordsetCpu << a.cpuMs;
+        bareCpu << b.cpuMs;
+        snapshotCpu << s.cpuMs;
+        dynasetCpu << d.cpuMs;
+        bareSnapshotCpu << bs.cpuMs;
+        bareDynasetCpu << bd.cpuMs;
         for (const Pass& p : std::initializer_list<Pass>{b, s, d, bs, bd})
             if (p.rows != a.rows || p.fold != a.fold)
                 out.agree = false;
@@ -655,8 +685,30 @@ Outcome Measure(Backend& backend, const QString& table, std::span<const BoundCol
     out.dynaset.ms = Median(dynasetMs);
     out.bareSnapshot.ms = Median(bareSnapshotMs);
     out.bareDynaset.ms = Median(bareDynasetMs);
+    out.recordset.cpuMs = Median(recordsetCpu);
+    out.bare.cpuMs = Median(bareCpu);
+    out.snapshot.cpuMs = Median(snapshotCpu);
+    out.dynaset.cpuMs = Median(dynasetCpu);
+    out.bareSnapshot.cpuMs = Median(bareSnapshotCpu);
+    out.bareDynaset.cpuMs = Median(bareDynasetCpu);
     out.ownBytes = OwnSize(*backend.db, table, columns);
     return out;
+}
+
+// The program's time over the bare reader's.
+double Ratio(double program, double bare)
+{
+    return bare > 0 ? program / bare : 0.0;
+}
+
+// Beside the ratio on the clock, the ratio of the reading thread's own processor time, on the
+// backends where the thread does all of either side's work; PostgreSQL's server works apart.
+QByteArray ProcessorRatio(const Outcome& o, const Pass& program, const Pass& bare)
+{
+    if (o.backend == QLatin1StringView("PostgreSQL"))
+        return QByteArray("processor: server apart, no ratio");
+    const double ratio = Ratio(program.cpuMs, bare.cpuMs);
+    return "processor " + QByteArray::number(ratio, 'f', 2) + " " + GoalVerdict(ratio, ReadGoal(o.backend));
 }
 
 int Main()
@@ -708,7 +760,7 @@ int Main()
         sqlite3* lite = b.connection->Sqlite();
         b.bare = [lite](const QByteArray& sql, std::span<const BoundColumn> columns) { return ReadBare(lite, sql, columns); };
         b.held = [lite](const QByteArray& sql, std::span<const BoundColumn> columns, int offset) {
-            const auto start = Clock::now();
+            const Started start;
             BareSqliteRows rows(lite, sql);
             return ReadBareHeldRows(rows, columns, offset, start);
         };
@@ -724,7 +776,7 @@ int Main()
         SQLHDBC dbc = b.connection->Odbc();
         b.bare = [dbc](const QByteArray& sql, std::span<const BoundColumn> columns) { return ReadBareOdbc(dbc, sql, columns); };
         b.held = [dbc](const QByteArray& sql, std::span<const BoundColumn> columns, int offset) {
-            const auto start = Clock::now();
+            const Started start;
             BareOdbcRows rows(dbc, sql, BareOdbcInBlock(dbc));
             return ReadBareHeldRows(rows, columns, offset, start);
         };
@@ -744,7 +796,7 @@ int Main()
             return ReadBarePg(PgHandleOf(db->Handle()), sql, columns);
         };
         b.held = [db](const QByteArray& sql, std::span<const BoundColumn> columns, int offset) {
-            const auto start = Clock::now();
+            const Started start;
             BarePgRows rows(PgHandleOf(db->Handle()), sql);
             return ReadBareHeldRows(rows, columns, offset, start);
         };
@@ -762,7 +814,9 @@ int Main()
     std::printf("\nForward-only, read-only read of every row, median of %d interleaved runs (SQLite %s).\n", runCount,
                 sqlite3_libversion());
     std::printf("Both sides bind the same members and convert alike: text and dates through the same\n"
-                "decoder into reused strings, numbers from the client library's own form.\n\n");
+                "decoder into reused strings, numbers from the client library's own form. Beside each ratio\n"
+                "on the clock, the ratio of the reading thread's own processor time, where that thread does\n"
+                "all of either side's work (SQLite, ODBC), which a loaded machine does not stretch.\n\n");
     // "vs SQLite" sets each backend beside bare SQLite, what the backend itself costs: a
     // contrast, not a goal; the goal is the ratio to the backend's own bare API.
     std::printf("%-11s %-12s %4s %9s %12s %-17s %9s %7s %11s  %s\n", "backend", "table", "cols", "rows", "record set", "bare API",
@@ -777,8 +831,8 @@ int Main()
             std::printf(" %11.2f", o.recordset.ms / bareSqliteEmployee);
         else
             std::printf(" %11s", "");
-        std::printf("  %s%s\n", GoalVerdict(o.bare.ms > 0 ? o.recordset.ms / o.bare.ms : 0.0, ReadGoal(o.backend)).constData(),
-                    o.agree ? "" : "  READERS DISAGREE");
+        std::printf("  %s; %s%s\n", GoalVerdict(o.bare.ms > 0 ? o.recordset.ms / o.bare.ms : 0.0, ReadGoal(o.backend)).constData(),
+                    ProcessorRatio(o, o.recordset, o.bare).constData(), o.agree ? "" : "  READERS DISAGREE");
         agree = agree && o.agree;
     }
 
@@ -800,6 +854,8 @@ int Main()
                     o.bareSnapshot.ms, snapshotRatio, o.dynaset.ms, o.bareDynaset.ms, dynasetRatio, own, snap,
                     own > 0 ? snap / own : 0.0, dyna, own > 0 ? dyna / own : 0.0,
                     GoalVerdict(snapshotRatio, ReadGoal(o.backend)).constData(), GoalVerdict(dynasetRatio, ReadGoal(o.backend)).constData());
+        std::printf("%-11s %-12s %9s snapshot %s; dynaset %s\n", "", "", "", ProcessorRatio(o, o.snapshot, o.bareSnapshot).constData(),
+                    ProcessorRatio(o, o.dynaset, o.bareDynaset).constData());
     }
     backends.clear();
 

@@ -427,7 +427,7 @@ Pass ReadBare(sqlite3* db, const QByteArray& sql, std::span<const BoundColumn> c
 
 // A statement's rows through one of the shared bare readers, each cell into its member.
 template <typename Rows>
-Pass ReadBareRows(Rows& rows, std::span<const BoundColumn> columns, const Started& start)
+Pass ReadBareRows(Rows& rows, std::span<const BoundColumn> columns)
 {
     RowValues row(columns);
     Pass pass;
@@ -451,6 +451,21 @@ Pass ReadBareRows(Rows& rows, std::span<const BoundColumn> columns, const Starte
         pass.fold = Combine(pass.fold, row.Fold());
         ++pass.rows;
     }
+    return pass;
+}
+
+// A bare read timed from its statement's start until its rows are let go (the statement freed,
+// with what the client library holds of its result, and any rows held), as the record set's
+// time runs to its Close: `open` starts the statement, `read` reads its rows.
+template <typename Open, typename Read>
+Pass TimeBare(Open open, Read read)
+{
+    const Started start;
+    Pass pass;
+    {
+        const auto rows = open();
+        pass = read(*rows);
+    }
     Stop(pass, start);
     return pass;
 }
@@ -460,17 +475,15 @@ Pass ReadBareRows(Rows& rows, std::span<const BoundColumn> columns, const Starte
 // inside one, a long value read whole with SQLGetData.
 Pass ReadBareOdbc(SQLHDBC dbc, const QByteArray& sql, std::span<const BoundColumn> columns)
 {
-    const Started start;
-    BareOdbcRows rows(dbc, sql, BareOdbcInBlock(dbc));
-    return ReadBareRows(rows, columns, start);
+    return TimeBare([&] { return std::make_unique<BareOdbcRows>(dbc, sql, BareOdbcInBlock(dbc)); },
+                    [&](BareOdbcRows& rows) { return ReadBareRows(rows, columns); });
 }
 
 // The same statement through bare libpq, as the record set's reader reads it: single-row mode.
 Pass ReadBarePg(PGconn* conn, const QByteArray& sql, std::span<const BoundColumn> columns)
 {
-    const Started start;
-    BarePgRows rows(conn, sql);
-    return ReadBareRows(rows, columns, start);
+    return TimeBare([&] { return std::make_unique<BarePgRows>(conn, sql); },
+                    [&](BarePgRows& rows) { return ReadBareRows(rows, columns); });
 }
 
 // The rows of a statement held bare, as a program holding them to move back and forth would
@@ -525,7 +538,7 @@ private:
 };
 
 template <typename Rows>
-Pass ReadBareHeldRows(Rows& rows, std::span<const BoundColumn> columns, int offset, const Started& start)
+Pass ReadBareHeldRows(Rows& rows, std::span<const BoundColumn> columns, int offset)
 {
     BareHeldRows held;
     const int n = static_cast<int>(columns.size());
@@ -583,7 +596,6 @@ Pass ReadBareHeldRows(Rows& rows, std::span<const BoundColumn> columns, int offs
         pass.fold = Combine(pass.fold, row.Fold());
         ++pass.rows;
     }
-    Stop(pass, start);
     return pass;
 }
 
@@ -760,9 +772,8 @@ int Main()
         sqlite3* lite = b.connection->Sqlite();
         b.bare = [lite](const QByteArray& sql, std::span<const BoundColumn> columns) { return ReadBare(lite, sql, columns); };
         b.held = [lite](const QByteArray& sql, std::span<const BoundColumn> columns, int offset) {
-            const Started start;
-            BareSqliteRows rows(lite, sql);
-            return ReadBareHeldRows(rows, columns, offset, start);
+            return TimeBare([&] { return std::make_unique<BareSqliteRows>(lite, sql); },
+                            [&](BareSqliteRows& rows) { return ReadBareHeldRows(rows, columns, offset); });
         };
         backends.push_back(std::move(b));
     }
@@ -776,9 +787,8 @@ int Main()
         SQLHDBC dbc = b.connection->Odbc();
         b.bare = [dbc](const QByteArray& sql, std::span<const BoundColumn> columns) { return ReadBareOdbc(dbc, sql, columns); };
         b.held = [dbc](const QByteArray& sql, std::span<const BoundColumn> columns, int offset) {
-            const Started start;
-            BareOdbcRows rows(dbc, sql, BareOdbcInBlock(dbc));
-            return ReadBareHeldRows(rows, columns, offset, start);
+            return TimeBare([&] { return std::make_unique<BareOdbcRows>(dbc, sql, BareOdbcInBlock(dbc)); },
+                            [&](BareOdbcRows& rows) { return ReadBareHeldRows(rows, columns, offset); });
         };
         backends.push_back(std::move(b));
     }
@@ -796,9 +806,8 @@ int Main()
             return ReadBarePg(PgHandleOf(db->Handle()), sql, columns);
         };
         b.held = [db](const QByteArray& sql, std::span<const BoundColumn> columns, int offset) {
-            const Started start;
-            BarePgRows rows(PgHandleOf(db->Handle()), sql);
-            return ReadBareHeldRows(rows, columns, offset, start);
+            return TimeBare([&] { return std::make_unique<BarePgRows>(PgHandleOf(db->Handle()), sql); },
+                            [&](BarePgRows& rows) { return ReadBareHeldRows(rows, columns, offset); });
         };
         backends.push_back(std::move(b));
     }

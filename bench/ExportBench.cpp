@@ -7,7 +7,10 @@
 //   Kestro Answers' Export Data of a query over every employee already in the grid against a
 //     bare writer writing the same fields from the same cells, read through the backend's own
 //     client library before the clock (the user waits for Export Data alone, the grid being
-//     filled already; its filling is the grid bench's).
+//     filled already; its filling is the grid bench's). A small grid's export is timed in more
+//     rounds, as many as it takes to write 200,000 rows, each turn after the turns before it
+//     have left nothing to the disk (SettleFiles), so that both sides' flushes write only their
+//     own file.
 // Beside each export's times, the window's longest pause while the program's side ran and the
 // processor time its thread spent in it (each against 50 ms), from rounds of the program's own
 // after the timed ones: the probe turns the window's loop without a stop, processor time the
@@ -44,12 +47,14 @@
 #include <QHash>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <libpq-fe.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +72,9 @@ namespace {
 
 // The exports are to stay within this of their bare writers.
 constexpr double kExportGoal = 1.5;
+// The rows Export Data writes in each round's turns at least, a small grid's export timed in
+// more rounds.
+constexpr int kExportRowsATurn = 200000;
 constexpr char kSeparator = ',';
 
 class ExportBenchHost : public CReportHost {
@@ -494,6 +502,20 @@ bool BareAnswersExport(const BareAnswersGrid& grid, const QString& path)
 
 // ---- the comparisons -------------------------------------------------------------------------
 
+// What the turns before left to the disk written out: the space of the files the program's
+// exports replaced given back (on the threads it hands that to), then every file of the folder's
+// file system that is not yet on the disk. Outside the clock, before each turn, so that neither
+// side's flush writes out what the other side, or its own last turn, left behind.
+void SettleFiles(const QString& folder)
+{
+    QThreadPool::globalInstance()->waitForDone();
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+}
+
 QByteArray FileBytes(const QString& path)
 {
     QFile file(path);
@@ -653,12 +675,18 @@ bool AnswersTurns(const ExportBenchBackend& backend, const QString& folder, int 
     bool ok = true;
     QList<Pause> pauses;
     const auto exportData = [&] { ok = quillo::WriteQueryExport(grid, programPath, QChar(u',')) && ok; };
-    const TurnTimes times = TimeInTurns(rounds, exportData, [&] { ok = BareAnswersExport(bareGrid, barePath) && ok; });
+    // A small grid's export takes a few milliseconds, and the file's flush to the disk is a large
+    // and unsteady part of them: it takes as many rounds as it takes to write kExportRowsATurn
+    // rows in each (of one export each, as a person exports once), and each turn starts with
+    // nothing left to the disk by the turns before it.
+    const int turns = rounds * std::max(1, kExportRowsATurn / std::max(1, employees));
+    const TurnTimes times = TimeInTurns(turns, exportData, [&] { ok = BareAnswersExport(bareGrid, barePath) && ok; },
+                                        [&folder] { SettleFiles(folder); });
     for (int round = 0; round < rounds; ++round)
         pauses << LongestPauseOf(exportData);
     ok = SameFile("Export Data", backend.name, FileBytes(programPath), FileBytes(barePath)) && ok;
-    PrintTurns(backend.name, "Export Data of the grid", "bare CSV of the same cells", times, size_t(employees), "a row",
-               kExportGoal);
+    const QByteArray work = "Export Data of the grid, " + QByteArray::number(turns) + " rounds";
+    PrintTurns(backend.name, work.constData(), "bare CSV of the same cells", times, size_t(employees), "a row", kExportGoal);
     std::printf("  %-10s %-27s %s\n", qPrintable(backend.name), "", PauseVerdict(pauses).constData());
     return ok;
 }

@@ -2,7 +2,8 @@
 // backend's bare client API (SQLite's library, the ODBC API, libpq) reading the same
 // columns of the same rows into the same kinds of values with the same conversions, so
 // that the cost the record-set layer adds is visible on realistic data. Then the same rows
-// held in memory, as snapshots and dynasets hold them: their time and the heap they take.
+// held in memory, as snapshots and dynasets hold them, against the bare API holding the same
+// rows and moving through them: their time and the heap they take.
 
 #include "BareRows.h"
 #include "BenchBackends.h"
@@ -26,11 +27,16 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -268,6 +274,7 @@ private:
 
 struct Pass {
     double ms = 0;
+    double cpuMs = 0; // the reading thread's own processor time
     std::int64_t rows = 0;
     std::uint64_t fold = 0;
 };
@@ -276,6 +283,27 @@ using Clock = std::chrono::steady_clock;
 
 double Millis(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
 
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// When a read started: on the clock, and in the reading thread's own processor time, which
+// on SQLite and through the ODBC driver holds the whole of either side's work (both run in
+// this thread), and which a loaded machine does not stretch as it stretches the clock.
+struct Started {
+    Clock::time_point wall = Clock::now();
+    double cpu = ThreadCpuMs();
+};
+
+void Stop(Pass& pass, const Started& start)
+{
+    pass.ms = Millis(start.wall);
+    pass.cpuMs = ThreadCpuMs() - start.cpu;
+}
+
 std::uint64_t Combine(std::uint64_t total, std::uint64_t row) { return total * 31 + row; }
 
 Pass ReadWithRecordset(CDatabase& db, const QString& table, std::span<const BoundColumn> columns, QString* sql = nullptr)
@@ -283,14 +311,14 @@ Pass ReadWithRecordset(CDatabase& db, const QString& table, std::span<const Boun
     RowValues row(columns);
     BoundSet set(&db, table, row);
     Pass pass;
-    const auto start = Clock::now();
+    const Started start;
     set.Open(CRecordset::forwardOnly, QString(), CRecordset::readOnly);
     for (; !set.IsEOF(); set.MoveNext()) {
         pass.fold = Combine(pass.fold, row.Fold());
         ++pass.rows;
     }
     set.Close();
-    pass.ms = Millis(start);
+    Stop(pass, start);
     if (sql)
         *sql = db.Translate(set.GetSQL());
     return pass;
@@ -327,13 +355,14 @@ std::int64_t OwnSize(CDatabase& db, const QString& table, std::span<const BoundC
 
 // Opens the set holding its rows (a read-only snapshot, or a dynaset that can update them)
 // and moves through every row; `held` is the heap the open set takes.
-Pass ReadHeld(CDatabase& db, const QString& table, std::span<const BoundColumn> columns, bool dynaset, std::int64_t* held)
+Pass ReadHeld(CDatabase& db, const QString& table, std::span<const BoundColumn> columns, bool dynaset, std::int64_t* held,
+              QString* sql = nullptr)
 {
     RowValues row(columns);
     BoundSet set(&db, table, row);
     Pass pass;
     const std::int64_t before = HeapInUse();
-    const auto start = Clock::now();
+    const Started start;
     set.Open(dynaset ? CRecordset::dynaset : CRecordset::snapshot, QString(), dynaset ? CRecordset::none : CRecordset::readOnly);
     *held = HeapInUse() - before;
     for (; !set.IsEOF(); set.MoveNext()) {
@@ -341,7 +370,9 @@ Pass ReadHeld(CDatabase& db, const QString& table, std::span<const BoundColumn> 
         ++pass.rows;
     }
     set.Close();
-    pass.ms = Millis(start);
+    Stop(pass, start);
+    if (sql)
+        *sql = db.Translate(set.GetSQL());
     return pass;
 }
 
@@ -363,7 +394,7 @@ Pass ReadBare(sqlite3* db, const QByteArray& sql, std::span<const BoundColumn> c
     RowValues row(columns);
     Pass pass;
     const int n = static_cast<int>(columns.size());
-    const auto start = Clock::now();
+    const Started start;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
         throw CDBException(QString::fromUtf8(sqlite3_errmsg(db)));
@@ -390,13 +421,13 @@ Pass ReadBare(sqlite3* db, const QByteArray& sql, std::span<const BoundColumn> c
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
         throw CDBException(QString::fromUtf8(sqlite3_errmsg(db)));
-    pass.ms = Millis(start);
+    Stop(pass, start);
     return pass;
 }
 
 // A statement's rows through one of the shared bare readers, each cell into its member.
 template <typename Rows>
-Pass ReadBareRows(Rows& rows, std::span<const BoundColumn> columns, Clock::time_point start)
+Pass ReadBareRows(Rows& rows, std::span<const BoundColumn> columns)
 {
     RowValues row(columns);
     Pass pass;
@@ -420,7 +451,22 @@ Pass ReadBareRows(Rows& rows, std::span<const BoundColumn> columns, Clock::time_
         pass.fold = Combine(pass.fold, row.Fold());
         ++pass.rows;
     }
-    pass.ms = Millis(start);
+    return pass;
+}
+
+// A bare read timed from its statement's start until its rows are let go (the statement freed,
+// with what the client library holds of its result, and any rows held), as the record set's
+// time runs to its Close: `open` starts the statement, `read` reads its rows.
+template <typename Open, typename Read>
+Pass TimeBare(Open open, Read read)
+{
+    const Started start;
+    Pass pass;
+    {
+        const auto rows = open();
+        pass = read(*rows);
+    }
+    Stop(pass, start);
     return pass;
 }
 
@@ -429,17 +475,128 @@ Pass ReadBareRows(Rows& rows, std::span<const BoundColumn> columns, Clock::time_
 // inside one, a long value read whole with SQLGetData.
 Pass ReadBareOdbc(SQLHDBC dbc, const QByteArray& sql, std::span<const BoundColumn> columns)
 {
-    const auto start = Clock::now();
-    BareOdbcRows rows(dbc, sql, BareOdbcInBlock(dbc));
-    return ReadBareRows(rows, columns, start);
+    return TimeBare([&] { return std::make_unique<BareOdbcRows>(dbc, sql, BareOdbcInBlock(dbc)); },
+                    [&](BareOdbcRows& rows) { return ReadBareRows(rows, columns); });
 }
 
 // The same statement through bare libpq, as the record set's reader reads it: single-row mode.
 Pass ReadBarePg(PGconn* conn, const QByteArray& sql, std::span<const BoundColumn> columns)
 {
-    const auto start = Clock::now();
-    BarePgRows rows(conn, sql);
-    return ReadBareRows(rows, columns, start);
+    return TimeBare([&] { return std::make_unique<BarePgRows>(conn, sql); },
+                    [&](BarePgRows& rows) { return ReadBareRows(rows, columns); });
+}
+
+// The rows of a statement held bare, as a program holding them to move back and forth would
+// hold them: each row's cells one after another in large blocks (a whole number or a fraction
+// in its 8 bytes, a text as its length and its bytes as the library gives them), the row
+// identity first where the statement reads one (`offset` 1); then every held row moved to,
+// its cells set into the members with the same conversions as the forward read.
+class BareHeldRows {
+public:
+    // Room for `n` more bytes of the row being held; a row that outgrows its block moves whole
+    // to a fresh one.
+    char* Room(std::size_t n)
+    {
+        if (m_used + n > m_capacity) {
+            const std::size_t row = m_used - m_rowStart;
+            m_capacity = std::max<std::size_t>(kBlock, row + n);
+            auto block = std::make_unique_for_overwrite<char[]>(m_capacity);
+            if (row > 0)
+                std::memcpy(block.get(), m_blocks.back().get() + m_rowStart, row);
+            m_blocks.push_back(std::move(block));
+            m_rowStart = 0;
+            m_used = row;
+        }
+        char* at = m_blocks.back().get() + m_used;
+        m_used += n;
+        return at;
+    }
+    void Whole(std::int64_t v) { std::memcpy(Room(sizeof v), &v, sizeof v); }
+    void Fraction(double v) { std::memcpy(Room(sizeof v), &v, sizeof v); }
+    void Text(std::string_view text)
+    {
+        const auto n = static_cast<std::uint32_t>(text.size());
+        char* at = Room(sizeof n + n);
+        std::memcpy(at, &n, sizeof n);
+        if (n > 0)
+            std::memcpy(at + sizeof n, text.data(), n);
+    }
+    void RowDone()
+    {
+        m_rows.push_back(m_blocks.back().get() + m_rowStart);
+        m_rowStart = m_used;
+    }
+    const std::vector<const char*>& Rows() const { return m_rows; }
+
+private:
+    static constexpr std::size_t kBlock = 1 << 20;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::vector<const char*> m_rows;
+    std::size_t m_used = 0;
+    std::size_t m_capacity = 0;
+    std::size_t m_rowStart = 0;
+};
+
+template <typename Rows>
+Pass ReadBareHeldRows(Rows& rows, std::span<const BoundColumn> columns, int offset)
+{
+    BareHeldRows held;
+    const int n = static_cast<int>(columns.size());
+    while (rows.Next()) {
+        if (offset == 1)
+            held.Whole(rows.Int(0));
+        for (int i = 0; i < n; ++i) {
+            const int c = i + offset;
+            switch (columns[i].kind) {
+            case FieldKind::Long:
+            case FieldKind::Int:
+            case FieldKind::Bool: held.Whole(rows.Int(c)); break;
+            case FieldKind::Double: held.Fraction(rows.Double(c)); break;
+            case FieldKind::Binary: break;
+            default: held.Text(rows.Bytes(c)); break;
+            }
+        }
+        held.RowDone();
+    }
+    RowValues row(columns);
+    Pass pass;
+    for (const char* p : held.Rows()) {
+        p += offset * sizeof(std::int64_t);
+        for (int i = 0; i < n; ++i) {
+            const FieldKind kind = columns[i].kind;
+            std::int64_t whole = 0;
+            switch (kind) {
+            case FieldKind::Long:
+            case FieldKind::Int:
+            case FieldKind::Bool:
+                std::memcpy(&whole, p, sizeof whole);
+                p += sizeof whole;
+                if (kind == FieldKind::Long)
+                    row.Long(i) = static_cast<long>(whole);
+                else if (kind == FieldKind::Int)
+                    row.Int(i) = static_cast<int>(whole);
+                else
+                    row.Bool(i) = whole != 0;
+                break;
+            case FieldKind::Double:
+                std::memcpy(&row.Double(i), p, sizeof(double));
+                p += sizeof(double);
+                break;
+            case FieldKind::Binary: break;
+            default: {
+                std::uint32_t length = 0;
+                std::memcpy(&length, p, sizeof length);
+                p += sizeof length;
+                ConvertText(kind, p, qsizetype(length), row.Text(i));
+                p += length;
+                break;
+            }
+            }
+        }
+        pass.fold = Combine(pass.fold, row.Fold());
+        ++pass.rows;
+    }
+    return pass;
 }
 
 // One backend: the program's connection, and the bare client API on the same database.
@@ -448,6 +605,8 @@ struct Backend {
     QString bareName;
     std::unique_ptr<CDatabase> db;
     std::function<Pass(const QByteArray&, std::span<const BoundColumn>)> bare;
+    // The same statement's rows held bare, the row identity first when `offset` is 1.
+    std::function<Pass(const QByteArray&, std::span<const BoundColumn>, int offset)> held;
     std::unique_ptr<BareConnection> connection; // what `bare` reads through; closed before `db`
 };
 
@@ -460,9 +619,12 @@ struct Outcome {
     Pass recordset;
     Pass bare;
     bool agree = true;
-    // The same rows held in memory: a snapshot and a dynaset, their heap and the rows' own size.
+    // The same rows held in memory: a snapshot and a dynaset, the same rows held bare (the
+    // dynaset's with their identity), their heap and the rows' own size.
     Pass snapshot;
     Pass dynaset;
+    Pass bareSnapshot;
+    Pass bareDynaset;
     std::int64_t snapshotBytes = 0;
     std::int64_t dynasetBytes = 0;
     std::int64_t ownBytes = 0;
@@ -475,40 +637,90 @@ Outcome Measure(Backend& backend, const QString& table, std::span<const BoundCol
     out.bareName = backend.bareName;
     out.table = table;
     out.columns = static_cast<int>(columns.size());
-    QString sql;
-    ReadWithRecordset(*backend.db, table, columns, &sql); // learns the statement, and warms the caches
+    QString sql, snapshotSql, dynasetSql;
+    // Learns the statements, and warms the caches.
+    ReadWithRecordset(*backend.db, table, columns, &sql);
+    ReadHeld(*backend.db, table, columns, false, &out.snapshotBytes, &snapshotSql);
+    ReadHeld(*backend.db, table, columns, true, &out.dynasetBytes, &dynasetSql);
     const QByteArray utf8 = sql.toUtf8();
-    // Interleaved, the record set and the bare reader each first in every other run, so that
-    // neither always reads after the other; each reader's median counts.
-    QList<double> recordsetMs, bareMs, snapshotMs, dynasetMs;
-    for (int run = 0; run < runs; ++run) {
-        Pass a, b;
-        if (run % 2 == 0) {
-            a = ReadWithRecordset(*backend.db, table, columns);
-            b = backend.bare(utf8, columns);
+    const QByteArray snapshotUtf8 = snapshotSql.toUtf8();
+    const QByteArray dynasetUtf8 = dynasetSql.toUtf8();
+    // The bare side's connection warmed alike: its own page cache, which its first read fills.
+    backend.bare(utf8, columns);
+    // Interleaved, the program's reader and the bare one each first in every other run, so
+    // that neither always reads after the other; each reader's median counts.
+    auto inTurn = [run = 0](const std::function<Pass()>& program, const std::function<Pass()>& bare) mutable {
+        std::pair<Pass, Pass> passes;
+        if (run++ % 2 == 0) {
+            passes.first = program();
+            passes.second = bare();
         } else {
-            b = backend.bare(utf8, columns);
-            a = ReadWithRecordset(*backend.db, table, columns);
+            passes.second = bare();
+            passes.first = program();
         }
-        const Pass s = ReadHeld(*backend.db, table, columns, false, &out.snapshotBytes);
-        const Pass d = ReadHeld(*backend.db, table, columns, true, &out.dynasetBytes);
+        return passes;
+    };
+    QList<double> recordsetMs, bareMs, snapshotMs, dynasetMs, bareSnapshotMs, bareDynasetMs;
+    QList<double> recordsetCpu, bareCpu, snapshotCpu, dynasetCpu, bareSnapshotCpu, bareDynasetCpu;
+    for (int run = 0; run < runs; ++run) {
+        const auto [a, b] = inTurn([&] { return ReadWithRecordset(*backend.db, table, columns); },
+                                   [&] { return backend.bare(utf8, columns); });
+        const auto [s, bs] = inTurn([&] { return ReadHeld(*backend.db, table, columns, false, &out.snapshotBytes); },
+                                    [&] { return backend.held(snapshotUtf8, columns, 0); });
+        const auto [d, bd] = inTurn([&] { return ReadHeld(*backend.db, table, columns, true, &out.dynasetBytes); },
+                                    [&] { return backend.held(dynasetUtf8, columns, 1); });
         out.recordset = a;
         out.bare = b;
         out.snapshot = s;
         out.dynaset = d;
+        out.bareSnapshot = bs;
+        out.bareDynaset = bd;
         recordsetMs << a.ms;
         bareMs << b.ms;
         snapshotMs << s.ms;
         dynasetMs << d.ms;
-        if (a.rows != b.rows || a.fold != b.fold || s.fold != b.fold || d.fold != b.fold)
-            out.agree = false;
+        bareSnapshotMs << bs.ms;
+        bareDynasetMs << bd.ms;
+        recordsetCpu << a.cpuMs;
+        bareCpu << b.cpuMs;
+        snapshotCpu << s.cpuMs;
+        dynasetCpu << d.cpuMs;
+        bareSnapshotCpu << bs.cpuMs;
+        bareDynasetCpu << bd.cpuMs;
+        for (const Pass& p : std::initializer_list<Pass>{b, s, d, bs, bd})
+            if (p.rows != a.rows || p.fold != a.fold)
+                out.agree = false;
     }
     out.recordset.ms = Median(recordsetMs);
     out.bare.ms = Median(bareMs);
     out.snapshot.ms = Median(snapshotMs);
     out.dynaset.ms = Median(dynasetMs);
+    out.bareSnapshot.ms = Median(bareSnapshotMs);
+    out.bareDynaset.ms = Median(bareDynasetMs);
+    out.recordset.cpuMs = Median(recordsetCpu);
+    out.bare.cpuMs = Median(bareCpu);
+    out.snapshot.cpuMs = Median(snapshotCpu);
+    out.dynaset.cpuMs = Median(dynasetCpu);
+    out.bareSnapshot.cpuMs = Median(bareSnapshotCpu);
+    out.bareDynaset.cpuMs = Median(bareDynasetCpu);
     out.ownBytes = OwnSize(*backend.db, table, columns);
     return out;
+}
+
+// The program's time over the bare reader's.
+double Ratio(double program, double bare)
+{
+    return bare > 0 ? program / bare : 0.0;
+}
+
+// Beside the ratio on the clock, the ratio of the reading thread's own processor time, on the
+// backends where the thread does all of either side's work; PostgreSQL's server works apart.
+QByteArray ProcessorRatio(const Outcome& o, const Pass& program, const Pass& bare)
+{
+    if (o.backend == QLatin1StringView("PostgreSQL"))
+        return QByteArray("processor: server apart, no ratio");
+    const double ratio = Ratio(program.cpuMs, bare.cpuMs);
+    return "processor " + QByteArray::number(ratio, 'f', 2) + " " + GoalVerdict(ratio, ReadGoal(o.backend));
 }
 
 int Main()
@@ -554,22 +766,30 @@ int Main()
 
     std::vector<Backend> backends;
     {
-        Backend b{QStringLiteral("SQLite"), QStringLiteral("sqlite3_step"), std::make_unique<CDatabase>(), {}, {}};
+        Backend b{QStringLiteral("SQLite"), QStringLiteral("sqlite3_step"), std::make_unique<CDatabase>(), {}, {}, {}};
         b.db->OpenSqliteFile(path);
         b.connection = std::make_unique<BareConnection>(*b.db);
         sqlite3* lite = b.connection->Sqlite();
         b.bare = [lite](const QByteArray& sql, std::span<const BoundColumn> columns) { return ReadBare(lite, sql, columns); };
+        b.held = [lite](const QByteArray& sql, std::span<const BoundColumn> columns, int offset) {
+            return TimeBare([&] { return std::make_unique<BareSqliteRows>(lite, sql); },
+                            [&](BareSqliteRows& rows) { return ReadBareHeldRows(rows, columns, offset); });
+        };
         backends.push_back(std::move(b));
     }
     const QString dsn = PrepareOdbcSource(folder, path);
     if (dsn.isEmpty()) {
         std::printf("  ODBC skipped: the SQLite ODBC driver is not installed\n");
     } else {
-        Backend b{QStringLiteral("ODBC"), QStringLiteral("SQLFetch bound"), std::make_unique<CDatabase>(), {}, {}};
+        Backend b{QStringLiteral("ODBC"), QStringLiteral("SQLFetch bound"), std::make_unique<CDatabase>(), {}, {}, {}};
         b.db->OpenOdbc(dsn);
         b.connection = std::make_unique<BareConnection>(*b.db);
         SQLHDBC dbc = b.connection->Odbc();
         b.bare = [dbc](const QByteArray& sql, std::span<const BoundColumn> columns) { return ReadBareOdbc(dbc, sql, columns); };
+        b.held = [dbc](const QByteArray& sql, std::span<const BoundColumn> columns, int offset) {
+            return TimeBare([&] { return std::make_unique<BareOdbcRows>(dbc, sql, BareOdbcInBlock(dbc)); },
+                            [&](BareOdbcRows& rows) { return ReadBareHeldRows(rows, columns, offset); });
+        };
         backends.push_back(std::move(b));
     }
     const QString server = parser.isSet(postgres) ? parser.value(postgres) : qEnvironmentVariable("KESTRO_TEST_PG");
@@ -579,11 +799,15 @@ int Main()
         const auto copyStart = Clock::now();
         const QString connection = PreparePostgres(server, path, sizes, {QStringLiteral("[Employee]"), QStringLiteral("[e-absence]")});
         std::printf("  PostgreSQL copy ready in %.1f s\n", Millis(copyStart) / 1000);
-        Backend b{QStringLiteral("PostgreSQL"), QStringLiteral("libpq single row"), std::make_unique<CDatabase>(), {}, {}};
+        Backend b{QStringLiteral("PostgreSQL"), QStringLiteral("libpq single row"), std::make_unique<CDatabase>(), {}, {}, {}};
         b.db->OpenPostgres(connection);
         CDatabase* db = b.db.get();
         b.bare = [db](const QByteArray& sql, std::span<const BoundColumn> columns) {
             return ReadBarePg(PgHandleOf(db->Handle()), sql, columns);
+        };
+        b.held = [db](const QByteArray& sql, std::span<const BoundColumn> columns, int offset) {
+            return TimeBare([&] { return std::make_unique<BarePgRows>(PgHandleOf(db->Handle()), sql); },
+                            [&](BarePgRows& rows) { return ReadBareHeldRows(rows, columns, offset); });
         };
         backends.push_back(std::move(b));
     }
@@ -599,7 +823,9 @@ int Main()
     std::printf("\nForward-only, read-only read of every row, median of %d interleaved runs (SQLite %s).\n", runCount,
                 sqlite3_libversion());
     std::printf("Both sides bind the same members and convert alike: text and dates through the same\n"
-                "decoder into reused strings, numbers from the client library's own form.\n\n");
+                "decoder into reused strings, numbers from the client library's own form. Beside each ratio\n"
+                "on the clock, the ratio of the reading thread's own processor time, where that thread does\n"
+                "all of either side's work (SQLite, ODBC), which a loaded machine does not stretch.\n\n");
     // "vs SQLite" sets each backend beside bare SQLite, what the backend itself costs: a
     // contrast, not a goal; the goal is the ratio to the backend's own bare API.
     std::printf("%-11s %-12s %4s %9s %12s %-17s %9s %7s %11s  %s\n", "backend", "table", "cols", "rows", "record set", "bare API",
@@ -614,26 +840,31 @@ int Main()
             std::printf(" %11.2f", o.recordset.ms / bareSqliteEmployee);
         else
             std::printf(" %11s", "");
-        std::printf("  %s%s\n", GoalVerdict(o.bare.ms > 0 ? o.recordset.ms / o.bare.ms : 0.0, ReadGoal(o.backend)).constData(),
-                    o.agree ? "" : "  READERS DISAGREE");
+        std::printf("  %s; %s%s\n", GoalVerdict(o.bare.ms > 0 ? o.recordset.ms / o.bare.ms : 0.0, ReadGoal(o.backend)).constData(),
+                    ProcessorRatio(o, o.recordset, o.bare).constData(), o.agree ? "" : "  READERS DISAGREE");
         agree = agree && o.agree;
     }
 
     std::printf("\nThe same rows held in memory (a read-only snapshot, an updatable dynaset): opening and moving\n"
-                "through every row, against the bare API's forward read; the heap the open set takes\n"
-                "against the rows' own size (text in UTF-8, numbers in 8 bytes).\n\n");
-    std::printf("%-11s %-12s %9s %11s %7s %11s %7s %9s %9s %6s %9s %6s  %s\n", "backend", "table", "rows", "snapshot", "ratio", "dynaset",
-                "ratio", "own MB", "snap MB", "x own", "dyna MB", "x own", "verdicts (snapshot, dynaset; x own: no goal)");
+                "through every row, against the bare API holding the same statement's rows (the dynaset's with\n"
+                "their identity) and moving through them; the heap the open set takes against the rows' own\n"
+                "size (text in UTF-8, numbers in 8 bytes).\n\n");
+    std::printf("%-11s %-12s %9s %11s %9s %7s %11s %9s %7s %9s %9s %6s %9s %6s  %s\n", "backend", "table", "rows", "snapshot",
+                "bare ms", "ratio", "dynaset", "bare ms", "ratio", "own MB", "snap MB", "x own", "dyna MB", "x own",
+                "verdicts (snapshot, dynaset; x own: no goal)");
     for (const Outcome& o : outcomes) {
         const double own = static_cast<double>(o.ownBytes) / (1 << 20);
         const double snap = static_cast<double>(o.snapshotBytes) / (1 << 20);
         const double dyna = static_cast<double>(o.dynasetBytes) / (1 << 20);
-        const double snapshotRatio = o.bare.ms > 0 ? o.snapshot.ms / o.bare.ms : 0.0;
-        const double dynasetRatio = o.bare.ms > 0 ? o.dynaset.ms / o.bare.ms : 0.0;
-        std::printf("%-11s %-12s %9lld %9.1fms %7.2f %9.1fms %7.2f %9.1f %9.1f %6.2f %9.1f %6.2f  %s; %s\n", qPrintable(o.backend),
-                    qPrintable(o.table), static_cast<long long>(o.snapshot.rows), o.snapshot.ms, snapshotRatio, o.dynaset.ms, dynasetRatio,
-                    own, snap, own > 0 ? snap / own : 0.0, dyna, own > 0 ? dyna / own : 0.0,
+        const double snapshotRatio = o.bareSnapshot.ms > 0 ? o.snapshot.ms / o.bareSnapshot.ms : 0.0;
+        const double dynasetRatio = o.bareDynaset.ms > 0 ? o.dynaset.ms / o.bareDynaset.ms : 0.0;
+        std::printf("%-11s %-12s %9lld %9.1fms %9.1f %7.2f %9.1fms %9.1f %7.2f %9.1f %9.1f %6.2f %9.1f %6.2f  %s; %s\n",
+                    qPrintable(o.backend), qPrintable(o.table), static_cast<long long>(o.snapshot.rows), o.snapshot.ms,
+                    o.bareSnapshot.ms, snapshotRatio, o.dynaset.ms, o.bareDynaset.ms, dynasetRatio, own, snap,
+                    own > 0 ? snap / own : 0.0, dyna, own > 0 ? dyna / own : 0.0,
                     GoalVerdict(snapshotRatio, ReadGoal(o.backend)).constData(), GoalVerdict(dynasetRatio, ReadGoal(o.backend)).constData());
+        std::printf("%-11s %-12s %9s snapshot %s; dynaset %s\n", "", "", "", ProcessorRatio(o, o.snapshot, o.bareSnapshot).constData(),
+                    ProcessorRatio(o, o.dynaset, o.bareDynaset).constData());
     }
     backends.clear();
 

@@ -1045,12 +1045,19 @@ void CRecordset::ReadAllNative(CRowReader& reader)
     QString scratch;
     QByteArray& buffer = PackingBuffer();
     bool first = true;
+    // The row identity (SQLite's rowid, the identity column elsewhere) has one type for the
+    // whole result: once one row's is a whole number, every row's is taken as one, without
+    // going through a variant.
+    bool wholeIdentity = false;
+    const auto isWhole = [](const QVariant& v) { return v.metaType().id() == QMetaType::LongLong; };
     // A reader is not asked for a row again once it has said there is none.
     bool more = reader.Next();
     if (more && CanHoldFirstRow(width)) {
         m_first.Start(m_fields.size());
         ReadMembers(reader, &m_first);
-        m_first.Finish(m_offset == 0 || reader.IsNull(0) ? QVariant() : reader.Value(0));
+        QVariant identity = m_offset == 0 || reader.IsNull(0) ? QVariant() : reader.Value(0);
+        wholeIdentity = isWhole(identity);
+        m_first.Finish(std::move(identity));
         m_rows.push_back(Row{});
         first = false;
         more = reader.Next();
@@ -1059,11 +1066,22 @@ void CRecordset::ReadAllNative(CRowReader& reader)
         CRowPacker row(buffer);
         for (int column = 0; column < width; ++column) {
             const int field = column - m_offset;
-            if (field < 0 || field >= bound) {
-                if (reader.IsNull(column))
-                    row.Null();
+            if (field < 0 && wholeIdentity) {
+                qint64 identity = 0;
+                if (reader.Int64UnlessNull(column, identity))
+                    row.Int(identity);
                 else
-                    row.Variant(reader.Value(column));
+                    row.Null();
+                continue;
+            }
+            if (field < 0 || field >= bound) {
+                if (reader.IsNull(column)) {
+                    row.Null();
+                } else {
+                    const QVariant value = reader.Value(column);
+                    wholeIdentity = wholeIdentity || (field < 0 && isWhole(value));
+                    row.Variant(value);
+                }
                 continue;
             }
             const qsizetype at = row.Size();

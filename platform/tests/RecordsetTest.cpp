@@ -477,6 +477,35 @@ TEST_P(RecordsetTest, EditAndDeleteTouchOnlyTheCurrentRowAmongIdenticalOnes)
     EXPECT_EQ(set.grade, QStringLiteral("Distinction"));
 }
 
+TEST_P(RecordsetTest, EveryHeldRowSavesAndDeletesTheStoredRowItWasReadFrom)
+{
+    // Rows past the first are held packed as they are read, the first apart: each must still
+    // find its own stored row, not a neighbour's.
+    const QStringList grades{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")};
+    for (const QString& grade : grades)
+        AddQual(5, QStringLiteral("NVQ"), QStringLiteral("2010-01-01"), grade);
+
+    QualRows set(&Db());
+    set.m_strSort = QStringLiteral("[Grade]");
+    set.Open();
+    set.MoveNext();
+    set.MoveNext();
+    ASSERT_EQ(set.grade, QStringLiteral("C"));
+    set.Edit();
+    set.grade = QStringLiteral("C2");
+    ASSERT_TRUE(set.Update());
+    set.MoveNext();
+    ASSERT_EQ(set.grade, QStringLiteral("D"));
+    set.Delete();
+    set.MoveLast();
+    ASSERT_EQ(set.grade, QStringLiteral("E"));
+    set.Edit();
+    set.grade = QStringLiteral("E2");
+    ASSERT_TRUE(set.Update());
+    EXPECT_EQ(Column(QStringLiteral("SELECT [Grade] FROM [e-qualifications] ORDER BY [Grade]")),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C2"), QStringLiteral("E2")}));
+}
+
 TEST_P(RecordsetTest, EditWritesOnlyTheColumnsItChanged)
 {
     AddLoc(QStringLiteral("LON"), QStringLiteral("London"), false);

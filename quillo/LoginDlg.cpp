@@ -74,6 +74,9 @@ void CLoginDlg::paintEvent(QPaintEvent*)
 
 void CLoginDlg::OnOK()
 {
+    // A press while a password is checked starts no second check.
+    if (m_bChecking)
+        return;
     // The edits capitalise what is typed; text set otherwise arrives the same way.
     const QString userId = GetDlgItemText(IDC_USERID).toUpper();
     const QString password = GetDlgItemText(IDC_PASSWORD).toUpper();
@@ -81,7 +84,10 @@ void CLoginDlg::OnOK()
     bool refused = false;
     {
         CWaitCursor wait;
-        const CUserSet::LoginCheck check = CUserSet::CheckSignOn(userId, password, name);
+        m_bChecking = true;
+        // Nothing to do meanwhile: the check runs away from the window, which goes on painting.
+        const CUserSet::LoginCheck check = CUserSet::CheckSignOn(userId, password, name, [] {});
+        m_bChecking = false;
         // A database that could not be read has shown its error; that is no attempt.
         if (check == CUserSet::LoginCheck::DatabaseFailed)
             return;
@@ -104,6 +110,9 @@ void CLoginDlg::OnOK()
 
 void CLoginDlg::OnCancel()
 {
+    // Nothing closes the window while a password is checked.
+    if (m_bChecking)
+        return;
     m_bExit = true;
     EndDialog(IDCANCEL);
 }

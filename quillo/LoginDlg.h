@@ -18,6 +18,8 @@ public:
     // TRUE once start-up is to end the program: Cancel, or the last attempt refused.
     bool m_bExit = false;
     int m_nAttemptsLeft = kAttempts;
+    // While a password is checked: Login and Cancel are not taken.
+    bool m_bChecking = false;
 
 protected:
     void OnOK() override;

@@ -5,10 +5,26 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <mutex>
+#include <utility>
 
 namespace {
 
 std::atomic<bool> g_minimalCost{false};
+
+std::mutex g_holdMutex;
+std::function<void()> g_hold;
+
+void HoldIfAsked()
+{
+    std::function<void()> hold;
+    {
+        const std::lock_guard lock(g_holdMutex);
+        hold = g_hold;
+    }
+    if (hold)
+        hold();
+}
 
 bool EnsureSodium()
 {
@@ -51,6 +67,7 @@ bool IsPasswordHash(const QString& stored)
 
 bool VerifyPassword(const QString& storedHash, const QString& password)
 {
+    HoldIfAsked();
     if (!IsPasswordHash(storedHash) || !EnsureSodium())
         return false;
     const QByteArray hash = storedHash.toLatin1();
@@ -89,4 +106,10 @@ void VerifyAgainstNothing(const QString& password)
 void UseMinimalPasswordHashCost(bool minimal)
 {
     g_minimalCost.store(minimal);
+}
+
+void HoldPasswordChecks(std::function<void()> hold)
+{
+    const std::lock_guard lock(g_holdMutex);
+    g_hold = std::move(hold);
 }

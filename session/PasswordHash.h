@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // User passwords are kept only as salted Argon2id hashes (libsodium's password hashing
 // string, which carries its own salt and cost) and are checked here, in the program,
 // never by comparing texts in SQL. Passwords are upper case throughout the program (the
@@ -35,3 +37,7 @@ QString StandInPasswordHash();
 // the program itself never calls this. Checking always uses the cost stored in the hash; the
 // stand-in hash takes the cost set here.
 void UseMinimalPasswordHashCost(bool minimal = true);
+
+// The test programs may hold each check of a password, to act while one runs: `hold` (when
+// given) runs on the checking thread before every verification. The program itself never calls this.
+void HoldPasswordChecks(std::function<void()> hold);

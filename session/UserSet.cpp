@@ -2,6 +2,7 @@
 
 #include "framework/AppDatabase.h"
 #include "platform/db/StatementReader.h"
+#include "platform/ui/AwayFromWindow.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageWatch.h"
 #include "session/DeptLoc.h"
@@ -12,7 +13,6 @@
 
 #include <latch>
 #include <optional>
-#include <thread>
 
 CUserSet::CUserSet(CDatabase* connection) : CBaseSet(connection) {}
 
@@ -68,11 +68,11 @@ CUserSet::LoginCheck CUserSet::CheckSignOn(const QString& userId, const QString&
     };
     // With work to do meanwhile, the check runs on a thread of its own, started before the row
     // is read: a new thread took a few milliseconds to begin, which the read now hides. It waits
-    // for the row, and is let go before it is joined however the read ends.
+    // for the row, and is let go before it is waited for however the read ends.
     std::latch rowRead(1);
-    std::jthread checking;
+    std::optional<CJobAwayFromWindow> checking;
     if (meanwhile) {
-        checking = std::jthread([&] {
+        checking.emplace("sign-on check", [&] {
             rowRead.wait();
             if (read)
                 ok = check();
@@ -106,7 +106,8 @@ CUserSet::LoginCheck CUserSet::CheckSignOn(const QString& userId, const QString&
     }
     if (meanwhile) {
         meanwhile();
-        checking.join();
+        // The rest of the check: the window goes on painting and takes no input meanwhile.
+        checking->Wait();
     } else {
         ok = check();
     }

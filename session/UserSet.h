@@ -24,7 +24,8 @@ public:
     // could not be read (its error has been shown), which is no wrong password.
     // The password's check is slow on purpose and needs nothing of the caller's thread:
     // it runs on a thread of its own while `meanwhile` (when given) runs on the caller's,
-    // on every path that checks a password, and its verdict comes once both have ended.
+    // on every path that checks a password, and its verdict comes once both have ended. On the
+    // window's thread the window goes on painting, and takes no input, while it waits for the check.
     enum class LoginCheck { SignedOn, Refused, PasswordNeedsReset, DatabaseFailed };
     static LoginCheck CheckSignOn(const QString& userId, const QString& password, QString& userName,
                                   const std::function<void()>& meanwhile = {});

@@ -85,14 +85,53 @@ void RunAwayFromWindow(const char* name, const std::function<void()>& job, While
     std::unique_ptr<PaintsHeld> held;
     if (window == WhileAway::NoText)
         held = std::make_unique<PaintsHeld>();
-    const std::unique_ptr<QThread> thread(QThread::create(job));
-    thread->setObjectName(QString::fromLatin1(name));
-    QEventLoop wait;
-    QObject::connect(thread.get(), &QThread::finished, &wait, &QEventLoop::quit, Qt::QueuedConnection);
-    thread->start();
-    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    CJobAwayFromWindow away(name, job);
+    away.Wait();
+}
+
+// What the job's thread and the waiting thread share: whether the job has run, and the loop
+// that waits for it, asked to quit when it has.
+struct CJobAwayFromWindow::Shared {
+    std::mutex mutex;
+    bool done = false;
+    QEventLoop* loop = nullptr;
+};
+
+CJobAwayFromWindow::CJobAwayFromWindow(const char* name, std::function<void()> job)
+    : m_shared(std::make_shared<Shared>())
+{
+    m_thread.reset(QThread::create([shared = m_shared, job = std::move(job)] {
+        job();
+        const std::lock_guard lock(shared->mutex);
+        shared->done = true;
+        if (shared->loop)
+            QMetaObject::invokeMethod(shared->loop, &QEventLoop::quit, Qt::QueuedConnection);
+    }));
+    m_thread->setObjectName(QString::fromLatin1(name));
+    m_thread->start();
+}
+
+CJobAwayFromWindow::~CJobAwayFromWindow()
+{
+    m_thread->wait();
+}
+
+void CJobAwayFromWindow::Wait()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() == application->thread()) {
+        std::unique_lock lock(m_shared->mutex);
+        if (!m_shared->done) {
+            QEventLoop wait;
+            m_shared->loop = &wait;
+            lock.unlock();
+            wait.exec(QEventLoop::ExcludeUserInputEvents);
+            lock.lock();
+            m_shared->loop = nullptr;
+        }
+    }
     // The loop ends early when the application quits meanwhile: the job is waited for all the same.
-    thread->wait();
+    m_thread->wait();
 }
 
 bool WindowPaintsHeld()

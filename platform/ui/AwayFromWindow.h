@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 class QThread;
 
@@ -21,6 +22,25 @@ enum class WhileAway {
 // a file's flush to the disk, say, would otherwise stop it for as long as the disk takes.
 // Anywhere else the job runs where it is called. `name` names the thread for a debugger.
 void RunAwayFromWindow(const char* name, const std::function<void()>& job, WhileAway window = WhileAway::Painting);
+
+// A job started on a thread of its own at once, for a caller with work of its own to do
+// meanwhile, and waited for later: Wait() returns once the job has run, the window painting
+// meanwhile and taking no input, as in RunAwayFromWindow. Going, it waits for the job without
+// turning the window's loop, when Wait() was not called.
+class CJobAwayFromWindow {
+public:
+    CJobAwayFromWindow(const char* name, std::function<void()> job);
+    ~CJobAwayFromWindow();
+    CJobAwayFromWindow(const CJobAwayFromWindow&) = delete;
+    CJobAwayFromWindow& operator=(const CJobAwayFromWindow&) = delete;
+
+    void Wait();
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> m_shared;
+    std::unique_ptr<QThread> m_thread;
+};
 
 // Whether the window's paints are held now, for a job that runs away from it with
 // WhileAway::NoText: from before the job starts until after it has run. Asked on the window's

@@ -67,6 +67,7 @@
 #include "programs/tests/ProgramWindows.h"
 #include "quillo/LoginDlg.h"
 #include "quillo/QuilloApp.h"
+#include "quillo/QuilloTexts.h"
 #include "recruitment/ApplicantActions.h"
 #include "recruitment/ApplicantWindow.h"
 #include "reportengine/BaseView.h"
@@ -83,6 +84,7 @@
 #include "reports/OrgChartExports.h"
 #include "schema/Schema.h"
 #include "session/ProfileSet.h"
+#include "session/PasswordHash.h"
 #include "session/SalaryColumns.h"
 #include "session/Session.h"
 #include "testsupport/ProgramSettings.h"
@@ -124,15 +126,20 @@
 #include <QWhatsThis>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
+#include <semaphore>
 #include <set>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -168,6 +175,83 @@ void SignOnWhenAsked(const char* userId, const char* password)
         },
         Qt::QueuedConnection);
 }
+
+// Holds each password's check, through the real sign-on, until the window that asked for it
+// has painted while the check runs; meanwhile `press` presses what a person might. What was
+// seen during each check is kept. A window that never turns leaves the check held a minute,
+// then lets it go, so that a failure ends.
+class CHeldChecks : public QObject {
+public:
+    struct Seen {
+        bool askingShown = false;
+        bool mainShown = false;
+        bool painted = false;
+    };
+    CHeldChecks(std::function<QWidget*()> asking, std::function<bool()> mainShown, std::function<void(QWidget&)> press)
+        : m_asking(std::move(asking)), m_mainShown(std::move(mainShown)), m_press(std::move(press))
+    {
+        HoldPasswordChecks([this] {
+            ++m_checks;
+            QMetaObject::invokeMethod(this, [this] { Meanwhile(); }, Qt::QueuedConnection);
+            if (!m_release.try_acquire_for(std::chrono::minutes(1)))
+                m_heldTooLong = true;
+        });
+    }
+    ~CHeldChecks() override { HoldPasswordChecks({}); }
+    CHeldChecks(const CHeldChecks&) = delete;
+    CHeldChecks& operator=(const CHeldChecks&) = delete;
+
+    // `passwords` checks, each of which the window that asked painted through, shown still after
+    // Escape and Login were pressed, the main window hidden.
+    void ExpectOneCheckForEachPassword(int passwords) const
+    {
+        EXPECT_FALSE(m_heldTooLong) << "the window did not turn while the password was checked";
+        EXPECT_EQ(m_checks, passwords) << "a press meanwhile started no check";
+        ASSERT_EQ(m_seen.size(), std::size_t(passwords));
+        for (const Seen& seen : m_seen) {
+            EXPECT_TRUE(seen.askingShown) << "Escape closed nothing";
+            EXPECT_TRUE(seen.painted);
+            EXPECT_FALSE(seen.mainShown);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_painting && event->type() == QEvent::Paint) {
+            m_seen.back().painted = true;
+            m_painting->removeEventFilter(this);
+            m_painting = nullptr;
+            m_release.release();
+        }
+        return false;
+    }
+
+private:
+    // On the window's thread, while a check is held.
+    void Meanwhile()
+    {
+        QWidget* asking = m_asking();
+        m_seen.push_back({asking && asking->isVisible(), m_mainShown(), false});
+        if (!asking) {
+            m_release.release();
+            return;
+        }
+        m_painting = asking;
+        asking->installEventFilter(this);
+        m_press(*asking);
+        asking->update();
+    }
+
+    std::function<QWidget*()> m_asking;
+    std::function<bool()> m_mainShown;
+    std::function<void(QWidget&)> m_press;
+    std::binary_semaphore m_release{0};
+    std::atomic<int> m_checks{0};
+    std::atomic<bool> m_heldTooLong{false};
+    std::vector<Seen> m_seen;
+    QPointer<QWidget> m_painting;
+};
 
 class StartupTest : public AccessTest {
 protected:
@@ -557,6 +641,69 @@ TEST_P(StartupTest, TheMainWindowsFirstPaintFindsThePaintThreadsStarted)
         std::_Exit(*afterPaint == beforePaint ? 0 : 2);
     };
     EXPECT_EXIT(startAndPaint(), testing::ExitedWithCode(0), "");
+}
+
+// While a password is checked the sign-on window goes on painting; Escape and a second Login
+// meanwhile close nothing and check nothing again. A refused password shows nothing of the main
+// window, during its check or after; the right one then signs on as before.
+TEST_P(StartupTest, TheSignOnWindowPaintsWhileAPasswordIsCheckedAndTakesNoPressMeanwhile)
+{
+    COrvaneStartup startup(app, instance);
+    CHeldChecks held([] { return VisibleLoginWindow(); },
+                     [&] { return startup.MainFrame() && startup.MainFrame()->isVisible(); },
+                     [](QWidget& window) {
+                         QTest::keyClick(&window, Qt::Key_Escape);
+                         static_cast<CUserLoginDlg&>(window).Click(IDOK);
+                     });
+    SignOnWhenAsked("ADMIN", "WRONG");
+    ScriptedMessages messages;
+    bool shownAtRefusal = true;
+    MessageResponder scripted;
+    scripted = SetMessageResponder([&](const QString& text, unsigned type) {
+        if (text == kInvalidLoginMessage) {
+            shownAtRefusal = startup.MainFrame() && startup.MainFrame()->isVisible();
+            SignOnWhenAsked("ADMIN", "ADMINPW");
+        }
+        return scripted(text, type);
+    });
+    const auto restore = qScopeGuard([&] { SetMessageResponder(scripted); });
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    held.ExpectOneCheckForEachPassword(2);
+    EXPECT_EQ(messages.Texts(), QStringList{kInvalidLoginMessage});
+    EXPECT_FALSE(shownAtRefusal);
+    EXPECT_TRUE(startup.MainFrame()->isVisible());
+    EXPECT_EQ(app.GetUserInitials(), QStringLiteral("ADMIN"));
+}
+
+// Kestro Answers' sign-on too goes on painting while a password is checked, and takes no press
+// meanwhile: a refused password, then the right one.
+TEST_P(StartupTest, KestroAnswersSignOnPaintsWhileAPasswordIsCheckedAndTakesNoPressMeanwhile)
+{
+    QPointer<CDialog> asking;
+    CHeldChecks held([&] { return asking.data(); }, [] { return false; },
+                     [](QWidget& window) {
+                         QTest::keyClick(&window, Qt::Key_Escape);
+                         static_cast<CDialog&>(window).Click(IDOK);
+                     });
+    bool exitAfterRefusal = true;
+    CModalDriver::Push([&](CDialog& dialog) {
+        asking = &dialog;
+        auto& login = static_cast<quillo::CLoginDlg&>(dialog);
+        dialog.show();
+        dialog.SetDlgItemText(quillo::CLoginDlg::IDC_USERID, QStringLiteral("ADMIN"));
+        dialog.SetDlgItemText(quillo::CLoginDlg::IDC_PASSWORD, QStringLiteral("WRONG"));
+        dialog.Click(IDOK);
+        exitAfterRefusal = login.m_bExit || !dialog.isVisible();
+        dialog.SetDlgItemText(quillo::CLoginDlg::IDC_PASSWORD, QStringLiteral("ADMINPW"));
+        dialog.Click(IDOK);
+    });
+    ScriptedMessages messages;
+    quillo::CQuilloApp answers(QStringLiteral(KESTRO_QUILLO_DICTIONARY));
+    ASSERT_TRUE(answers.InitInstance({QStringLiteral("quillo"), CAppDatabase::GetDataSourceName()}));
+    held.ExpectOneCheckForEachPassword(2);
+    EXPECT_FALSE(exitAfterRefusal);
+    EXPECT_TRUE(messages.Texts().contains(quillo::kInvalidLoginMessage)) << messages.Texts().join(u'|').toStdString();
+    EXPECT_EQ(Session().UserInitials(), QStringLiteral("ADMIN"));
 }
 
 // What the start-up reads while a password is checked is read again at the next password: the

@@ -19,7 +19,7 @@ CHistoryListPage::CHistoryListPage(const QString& caption, const QString& header
     AddControls({
         {IDC_RECORD_LIST, ControlKind::Custom, QString(), {},
          [this](QWidget* p) {
-             auto* place = new CListPlace(p, [this](CListCtrlEX& list) { ShapeColumns(list); });
+             auto* place = new CListPlace(p, ShapeKind(), [this](CListCtrlEX& list) { ShapeColumns(list); });
              SetRecordList(place);
              return place;
          }},
@@ -37,6 +37,14 @@ void CHistoryListPage::ShapeColumns(CListCtrlEX& list) const
     const int dateWidth = list.fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16;
     for (int column : m_dateColumns)
         list.header()->resizeSection(column, std::max(list.header()->sectionSize(column), dateWidth));
+}
+
+QString CHistoryListPage::ShapeKind() const
+{
+    QString kind = m_header;
+    for (int column : m_dateColumns)
+        kind += u'\n' + QString::number(column);
+    return kind;
 }
 
 bool CHistoryListPage::OnSetActive()

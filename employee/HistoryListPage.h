@@ -51,6 +51,8 @@ protected:
 private:
     // Gives `list` the tab's columns, the date columns wide enough for a date.
     void ShapeColumns(CListCtrlEX& list) const;
+    // What ShapeColumns depends on: tabs of one kind are measured once a session.
+    QString ShapeKind() const;
 
     const QString m_header;
     const std::vector<int> m_dateColumns;

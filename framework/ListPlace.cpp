@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
+#include <QPointer>
+#include <QStyle>
 
 #include <utility>
 
@@ -23,15 +26,33 @@ CListCtrlEX& MeasuringList()
     return *list;
 }
 
+// What the measuring list measured, by the kind of list and its font. A measure holds while
+// the measuring list has the style and resolution it was taken with.
+struct KnownMeasures {
+    QPointer<QStyle> style;
+    int dpiX = 0;
+    int dpiY = 0;
+    QHash<QString, std::pair<QSize, QSize>> byKind; // hint and minimum
+};
+
+KnownMeasures& KnownFor(const CListCtrlEX& measuring)
+{
+    static KnownMeasures known;
+    if (known.style != measuring.style() || known.dpiX != measuring.logicalDpiX() || known.dpiY != measuring.logicalDpiY())
+        known = KnownMeasures{measuring.style(), measuring.logicalDpiX(), measuring.logicalDpiY(), {}};
+    return known;
+}
+
 } // namespace
 
-CListPlace::CListPlace(QWidget* parent, std::function<void(CListCtrlEX&)> shape) : QWidget(parent), m_shape(std::move(shape))
+CListPlace::CListPlace(QWidget* parent, const QString& kind, std::function<void(CListCtrlEX&)> shape)
+    : QWidget(parent), m_kind(kind), m_shape(std::move(shape))
 {
     setSizePolicy(MeasuringList().sizePolicy());
 }
 
 CListPlace::CListPlace(QWidget* parent, const QString& header)
-    : CListPlace(parent, [header](CListCtrlEX& list) { list.SetColumns(header); })
+    : CListPlace(parent, header, [header](CListCtrlEX& list) { list.SetColumns(header); })
 {
 }
 
@@ -111,8 +132,17 @@ const CListPlace::CMeasure& CListPlace::Measured() const
         const CListCtrlEX* list = const_cast<CListPlace*>(this)->List();
         return *(m_measured = CMeasure{list->sizeHint(), list->minimumSizeHint()});
     }
+    KnownMeasures& known = KnownFor(measuring);
+    const QString key = m_kind.isEmpty() ? QString() : m_kind + u'\n' + font().key();
+    if (!key.isEmpty()) {
+        if (const auto found = known.byKind.constFind(key); found != known.byKind.constEnd())
+            return *(m_measured = CMeasure{found->first, found->second});
+    }
     measuring.setFont(font());
     if (m_shape)
         m_shape(measuring);
-    return *(m_measured = CMeasure{measuring.sizeHint(), measuring.minimumSizeHint()});
+    m_measured = CMeasure{measuring.sizeHint(), measuring.minimumSizeHint()};
+    if (!key.isEmpty())
+        known.byKind.insert(key, {m_measured->hint, m_measured->minimum});
+    return *m_measured;
 }

@@ -21,9 +21,11 @@ class CListPlace : public QWidget {
     Q_OBJECT
 public:
     // `shape` gives a list what its size depends on (its columns): the list itself, and the
-    // one it is measured on before it is built.
-    CListPlace(QWidget* parent, std::function<void(CListCtrlEX&)> shape);
-    // A list shaped by its header text alone (CListCtrlEX::SetColumns).
+    // one it is measured on before it is built. `kind` names the shape: places of one kind are
+    // shaped alike, so that what one measures serves every other of that kind in the same font
+    // for the rest of the session (empty: measured for each place).
+    CListPlace(QWidget* parent, const QString& kind, std::function<void(CListCtrlEX&)> shape);
+    // A list shaped by its header text alone (CListCtrlEX::SetColumns), its kind.
     CListPlace(QWidget* parent, const QString& header);
 
     // The list, built first if it is not yet.
@@ -47,6 +49,7 @@ private:
     };
     const CMeasure& Measured() const;
 
+    QString m_kind;
     std::function<void(CListCtrlEX&)> m_shape;
     std::vector<std::function<void(CListCtrlEX&)>> m_whenBuilt;
     CListCtrlEX* m_list = nullptr;

@@ -3,11 +3,21 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace {
 
 bool SameName(const QString& a, const QString& b)
 {
     return CSchemaDefinition::PlainName(a).compare(CSchemaDefinition::PlainName(b), Qt::CaseInsensitive) == 0;
+}
+
+// Notes where `name` stands unless a name the same stands earlier: a lookup finds the first.
+void KeepFirst(QHash<QString, qsizetype>& at, const QString& name, qsizetype place)
+{
+    const QString key = CSchemaDefinition::NameKey(name);
+    if (!at.contains(key))
+        at.insert(key, place);
 }
 
 // The comma-separated items of a table's body, leaving commas inside parentheses, brackets
@@ -75,11 +85,8 @@ int SchemaColumnDefinition::TextLength() const
 
 const SchemaColumnDefinition* SchemaTableDefinition::Column(const QString& name) const
 {
-    for (const SchemaColumnDefinition& column : columns) {
-        if (SameName(column.name, name))
-            return &column;
-    }
-    return nullptr;
+    const qsizetype at = m_columnAt.value(CSchemaDefinition::NameKey(name), -1);
+    return at >= 0 ? &columns[at] : nullptr;
 }
 
 QStringList SchemaTableDefinition::KeyColumns() const
@@ -154,25 +161,22 @@ CSchemaDefinition::CSchemaDefinition(const QList<SchemaFile>& files)
         for (const QString& statement : CSchemaRunner::Statements(file.sql)) {
             QRegularExpressionMatch m = createTable.match(statement);
             if (m.hasMatch()) {
-                m_tables.append(ParseTable(file.area, statement, m.captured(1)));
+                AddTable(ParseTable(file.area, statement, m.captured(1)));
                 continue;
             }
             m = createIndex.match(statement);
             if (m.hasMatch()) {
+                KeepFirst(m_indexAt, m.captured(1), m_indexes.size());
                 m_indexes.append({file.area, m.captured(1), m.captured(2), statement});
                 continue;
             }
             m = insert.match(statement);
             if (m.hasMatch()) {
-                for (SchemaTableDefinition& table : m_tables) {
-                    if (SameName(table.name, m.captured(1))) {
-                        table.rows << statement;
-                        break;
-                    }
-                }
-                if (!Table(m.captured(1)))
+                const qsizetype at = m_tableAt.value(NameKey(m.captured(1)), -1);
+                if (at < 0)
                     throw CDBException(
                         QStringLiteral("%1: rows for a table the schema has not made: %2").arg(file.area, statement));
+                m_tables[at].rows << statement;
                 continue;
             }
             throw CDBException(QStringLiteral("%1: a statement the schema cannot place: %2").arg(file.area, statement));
@@ -180,22 +184,24 @@ CSchemaDefinition::CSchemaDefinition(const QList<SchemaFile>& files)
     }
 }
 
+void CSchemaDefinition::AddTable(SchemaTableDefinition table)
+{
+    for (qsizetype i = 0; i < table.columns.size(); ++i)
+        KeepFirst(table.m_columnAt, table.columns[i].name, i);
+    KeepFirst(m_tableAt, table.name, m_tables.size());
+    m_tables.append(std::move(table));
+}
+
 const SchemaTableDefinition* CSchemaDefinition::Table(const QString& name) const
 {
-    for (const SchemaTableDefinition& table : m_tables) {
-        if (SameName(table.name, name))
-            return &table;
-    }
-    return nullptr;
+    const qsizetype at = m_tableAt.value(NameKey(name), -1);
+    return at >= 0 ? &m_tables[at] : nullptr;
 }
 
 const SchemaIndexDefinition* CSchemaDefinition::Index(const QString& name) const
 {
-    for (const SchemaIndexDefinition& index : m_indexes) {
-        if (SameName(index.name, name))
-            return &index;
-    }
-    return nullptr;
+    const qsizetype at = m_indexAt.value(NameKey(name), -1);
+    return at >= 0 ? &m_indexes[at] : nullptr;
 }
 
 QList<const SchemaIndexDefinition*> CSchemaDefinition::IndexesOn(const QString& table) const
@@ -224,6 +230,12 @@ QString CSchemaDefinition::PlainName(const QString& name)
     if (trimmed.startsWith(u'[') && trimmed.endsWith(u']'))
         return trimmed.mid(1, trimmed.size() - 2);
     return trimmed;
+}
+
+QString CSchemaDefinition::NameKey(const QString& name)
+{
+    // Case folded as a case-insensitive comparison folds each character.
+    return PlainName(name).toCaseFolded();
 }
 
 QList<SchemaFile> CSchemaDefinition::WithCopiesWritten(const QList<SchemaFile>& files)

@@ -2,6 +2,7 @@
 
 #include "platform/db/SchemaRunner.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,12 @@ struct SchemaTableDefinition {
     QList<SchemaForeignKey> ForeignKeys() const;
     // The table's own constraints without its FOREIGN KEYs.
     QStringList ConstraintsWithoutForeignKeys() const;
+
+private:
+    friend class CSchemaDefinition;
+    // Where the first column of each name stands in `columns`, by CSchemaDefinition::NameKey:
+    // made once the table is read, as nothing changes its columns afterwards.
+    QHash<QString, qsizetype> m_columnAt;
 };
 
 struct SchemaIndexDefinition {
@@ -70,6 +77,9 @@ public:
     static QString AddedColumnDefinition(const SchemaColumnDefinition& column);
     // A name without its brackets.
     static QString PlainName(const QString& name);
+    // What a name is found by: two names are the same name when their keys are equal, that
+    // is without their brackets and without regard to case.
+    static QString NameKey(const QString& name);
     // The files with each table declared as a copy of another, `CREATE TABLE [Copy] (LIKE
     // [Table])`, written out as [Table]'s own CREATE TABLE under the copy's name: a table kept
     // laid out as another is declared once, so a column added to the other is one the copy
@@ -78,6 +88,12 @@ public:
     static QList<SchemaFile> WithCopiesWritten(const QList<SchemaFile>& files);
 
 private:
+    void AddTable(SchemaTableDefinition table);
+
     QList<SchemaTableDefinition> m_tables;
     QList<SchemaIndexDefinition> m_indexes;
+    // Where the first table and the first index of each name stand, by NameKey: the window
+    // that lays out a record's fields looks up every field's table and column.
+    QHash<QString, qsizetype> m_tableAt;
+    QHash<QString, qsizetype> m_indexAt;
 };

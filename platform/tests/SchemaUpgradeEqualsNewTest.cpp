@@ -832,3 +832,60 @@ TEST(SchemaCopiesTest, ACopyIsWrittenOutAsItsTable)
 }
 
 } // namespace
+
+namespace {
+
+// A table, column or index is found by its name in any case, with or without its brackets:
+// the first of that name as the files make them, and nothing for a name they do not make.
+TEST(SchemaNamesTest, ANameIsFoundInAnyCaseAndTheFirstOfItWins)
+{
+    const CSchemaDefinition definition({{QStringLiteral("one"),
+                                         QStringLiteral("CREATE TABLE [Staff] ([id] LONG, [Name] TEXT(20), [NAME] TEXT(9));\n"
+                                                        "CREATE INDEX [ix_Staff] ON [Staff] ([Name]);\n"
+                                                        "CREATE TABLE [Other] ([x] INT);\n"
+                                                        "INSERT INTO [STAFF] ([id]) VALUES (1);")},
+                                        {QStringLiteral("two"), QStringLiteral("CREATE TABLE [staff] ([y] INT);\n"
+                                                                               "CREATE INDEX [IX_STAFF] ON [Other] ([x]);\n"
+                                                                               "INSERT INTO [staff] ([y]) VALUES (2);")}});
+    ASSERT_EQ(definition.Tables().size(), 3);
+    const SchemaTableDefinition* first = &definition.Tables()[0];
+    for (const char* name : {"Staff", "staff", "STAFF", "[sTaFf]", " [Staff] "})
+        EXPECT_EQ(definition.Table(QString::fromLatin1(name)), first) << name;
+    EXPECT_EQ(first->rows.size(), 2) << "rows go to the first table of their name";
+    EXPECT_EQ(definition.Tables()[2].rows.size(), 0);
+    for (const char* name : {"Nobody", "", "[]", "Staf", "Staff2", "Staff Other"})
+        EXPECT_EQ(definition.Table(QString::fromLatin1(name)), nullptr) << name;
+
+    for (const char* name : {"name", "NAME", "[Name]", " [nAmE] "}) {
+        const SchemaColumnDefinition* column = first->Column(QString::fromLatin1(name));
+        ASSERT_NE(column, nullptr) << name;
+        EXPECT_EQ(column->TextLength(), 20) << name;
+    }
+    EXPECT_EQ(first->Column(QStringLiteral("y")), nullptr) << "a column of the other table of that name";
+    EXPECT_EQ(definition.Tables()[2].Column(QStringLiteral("Y")), &definition.Tables()[2].columns[0]);
+
+    ASSERT_NE(definition.Index(QStringLiteral("IX_staff")), nullptr);
+    EXPECT_EQ(definition.Index(QStringLiteral("[ix_staff]"))->table, QStringLiteral("Staff"));
+    EXPECT_EQ(definition.Index(QStringLiteral("ix")), nullptr);
+
+    // The program's own files: every name found, in either case, as the first of its name.
+    const CSchemaDefinition& schema = KestroSchemaDefinition();
+    for (const SchemaTableDefinition& table : schema.Tables()) {
+        const auto same = [&](const SchemaTableDefinition& t) { return t.name.compare(table.name, Qt::CaseInsensitive) == 0; };
+        const SchemaTableDefinition* expected = &*std::find_if(schema.Tables().begin(), schema.Tables().end(), same);
+        for (const QString& name : {table.name.toUpper(), table.name.toLower(), u'[' + table.name + u']'}) {
+            ASSERT_EQ(schema.Table(name), expected) << name.toStdString();
+            for (const SchemaColumnDefinition& column : table.columns) {
+                const SchemaColumnDefinition* found = expected->Column(column.name.toUpper());
+                ASSERT_NE(found, nullptr) << name.toStdString() << "." << column.name.toStdString();
+                EXPECT_EQ(found->name.compare(column.name, Qt::CaseInsensitive), 0);
+                EXPECT_EQ(expected->Column(column.name.toLower()), found);
+            }
+        }
+    }
+    EXPECT_GT(DeclaredTextLength(QStringLiteral("[EMPLOYEE]"), QStringLiteral("[surname]")), 0);
+    EXPECT_EQ(DeclaredTextLength(QStringLiteral("employee"), QStringLiteral("SURNAME")),
+              DeclaredTextLength(QStringLiteral("Employee"), QStringLiteral("Surname")));
+}
+
+} // namespace

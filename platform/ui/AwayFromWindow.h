@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 // What the window paints while a job runs away from it.
@@ -18,6 +19,15 @@ enum class WhileAway {
 // a file's flush to the disk, say, would otherwise stop it for as long as the disk takes.
 // Anywhere else the job runs where it is called. `name` names the thread for a debugger.
 void RunAwayFromWindow(const char* name, const std::function<void()>& job, WhileAway window = WhileAway::Painting);
+
+// As RunAwayFromWindow, for a long job a person may stop: the window's thread calls `turn` while the
+// job runs, first once the job has begun, then every few milliseconds until it has run (a
+// progress's turn, which lets the window answer and throws when Cancel was pressed). What `turn`
+// throws sets the job's `stop`, which the job looks at between its pieces, and is thrown on once
+// the job has returned. With no `turn`, or anywhere but on the window's thread, the job runs as
+// RunAwayFromWindow runs it. Returns what the job returned.
+bool RunAwayFromWindowTurning(const char* name, const std::function<bool(const std::atomic<bool>& stop)>& job,
+                              const std::function<void()>& turn);
 
 // Whether the window's paints are held now, for a job that runs away from it with
 // WhileAway::NoText: from before the job starts until after it has run. Asked on the window's

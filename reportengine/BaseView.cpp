@@ -431,8 +431,8 @@ bool CBaseView::PrintJob(QPagedPaintDevice& printer, PrintMode mode)
     OnBeginPrinting(&dc, &info);
 
     // A print to a file shows its progress and can be stopped, as a long export can: the window
-    // answers between the writer's pages and rows, between the pages printed and between the
-    // blocks of the file, modal while it shows. Cancel leaves the chosen file as it was, and
+    // answers between the writer's pages and rows and between the pages printed, and while the
+    // file is ended and copied into place, modal while it shows. Cancel leaves the chosen file as it was, and
     // the printer's temporary goes with the print.
     std::optional<CReportProgressDlg> progress;
     if (output && output->ToFile()) {

@@ -6,6 +6,7 @@
 #include "ReportHost.h"
 #include "ReportsLogging.h"
 
+#include "platform/ui/AwayFromWindow.h"
 #include "platform/ui/FileChooser.h"
 #include "platform/ui/MessageBox.h"
 
@@ -29,6 +30,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 
@@ -283,15 +285,20 @@ bool CPrintToFile::Commit(const std::function<void()>& turn)
     QString error;
     bool written = printed.open(QIODevice::ReadOnly);
     if (written) {
+        // The copy grows with the file (1.6 GB for the longest report): its blocks are read and
+        // written on a thread of their own while the window answers, its Cancel included.
         const auto produce = [&printed, &turn](const std::function<bool(QByteArrayView)>& sink) {
-            while (!printed.atEnd()) {
-                if (turn)
-                    turn();
-                const QByteArray block = printed.read(1 << 20);
-                if (block.isEmpty() || !sink(block))
-                    return false;
-            }
-            return true;
+            return RunAwayFromWindowTurning(
+                "Print file copy",
+                [&printed, &sink](const std::atomic<bool>& stop) {
+                    while (!printed.atEnd()) {
+                        const QByteArray block = stop ? QByteArray() : printed.read(1 << 20);
+                        if (block.isEmpty() || !sink(block))
+                            return false;
+                    }
+                    return true;
+                },
+                turn);
         };
         written = WriteExportFile(m_target, produce, &error);
     } else {

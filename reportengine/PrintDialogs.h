@@ -86,8 +86,8 @@ public:
     // Whether the print goes to a file (through a temporary) rather than on a printer.
     bool ToFile() const { return !m_temporary.isEmpty(); }
     // After the last page: the file written in its place; false, said, when it could not be.
-    // `turn` runs between the blocks written; what it throws leaves the chosen file as it was
-    // and takes the temporary with it.
+    // The file is copied on a thread of its own while `turn` runs on the window's, every few
+    // milliseconds; what it throws leaves the chosen file as it was and takes the temporary with it.
     bool Commit(const std::function<void()>& turn = {});
 
 private:

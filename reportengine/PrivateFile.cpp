@@ -19,6 +19,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -187,7 +188,7 @@ bool CPrivateFile::Commit()
         ok = ::renameat(m_dirFd, m_tempName.constData(), m_dirFd, m_name.constData()) == 0;
     }
     if (!ok)
-        ::unlinkat(m_dirFd, m_tempName.constData(), 0);
+        RemoveLeavingItsSpaceToAnotherThread(m_dirFd, m_tempName);
     ::close(m_dirFd);
     m_dirFd = -1;
     m_tempName.clear();
@@ -197,16 +198,16 @@ bool CPrivateFile::Commit()
 
 void CPrivateFile::Discard()
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    // Held open until its name has gone: the space of a long report's file stopped part way is
+    // given back where the hold is let go.
+    const int held = std::exchange(m_fd, -1);
     if (m_dirFd >= 0) {
         if (!m_tempName.isEmpty())
             ::unlinkat(m_dirFd, m_tempName.constData(), 0);
         ::close(m_dirFd);
         m_dirFd = -1;
     }
+    LetGoOfSpaceElsewhere(held);
     m_tempName.clear();
     m_failed = false;
 }
@@ -301,6 +302,19 @@ bool WriteExportFile(const QString& path, const std::function<bool(const std::fu
     if (!file.open())
         return fail(file.errorString());
     HoldExportTemporary(file.handle());
+    // A temporary not put in place goes on every path, its space given back on another thread:
+    // a stopped or failed copy of a long file leaves hundreds of megabytes behind it.
+    struct NotPlaced {
+        QTemporaryFile& file;
+        ~NotPlaced()
+        {
+            if (!file.autoRemove())
+                return;
+            const int held = ::dup(file.handle());
+            file.remove();
+            LetGoOfSpaceElsewhere(held);
+        }
+    } notPlaced{file};
     const auto sink = [&](QByteArrayView bytes) { return file.write(bytes.data(), bytes.size()) == bytes.size(); };
     if (!produce(sink))
         return fail(file.errorString());

@@ -4,12 +4,14 @@
 #include "OrderedWorker.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QProgressBar>
+#include <QSemaphore>
 #include <QString>
 #include <QThread>
 #include <QWidget>
@@ -26,6 +28,8 @@ namespace {
 // How long the window's thread waits for a job before its event loop turns: well under a pause
 // a person sees, and longer than most statements take.
 constexpr std::chrono::milliseconds kKeptThreadGrace{10};
+// How often the window's thread turns while a job a person may stop runs away from it.
+constexpr int kTurnEveryMs = 5;
 
 COrderedWorker& KeptThread()
 {
@@ -132,6 +136,43 @@ void CJobAwayFromWindow::Wait()
     }
     // The loop ends early when the application quits meanwhile: the job is waited for all the same.
     m_thread->wait();
+}
+
+bool RunAwayFromWindowTurning(const char* name, const std::function<bool(const std::atomic<bool>& stop)>& job,
+                              const std::function<void()>& turn)
+{
+    std::atomic<bool> stop = false;
+    bool result = false;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!turn || !application || QThread::currentThread() != application->thread()) {
+        RunAwayFromWindow(name, [&] { result = job(stop); });
+        return result;
+    }
+    QSemaphore begun;
+    std::exception_ptr failure;
+    const std::unique_ptr<QThread> thread(QThread::create([&] {
+        begun.release();
+        try {
+            result = job(stop);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    thread->setObjectName(QString::fromLatin1(name));
+    thread->start();
+    begun.acquire();
+    try {
+        do
+            turn();
+        while (!thread->wait(QDeadlineTimer(kTurnEveryMs)));
+    } catch (...) {
+        stop = true;
+        thread->wait();
+        throw;
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return result;
 }
 
 bool WindowPaintsHeld()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -41,6 +42,15 @@ private:
     std::shared_ptr<Shared> m_shared;
     std::unique_ptr<QThread> m_thread;
 };
+
+// As RunAwayFromWindow, for a long job a person may stop: the window's thread calls `turn` while the
+// job runs, first once the job has begun, then every few milliseconds until it has run (a
+// progress's turn, which lets the window answer and throws when Cancel was pressed). What `turn`
+// throws sets the job's `stop`, which the job looks at between its pieces, and is thrown on once
+// the job has returned. With no `turn`, or anywhere but on the window's thread, the job runs as
+// RunAwayFromWindow runs it. Returns what the job returned.
+bool RunAwayFromWindowTurning(const char* name, const std::function<bool(const std::atomic<bool>& stop)>& job,
+                              const std::function<void()>& turn);
 
 // Whether the window's paints are held now, for a job that runs away from it with
 // WhileAway::NoText: from before the job starts until after it has run. Asked on the window's

@@ -38,6 +38,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -924,9 +926,23 @@ TEST_F(ReportView, ExportAsksBeforeReplacingAFileAndCanBeCancelled)
     EXPECT_EQ(Read(path), ExpectedSampleExport(false, true, '\t'));
 }
 
+// The files of `folder`, removed ones included, that this process still holds open once the
+// threads that give back a file's space have let them go.
+QStringList HeldFilesIn(const QString& folder)
+{
+    QThreadPool::globalInstance()->waitForDone();
+    const QString under = QFileInfo(folder).canonicalFilePath() + u'/';
+    QStringList held;
+    const QStringList fds = QDir(u"/proc/self/fd"_s).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& fd : fds)
+        if (const QString file = QFileInfo(u"/proc/self/fd/"_s + fd).symLinkTarget(); file.startsWith(under))
+            held << file;
+    return held;
+}
+
 // A long export shows its progress while the window answers, and its Cancel stops it where it
 // is, writing the report or the file: the file that was there stays as it was, nothing half
-// written is left beside it or in the private directory, and nothing is said.
+// written is left beside it or in the private directory (nor held open), and nothing is said.
 TEST_F(ReportView, ALongExportShowsItsProgressAndItsCancelLeavesTheFileThatWasThere)
 {
     struct Case {
@@ -957,6 +973,7 @@ TEST_F(ReportView, ALongExportShowsItsProgressAndItsCancelLeavesTheFileThatWasTh
         const QStringList privateFiles = QDir(m_host.privateDir).entryList(QDir::Files | QDir::Hidden);
         EXPECT_TRUE(privateFiles.isEmpty() || privateFiles == QStringList{u"qx.rpt"_s})
             << c.name << ": " << privateFiles.join(u' ').toStdString();
+        EXPECT_EQ(HeldFilesIn(m_dir.path()), QStringList{}) << c.name;
         EXPECT_FALSE(view.m_bExporting) << c.name;
     }
 }
@@ -1232,6 +1249,25 @@ bool ThreadRunning(const QByteArray& name)
             return true;
     }
     return false;
+}
+
+// How far this process has read the file `path` through a descriptor open on it, as the system
+// keeps the descriptor's position; -1 when none is open on it.
+qint64 ReadPosition(const QString& path)
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QStringList fds = QDir(u"/proc/self/fd"_s).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& fd : fds) {
+        if (QFileInfo(u"/proc/self/fd/"_s + fd).symLinkTarget() != file)
+            continue;
+        QFile info(u"/proc/self/fdinfo/"_s + fd);
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : info.readAll().split('\n'))
+            if (line.startsWith("pos:"))
+                return line.mid(4).trimmed().toLongLong();
+    }
+    return -1;
 }
 
 // A window that draws text, counting its paints.
@@ -1552,16 +1588,16 @@ TEST_F(ReportView, ALongPrintToFileShowsItsProgressAndItsCancelLeavesTheFileThat
     EXPECT_EQ(QDir(m_host.privateDir).entryList(QDir::Files | QDir::Hidden), QStringList{u"qx.rpt"_s});
 }
 
-// A print to a file whose file is put in place gives the window its turn between the blocks it
-// writes; stopped there (its Cancel pressed), the file that was there stays as it was and the
-// printer's temporary goes with the print.
+// A print to a file whose file is put in place copies it on a thread of its own while the window
+// takes its turns; stopped there (its Cancel pressed), the file that was there stays as it was and
+// the printer's temporary goes with the print.
 TEST_F(ReportView, APrintToAFileStoppedWhileItsFileIsWrittenLeavesTheFileThatWasThere)
 {
     const QString path = Path(u"existing.pdf"_s);
     const struct {
         const char* name;
         int stopAtTurn; // 0: never stopped
-    } cases[] = {{"stopped at its second block", 2}, {"written to its end", 0}};
+    } cases[] = {{"stopped at its first turn, before it is put in place", 1}, {"written to its end", 0}};
     for (const auto& c : cases) {
         {
             QFile file(path);
@@ -1572,6 +1608,8 @@ TEST_F(ReportView, APrintToAFileStoppedWhileItsFileIsWrittenLeavesTheFileThatWas
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         int turns = 0;
+        qint64 readAtFirstTurn = -1;
+        qint64 printedBytes = 0;
         {
             CPrintToFile output(printer);
             ASSERT_TRUE(output.Ready());
@@ -1592,8 +1630,19 @@ TEST_F(ReportView, APrintToAFileStoppedWhileItsFileIsWrittenLeavesTheFileThatWas
                     painter.drawImage(QPoint(0, 0), noise);
                 }
             }
+            // The copy reads the printer's file to its end while the window's thread is in its first
+            // turn: it waits for no turn of the window's (which takes none of its blocks).
             const auto turn = [&] {
-                if (++turns == c.stopAtTurn)
+                if (++turns == 1) {
+                    const QStringList printed = QDir(m_host.privateDir).entryList({u"print-*.pdf"_s}, QDir::Files);
+                    ASSERT_EQ(printed.size(), 1);
+                    const QString source = m_host.privateDir + u'/' + printed.first();
+                    printedBytes = QFileInfo(source).size();
+                    while (ReadPosition(source) < printedBytes && ThreadRunning("Print file copy"))
+                        QThread::yieldCurrentThread();
+                    readAtFirstTurn = ReadPosition(source);
+                }
+                if (turns == c.stopAtTurn)
                     throw CReportCancelled();
             };
             if (c.stopAtTurn > 0)
@@ -1601,7 +1650,8 @@ TEST_F(ReportView, APrintToAFileStoppedWhileItsFileIsWrittenLeavesTheFileThatWas
             else
                 EXPECT_TRUE(output.Commit(turn)) << c.name;
         }
-        EXPECT_GE(turns, 2) << c.name;
+        EXPECT_GT(printedBytes, 1 << 20) << c.name;
+        EXPECT_EQ(readAtFirstTurn, printedBytes) << c.name;
         if (c.stopAtTurn > 0) {
             EXPECT_EQ(Read(path), QByteArray("old")) << c.name;
         } else {
@@ -1611,6 +1661,7 @@ TEST_F(ReportView, APrintToAFileStoppedWhileItsFileIsWrittenLeavesTheFileThatWas
         EXPECT_EQ(printer.outputFileName(), path) << c.name;
         EXPECT_EQ(QDir(m_dir.path()).entryList({u".existing.pdf*"_s}, QDir::Files | QDir::Hidden), QStringList{}) << c.name;
         EXPECT_EQ(QDir(m_host.privateDir).entryList(QDir::Files | QDir::Hidden), QStringList{}) << c.name;
+        EXPECT_EQ(HeldFilesIn(m_dir.path()), QStringList{}) << c.name;
     }
 }
 

@@ -410,8 +410,9 @@ void COrvaneStartup::ReadAhead()
     // The main window shows right after the check, and its first paint was mostly waiting:
     // for the threads Qt shares a tall fill among, which it started one by one as that paint
     // went, and for the pages of its fresh memory. Both are made ready now, once for every
-    // password (the threads end after half a minute unused).
-    StartPaintThreads();
+    // password (the threads end after half a minute unused), away from the window, which goes
+    // on painting while the password is checked.
+    m_paintThreads.Begin();
     HeapRoom::KeepReady();
     CDatabase& db = *CAppDatabase::Get(false);
     if (!db.IsOpen())
@@ -493,6 +494,7 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
     else
         CCompletedCoursesDlg::CheckCompletedCourses();
 
+    m_paintThreads.Wait();
     m_frame->showMaximized();
     // Old training history is offered for conversion once the status bar can show its progress.
     if (ahead.trainingConversion)

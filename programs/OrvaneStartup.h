@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/PaintThreads.h"
+
 #include <QObject>
 #include <QString>
 
@@ -95,6 +97,7 @@ private:
     CDynToolBar* m_designerBar = nullptr;
     struct ReadAheadAnswers;
     std::unique_ptr<ReadAheadAnswers> m_readAhead;
+    CPaintThreadsStart m_paintThreads;
     int m_exitCode = 0;
     int m_firstCommand = 0;
 };

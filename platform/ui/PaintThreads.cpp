@@ -13,3 +13,20 @@ void StartPaintThreads()
     QPainter painter(&picture);
     painter.fillRect(picture.rect(), QColor(0, 0, 0, 64));
 }
+
+CPaintThreadsStart::~CPaintThreadsStart()
+{
+    Wait();
+}
+
+void CPaintThreadsStart::Begin()
+{
+    Wait();
+    m_thread = std::thread(StartPaintThreads);
+}
+
+void CPaintThreadsStart::Wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}

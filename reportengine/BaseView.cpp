@@ -26,9 +26,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <functional>
-#include <future>
 #include <utility>
 
 #include <unistd.h>
@@ -780,19 +778,13 @@ bool CBaseView::EndReport(CPrintInfo* pInfo)
         // answers, for the system may hold a write of a long report's hundreds of megabytes
         // while it puts earlier ones on the disk. Nothing changes the text meanwhile: the window
         // only reads it, and a stop asked for there ends the writing before the writer stops.
-        std::atomic<bool> stop = false;
-        std::future<bool> written = std::async(std::launch::async, [this, &stop] {
-            return EncodeReportFileInPieces(m_reportText,
-                                            [this, &stop](QByteArrayView bytes) { return !stop && m_reportFile.Write(bytes); });
-        });
-        try {
-            while (written.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
-                SayRowsRead();
-        } catch (...) {
-            stop = true;
-            written.wait();
-            throw;
-        }
+        RunAwayFromWindowTurning(
+            "Report file",
+            [this](const std::atomic<bool>& stop) {
+                return EncodeReportFileInPieces(
+                    m_reportText, [this, &stop](QByteArrayView bytes) { return !stop && m_reportFile.Write(bytes); });
+            },
+            [this] { SayRowsRead(); });
     } else {
         EncodeReportFileInPieces(m_reportText, [this](QByteArrayView bytes) { return m_reportFile.Write(bytes); });
     }

@@ -126,7 +126,8 @@ void COrvaneApp::StartConnecting()
     m_connectingForSignOn = true;
 }
 
-int COrvaneApp::SignOn(CWaitClock* clock, std::function<bool()> prepare, std::function<void()> readAhead)
+int COrvaneApp::SignOn(CWaitClock* clock, std::function<bool()> prepare, std::function<void()> readAhead,
+                       std::function<void()> beforeCheck)
 {
     m_signOnFinished.ResetEvent();
     if (!m_connectingForSignOn)
@@ -136,6 +137,7 @@ int COrvaneApp::SignOn(CWaitClock* clock, std::function<bool()> prepare, std::fu
     login.SetClock(clock);
     login.SetPreparation(std::move(prepare));
     login.SetReadAhead(std::move(readAhead));
+    login.SetBeforeEachCheck(std::move(beforeCheck));
     // The connect thread writes its error before it sets the event the sign-on waits for.
     login.SetConnectError([this] { return m_pConnectThread->GetError(); });
     const int code = login.Run();

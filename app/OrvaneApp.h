@@ -41,8 +41,10 @@ public:
     // Returns the sign-on's exit code: 0 signed on, 2 the program ends. `clock` (not owned)
     // stands in for the system clock in tests. `prepare` is the work that needs no signed-on
     // user, done while the sign-on asks (CUserLoginThread::SetPreparation); `readAhead` the
-    // reads made while a password is checked (CUserLoginThread::SetReadAhead).
-    int SignOn(CWaitClock* clock = nullptr, std::function<bool()> prepare = {}, std::function<void()> readAhead = {});
+    // reads made while a password is checked (CUserLoginThread::SetReadAhead); `beforeCheck`
+    // the memory made ready before each check begins (CUserLoginThread::SetBeforeEachCheck).
+    int SignOn(CWaitClock* clock = nullptr, std::function<bool()> prepare = {}, std::function<void()> readAhead = {},
+               std::function<void()> beforeCheck = {});
 
     // Set once the database can be used; set once the sign-on has finished.
     CSyncEvent& GetDatabaseConnectedEvent() { return m_databaseConnected; }

@@ -151,6 +151,7 @@ void CUserLoginDlg::OnOK()
             Finish(2);
             return;
         }
+        m_pThread->BeforeCheck();
         // What the main window needs is made while the password is checked, when it is not yet.
         const CUserSet::LoginCheck check =
             CUserSet::CheckSignOn(m_strUserID, m_strPassword, name, [this] { m_pThread->WhileChecking(); });
@@ -266,6 +267,12 @@ bool CUserLoginThread::Prepare()
         m_prepared = !m_prepare || m_prepare();
     }
     return *m_prepared;
+}
+
+void CUserLoginThread::BeforeCheck()
+{
+    if (m_beforeCheck)
+        m_beforeCheck();
 }
 
 void CUserLoginThread::WhileChecking()

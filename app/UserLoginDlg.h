@@ -85,6 +85,13 @@ public:
     // connection after the preparation while each password is checked: the main thread would
     // otherwise only wait for the check.
     void SetReadAhead(std::function<void()> readAhead) { m_readAhead = std::move(readAhead); }
+    // What this thread asks of the system's memory for after the sign-on (a heap grown, threads
+    // started), made before each password's check begins: the check maps its working memory in
+    // one call that holds the process's memory map for some 15 ms, and a heap grown or a thread
+    // started meanwhile waited for that call with the window not turning.
+    void SetBeforeEachCheck(std::function<void()> beforeCheck) { m_beforeCheck = std::move(beforeCheck); }
+    // Runs it, when there is one.
+    void BeforeCheck();
 
     // Not owned; null means the system clock.
     void SetClock(CWaitClock* clock) { m_pClock = clock; }
@@ -128,6 +135,7 @@ private:
     std::function<bool()> m_prepare;
     std::optional<bool> m_prepared;
     std::function<void()> m_readAhead;
+    std::function<void()> m_beforeCheck;
 
     CSyncEvent& m_databaseConnected;
     CSyncEvent& m_signOnFinished;

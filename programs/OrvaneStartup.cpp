@@ -403,17 +403,23 @@ struct COrvaneStartup::ReadAheadAnswers {
     std::optional<bool> trainingConversion;
 };
 
+void COrvaneStartup::MakeReadyForMainWindow()
+{
+    // The main window shows right after the check, and its first paint was mostly waiting:
+    // for the threads Qt shares a tall fill among, which it started one by one as that paint
+    // went, and for the pages of its fresh memory. Both are made ready for every password (the
+    // threads end after half a minute unused), away from the window, which goes on painting
+    // while the password is checked. What this thread does of it (the heap grown by the room,
+    // a thread started) comes before the check: the check's working memory is mapped in one
+    // call that holds the process's memory map, and both waited for that call here.
+    m_paintThreads.Begin();
+    HeapRoom::KeepReady();
+}
+
 void COrvaneStartup::ReadAhead()
 {
     // Made again at each password, so that a later sign-on does not act on older answers.
     m_readAhead = std::make_unique<ReadAheadAnswers>();
-    // The main window shows right after the check, and its first paint was mostly waiting:
-    // for the threads Qt shares a tall fill among, which it started one by one as that paint
-    // went, and for the pages of its fresh memory. Both are made ready now, once for every
-    // password (the threads end after half a minute unused), away from the window, which goes
-    // on painting while the password is checked.
-    m_paintThreads.Begin();
-    HeapRoom::KeepReady();
     CDatabase& db = *CAppDatabase::Get(false);
     if (!db.IsOpen())
         return;
@@ -456,7 +462,8 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
 
     // The main window is built, hidden, and the areas join it while the sign-on asks: the
     // user types meanwhile, or the password is being checked.
-    const int signOn = m_app.SignOn(clock, [this] { return PrepareMainWindow(); }, [this] { ReadAhead(); });
+    const int signOn = m_app.SignOn(
+        clock, [this] { return PrepareMainWindow(); }, [this] { ReadAhead(); }, [this] { MakeReadyForMainWindow(); });
     // A sign-on that ended before it needed the preparation has it done now, so that a fault
     // of the build is said whatever the sign-on did.
     if (!PrepareMainWindow()) {

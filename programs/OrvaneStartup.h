@@ -76,6 +76,9 @@ private:
     // The hidden main window, its registry and every area's registration, once; false as
     // RegisterAreas is.
     bool PrepareMainWindow();
+    // What the main window's first paint needs of the system, made ready before each password's
+    // check begins.
+    void MakeReadyForMainWindow();
     // The start-up's reads after the sign-on, made while the password is checked.
     void ReadAhead();
     void InstallHooks();

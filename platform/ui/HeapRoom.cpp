@@ -21,6 +21,7 @@ COrderedWorker& Thread()
 }
 
 std::atomic<std::size_t> g_pages = 0;
+std::atomic<std::size_t> g_rooms = 0;
 
 #ifdef KESTRO_HEAP_ROOM
 // Below 32 MB (the allocator's own ceiling for the threshold it moves by itself) memory comes
@@ -76,6 +77,7 @@ void KeepReady(std::size_t bytes)
     void* room = std::malloc(bytes);
     if (!room)
         return;
+    ++g_rooms;
     Thread().Give([room, bytes] { WriteAndFree(room, bytes); });
 #else
     (void)bytes;
@@ -116,6 +118,11 @@ void WaitUntilReady()
 std::size_t PagesMadeReady()
 {
     return g_pages;
+}
+
+std::size_t RoomsTaken()
+{
+    return g_rooms;
 }
 
 } // namespace HeapRoom

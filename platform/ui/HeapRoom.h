@@ -42,4 +42,8 @@ void WaitUntilReady();
 // Pages made ready since the run began (0 where nothing can be).
 std::size_t PagesMadeReady();
 
+// Rooms KeepReady has taken from the window thread's heap since the run began (0 where nothing
+// can be made ready): counted as each is taken, before its pages are written.
+std::size_t RoomsTaken();
+
 } // namespace HeapRoom

@@ -130,6 +130,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <semaphore>
 #include <set>
@@ -494,6 +495,38 @@ TEST_P(StartupTest, TheMainWindowShownMakesRoomReadyForTheNextWindows)
     HeapRoom::WaitUntilReady();
     EXPECT_GE(HeapRoom::PagesMadeReady() - before, HeapRoom::kRoomAhead / std::size_t(sysconf(_SC_PAGESIZE)));
     EXPECT_GE(HeapRoom::KeptWhenTrimming(), HeapRoom::kRoomAhead);
+}
+
+// The main window's room is taken from the window thread's heap before each password's check
+// begins, a refused one too, and not while the check runs: the check maps its working memory
+// in one call that holds the process's memory map, and a heap grown meanwhile left the window
+// waiting, not turning, until that call ended.
+TEST_P(StartupTest, TheMainWindowsRoomIsTakenBeforeEachPasswordsCheckBegins)
+{
+    if (!HeapRoom::Available())
+        GTEST_SKIP() << "room cannot be made ready under this allocator";
+    COrvaneStartup startup(app, instance);
+    const std::size_t before = HeapRoom::RoomsTaken();
+    std::mutex seenMutex;
+    std::vector<std::size_t> takenAtEachCheck;
+    HoldPasswordChecks([&] {
+        const std::lock_guard lock(seenMutex);
+        takenAtEachCheck.push_back(HeapRoom::RoomsTaken() - before);
+    });
+    const auto unhold = qScopeGuard([] { HoldPasswordChecks({}); });
+    SignOnWhenAsked("ADMIN", "WRONG");
+    ScriptedMessages messages;
+    MessageResponder scripted;
+    scripted = SetMessageResponder([&](const QString& text, unsigned type) {
+        if (text == kInvalidLoginMessage)
+            SignOnWhenAsked("ADMIN", "ADMINPW");
+        return scripted(text, type);
+    });
+    const auto restore = qScopeGuard([&] { SetMessageResponder(scripted); });
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    EXPECT_EQ(messages.Texts(), QStringList{kInvalidLoginMessage});
+    const std::lock_guard lock(seenMutex);
+    EXPECT_EQ(takenAtEachCheck, (std::vector<std::size_t>{1, 2}));
 }
 
 TEST_P(StartupTest, FinishedCoursesAreOfferedForCompletionBeforeTheMainWindowShows)

@@ -525,8 +525,12 @@ TEST_P(StartupTest, TheMainWindowsRoomIsTakenBeforeEachPasswordsCheckBegins)
     const auto restore = qScopeGuard([&] { SetMessageResponder(scripted); });
     ASSERT_TRUE(startup.InitInstance(Arguments()));
     EXPECT_EQ(messages.Texts(), QStringList{kInvalidLoginMessage});
+    // Each check finds a room taken since the one before began (a report's room given back by an
+    // earlier test may add one more at any turn of the loop, never one fewer).
     const std::lock_guard lock(seenMutex);
-    EXPECT_EQ(takenAtEachCheck, (std::vector<std::size_t>{1, 2}));
+    ASSERT_EQ(takenAtEachCheck.size(), 2u);
+    EXPECT_GE(takenAtEachCheck[0], 1u);
+    EXPECT_GT(takenAtEachCheck[1], takenAtEachCheck[0]);
 }
 
 TEST_P(StartupTest, FinishedCoursesAreOfferedForCompletionBeforeTheMainWindowShows)

@@ -645,11 +645,7 @@ bool AnswersTurns(const ExportBenchBackend& backend, const QString& folder, int 
         return false;
     }
     quillo::CQueryGrid grid;
-    for (const QuilloBenchColumn& c : kQuilloBenchColumns)
-        grid.AddColumn(QuilloBenchEntry(c));
-    const CAccessFilter access = Session().AccessFilter();
-    const quillo::CQueryStatement st =
-        quillo::BuildQueryStatement(grid.QueryColumns(), access.sql, access.params, quillo::CQueryRights::ForSignedOnUser());
+    const quillo::CQueryStatement st = AddQuilloBenchQuery(grid);
     if (!st.error.isEmpty() || !st.params.isEmpty()) {
         std::fprintf(stderr, "kestro_export_bench: %s: %s\n", qPrintable(backend.name), qPrintable(st.error));
         return false;

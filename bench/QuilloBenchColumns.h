@@ -4,6 +4,10 @@
 // dictionary texts.
 
 #include "quillo/DictEntry.h"
+#include "quillo/GridView.h"
+#include "quillo/QueryBuilder.h"
+#include "quillo/QueryRights.h"
+#include "session/Session.h"
 
 #include <QString>
 
@@ -35,4 +39,14 @@ inline CDictEntry QuilloBenchEntry(const QuilloBenchColumn& c)
     e.m_strTrueText = QString::fromLatin1(c.trueText);
     e.m_strFalseText = QString::fromLatin1(c.falseText);
     return e;
+}
+
+// The bench's columns put in `grid`, and the statement the grid runs for them as the signed-on
+// user (with the access filter of that user's profile).
+inline quillo::CQueryStatement AddQuilloBenchQuery(quillo::CQueryGrid& grid)
+{
+    for (const QuilloBenchColumn& c : kQuilloBenchColumns)
+        grid.AddColumn(QuilloBenchEntry(c));
+    const CAccessFilter access = Session().AccessFilter();
+    return quillo::BuildQueryStatement(grid.QueryColumns(), access.sql, access.params, quillo::CQueryRights::ForSignedOnUser());
 }

@@ -8,9 +8,11 @@
 // warm before the clock, at each size of --sizes (default 20000,200000); prints the medians,
 // the ratio and the cost of each row, and fails when the two sides disagree on a cell.
 // With --cold each round is a session of its own (the bench run again as a new process): its
-// first query, which opens the grid's connection as the program's first query does, against a
-// later one, the first held to 1.5 times the later, and when each first showed rows in the
-// grid. Either way the grid runs its query as Run Query does, with the status bar's progress,
+// first query, which opens the grid's connection as the program's first query does, and a later
+// one, against a bare program's session (a new process too) that opens its own connection
+// through the client API inside its first query's clock and reads the same statement twice as
+// the bare side above reads it; each of the program's two held to 1.5 times the bare one's, and
+// when each first showed rows in the grid. Either way the grid runs its query as Run Query does, with the status bar's progress,
 // and the window's longest pause while it runs is printed beside the verdict, its median and
 // its worst, each held to 50 ms (without --cold, from rounds of the grid's own after the timed
 // ones, the probe's own turns kept out of the clock). After the interleaved rounds, what a person
@@ -52,6 +54,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -66,6 +69,7 @@
 #include <deque>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -374,11 +378,7 @@ bool QuilloBenchRun(const QuilloBenchBackend& backend, int employees, int rounds
     quillo::CQueryGrid grid;
     grid.resize(1000, 700);
     grid.show();
-    for (const QuilloBenchColumn& c : kQuilloBenchColumns)
-        grid.AddColumn(QuilloBenchEntry(c));
-    const CAccessFilter access = Session().AccessFilter();
-    const quillo::CQueryStatement st =
-        quillo::BuildQueryStatement(grid.QueryColumns(), access.sql, access.params, quillo::CQueryRights::ForSignedOnUser());
+    const quillo::CQueryStatement st = AddQuilloBenchQuery(grid);
     if (!st.error.isEmpty() || !st.params.isEmpty()) {
         std::fprintf(stderr, "kestro_quillo_bench: %s: %s\n", qPrintable(backend.name), qPrintable(st.error));
         return false;
@@ -514,20 +514,127 @@ int RunSession(const QString& dataSource)
     return 0;
 }
 
-// A session's first query against its later one, each round a new process: the first within
-// 1.5 times the later, and the window's longest pause during either, its median and its worst
-// over the sessions. False when a session did not run or its two queries gave different row
-// counts.
+// Where a bare program reads what the grid reads: the file the grid's connection opens (an ODBC
+// data source's grid opens its SQLite file itself) and as much of it mapped, or the PostgreSQL
+// server's connection string; the statement in the client library's own words.
+struct QuilloBareTarget {
+    QString kind; // "sqlite" or "pg"
+    QString where;
+    QString sql;
+    qint64 mapped = 0;
+};
+
+// Found through a grid of the bench's columns and its connection, in this process, before any
+// session is timed. Nothing when the grid's connection is neither.
+std::optional<QuilloBareTarget> FindQuilloBareTarget(const QuilloBenchBackend& backend)
+{
+    CAppDatabase::CloseAll();
+    CAppDatabase::SetDataSourceName(backend.dataSource);
+    Session().SetUserInitials(QStringLiteral("ADMIN"));
+    if (!Session().Profile().LoadForUser(QStringLiteral("ADMIN")))
+        return std::nullopt;
+    std::optional<QuilloBareTarget> target;
+    {
+        quillo::CQueryGrid grid;
+        const quillo::CQueryStatement st = AddQuilloBenchQuery(grid);
+        CDatabase* db = st.error.isEmpty() && st.params.isEmpty() ? grid.QueryDatabase() : nullptr;
+        if (sqlite3* lite = db ? SqliteHandleOf(db->Handle()) : nullptr) {
+            sqlite3_int64 mapped = 0;
+            sqlite3_file_control(lite, "main", SQLITE_FCNTL_MMAP_SIZE, &mapped);
+            const char* file = sqlite3_db_filename(lite, "main");
+            target = QuilloBareTarget{QStringLiteral("sqlite"), QString::fromUtf8(file ? file : ""), db->Translate(st.sql), mapped};
+        } else if (db && PgHandleOf(db->Handle())) {
+            target = QuilloBareTarget{QStringLiteral("pg"), backend.dataSource,
+                                      QString::fromUtf8(CPgReader::NumberPlaceholders(db->Translate(st.sql))), 0};
+        }
+    }
+    Session().SignOff();
+    CAppDatabase::CloseAll();
+    return target;
+}
+
+// One bare program's session, a process of its own: a plain table view of the grid's size in a
+// window of the program's session's size, then the statement read twice, each time every cell's
+// text kept and shown as the bare side above does, the last result let go inside the clock; its
+// connection, opened through the client API, opened inside the first read's clock, as the grid
+// opens its own at a session's first query. A line each: "bare query <n>: <seconds> <rows>".
+int RunBareSession(const QString& kind, const QString& where, const QString& sql, qint64 mapped)
+{
+    static const QString yes = QString::fromLatin1(kQuilloBenchColumns[kQuilloBenchYesNo].trueText);
+    static const QString no = QString::fromLatin1(kQuilloBenchColumns[kQuilloBenchYesNo].falseText);
+    int rowHeight = 0;
+    {
+        quillo::CQueryGrid grid;
+        rowHeight = grid.verticalHeader()->defaultSectionSize();
+    }
+    QMainWindow window;
+    QuilloBareModel model(int(std::size(kQuilloBenchColumns)));
+    auto* view = new QTableView;
+    view->setModel(&model);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(rowHeight);
+    window.setCentralWidget(view);
+    window.resize(1000, 760);
+    window.show();
+    QApplication::processEvents();
+    sqlite3* lite = nullptr;
+    PGconn* pg = nullptr;
+    const auto close = qScopeGuard([&] {
+        sqlite3_close(lite);
+        if (pg)
+            PQfinish(pg);
+    });
+    QuilloBareCells cells;
+    const QByteArray statement = sql.toUtf8();
+    for (int query = 0; query < 2; ++query) {
+        QElapsedTimer clock;
+        clock.start();
+        model.Show(nullptr);
+        cells = QuilloBareCells();
+        if (kind == QLatin1StringView("sqlite")) {
+            if (!lite) {
+                if (sqlite3_open_v2(where.toUtf8().constData(), &lite, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+                    return 1;
+                SetSqlitePageCache(lite);
+                sqlite3_exec(lite, QByteArray("PRAGMA mmap_size=" + QByteArray::number(mapped)).constData(), nullptr, nullptr,
+                             nullptr);
+            }
+            BareSqliteRows rows(lite, statement);
+            QuilloBareRows(rows, cells, yes, no);
+        } else {
+            if (!pg) {
+                pg = PQconnectdb(where.toUtf8().constData());
+                if (PQstatus(pg) != CONNECTION_OK || PQsetClientEncoding(pg, "UTF8") != 0)
+                    return 1;
+            }
+            BarePgRows rows(pg, statement);
+            QuilloBareRows(rows, cells, yes, no);
+        }
+        model.Show(&cells);
+        QApplication::processEvents();
+        std::printf("bare query %d: %.6f %lld\n", query, double(clock.nsecsElapsed()) * 1e-9, cells.rows);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// A session's first query and a later one, each round a new process, against a bare program's
+// session (a new process too, each first in turn): each of the program's within 1.5 times the
+// bare one's, and the window's longest pause during either, its median and its worst over the
+// sessions. False when a session did not run or its two queries gave different row counts.
 bool TimeSessions(const QuilloBenchBackend& backend, int employees, int rounds)
 {
-    QList<double> first, later, firstRows, laterRows;
+    const std::optional<QuilloBareTarget> target = FindQuilloBareTarget(backend);
+    if (!target) {
+        std::fprintf(stderr, "kestro_quillo_bench: %s: no bare program reads what the grid reads\n", qPrintable(backend.name));
+        return false;
+    }
+    QList<double> first, later, firstRows, laterRows, bareFirst, bareLater;
     QList<Pause> pauses;
-    for (int round = 0; round < rounds; ++round) {
+    const auto program = [&] {
         const auto lines = RunBenchSession(backend.dataSource, "session query ");
-        if (!lines) {
-            std::fprintf(stderr, "kestro_quillo_bench: %s: a session did not run to its end\n", qPrintable(backend.name));
+        if (!lines)
             return false;
-        }
         QList<int> rows;
         for (const QList<QByteArray>& words : *lines) {
             if (words.size() != 5)
@@ -537,18 +644,37 @@ bool TimeSessions(const QuilloBenchBackend& backend, int employees, int rounds)
             rows << words[1].toInt();
             pauses << Pause{words[2].toDouble(), words[3].toDouble()};
         }
-        if (rows.size() != 2 || rows[0] != employees || rows[1] != employees) {
-            std::fprintf(stderr, "kestro_quillo_bench: %s: a session's queries did not both list the %d employees\n",
+        return rows.size() == 2 && rows[0] == employees && rows[1] == employees;
+    };
+    const auto bare = [&] {
+        const auto lines = RunBenchSession(target->where, "bare query ",
+                                           {QStringLiteral("--bare"), target->kind, QStringLiteral("--bare-sql"), target->sql,
+                                            QStringLiteral("--bare-mapped"), QString::number(target->mapped)});
+        if (!lines || lines->size() != 2)
+            return false;
+        for (const QList<QByteArray>& words : *lines)
+            if (words.size() != 2 || words[1].toInt() != employees)
+                return false;
+        bareFirst << (*lines)[0][0].toDouble();
+        bareLater << (*lines)[1][0].toDouble();
+        return true;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        const bool ran = round % 2 == 0 ? program() && bare() : bare() && program();
+        if (!ran) {
+            std::fprintf(stderr, "kestro_quillo_bench: %s: a session did not list the %d employees in both its queries\n",
                          qPrintable(backend.name), employees);
             return false;
         }
     }
-    const double a = Median(first), b = Median(later);
-    std::printf("%-10s %7d rows: a session's first query %.1f ms against a later one's %.1f ms (medians of %d sessions), "
-                "ratio %.2f %s; its first rows shown after %.1f ms against %.1f ms; over both queries, %s\n",
-                qPrintable(backend.name), employees, a * 1e3, b * 1e3, rounds, a / std::max(b, 1e-9),
-                GoalVerdict(a / std::max(b, 1e-9), 1.5).constData(), Median(firstRows) * 1e3, Median(laterRows) * 1e3,
-                PauseVerdict(pauses).constData());
+    const double a = Median(first), b = Median(later), bareA = Median(bareFirst), bareB = Median(bareLater);
+    std::printf("%-10s %7d rows, medians of %d sessions: a session's first query %.1f ms against a bare program's first "
+                "%.1f ms, ratio %.2f %s; a later one %.1f ms against %.1f ms, ratio %.2f %s; its first rows shown after %.1f ms "
+                "against %.1f ms for the later; over both queries, %s\n",
+                qPrintable(backend.name), employees, rounds, a * 1e3, bareA * 1e3, a / std::max(bareA, 1e-9),
+                GoalVerdict(a / std::max(bareA, 1e-9), kQuilloGridGoal).constData(), b * 1e3, bareB * 1e3,
+                b / std::max(bareB, 1e-9), GoalVerdict(b / std::max(bareB, 1e-9), kQuilloGridGoal).constData(),
+                Median(firstRows) * 1e3, Median(laterRows) * 1e3, PauseVerdict(pauses).constData());
     std::fflush(stdout);
     return true;
 }
@@ -570,9 +696,21 @@ int main(int argc, char** argv)
                                            QStringLiteral("Run one session on the data source (the cold rounds' own)."),
                                            QStringLiteral("source"));
     parser.addOption(sessionOption);
+    const QCommandLineOption bareOption(QStringLiteral("bare"),
+                                        QStringLiteral("With --session-of: a bare program's session instead (sqlite or pg)."),
+                                        QStringLiteral("kind"));
+    const QCommandLineOption bareSqlOption(QStringLiteral("bare-sql"), QStringLiteral("The bare session's statement."),
+                                           QStringLiteral("sql"));
+    const QCommandLineOption bareMappedOption(QStringLiteral("bare-mapped"),
+                                              QStringLiteral("The bytes of its SQLite file the bare session maps."),
+                                              QStringLiteral("bytes"));
+    parser.addOptions({bareOption, bareSqlOption, bareMappedOption});
     const std::optional<BenchSizesRun> run = ParseSizesCommandLine(parser, "kestro_quillo_bench", QStringLiteral("20000,200000"), 5);
     if (!run)
         return 1;
+    if (parser.isSet(sessionOption) && parser.isSet(bareOption))
+        return RunBareSession(parser.value(bareOption), parser.value(sessionOption), parser.value(bareSqlOption),
+                              parser.value(bareMappedOption).toLongLong());
     if (parser.isSet(sessionOption))
         return RunSession(parser.value(sessionOption));
     const int rounds = run->rounds;

@@ -3,6 +3,7 @@
 #include "framework/CommandTable.h"
 #include "framework/HelpContext.h"
 #include "framework/OrvaneDoc.h"
+#include "platform/ui/HeldDeletion.h"
 #include "platform/ui/UserMessage.h"
 
 #include <QApplication>
@@ -100,6 +101,9 @@ CMDIChildWnd::CMDIChildWnd(QWidget* parent) : QMdiSubWindow(parent)
 {
     new CGrowToContent(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    // Closed while a command of its view waits in a nested loop (a dialog, a file flushed),
+    // the window goes at once but is deleted once that command has returned.
+    HeldDeletion::WhileHandling(this);
     // Tab goes round the window's own controls; the frame itself is no stop on the way
     // (it would keep the focus and Tab would never come back into the window).
     setFocusPolicy(Qt::ClickFocus);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "framework/OrvaneDoc.h"
 #include "framework/ViewCommands.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSize>
 
-class CDocument;
 
 // The system commands a frame passes on to its contents, as a CUserMessage of
 // WM_SYSCOMMAND with the command in wParam.

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "DataExchange.h"
+#include "HeldDeletion.h"
 #include "MessageBox.h"
 #include "platform/db/DbException.h"
 
@@ -85,6 +86,11 @@ bool CApplication::notify(QObject* receiver, QEvent* event)
     if (event->type() == QEvent::ReadOnlyChange)
         if (auto* edit = qobject_cast<QLineEdit*>(receiver))
             ShowWhetherTyped(edit);
+    // A window's deletion waits for the handlers of its events (a nested loop under one of
+    // them would otherwise delete the window under it).
+    const HeldDeletion::CHandling handling(receiver, event);
+    if (handling.Held())
+        return true;
     try {
         return QApplication::notify(receiver, event);
     } catch (const CDBException& e) {

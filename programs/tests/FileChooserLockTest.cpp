@@ -14,6 +14,7 @@
 #include "framework/CommandTable.h"
 #include "platform/ui/FileChooser.h"
 #include "programs/OrvaneStartup.h"
+#include "programs/tests/ProgramWindows.h"
 #include "quillo/FieldView.h"
 #include "quillo/GridView.h"
 #include "quillo/LoginDlg.h"
@@ -104,15 +105,6 @@ T* ActiveEmployeePage()
             QApplication::processEvents();
             return page;
         }
-    }
-    return nullptr;
-}
-
-QAbstractButton* ButtonTitled(QWidget* window, const QString& text)
-{
-    for (auto* button : window->findChildren<QAbstractButton*>()) {
-        if (button->text() == text && button->isVisible())
-            return button;
     }
     return nullptr;
 }

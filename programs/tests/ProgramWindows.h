@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 #include "framework/ChildFrame.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMdiArea>
@@ -25,4 +26,13 @@ inline void CloseAllWindows(CMainFrame* frame)
         if (auto* child = qobject_cast<CMDIChildWnd*>(window))
             child->DestroyWindow();
     FlushPostedEvents();
+}
+
+// The shown button of `window` whose caption is `text` (with its & as the window shows it).
+inline QAbstractButton* ButtonTitled(QWidget* window, const QString& text)
+{
+    for (auto* button : window->findChildren<QAbstractButton*>())
+        if (button->text() == text && button->isVisible())
+            return button;
+    return nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -40,6 +41,10 @@ QFont TitleFont(long percent, long style)
     font.setUnderline(style & 4);
     return font;
 }
+
+// Graph windows made in the run: a trim asked for as one went is left out once another was
+// made meanwhile (the Graph command run again), which takes the memory the last one gave up.
+int g_graphsMade = 0;
 
 // Qt Charts' drawing, its module opened by the first chart. A module that cannot be had is
 // said once; its charts stay empty.
@@ -113,6 +118,7 @@ QColor GraphPaletteColour(long number)
 
 CGraphWindow::CGraphWindow(QWidget* parent) : QWidget(parent), m_drawing(Drawing())
 {
+    ++g_graphsMade;
     m_view = m_drawing ? m_drawing->createView(this, BackgroundColour()) : new QWidget(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -125,11 +131,21 @@ CGraphWindow::~CGraphWindow()
 {
     // The chart goes with its window, every bar and label drawn on it, and the memory they
     // took goes back to the system: a chart of many values takes hundreds of megabytes,
-    // which the allocator would otherwise keep for the rest of the run.
+    // which the allocator would otherwise keep for the rest of the run. Given back once the
+    // loop comes round, and only if no graph was made meanwhile: a graph replaced by the next
+    // one leaves its memory to that one, whose making would otherwise wait for the trim and
+    // then take fresh pages from the system again.
     delete std::exchange(m_view, nullptr);
     m_values.clear();
 #ifdef __GLIBC__
-    malloc_trim(0);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            application,
+            [made = g_graphsMade] {
+                if (made == g_graphsMade)
+                    malloc_trim(0);
+            },
+            Qt::QueuedConnection);
 #endif
 }
 

@@ -779,6 +779,8 @@ TEST_F(QuilloFrameTest, AClosedGraphWindowFreesItsChartAndItsMemory)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(chart.isNull());
+    // The memory goes back as the loop comes round.
+    QCoreApplication::sendPostedEvents();
     if (measured) {
         EXPECT_LE(resident() - before, std::max<qint64>(2, (open - before) / 4)) << before << " MB before, " << open << " MB open";
     }

@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/UserLoginDlg.h"
 #include "app/tests/AccessFixture.h"
+#include "attendance/OpenEndedAbsenceThread.h"
 #include "framework/AppDatabase.h"
 #include "framework/BaseWindows.h"
 #include "framework/CommandTable.h"
@@ -101,6 +102,9 @@ TEST_P(ListDeleteRecheckTest, EveryListsDeleteChecksAgainWhatItCheckedBeforeItsQ
     SignOnAdminWhenAsked();
     ASSERT_TRUE(startup.InitInstance({u"orvane"_s, CAppDatabase::GetDataSourceName()}));
     FlushPostedEvents();
+    // The start-up's update of open-ended absences runs its statements on a thread of its own:
+    // done first, so that none of them is taken for a Delete's.
+    ASSERT_TRUE(WaitForOpenEndedAbsenceUpdate(30000));
     CMainFrame* frame = startup.MainFrame();
     ASSERT_NE(frame, nullptr);
     CloseAllWindows(frame);

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QSize>
 
-
 // The system commands a frame passes on to its contents, as a CUserMessage of
 // WM_SYSCOMMAND with the command in wParam.
 enum : int { WM_SYSCOMMAND = 0x0112 };

@@ -67,8 +67,17 @@ CGraphData CountGraphValues(const CQueryModel& model, int first, int second)
     // The rows of one hash hold one text, but where two texts share a hash: those are told
     // apart by the texts themselves.
     QVarLengthArray<int, 4> texts;
+    // In the order of hash the rows come at random, each text far from the last: the texts a
+    // few notes on are asked for ahead (the string first, then its characters), so that the
+    // comparisons do not each wait for memory.
+    constexpr size_t kAhead = 8;
+    const auto rowOf = [&](size_t i) { return int(leftOutRows[i] & rowMask); };
     for (size_t i = 0; i < leftOutRows.size(); ++i) {
-        const int row = int(leftOutRows[i] & rowMask);
+        if (i + 2 * kAhead < leftOutRows.size())
+            __builtin_prefetch(&model.Text(rowOf(i + 2 * kAhead), first));
+        if (i + kAhead < leftOutRows.size())
+            __builtin_prefetch(model.Text(rowOf(i + kAhead), first).constData());
+        const int row = rowOf(i);
         if (i == 0 || (leftOutRows[i] >> rowBits) != (leftOutRows[i - 1] >> rowBits))
             texts.clear();
         else if (std::any_of(texts.begin(), texts.end(),

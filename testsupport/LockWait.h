@@ -9,19 +9,22 @@
 #include <thread>
 
 // Returns once `write`, running on another connection of the PostgreSQL database `source`,
-// has ended or waits for a lock, as the server tells (bounded): whether it waits.
+// has ended or waits for a lock, as the server tells (bounded): whether it waits. Only a wait
+// for a transaction that holds a table of `source`'s own schema counts: the tests of the other
+// programs, run at the same time, share the server's database, each in a schema of its own, and
+// a wait of theirs had the caller go on before its write had read anything.
 inline bool WaitsForALockOrEnds(const QString& source, const std::future<QString>& write)
 {
     CDatabase watcher;
     watcher.Open(source);
+    const QString waits =
+        QStringLiteral("SELECT COUNT(*) FROM pg_locks w WHERE NOT w.granted AND EXISTS (SELECT 1 FROM pg_locks h "
+                       "JOIN pg_class c ON c.oid = h.relation JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "WHERE h.pid = ANY (pg_blocking_pids(w.pid)) AND n.nspname = current_schema())");
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (write.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready
            && std::chrono::steady_clock::now() < until) {
-        if (watcher
-                .ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
-                                            "datname = current_database()"))
-                .toLongLong()
-            > 0)
+        if (watcher.ScalarQuery(waits).toLongLong() > 0)
             return true;
         std::this_thread::yield();
     }

@@ -277,11 +277,14 @@ bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const
     // checks made on the round's processor, and the median of those ratios.
     // Beside it, the same median over each side's own work, the check taken off: a check made
     // slow by a busy machine weighs on both starts of a round and draws the whole starts'
-    // ratio towards 1, while the program's own work is what it adds to the empty window's.
-    QList<double> roundRatios, ownRatios;
+    // ratio towards 1. Its verdict sets the program's own work against the bare program's, which
+    // does the same work; over the empty window's, which does none of it, it only shows how much
+    // the program adds, and has no goal.
+    QList<double> roundRatios, ownRatios, ownOverWindows;
     for (qsizetype i = 0; i < wholePrograms.size(); ++i) {
         roundRatios << wholePrograms[i] / wholeWindows[i];
-        ownRatios << programs[i] / windows[i];
+        ownRatios << programs[i] / bares[i];
+        ownOverWindows << programs[i] / windows[i];
     }
     const double ratio = Median(roundRatios);
     const double ownRatio = Median(ownRatios);
@@ -289,10 +292,11 @@ bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const
     const double window = InterquartileMean(wholeWindows);
     std::printf("start-up to the first window, signed on, %s, %s, %d employees: program %.1f ms (%d shared objects), an empty "
                 "Qt main window after the same Argon2id check %.1f ms (%d shared objects) (means of the middle half of the "
-                "starts), median of the rounds' ratios %.2f %s; own work without the check %.2f %s\n",
+                "starts), median of the rounds' ratios %.2f %s; own work without the check over the bare program's %.2f %s, "
+                "over the empty window's %.2f (no goal: the empty window does none of the program's work)\n",
                 qPrintable(backend.name), qPrintable(display.name), employees, program * 1e3, p->objects, window * 1e3,
                 w->objects, ratio, GoalVerdict(ratio, kStartupGoal).constData(), ownRatio,
-                GoalVerdict(ownRatio, kStartupGoal).constData());
+                GoalVerdict(ownRatio, kStartupGoal).constData(), Median(ownOverWindows));
     std::printf("  ratio of the means of the middle half %.2f %s; medians of whole starts: program %.1f ms, empty window %.1f "
                 "ms, ratio %.2f %s\n",
                 program / window, GoalVerdict(program / window, kStartupGoal).constData(), Median(wholePrograms) * 1e3,

@@ -413,7 +413,10 @@ void COrvaneStartup::MakeReadyForMainWindow()
     // a thread started) comes before the check: the check's working memory is mapped in one
     // call that holds the process's memory map, and both waited for that call here.
     m_paintThreads.Begin();
-    HeapRoom::KeepReady();
+    // In large pages: the room is then ready in a fraction of the time, and its writing weighs
+    // less on the check beside it. The window's thread only prepares the main window meanwhile,
+    // which the check outlasts.
+    HeapRoom::KeepReady(HeapRoom::kRoomAhead, HeapRoom::Pages::Large);
 }
 
 void COrvaneStartup::ReadAhead()

@@ -68,25 +68,28 @@ TEST(HeapRoomTest, FreshMemoryCostsTheThreadAFaultForEachPage)
 }
 
 // Memory taken from the room made ready costs the window's thread (almost) no fault: the pages
-// were handed over on the room's own thread, and the room stays at the heap's top.
+// were handed over on the room's own thread, and the room stays at the heap's top. So with the
+// room asked for in large pages, whether the system gives them or not.
 TEST(HeapRoomTest, MemoryTakenFromTheRoomMadeReadyCostsTheThreadNoFaults)
 {
     if (!HeapRoom::Available())
         GTEST_SKIP() << "room cannot be made ready under this allocator";
-    std::vector<std::unique_ptr<char[]>> holes;
-    FillTheHolesBelowTheTop(holes);
-    const std::size_t readyBefore = HeapRoom::PagesMadeReady();
-    HeapRoom::KeepReady();
-    HeapRoom::WaitUntilReady();
-    EXPECT_GE(HeapRoom::PagesMadeReady() - readyBefore, HeapRoom::kRoomAhead / std::size_t(PageSize()) - 1);
-    EXPECT_GE(HeapRoom::KeptWhenTrimming(), HeapRoom::kRoomAhead);
+    for (const HeapRoom::Pages pages : {HeapRoom::Pages::Small, HeapRoom::Pages::Large}) {
+        SCOPED_TRACE(pages == HeapRoom::Pages::Large ? "large pages" : "small pages");
+        std::vector<std::unique_ptr<char[]>> holes;
+        FillTheHolesBelowTheTop(holes);
+        const std::size_t readyBefore = HeapRoom::PagesMadeReady();
+        HeapRoom::KeepReady(HeapRoom::kRoomAhead, pages);
+        HeapRoom::WaitUntilReady();
+        EXPECT_GE(HeapRoom::PagesMadeReady() - readyBefore, HeapRoom::kRoomAhead / std::size_t(PageSize()) - 1);
+        EXPECT_GE(HeapRoom::KeptWhenTrimming(), HeapRoom::kRoomAhead);
 
-    // A first window's worth of small pieces, well within the room.
-    constexpr std::size_t kWindow = std::size_t(8) << 20;
-    std::vector<std::unique_ptr<char[]>> kept;
-    kept.reserve(kWindow / 1024 + 1);
-    const long faults = FaultsWriting(kWindow, kept);
-    const long pages = long(kWindow) / PageSize();
-    EXPECT_LT(faults, pages / 20) << faults << " faults for " << pages << " pages";
+        // A first window's worth of small pieces, well within the room.
+        constexpr std::size_t kWindow = std::size_t(8) << 20;
+        std::vector<std::unique_ptr<char[]>> kept;
+        kept.reserve(kWindow / 1024 + 1);
+        const long faults = FaultsWriting(kWindow, kept);
+        const long pageCount = long(kWindow) / PageSize();
+        EXPECT_LT(faults, pageCount / 20) << faults << " faults for " << pageCount << " pages";
+    }
 }
-

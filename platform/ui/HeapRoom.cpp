@@ -8,7 +8,9 @@
 
 #if defined(__GLIBC__) && defined(__linux__) && !defined(KESTRO_SANITIZED) && !defined(__SANITIZE_ADDRESS__)
 #define KESTRO_HEAP_ROOM 1
+#include <cstdint>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
@@ -41,9 +43,23 @@ bool Fits(std::size_t bytes)
     return Tuned() && bytes > 0 && bytes <= std::size_t(32) << 20;
 }
 
-// Writes every page of `room` and frees it into the heap it was taken from.
-void WriteAndFree(void* room, std::size_t bytes)
+// Asks for the whole 2 MB stretches inside `room` in the system's large pages, where it gives
+// them on request: each is then handed over in one fault instead of 512.
+void AskForLargePages(void* room, std::size_t bytes)
 {
+    constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(room);
+    const std::uintptr_t begin = (start + kLarge - 1) & ~(kLarge - 1);
+    const std::uintptr_t end = (start + bytes) & ~(kLarge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+// Writes every page of `room` and frees it into the heap it was taken from.
+void WriteAndFree(void* room, std::size_t bytes, HeapRoom::Pages pages)
+{
+    if (pages == HeapRoom::Pages::Large)
+        AskForLargePages(room, bytes);
     // Only a write does it: pages faulted in without one still stopped the first thread that
     // wrote them. The room is still taken meanwhile, so nothing else is in it.
     const auto page = std::size_t(sysconf(_SC_PAGESIZE));
@@ -65,7 +81,7 @@ std::size_t& Kept()
 
 namespace HeapRoom {
 
-void KeepReady(std::size_t bytes)
+void KeepReady(std::size_t bytes, Pages pages)
 {
 #ifdef KESTRO_HEAP_ROOM
     if (!Fits(bytes))
@@ -78,9 +94,10 @@ void KeepReady(std::size_t bytes)
     if (!room)
         return;
     ++g_rooms;
-    Thread().Give([room, bytes] { WriteAndFree(room, bytes); });
+    Thread().Give([room, bytes, pages] { WriteAndFree(room, bytes, pages); });
 #else
     (void)bytes;
+    (void)pages;
 #endif
 }
 
@@ -90,7 +107,7 @@ void MakeReadyHere(std::size_t bytes)
     if (!Fits(bytes))
         return;
     if (void* room = std::malloc(bytes))
-        WriteAndFree(room, bytes);
+        WriteAndFree(room, bytes, Pages::Small);
 #else
     (void)bytes;
 #endif

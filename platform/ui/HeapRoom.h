@@ -15,12 +15,20 @@ namespace HeapRoom {
 // with some to spare.
 inline constexpr std::size_t kRoomAhead = std::size_t(24) << 20;
 
+// How the room's pages are asked of the system. Large: its whole 2 MB stretches in the system's
+// large pages where it gives them on request, each handed over in one fault instead of 512, so
+// that the room is ready sooner and its writing weighs less on the work beside it. For the room
+// made ready while the sign-on's password is checked. A session's first window, opened while
+// the room after the sign-on was written in large pages, paused longer than with small ones:
+// Small there.
+enum class Pages { Small, Large };
+
 // Takes `bytes` from the calling thread's heap, has every page of it written on a thread of its
 // own and freed there into that heap. Call it on the window's thread (whose heap it is), where the
 // window has just answered and has nothing else to do. Freed memory at the heap's top up to
 // twice that room stays with the process rather than going back to the system at each free.
 // Where room cannot be made ready (Available), nothing is done.
-void KeepReady(std::size_t bytes = kRoomAhead);
+void KeepReady(std::size_t bytes = kRoomAhead, Pages pages = Pages::Small);
 
 // For a thread kept for work that reads many rows away from the window (each thread takes its
 // memory from a heap of its own): takes `bytes` from the calling thread's heap, writes every page

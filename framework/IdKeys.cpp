@@ -4,28 +4,32 @@
 
 namespace {
 
-// The one list: name, table, key column, the first key of an empty table, and a column of
-// another table whose ids the key stays above (empty when none).
+// The one list: name, table, key column, the first key of an empty table, a column of
+// another table whose ids the key stays above (empty when none), and what a person calls
+// one of its records.
 #define KESTRO_ID_KEYS(X)                                                                                                        \
-    X(DiariedCourse, "[DiariedCourse]", "[DiariedCourseID]", 1, "", "")                                                          \
-    X(CourseCost, "[DiariedCourse_Cost]", "[CourseCostID]", 0, "", "")                                                           \
-    X(DelegateCost, "[DelegatePlace_Cost]", "[DelegateCostID]", 0, "", "")                                                       \
-    X(CourseAction, "[DiariedCourse_CourseAction]", "[DiariedCourseActionID]", 0, "", "")                                        \
-    X(DelegateAction, "[DelegatePlace_DelegateAction]", "[DelegateActionID]", 0, "", "")                                         \
-    X(StandardCourseAction, "[StandardCourse_CourseAction]", "[StandardCourseActionID]", 1, "", "")                              \
-    X(StandardDelegateAction, "[StandardCourse_DelegateAction]", "[StandardDelegateActionID]", 1, "", "")                        \
-    X(Employee, "[Employee]", "[empid]", 1, "[PIEmployee]", "[empid]")                                                           \
-    X(Note, "[e-Notes]", "[NoteID]", 1, "", "")                                                                                  \
-    X(DiaryAction, "[Action_Diary_Personnel]", "[ActionID]", 1, "", "")                                                          \
-    X(Applicant, "[Applicant]", "[ApplicantID]", 1, "", "")                                                                      \
-    X(ApplicantAction, "[Applicant_Action]", "[ID]", 1, "", "")                                                                  \
-    X(ApplicantCost, "[Applicant_Cost]", "[CostID]", 1, "", "")                                                                  \
-    X(VacancyCost, "[Vacancy_Cost]", "[CostID]", 1, "", "")                                                                      \
-    X(VacancyAdvert, "[Vacancy_Advert]", "[AdvertID]", 1, "", "")
+    X(DiariedCourse, "[DiariedCourse]", "[DiariedCourseID]", 1, "", "", "course")                                                \
+    X(CourseCost, "[DiariedCourse_Cost]", "[CourseCostID]", 0, "", "", "course cost")                                            \
+    X(DelegateCost, "[DelegatePlace_Cost]", "[DelegateCostID]", 0, "", "", "delegate cost")                                      \
+    X(CourseAction, "[DiariedCourse_CourseAction]", "[DiariedCourseActionID]", 0, "", "", "course action")                       \
+    X(DelegateAction, "[DelegatePlace_DelegateAction]", "[DelegateActionID]", 0, "", "", "delegate action")                      \
+    X(StandardCourseAction, "[StandardCourse_CourseAction]", "[StandardCourseActionID]", 1, "", "", "standard course action")    \
+    X(StandardDelegateAction, "[StandardCourse_DelegateAction]", "[StandardDelegateActionID]", 1, "", "",                        \
+      "standard delegate action")                                                                                                \
+    X(Employee, "[Employee]", "[empid]", 1, "[PIEmployee]", "[empid]", "employee")                                               \
+    X(Note, "[e-Notes]", "[NoteID]", 1, "", "", "note")                                                                          \
+    X(DiaryAction, "[Action_Diary_Personnel]", "[ActionID]", 1, "", "", "diary action")                                          \
+    X(Applicant, "[Applicant]", "[ApplicantID]", 1, "", "", "applicant")                                                         \
+    X(ApplicantAction, "[Applicant_Action]", "[ID]", 1, "", "", "applicant action")                                              \
+    X(ApplicantCost, "[Applicant_Cost]", "[CostID]", 1, "", "", "applicant cost")                                                \
+    X(VacancyCost, "[Vacancy_Cost]", "[CostID]", 1, "", "", "vacancy cost")                                                      \
+    X(VacancyAdvert, "[Vacancy_Advert]", "[AdvertID]", 1, "", "", "vacancy advert")
 
-CNextNumber MakeIdKey(const char* table, const char* column, long start, const char* aboveTable, const char* aboveColumn)
+CNextNumber MakeIdKey(const char* table, const char* column, long start, const char* aboveTable, const char* aboveColumn,
+                      const char* record)
 {
     CNextNumber key(QString::fromLatin1(table), QString::fromLatin1(column), start);
+    key.Called(QString::fromLatin1(record));
     if (*aboveTable)
         key.Above(QString::fromLatin1(aboveTable), QString::fromLatin1(aboveColumn));
     return key;
@@ -33,10 +37,10 @@ CNextNumber MakeIdKey(const char* table, const char* column, long start, const c
 
 } // namespace
 
-#define KESTRO_ID_KEY_ACCESSOR(Name, table, column, start, aboveTable, aboveColumn)                                              \
+#define KESTRO_ID_KEY_ACCESSOR(Name, table, column, start, aboveTable, aboveColumn, record)                                      \
     const CNextNumber& IdKey::Name()                                                                                             \
     {                                                                                                                            \
-        static const CNextNumber key = MakeIdKey(table, column, start, aboveTable, aboveColumn);                                 \
+        static const CNextNumber key = MakeIdKey(table, column, start, aboveTable, aboveColumn, record);                         \
         return key;                                                                                                              \
     }
 KESTRO_ID_KEYS(KESTRO_ID_KEY_ACCESSOR)

@@ -5,6 +5,8 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/db/StatementReader.h"
 
+#include <QDebug>
+
 #include <algorithm>
 #include <optional>
 
@@ -25,6 +27,12 @@ CNextNumber::CNextNumber(const QString& table, const QString& column, long start
 CNextNumber& CNextNumber::Above(const QString& table, const QString& column)
 {
     m_columns.emplace_back(NextNumberBracketed(table), NextNumberBracketed(column));
+    return *this;
+}
+
+CNextNumber& CNextNumber::Called(const QString& record)
+{
+    m_record = record;
     return *this;
 }
 
@@ -137,6 +145,15 @@ bool CNextNumber::GivenBefore(CDatabase& db, long number) const
     return NotedAndNotStored(db, MarkName(), number);
 }
 
+namespace {
+
+// The lock that holds a handed-out block for the session that took it: PostgreSQL's advisory
+// lock of two whole numbers, the key's name hashed within the schema and the block's first
+// number.
+const QString kHandedOutLockKey = QStringLiteral("hashtext(current_schema()::text || ? || ' handed out')");
+
+} // namespace
+
 long CNextNumber::NextHandedOut(CDatabase& db, long count) const
 {
     const long first = Next(db, count);
@@ -146,19 +163,67 @@ long CNextNumber::NextHandedOut(CDatabase& db, long count) const
                                  "CAST(? AS INTEGER) UNION ALL SELECT [n] + 1 FROM [given] WHERE [n] < CAST(? AS INTEGER)) "
                                  "SELECT CAST(? AS VARCHAR(255)), [n] FROM [given]"),
                   {qlonglong(first), qlonglong(first) + count - 1, HandedOutName()});
+    if (db.Dialect().Backend() == SqlBackend::PostgreSQL) {
+        // A run cancelled, refused or killed leaves its notes behind: they hold a number only
+        // while the session that took it holds the block's lock, which the server lets go with
+        // the session. A lock of the session's, not the transaction's, which commits at once.
+        db.ExecuteSQL(QStringLiteral("INSERT INTO [IdGiven] ([KeyName], [Number]) VALUES (?, ?)"),
+                      {HandedOutBlockName(), qlonglong(first)});
+        CStatementReader reader(db, QStringLiteral("SELECT pg_advisory_lock(%1, CAST(? AS INTEGER))").arg(kHandedOutLockKey),
+                                {LockName(), qlonglong(first)}, ResultSize::Small);
+        reader->Next();
+    }
     return first;
 }
 
 bool CNextNumber::HandedOut(CDatabase& db, long number) const
 {
-    return NotedAndNotStored(db, HandedOutName(), number);
+    if (db.Dialect().Backend() != SqlBackend::PostgreSQL)
+        return NotedAndNotStored(db, HandedOutName(), number);
+    // The block that holds the number begins at the highest first number at or below it; its
+    // holder is alive while its lock cannot be had (a lock had for a moment is let go with the
+    // statement or transaction). A note of a block with no first number noted holds nothing.
+    const auto& [table, column] = m_columns.front();
+    return db.HasRow(
+        QStringLiteral("SELECT 1 FROM [IdGiven] WHERE [KeyName] = ? AND [Number] = ? AND NOT EXISTS (SELECT 1 "
+                       "FROM %1 WHERE %2 = ?) AND NOT pg_try_advisory_xact_lock_shared(%3, (SELECT "
+                       "CAST(MAX([Number]) AS INTEGER) FROM [IdGiven] WHERE [KeyName] = ? AND [Number] <= ?))")
+            .arg(table, column, kHandedOutLockKey),
+        {HandedOutName(), qlonglong(number), qlonglong(number), LockName(), HandedOutBlockName(), qlonglong(number)});
+}
+
+void CNextNumber::ReleaseHandedOut(CDatabase& db, long first, long count) const
+{
+    try {
+        if (!db.IsOpen())
+            return; // a closed session holds nothing
+        db.ExecuteSQL(QStringLiteral("DELETE FROM [IdGiven] WHERE [KeyName] = ? AND [Number] BETWEEN ? AND ?"),
+                      {HandedOutName(), qlonglong(first), qlonglong(first) + count - 1});
+        if (db.Dialect().Backend() == SqlBackend::PostgreSQL) {
+            db.ExecuteSQL(QStringLiteral("DELETE FROM [IdGiven] WHERE [KeyName] = ? AND [Number] = ?"),
+                          {HandedOutBlockName(), qlonglong(first)});
+            CStatementReader reader(db,
+                                    QStringLiteral("SELECT pg_advisory_unlock(%1, CAST(? AS INTEGER))").arg(kHandedOutLockKey),
+                                    {LockName(), qlonglong(first)}, ResultSize::Small);
+            reader->Next();
+        }
+    } catch (const CDBException& e) {
+        // The notes stay behind and hold nothing once the session has gone.
+        qWarning().noquote() << "The numbers handed out from" << first << "in" << MarkName()
+                             << "were not let go:" << e.m_strError;
+    }
 }
 
 QString CNextNumber::LargestNumberSentence() const
 {
-    return QStringLiteral("No new number can be given in %1: its numbers have reached %2, the largest the database "
-                          "keeps.")
-        .arg(MarkName())
+    // Shown to a person: the record in words, never the table's bracketed name.
+    QString record = m_record;
+    if (record.isEmpty()) {
+        record = Table();
+        record.remove(u'[').remove(u']');
+    }
+    return QStringLiteral("No new %1 can be added: their numbers have reached %2, the largest the database keeps.")
+        .arg(record)
         .arg(kLargestNumber);
 }
 

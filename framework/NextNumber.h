@@ -22,6 +22,9 @@ public:
 
     // The key must stay above this column of another table too (ids held there as well).
     CNextNumber& Above(const QString& table, const QString& column);
+    // What a person calls one of the key's records ("note"), for the messages that name it;
+    // without it, its table's name.
+    CNextNumber& Called(const QString& record);
 
     // Takes the key's lock, then reads on `db`; throws CDBException when the lock cannot be
     // had (another writer held it past the lock timeout), a maximum cannot be read or the
@@ -39,10 +42,16 @@ public:
     // Next() for a run that commits the numbers it takes before it writes their rows (on
     // PostgreSQL the payroll import takes its starters' ids in a short transaction of its own):
     // each is noted as handed out, under HandedOutName(), in the same transaction, so that a
-    // typed number asks HandedOut() and is refused while no row holds it yet.
+    // typed number asks HandedOut() and is refused while no row holds it yet. The block is held
+    // for `db`'s session (on PostgreSQL a lock named by its first number, which ends with the
+    // session, a killed program's included) until ReleaseHandedOut() lets it go.
     long NextHandedOut(CDatabase& db, long count = 1) const;
-    // Whether `number` was handed out by NextHandedOut() and no row holds it now.
+    // Whether `number` was handed out by NextHandedOut(), no row holds it now, and the run that
+    // took it still holds it (on PostgreSQL; elsewhere until the block is let go).
     bool HandedOut(CDatabase& db, long number) const;
+    // Lets go the block NextHandedOut() gave on `db` (its first number and count), once its run
+    // has ended: a number of it that no row took is free to be typed again. Never throws.
+    void ReleaseHandedOut(CDatabase& db, long first, long count) const;
     // The name the numbers NextHandedOut() gives are noted under in [IdGiven].
     QString HandedOutName() const { return MarkName() + QStringLiteral(" handed out"); }
     // Why no number is given once the key has reached kLargestNumber.
@@ -61,7 +70,11 @@ private:
     QString MarkAndMaximaAbove() const;
     // Whether `number` is noted under `name` in [IdGiven] and no row of the key holds it.
     bool NotedAndNotStored(CDatabase& db, const QString& name, long number) const;
+    // Where the first number of each block NextHandedOut() gives is noted, on PostgreSQL: the
+    // block's holder is known by a lock of that number.
+    QString HandedOutBlockName() const { return HandedOutName() + QStringLiteral(" from"); }
 
     std::vector<std::pair<QString, QString>> m_columns; // table, column
     long m_lStart;
+    QString m_record; // what a person calls one of its records
 };

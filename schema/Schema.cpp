@@ -501,6 +501,14 @@ void RefuseEveryNumberGivenOnEveryRoute(CTransaction& transaction)
     RefuseNumbersGiven(transaction.Db());
 }
 
+// Level 25: on SQLite another program's insert that left the key out was given a deleted
+// highest row's number again (whatever its conflict clause), and its UPDATE OR REPLACE moved a
+// row onto another's number, deleting that row. From now on the database refuses both.
+void RefuseEveryNumberChosenOrMovedOnto(CTransaction& transaction)
+{
+    RefuseKeylessAndMovedNumbers(transaction.Db());
+}
+
 } // namespace
 
 QList<SchemaFile> KestroSchemaFiles()
@@ -580,6 +588,7 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
         {22, QStringLiteral("a number given refused whatever conflict clause the statement storing it says"), RefuseEveryNumberGivenOnEveryRoute},
         {23, QStringLiteral("one layout row of each type per window"), KeepOneLayoutRowPerHost},
         {24, QStringLiteral("the layout table's key"), {.indexes = {QStringLiteral("ix_UserDef_Host")}}},
+        {25, QStringLiteral("a number given refused to a row that leaves its key out, and no row moved onto another's number"), RefuseEveryNumberChosenOrMovedOnto},
     };
     // clang-format on
     return steps;
@@ -703,6 +712,7 @@ bool EnsureKestroSchema(CDatabase& db)
     InstallNumberMarks(db);
     NoteNumbersGiven(db);
     RefuseNumbersGiven(db);
+    RefuseKeylessAndMovedNumbers(db);
     WriteLevel(db, KestroSchemaLevel());
     if (!transaction.Commit())
         throw CDBException(QStringLiteral("The new database could not be written."));
@@ -1008,6 +1018,38 @@ void RefuseNumbersGiven(CDatabase& db)
         RunAsWritten(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE UPDATE OF %2 ON %3 WHEN NEW.%2 IS NOT OLD.%2 AND "
                                         "%4 %5")
                              .arg(SqliteIdentifier(trigger + QStringLiteral(" changed")), column, table, noted, refuse));
+    }
+}
+
+void RefuseKeylessAndMovedNumbers(CDatabase& db)
+{
+    // A row that leaves its key out is given its number by SQLite only after the BEFORE
+    // triggers have run (they see -1 or NULL): one above the highest stored, which is a deleted
+    // highest row's number. So the number the engine is about to choose is looked at instead.
+    // A row moved onto the number another row holds would, under UPDATE OR REPLACE, delete that
+    // row without a trace where foreign keys are off: refused, as a plain UPDATE is refused.
+    // PostgreSQL gives no number of its own and never replaces a row on an update.
+    if (db.Dialect().Backend() == SqlBackend::PostgreSQL)
+        return;
+    for (const SchemaNumberKey& key : KestroNumberKeys()) {
+        const QString table = SqliteIdentifier(key.table);
+        const QString column = SqliteIdentifier(key.column);
+        const QString trigger = QStringLiteral("kestro given %1 refused").arg(key.MarkName());
+        if (!key.rewritten) {
+            const QString chosen =
+                QStringLiteral("(NEW.%1 IS NULL OR NEW.%1 = -1) AND EXISTS (SELECT 1 FROM \"IdGiven\" WHERE "
+                               "\"KeyName\" = '%2' AND \"Number\" = (SELECT COALESCE(MAX(%1), 0) + 1 FROM %3))")
+                    .arg(column, key.MarkName(), table);
+            RunAsWritten(
+                db,
+                QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON %2 WHEN %3 BEGIN SELECT RAISE(ABORT, "
+                               "'%4'); END")
+                    .arg(SqliteIdentifier(trigger + QStringLiteral(" chosen")), table, chosen, kNumberGivenBeforeSentence));
+        }
+        RunAsWritten(db,
+                     QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE UPDATE OF %2 ON %3 WHEN NEW.%2 IS NOT OLD.%2 AND "
+                                    "EXISTS (SELECT 1 FROM %3 WHERE %2 = NEW.%2) BEGIN SELECT RAISE(ABORT, '%4'); END")
+                         .arg(SqliteIdentifier(trigger + QStringLiteral(" held")), column, table, kNumberHeldSentence));
     }
 }
 

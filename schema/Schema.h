@@ -144,6 +144,13 @@ void NoteNumbersGiven(CDatabase& db);
 // Made again over what is there.
 void RefuseNumbersGiven(CDatabase& db);
 
+// Makes SQLite refuse, in the words of kNumberGivenBeforeSentence, a row that leaves its key
+// out when the number the engine would give it was given before (a deleted highest row's),
+// and, in the words of kNumberHeldSentence, a row moved onto a number another row holds (an
+// UPDATE OR REPLACE would delete that row), whatever conflict clause the statement gives.
+// Nothing on PostgreSQL, which does neither. Made again over what is there.
+void RefuseKeylessAndMovedNumbers(CDatabase& db);
+
 // The tables whose rows still name `values` as `parent`'s key by one of their FOREIGN KEYs
 // (rows an upgrade kept for an owner that is not stored), in the order the schema makes them.
 QStringList TablesNamingKey(CDatabase& db, const QString& parent, const QVariantList& values);

@@ -1,6 +1,7 @@
 #include "framework/IdKeys.h"
 #include "framework/RecordGuard.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/ServerSentence.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
 #include "schema/Schema.h"
@@ -9,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <functional>
@@ -467,6 +471,87 @@ TEST_P(IdKeysTest, ANumberTakenAndDeletedIsNeverTakenAgain)
     }
 }
 
+// Another program on the SQLite file, through a connection of its own with none of the
+// program's settings (foreign keys off): what each statement it runs was refused with, empty
+// when it went through.
+class OtherProgramOnFile {
+public:
+    explicit OtherProgramOnFile(const QString& path)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
+        db.setDatabaseName(path);
+        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+    }
+    ~OtherProgramOnFile() { QSqlDatabase::removeDatabase(m_name); }
+    QString Run(const QString& sql)
+    {
+        QSqlQuery q(QSqlDatabase::database(m_name));
+        return q.exec(sql) ? QString() : q.lastError().databaseText();
+    }
+
+private:
+    QString m_name = u"other-program-%1"_s.arg(reinterpret_cast<quintptr>(this));
+};
+
+// Of every key, on the SQLite file: another program's insert that leaves the key out, whatever
+// its conflict clause, is never given the number of the deleted highest row, which a window
+// still open on that row would save over; its UPDATE OR REPLACE never moves a row onto another
+// row's number (which would delete that row). Both are refused in the program's words, on the
+// program's own connection (through ODBC too) as on the other program's. A key left out while
+// the highest row is stored takes the next number, and the allocator goes on above it.
+TEST_P(IdKeysTest, AnotherProgramsKeylessInsertOrMoveNeverStoresAGivenNumber)
+{
+    if (GetParam() == TestBackend::Postgres)
+        GTEST_SKIP() << "the server gives no number of its own and never replaces a row on an update";
+    OtherProgramOnFile other(Db().GetDatabaseFile());
+    for (const CNextNumber* key : EveryIdKey()) {
+        SCOPED_TRACE((key->Table() + u'.' + key->Column()).toStdString());
+        const QString table = key->Table();
+        const QString column = key->Column();
+        const auto stored = [&](long number) {
+            return Db().ScalarQuery(u"SELECT COUNT(*) FROM %1 WHERE %2 = ?"_s.arg(table, column), {qlonglong(number)}).toInt();
+        };
+        const long first = AddRow(Db(), *key);
+        const long second = AddRow(Db(), *key);
+        const long highest = AddRow(Db(), *key);
+        ASSERT_TRUE(other.Run(u"DELETE FROM %1 WHERE %2 = %3"_s.arg(table, column).arg(highest)).isEmpty());
+
+        // SQLite takes the program's bracketed names too.
+        for (const QString& statement : {u"INSERT INTO %1 DEFAULT VALUES"_s, u"INSERT OR IGNORE INTO %1 DEFAULT VALUES"_s,
+                                         u"INSERT OR REPLACE INTO %1 DEFAULT VALUES"_s, u"REPLACE INTO %1 DEFAULT VALUES"_s}) {
+            SCOPED_TRACE(statement.toStdString());
+            EXPECT_EQ(other.Run(statement.arg(table)), kNumberGivenBeforeSentence);
+            try {
+                Db().ExecuteSQL(statement.arg(table));
+                ADD_FAILURE() << "the deleted highest number given again";
+            } catch (const CDBException& e) {
+                EXPECT_EQ(e.m_strError, kNumberGivenBeforeSentence);
+                EXPECT_TRUE(e.IsDuplicateKey());
+            }
+            EXPECT_EQ(stored(highest), 0);
+        }
+
+        const QString move = u"UPDATE OR REPLACE %1 SET %2 = %3 WHERE %2 = %4"_s.arg(table, column).arg(first).arg(second);
+        EXPECT_EQ(other.Run(move), kNumberHeldSentence);
+        try {
+            Db().ExecuteSQL(move);
+            ADD_FAILURE() << "a row moved onto another's number";
+        } catch (const CDBException& e) {
+            EXPECT_EQ(e.m_strError, kNumberHeldSentence);
+            EXPECT_TRUE(e.IsDuplicateKey());
+        }
+        EXPECT_EQ(stored(first), 1) << "the row whose number it was is kept";
+        EXPECT_EQ(stored(second), 1);
+
+        const long next = AddRow(Db(), *key);
+        EXPECT_GT(next, highest);
+        EXPECT_TRUE(other.Run(u"INSERT INTO %1 DEFAULT VALUES"_s.arg(table)).isEmpty()) << "a number never given";
+        EXPECT_EQ(stored(next + 1), 1);
+        EXPECT_EQ(AddRow(Db(), *key), next + 2);
+        Db().ExecuteSQL(u"DELETE FROM %1"_s.arg(table));
+    }
+}
+
 // Of every key: after another program stored numbers up to the largest a key column keeps, the
 // allocator gives what is left below it, as one number or a block, and then refuses in the
 // program's words, writing nothing (no number wrapped round, no server's range error).
@@ -494,6 +579,9 @@ TEST_P(IdKeysTest, TheKeyRefusesToGoPastItsLargestNumber)
                 ADD_FAILURE() << count << " numbers given past the largest";
             } catch (const CDBException& e) {
                 EXPECT_EQ(e.m_strError, key->LargestNumberSentence());
+                // A person reads the record named in words, not the table's bracketed name.
+                EXPECT_FALSE(e.m_strError.contains(u'[') || e.m_strError.contains(key->Column().mid(1).chopped(1)))
+                    << e.m_strError.toStdString();
             }
             EXPECT_FALSE(Db().InTransaction());
         };

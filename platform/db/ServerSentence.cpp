@@ -1,5 +1,7 @@
 #include "ServerSentence.h"
 
+#include "Database.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -39,15 +41,23 @@ QString ServerSentence(const QString& raw, const QString& code)
     // go on; its sentence and details name only the processes.
     if (code == QLatin1StringView("40P01"))
         return kDeadlockSentence;
+    // PostgreSQL's state 55P03: a wait for another user's lock ended by the connection's lock
+    // timeout, told as SQLite's busy file is; 57014: a statement stopped by the server's time
+    // limit ("canceling statement due to ..." in the server's language).
+    if (code == QLatin1StringView("55P03"))
+        return kSqliteBusySentence;
+    if (code == QLatin1StringView("57014"))
+        return kStatementTimeoutSentence;
     return text;
 }
 
 CDBException::Kind RefusalKindOf(SqlBackend engine, const QString& nativeCode, const QString& sqlState, const QString& sentence)
 {
-    // SQLSTATEs: PostgreSQL's lock not available, deadlock and unique violation, the standard's
-    // serialisation failure, and ODBC's time-out; PostgreSQL's own pass through its ODBC driver.
-    static const QStringList lockStates{QStringLiteral("55P03"), QStringLiteral("40P01"), QStringLiteral("40001"),
-                                        QStringLiteral("HYT00")};
+    // SQLSTATEs: PostgreSQL's lock not available, deadlock, statement stopped at its time limit
+    // and unique violation, the standard's serialisation failure, and ODBC's time-out;
+    // PostgreSQL's own pass through its ODBC driver.
+    static const QStringList lockStates{QStringLiteral("55P03"), QStringLiteral("40P01"), QStringLiteral("57014"),
+                                        QStringLiteral("40001"), QStringLiteral("HYT00")};
     static const QString uniqueState = QStringLiteral("23505");
     const QString state = !sqlState.isEmpty() ? sqlState : engine == SqlBackend::PostgreSQL ? nativeCode : QString();
     if (lockStates.contains(state))
@@ -72,7 +82,7 @@ CDBException::Kind RefusalKindOf(SqlBackend engine, const QString& nativeCode, c
         for (const char* unique : {"UNIQUE constraint failed", "PRIMARY KEY must be unique", "is not unique", "are not unique"})
             if (sentence.contains(QLatin1StringView(unique), Qt::CaseInsensitive))
                 return CDBException::Kind::DuplicateKey;
-        if (sentence.contains(kNumberGivenBeforeSentence))
+        if (sentence.contains(kNumberGivenBeforeSentence) || sentence.contains(kNumberHeldSentence))
             return CDBException::Kind::DuplicateKey;
     }
     return CDBException::Kind::General;

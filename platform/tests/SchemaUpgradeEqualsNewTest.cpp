@@ -431,6 +431,10 @@ TEST_P(SchemaUpgradeEqualsNewTest, AnUpgradedDatabaseHasTheLayoutOfANewOne)
         const int refusedLevel = 22;
         if (c.level >= refusedLevel)
             RefuseNumbersGiven(db);
+        // And from this one on also to a row that leaves its key out, and to a row moved onto another's.
+        const int chosenLevel = 25;
+        if (c.level >= chosenLevel)
+            RefuseKeylessAndMovedNumbers(db);
         ASSERT_EQ(StoredSchemaLevel(db), c.level);
         for (const QString& table : above.tables)
             ASSERT_FALSE(db.TableExists(QStringLiteral("[%1]").arg(table)))
@@ -675,6 +679,7 @@ const std::map<int, const char*> kReleasedLevels = {
     {22, "e7cb57b247ff567c"},
     {23, "e7cb57b247ff567c"},
     {24, "43a52fceda6c1248"},
+    {25, "43a52fceda6c1248"},
 };
 // clang-format on
 

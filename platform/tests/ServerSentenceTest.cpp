@@ -16,9 +16,10 @@ TEST(ServerSentence, KeepsTheServersSentenceAndNothingThatQuotesTheStatement)
         QString code;
         QString shown;
     } cases[] = {
-        {u"ERROR:  canceling statement due to lock timeout\nLINE 1: PREPARE qpsqlpstmt_1a AS UPDATE \"employee\" SET x = $1\n"
-         "                                           ^\n(55P03)"_s,
-         u"55P03"_s, u"canceling statement due to lock timeout"_s},
+        {u"ERROR:  value too long for type character varying(5)\nLINE 1: PREPARE qpsqlpstmt_1a AS UPDATE \"employee\" SET x = "
+         u"$1\n"
+         "                                           ^\n(22001)"_s,
+         u"22001"_s, u"value too long for type character varying(5)"_s},
         {u"ERROR:  codes are frozen\nCONTEXT:  PL/pgSQL function refuse_codes() line 1 at RAISE\n(P0001)"_s, u"P0001"_s,
          u"codes are frozen"_s},
         {u"ERROR:  duplicate key value violates unique constraint \"employee_pkey\"\nDETAIL:  Key (empid)=(5) already exists."_s,
@@ -29,8 +30,8 @@ TEST(ServerSentence, KeepsTheServersSentenceAndNothingThatQuotesTheStatement)
          u"UNIQUE constraint failed: Employee.empid"_s},
         {u"database is locked"_s, u"5"_s, u"database is locked"_s},
         // The severity in the server's language.
-        {u"FEHLER:  Abbruch des Befehls wegen Zeit\u00FCberschreitung einer Sperre\nZEILE 1: UPDATE x\n(55P03)"_s, u"55P03"_s,
-         u"Abbruch des Befehls wegen Zeit\u00FCberschreitung einer Sperre"_s},
+        {u"FEHLER:  Wert zu lang f\u00FCr Typ character varying(5)\nZEILE 1: UPDATE x\n(22001)"_s, u"22001"_s,
+         u"Wert zu lang f\u00FCr Typ character varying(5)"_s},
         {u"\u041E\u0428\u0418\u0411\u041A\u0410:  \u0442\u0435\u043A\u0441\u0442"_s, QString(),
          u"\u0442\u0435\u043A\u0441\u0442"_s},
         {u"no such column: x"_s, u"1"_s, u"no such column: x"_s},
@@ -41,14 +42,30 @@ TEST(ServerSentence, KeepsTheServersSentenceAndNothingThatQuotesTheStatement)
         EXPECT_EQ(ServerSentence(c.raw, c.code), c.shown) << c.raw.toStdString();
 }
 
-// A deadlock is told in the program's own words, whatever the server's language: its text
-// names only the server's processes.
-TEST(ServerSentence, ADeadlockIsToldInTheProgramsWords)
+// A deadlock, a wait for another user's lock ended by the lock timeout and a statement stopped
+// at the server's time limit are told in the program's own words, whatever the server's
+// language: its text names only the server's processes, or a timeout and not what to do.
+TEST(ServerSentence, ADeadlockOrAWaitEndedByItsLimitIsToldInTheProgramsWords)
 {
-    for (const QString& raw : {u"ERROR:  deadlock detected\nDETAIL:  Process 4711 waits for ShareLock on transaction 99; "
-                               "blocked by process 4712.\nHINT:  See server log for query details.\n(40P01)"_s,
-                               u"FEHLER:  Verklemmung (Deadlock) entdeckt"_s})
-        EXPECT_EQ(ServerSentence(raw, u"40P01"_s), kDeadlockSentence) << raw.toStdString();
+    const struct {
+        QString raw;
+        QString code;
+        QString shown;
+    } cases[] = {
+        {u"ERROR:  deadlock detected\nDETAIL:  Process 4711 waits for ShareLock on transaction 99; blocked by process "
+         "4712.\nHINT:  See server log for query details.\n(40P01)"_s,
+         u"40P01"_s, kDeadlockSentence},
+        {u"FEHLER:  Verklemmung (Deadlock) entdeckt"_s, u"40P01"_s, kDeadlockSentence},
+        {u"ERROR:  canceling statement due to lock timeout\nLINE 1: PREPARE qpsqlpstmt_1a AS UPDATE \"employee\" SET x = $1\n"
+         "                                           ^\n(55P03)"_s,
+         u"55P03"_s, kSqliteBusySentence},
+        {u"FEHLER:  Abbruch des Befehls wegen Zeit\u00FCberschreitung einer Sperre\nZEILE 1: UPDATE x\n(55P03)"_s, u"55P03"_s,
+         kSqliteBusySentence},
+        {u"ERROR:  canceling statement due to statement timeout\nCONTEXT:  SQL statement \"UPDATE employee\"\n(57014)"_s,
+         u"57014"_s, kStatementTimeoutSentence},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ServerSentence(c.raw, c.code), c.shown) << c.raw.toStdString();
 }
 
 // A refusal is told by its codes, whatever language the sentence is in.
@@ -111,26 +128,35 @@ TEST_P(ServerSentenceTest, ARefusedStatementIsReportedByTheServersSentenceAlone)
     }
 }
 
-// PostgreSQL: a save that waits too long for another user's lock says so in the server's words.
-TEST_P(ServerSentenceTest, ALockTimeoutIsReportedByTheServersSentence)
+// PostgreSQL: a save that waits too long for another user's lock, past the connection's lock
+// timeout or the server's statement timeout, says so in the program's words, as a lock.
+TEST_P(ServerSentenceTest, ALockTimeoutOrStatementTimeoutIsToldInTheProgramsWords)
 {
     if (GetParam() != TestBackend::Postgres)
-        GTEST_SKIP() << "SQLite's wait for its write lock ends in the engine's own short sentence";
+        GTEST_SKIP() << "SQLite's wait for its write lock is told in ALockAndADuplicateKeyAreToldOnEveryBackend";
     Db().ExecuteSQL(u"INSERT INTO [Employee] ([empid], [Surname]) VALUES (1, 'Ash')"_s);
     CDatabase other;
     other.Open(Db().GetDataSourceName());
     CTransaction holding(other);
     ASSERT_TRUE(holding.IsActive());
     other.ExecuteSQL(u"UPDATE [Employee] SET [Surname] = 'Birch' WHERE [empid] = 1"_s);
-    Db().ExecuteSQL(u"SET lock_timeout = 100"_s);
-    try {
-        Db().ExecuteSQL(u"UPDATE [Employee] SET [Surname] = ? WHERE [empid] = ?"_s, {u"Cole"_s, 1});
-        FAIL() << "waited past the lock timeout";
-    } catch (const CDBException& e) {
-        EXPECT_EQ(e.m_strError, u"canceling statement due to lock timeout"_s);
-        EXPECT_TRUE(e.IsLocked());
+    const struct {
+        const char* setting;
+        QString shown;
+    } limits[] = {{"lock_timeout", kSqliteBusySentence}, {"statement_timeout", kStatementTimeoutSentence}};
+    for (const auto& limit : limits) {
+        SCOPED_TRACE(limit.setting);
+        Db().ExecuteSQL(u"SET %1 = 100"_s.arg(QLatin1StringView(limit.setting)));
+        try {
+            Db().ExecuteSQL(u"UPDATE [Employee] SET [Surname] = ? WHERE [empid] = ?"_s, {u"Cole"_s, 1});
+            ADD_FAILURE() << "waited past the limit";
+        } catch (const CDBException& e) {
+            EXPECT_EQ(e.m_strError, limit.shown);
+            EXPECT_TRUE(e.IsLocked());
+        }
+        Db().ExecuteSQL(
+            u"SET %1 = %2"_s.arg(QLatin1StringView(limit.setting)).arg(limit.shown == kSqliteBusySentence ? kLockTimeoutMs : 0));
     }
-    Db().ExecuteSQL(u"SET lock_timeout = 10000"_s);
 }
 
 // On every backend a write that meets another connection's lock, and an insert of a key that
@@ -168,10 +194,9 @@ TEST_P(ServerSentenceTest, ALockAndADuplicateKeyAreToldOnEveryBackend)
     else if (GetParam() == TestBackend::Sqlite)
         Db().ExecuteSQL(u"PRAGMA busy_timeout = %1"_s.arg(kLockTimeoutMs));
     EXPECT_EQ(held, CDBException::Kind::Locked);
-    // The file's other writer is told so in the program's words, not SQLite's "database is locked".
-    if (GetParam() != TestBackend::Postgres) {
-        EXPECT_EQ(text, kSqliteBusySentence);
-    }
+    // The other writer is told so in the program's words, not SQLite's "database is locked" nor
+    // the server's "canceling statement due to lock timeout".
+    EXPECT_EQ(text, kSqliteBusySentence);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "PayChangeRun.h"
 
 #include "framework/CodeHolds.h"
+#include "framework/CurrencyEdit.h"
 #include "framework/DateText.h"
 #include "framework/OwnerHolds.h"
 #include "pay/SalarySet.h"
@@ -29,8 +30,13 @@ const QString kOutsideBand = QStringLiteral("Invalid - New pay is invalid for th
 const QString kLaterRecord = QStringLiteral("Invalid - Later Salary History Record Already Exists");
 const QString kAlreadyClosed = QStringLiteral("Invalid - Last Salary History Record Already Closed");
 const QString kNotAsGrade = QStringLiteral("Invalid - Pay is not as specified by the grade");
-const QString kPayTooLarge = QStringLiteral("Invalid - New pay is larger than %1, the largest a salary record holds")
-                                 .arg(CSalarySet::kLargestPay, 0, 'f', 0);
+// The largest pay as every other amount is shown (the locale's separators, two decimals), read
+// when the line is planned: the locale is the person's, not the one at the program's start.
+QString PayTooLarge()
+{
+    return QStringLiteral("Invalid - New pay is larger than %1, the largest a salary record holds")
+        .arg(FormatAmount(CSalarySet::kLargestPay));
+}
 
 struct JobRow {
     long empId = 0;
@@ -356,7 +362,7 @@ CPayChangePlan PlanSalaryChange(CDatabase& db, const CPayChangeCriteria& criteri
         else if (gradeBased)
             line.invalid = kGradeBased;
         else if (line.newPay > CSalarySet::kLargestPay)
-            line.invalid = kPayTooLarge;
+            line.invalid = PayTooLarge();
         else if (OutsideBand(bands, job.band, line.newPay))
             line.invalid = kOutsideBand;
         else if (LaterRecordExists(*pay, effectiveDate))
@@ -433,7 +439,7 @@ CPayChangePlan PlanGradeChange(CDatabase& db, const CGradeChangeCriteria& criter
         if (criteria.changeGradePay && pay.pay != criteria.gradePay)
             line.invalid = kNotAsGrade;
         else if (line.newPay > CSalarySet::kLargestPay)
-            line.invalid = kPayTooLarge;
+            line.invalid = PayTooLarge();
         else if (job && OutsideBand(bands, job->band, line.newPay))
             line.invalid = kOutsideBand;
         else if (LaterRecordExists(pay, effectiveDate))
@@ -452,7 +458,7 @@ CResult ApplyPayChange(CDatabase& db, const CPayChangePlan& plan, const CPayChan
     if (write.updateGradeAmount && plan.gradeHasHiddenEmployees)
         return CResult::Failure(kGradeHasHiddenEmployees.arg(write.gradeCode));
     if (write.updateGradeAmount && write.newGradePay > CSalarySet::kLargestPay)
-        return CResult::Failure(kGradePayTooLarge.arg(write.gradeCode).arg(CSalarySet::kLargestPay, 0, 'f', 0));
+        return CResult::Failure(kGradePayTooLarge.arg(write.gradeCode, FormatAmount(CSalarySet::kLargestPay)));
     CTransaction transaction(db);
     if (!transaction.IsActive())
         return transaction.Started();

@@ -1,5 +1,6 @@
 #include "PayrollImportReader.h"
 
+#include "framework/CurrencyEdit.h"
 #include "pay/PayrollImportRun.h"
 #include "pay/SalarySet.h"
 #include "platform/db/Database.h"
@@ -363,7 +364,9 @@ bool ReadPayrollImportFields(QString rest, const QString& qualifier, const Payro
             }
             if (const double number = PayrollLeadingNumber(value), largest = LargestPayrollImportNumber(field);
                 !std::isfinite(number) || number > largest)
-                return refuse(u"field %1 is larger than %2"_s.arg(field).arg(largest, 0, 'f', 0));
+                // The pay's limit as every amount is shown; a user-defined number's as written.
+                return refuse(u"field %1 is larger than %2"_s.arg(field).arg(
+                    largest == CSalarySet::kLargestPay ? FormatAmount(largest) : QString::number(largest, 'f', 0)));
             break;
         }
         record.values[size_t(field - 1)] = std::move(value);

@@ -225,18 +225,34 @@ CPayrollImportRun::CPayrollImportRun(CDatabase& db, const PayrollImportRights& r
 
 CPayrollImportRun::~CPayrollImportRun()
 {
-    // Statements go before the transaction that they ran in ends.
+    // Statements go before the transaction that they ran in ends, and the ids handed out
+    // after it (a run never committed is undone first).
     m_statements.clear();
+    m_transaction.reset();
+    ReleaseHandedOut();
+}
+
+void CPayrollImportRun::ReleaseHandedOut()
+{
+    for (const HandedOutBlock& block : m_handedOut)
+        IdKey::Employee().ReleaseHandedOut(*block.db, block.first, block.count);
+    m_handedOut.clear();
 }
 
 CResult CPayrollImportRun::Begin()
 {
+    // A run that another user's lock has ended waits for it no more: it was waited for once,
+    // the program's whole wait (the starters' ids begin the run before the window does).
+    if (Ended())
+        return CResult::Failure(m_ended, CResult::Kind::Locked);
     if (m_transaction)
         return {};
     m_transaction = std::make_unique<CTransaction>(m_db);
     if (!m_transaction->IsActive()) {
         const CResult started = m_transaction->Started();
         m_transaction.reset();
+        if (started.IsLocked())
+            EndRun(started.Text());
         return started;
     }
     if (m_db.Dialect().Backend() != SqlBackend::PostgreSQL) {
@@ -248,6 +264,8 @@ CResult CPayrollImportRun::Begin()
         } catch (const CDBException& e) {
             m_transaction->Rollback();
             m_transaction.reset();
+            if (e.IsLocked())
+                EndRun(e.m_strError);
             return CResult::From(e);
         }
     }
@@ -263,6 +281,7 @@ CResult CPayrollImportRun::Commit()
     m_statements.clear();
     const CResult committed = m_transaction->Commit();
     m_transaction.reset();
+    ReleaseHandedOut();
     return committed;
 }
 
@@ -272,6 +291,7 @@ void CPayrollImportRun::Cancel()
     if (m_transaction)
         m_transaction->Rollback();
     m_transaction.reset();
+    ReleaseHandedOut();
 }
 
 bool CPayrollImportRun::EnsureBegun()
@@ -461,6 +481,7 @@ long CPayrollImportRun::TakeEmployeeIds(long count)
     CTransaction taking(*m_idConnection);
     taking.Started().ThrowIfFailed();
     const long first = IdKey::Employee().NextHandedOut(*m_idConnection, count);
+    m_handedOut.push_back({m_idConnection.get(), first, count});
     taking.Commit().ThrowIfFailed();
     return first;
 }
@@ -482,6 +503,7 @@ void CPayrollImportRun::TakeStarterIds(int starters)
             CTransaction taking(m_db);
             taking.Started().ThrowIfFailed();
             const long first = IdKey::Employee().NextHandedOut(m_db, starters);
+            m_handedOut.push_back({&m_db, first, starters});
             taking.Commit().ThrowIfFailed();
             m_blockNext = first;
         } else {

@@ -155,6 +155,9 @@ private:
     void WriteFailed(const CResult& failure);
     // Undoes the whole run for another user's lock (`reason`, the database's text).
     void EndRun(const QString& reason);
+    // Lets go every block of ids the run handed out (PostgreSQL), once it has committed or
+    // been undone: an id no starter took is free to be typed again.
+    void ReleaseHandedOut();
 
     CDatabase& m_db;
     PayrollImportRights m_rights;
@@ -162,6 +165,12 @@ private:
     std::unique_ptr<CDatabase> m_idConnection; // PostgreSQL: where starters' ids are taken
     long m_blockNext = 0;                      // the next unused id of the starters' block
     long m_blockEnd = 0;                       // one past the block's last id
+    struct HandedOutBlock {
+        CDatabase* db; // the connection whose session holds it
+        long first;
+        long count;
+    };
+    std::vector<HandedOutBlock> m_handedOut; // the blocks of ids taken before their rows are written
     QHash<QString, QSqlQuery> m_statements;
     QHash<QString, bool> m_codes;
     CCodeHolds m_holds; // the codes the applied lines name, held until the run commits

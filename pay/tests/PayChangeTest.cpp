@@ -142,7 +142,7 @@ TEST_P(PayChangeTest, ANewPayAboveTheLargestIsRefusedForThatEmployee)
     const QString audit = view.GetReportText();
     EXPECT_TRUE(audit.contains(u"#L#1|E1, Ann|Clerk|~9,998,999.00|~9,999,999.00|~1,000.00|\n"_s)) << audit.toStdString();
     EXPECT_TRUE(audit.contains(
-        u"#L#2|E2, Ann|Clerk|^Invalid - New pay is larger than 9999999, the largest a salary record holds|\n"_s))
+        u"#L#2|E2, Ann|Clerk|^Invalid - New pay is larger than 9,999,999.00, the largest a salary record holds|\n"_s))
         << audit.toStdString();
     EXPECT_EQ(PayRows(1), (QStringList{u"2001-01-01|2008-02-29|9998999||Yearly|"_s,
                                        u"2008-03-01||9999999||Yearly|Global Pay Change"_s}));
@@ -163,12 +163,13 @@ TEST_P(PayChangeTest, ANewPayAboveTheLargestIsRefusedForThatEmployee)
     AddJob(3, u"2001-01-01"_s, u"Clerk"_s);
     AddPay(3, u"2001-01-01"_s, {}, largest, u"G1"_s, u"Yearly"_s);
     const CPayChangePlan plan = PlanGradeChange(Db(), grade, All());
-    EXPECT_EQ(Lines(plan), QStringList{u"3:Clerk:Invalid - New pay is larger than 9999999, the largest a salary record holds"_s});
+    EXPECT_EQ(Lines(plan),
+              QStringList{u"3:Clerk:Invalid - New pay is larger than 9,999,999.00, the largest a salary record holds"_s});
     const CResult refused = ApplyPayChange(
         Db(), plan,
         CPayChangeWrite{.effectiveDate = u"2009-03-01"_s, .gradeCode = u"G1"_s, .updateGradeAmount = true,
                         .newGradePay = plan.newGradePay, .oldGradePay = largest});
-    EXPECT_EQ(refused.Text(), kGradePayTooLarge.arg(u"G1"_s, u"9999999"_s));
+    EXPECT_EQ(refused.Text(), kGradePayTooLarge.arg(u"G1"_s, u"9,999,999.00"_s));
     EXPECT_EQ(PayRows(3), QStringList{u"2001-01-01||9999999|G1|Yearly|"_s});
 }
 

@@ -13,7 +13,9 @@
 #include "lookups/SystemParameters.h"
 #include "pay/PayrollImportRun.h"
 #include "pay/tests/PayTestFixture.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/ServerSentence.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/ThreadTime.h"
 #include "reportengine/ExportFileDialog.h"
@@ -34,11 +36,14 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 
 #include <chrono>
 #include <future>
 #include <set>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -601,8 +606,8 @@ TEST_P(PayrollImportWindowTest, TheImportRefusesWhatEachBackendWouldTakeItsOwnWa
                            u"3|Invalid data format: field 45 is not a number: \"7 days\""_s,
                            u"4|Invalid data format: field 1 holds a NUL character"_s,
                            u"5|Invalid data format: field 1 is longer than 255 characters"_s,
-                           u"7|Invalid data format: field 57 is larger than 9999999"_s,
-                           u"8|Invalid data format: field 57 is larger than 9999999"_s,
+                           u"7|Invalid data format: field 57 is larger than 9,999,999.00"_s,
+                           u"8|Invalid data format: field 57 is larger than 9,999,999.00"_s,
                            u"9|Invalid data format: field 54 is larger than 10000000000000000"_s}))
         << view.GetReportText().toStdString();
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-payhist] WHERE [pay] = 9999999"_s), QStringList{u"1"_s});
@@ -916,9 +921,46 @@ TEST_P(PayrollImportWindowTest, TheEmployeesOfTheFileAreHeldInTheOrderOfTheirIds
               (QStringList{u"1|Smith"_s, u"2|Smith"_s, u"3|Smith"_s, u"4|Smith"_s}));
 }
 
-// PostgreSQL: a line meets an employee another user holds past the wait. The run does not go
-// on without that line: it ends as a whole, nothing of it written, and says why in the
-// server's words, in the language the server speaks.
+// SQLite: an import started while another user's write holds the file waits for it once, the
+// program's whole wait, and is then refused in the program's words, nothing written. The waits
+// are counted where SQLite reports each one, not timed.
+TEST_P(PayrollImportWindowTest, AnImportStartedWhileTheFileIsHeldWaitsOnceAndIsRefusedInWords)
+{
+    if (GetParam() != TestBackend::Sqlite)
+        GTEST_SKIP() << "the waits are counted on SQLite's own connection";
+    ScriptedMessages messages;
+    WriteFile((PayrollImportFileLine('N', u"P9"_s) + u"\r\n"_s).toUtf8());
+    CDatabase other;
+    other.OpenSqliteFile(Db().GetDatabaseFile());
+    CTransaction holding(other);
+    ASSERT_TRUE(holding.IsActive());
+    other.ExecuteSQL(u"INSERT INTO [v-period] ([keyfield]) VALUES ('Weekly')"_s);
+    sqlite3* lite = *static_cast<sqlite3* const*>(Db().Handle().driver()->handle().data());
+    ASSERT_NE(lite, nullptr);
+    int waits = 0;
+    // Each wait for the file begins with a call of the busy handler that has not been called
+    // for it yet; giving up at once stands for the whole wait.
+    sqlite3_busy_handler(
+        lite,
+        [](void* counted, int calls) {
+            if (calls == 0)
+                ++*static_cast<int*>(counted);
+            return 0;
+        },
+        &waits);
+    const auto restore = qScopeGuard([this] { Db().ExecuteSQL(u"PRAGMA busy_timeout = %1"_s.arg(kLockTimeoutMs)); });
+    CPayrollImport view;
+    view.OnInitialUpdate();
+    Import(view);
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(messages.Texts(), QStringList{kSqliteBusySentence});
+    holding.Rollback();
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Employee]"_s), QStringList{u"0"_s});
+}
+
+// PostgreSQL: a line meets an employee another user holds past the wait, or past the server's
+// statement timeout. The run does not go on without that line: it ends as a whole, nothing of
+// it written, and says why in the program's words, in whatever language the server speaks.
 TEST_P(PayrollImportWindowTest, ALineHeldPastTheWaitByAnotherUserEndsTheImportAsAWhole)
 {
     if (GetParam() != TestBackend::Postgres)
@@ -927,25 +969,28 @@ TEST_P(PayrollImportWindowTest, ALineHeldPastTheWaitByAnotherUserEndsTheImportAs
     WriteFile((PayrollImportFileLine('N', u"P9"_s) + u"\r\n"_s + PayrollImportFileLine('U', u"P1"_s, {{1, u"'Changed'"_s}})
                + u"\r\n"_s + PayrollImportFileLine('N', u"P8"_s) + u"\r\n"_s)
                   .toUtf8());
-    const auto importHeld = [&] {
+    const auto importHeld = [&](const QString& limit = u"lock_timeout"_s) {
         ScriptedMessages messages;
         CDatabase other;
         other.Open(Db().GetDataSourceName());
         CTransaction holding(other);
         EXPECT_TRUE(holding.IsActive());
         other.ExecuteSQL(u"UPDATE [Employee] SET [Surname] = 'Birch' WHERE [empid] = 1"_s);
-        Db().ExecuteSQL(u"SET lock_timeout = 200"_s);
+        Db().ExecuteSQL(u"SET %1 = 200"_s.arg(limit));
         CPayrollImport view;
         view.OnInitialUpdate();
         Import(view);
-        Db().ExecuteSQL(u"SET lock_timeout = 10000"_s);
+        Db().ExecuteSQL(u"RESET %1"_s.arg(limit));
+        Db().ExecuteSQL(u"SET lock_timeout = %1"_s.arg(kLockTimeoutMs));
         holding.Rollback();
         EXPECT_EQ(Stored(u"SELECT [empid], [Surname], [PayrollID] FROM [Employee] ORDER BY [empid]"_s),
                   QStringList{u"1|Ash|P1"_s});
+        EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-payhist]"_s), QStringList{u"1"_s}) << "no starter's row kept";
         return messages.Texts();
     };
     const QString prefix = u"The payroll import could not be saved, and nothing has been changed:\n"_s;
-    EXPECT_EQ(importHeld(), QStringList{prefix + u"canceling statement due to lock timeout"_s});
+    EXPECT_EQ(importHeld(), QStringList{prefix + kSqliteBusySentence});
+    EXPECT_EQ(importHeld(u"statement_timeout"_s), QStringList{prefix + kStatementTimeoutSentence});
 
     // The same server speaking German: the lock is told by its code, not by its words.
     try {
@@ -961,13 +1006,7 @@ TEST_P(PayrollImportWindowTest, ALineHeldPastTheWaitByAnotherUserEndsTheImportAs
         if (e.m_strError.contains(u"does not exist"_s))
             GTEST_SKIP() << "the server has no German messages: " << e.m_strError.toStdString();
     }
-    const QStringList german = importHeld();
-    ASSERT_EQ(german.size(), 1) << german.join(u'|').toStdString();
-    EXPECT_TRUE(german[0].startsWith(prefix)) << german[0].toStdString();
-    const QString sentence = german[0].mid(prefix.size());
-    EXPECT_FALSE(sentence.isEmpty());
-    EXPECT_NE(sentence, u"canceling statement due to lock timeout"_s);
-    EXPECT_FALSE(sentence.contains(u':')) << "no severity word: " << sentence.toStdString();
+    EXPECT_EQ(importHeld(), QStringList{prefix + kSqliteBusySentence});
 }
 
 // The export shows "Payroll Export" on the status bar's progress while it reads the employees.

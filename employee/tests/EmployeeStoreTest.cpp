@@ -152,6 +152,15 @@ protected:
         return total;
     }
     static long EveryRowCount() { return static_cast<long>(DependentRows().size()) + 1; }
+    // ADMIN signed on, one employee stored and the codes a payroll import's starter line names.
+    void StartImportingAsAdmin()
+    {
+        Session().SetUserInitials(u"ADMIN"_s);
+        ASSERT_TRUE(Session().Profile().LoadForUser(u"ADMIN"_s));
+        AddEmployee(1, u"Old"_s);
+        Exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('Monthly')"_s);
+        Exec(u"INSERT INTO [v-position] ([keyfield]) VALUES ('Clerk')"_s);
+    }
     // Saves employee `id` as his window does, the pages making `change` to his row.
     EmployeeSaveResult SaveEmployee(long id, const std::function<void(CEmpSet&)>& change)
     {
@@ -169,6 +178,23 @@ protected:
         return WriteEmployee(emp, emp2, request);
     }
 };
+
+// A new employee, Newman, saved as the Main page saves one: with the id typed, or 0 for the
+// next one given.
+EmployeeSaveResult SaveNewman(long typed = 0)
+{
+    CEmpSet emp;
+    CEmpSet2 emp2;
+    EXPECT_TRUE(OpenEmployeeSetsForNew(emp, emp2));
+    EmployeeSaveRequest request;
+    request.newEmployee = true;
+    request.typedId = typed;
+    request.writePages = [&emp](CTransaction&, long) -> CResult {
+        emp.m_Surname = u"Newman"_s;
+        return {};
+    };
+    return WriteEmployee(emp, emp2, request);
+}
 
 TEST_P(EmployeeStoreTest, LoadReadsBothRowsAndTheNeighbours)
 {
@@ -265,19 +291,7 @@ TEST_P(EmployeeStoreTest, FindsTheEmployeeOneMoveAway)
 TEST_P(EmployeeStoreTest, ATypedIdIsNeverGivenAgainOnceItsEmployeeIsDeleted)
 {
     AddEmployee(1, u"Old"_s);
-    const auto save = [](long typed) {
-        CEmpSet emp;
-        CEmpSet2 emp2;
-        EXPECT_TRUE(OpenEmployeeSetsForNew(emp, emp2));
-        EmployeeSaveRequest request;
-        request.newEmployee = true;
-        request.typedId = typed;
-        request.writePages = [&emp](CTransaction&, long) -> CResult {
-            emp.m_Surname = u"Newman"_s;
-            return {};
-        };
-        return WriteEmployee(emp, emp2, request);
-    };
+    const auto save = [](long typed) { return SaveNewman(typed); };
     ASSERT_EQ(save(50).empId, 50);
     ASSERT_EQ(DeleteEmployeeRecord(50).status, EmployeeDeleteResult::Status::Deleted);
 
@@ -919,11 +933,7 @@ TEST_P(EmployeeStoreTest, ANewEmployeeIsSavedWhileAPayrollImportIsAddingStarters
     if (GetParam() != TestBackend::Postgres)
         GTEST_SKIP() << "the writes cannot overlap on SQLite";
     TestProgramScope program;
-    Session().SetUserInitials(u"ADMIN"_s);
-    ASSERT_TRUE(Session().Profile().LoadForUser(u"ADMIN"_s));
-    AddEmployee(1, u"Old"_s);
-    Exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('Monthly')"_s);
-    Exec(u"INSERT INTO [v-position] ([keyfield]) VALUES ('Clerk')"_s);
+    ASSERT_NO_FATAL_FAILURE(StartImportingAsAdmin());
     // A save that waited for the import would give up here, long before the import ends.
     Db().ExecuteSQL(u"SET lock_timeout = 2000"_s);
 
@@ -973,24 +983,8 @@ TEST_P(EmployeeStoreTest, ANewEmployeeIsSavedWhileAPayrollImportIsAddingStarters
 TEST_P(EmployeeStoreTest, ATypedIdAnImportHasTakenIsRefusedAndTheImportStoresItsStarters)
 {
     TestProgramScope program;
-    Session().SetUserInitials(u"ADMIN"_s);
-    ASSERT_TRUE(Session().Profile().LoadForUser(u"ADMIN"_s));
-    AddEmployee(1, u"Old"_s);
-    Exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('Monthly')"_s);
-    Exec(u"INSERT INTO [v-position] ([keyfield]) VALUES ('Clerk')"_s);
-    const auto save = [](long typed) {
-        CEmpSet emp;
-        CEmpSet2 emp2;
-        EXPECT_TRUE(OpenEmployeeSetsForNew(emp, emp2));
-        EmployeeSaveRequest request;
-        request.newEmployee = true;
-        request.typedId = typed;
-        request.writePages = [&emp](CTransaction&, long) -> CResult {
-            emp.m_Surname = u"Newman"_s;
-            return {};
-        };
-        return WriteEmployee(emp, emp2, request);
-    };
+    ASSERT_NO_FATAL_FAILURE(StartImportingAsAdmin());
+    const auto save = [](long typed) { return SaveNewman(typed); };
     const auto expectRefused = [&](long typed) {
         const EmployeeSaveResult refused = save(typed);
         EXPECT_FALSE(refused.Saved());
@@ -1052,32 +1046,75 @@ TEST_P(EmployeeStoreTest, ATypedIdAnImportHasTakenIsRefusedAndTheImportStoresIts
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [PayrollID] = 'P9'"_s), 0);
 }
 
-// SQLite: another user's long write holds the file past the wait: the employee's save is refused
-// in the program's own words (not SQLite's "database is locked"), nothing written, and goes
-// through once the other write has ended.
-TEST_P(EmployeeStoreTest, ASaveWhileAnotherUsersLongWriteHoldsTheFileIsRefusedInWords)
+// PostgreSQL: an id the payroll import handed to a starter it did not store (his line refused,
+// the run cancelled, or the program running it killed) is refused to a typed new employee only
+// while that run goes on; once it has ended the id is free to be typed again.
+TEST_P(EmployeeStoreTest, AnIdAnImportHandedOutAndDidNotUseIsFreeOnceTheImportHasEnded)
 {
-    if (GetParam() == TestBackend::Postgres)
-        GTEST_SKIP() << "a server's writers wait only for the rows they share";
-    const auto save = [] {
-        CEmpSet emp;
-        CEmpSet2 emp2;
-        EXPECT_TRUE(OpenEmployeeSetsForNew(emp, emp2));
-        EmployeeSaveRequest request;
-        request.newEmployee = true;
-        request.writePages = [&emp](CTransaction&, long) -> CResult {
-            emp.m_Surname = u"Newman"_s;
-            return {};
-        };
-        return WriteEmployee(emp, emp2, request);
+    if (GetParam() != TestBackend::Postgres)
+        GTEST_SKIP() << "only on a server does the import hand its starters' ids out before it writes them";
+    TestProgramScope program;
+    ASSERT_NO_FATAL_FAILURE(StartImportingAsAdmin());
+    Exec(u"UPDATE [Employee] SET [PayrollID] = 'P1' WHERE [empid] = 1"_s);
+    const auto save = [](long typed) { return SaveNewman(typed); };
+    const struct {
+        const char* end;
+        std::function<void(CDatabase& importer, CPayrollImportRun& run)> endRun;
+    } cases[] = {
+        {"the starter's line refused, the rest committed",
+         [](CDatabase&, CPayrollImportRun& run) {
+             ASSERT_NO_FATAL_FAILURE(ImportStarterLine(run, u"P1"_s));
+             EXPECT_EQ(run.Results(), std::vector<int>{kImportPayrollNumberExists});
+             EXPECT_TRUE(run.Commit());
+         }},
+        {"the run cancelled", [](CDatabase&, CPayrollImportRun& run) { run.Cancel(); }},
+        {"the program running it killed",
+         [this](CDatabase& importer, CPayrollImportRun&) {
+             Db().ExecuteSQL(u"SELECT pg_terminate_backend(?)"_s, {importer.ScalarQuery(u"SELECT pg_backend_pid()"_s)});
+         }},
     };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        CDatabase importer;
+        importer.Open(Db().GetDataSourceName());
+        auto run = std::make_unique<CPayrollImportRun>(importer, PayrollImportRights::OfSignedOnUser());
+        run->TakeStarterIds(1);
+        const long handed = Count(u"SELECT [Highest] FROM [IdMark] WHERE [KeyName] = ?"_s, {IdKey::Employee().MarkName()});
+        const EmployeeSaveResult refused = save(handed);
+        EXPECT_EQ(refused.Message(), kEmployeeIdHandedOutMessage.arg(handed)) << "held while the run goes on";
+        c.endRun(importer, *run);
+        run.reset();
+        EXPECT_EQ(TypedEmployeeIdRefusal(handed), QString());
+        const EmployeeSaveResult saved = save(handed);
+        EXPECT_TRUE(saved.Saved()) << saved.error.toStdString();
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = ? AND [Surname] = 'Newman'"_s, {qlonglong(handed)}), 1);
+    }
+}
+
+// Another user's long write holds what the employee's save needs past the wait (on SQLite the
+// file, on PostgreSQL the new ids' lock, as an import taking its starters' ids holds it): the
+// save is refused in the program's own words (not SQLite's "database is locked" nor the
+// server's "canceling statement due to lock timeout"), nothing written, and goes through once
+// the other write has ended.
+TEST_P(EmployeeStoreTest, ASaveWhileAnotherUsersLongWriteHoldsItIsRefusedInWords)
+{
+    const bool postgres = GetParam() == TestBackend::Postgres;
+    const auto save = [] { return SaveNewman(); };
     CDatabase other;
-    other.OpenSqliteFile(Db().GetDatabaseFile());
-    ASSERT_TRUE(other.BeginTrans());
-    other.ExecuteSQL(u"INSERT INTO [v-dept] ([DeptCode]) VALUES ('LONG')"_s);
-    Db().ExecuteSQL(u"PRAGMA busy_timeout = 100"_s);
+    if (postgres) {
+        other.Open(Db().GetDataSourceName());
+        ASSERT_TRUE(other.BeginTrans());
+        IdKey::Employee().Lock(other);
+    } else {
+        other.OpenSqliteFile(Db().GetDatabaseFile());
+        ASSERT_TRUE(other.BeginTrans());
+        other.ExecuteSQL(u"INSERT INTO [v-dept] ([DeptCode]) VALUES ('LONG')"_s);
+    }
+    // The program's wait, shortened.
+    const QString wait = postgres ? u"SET lock_timeout = %1"_s : u"PRAGMA busy_timeout = %1"_s;
+    Db().ExecuteSQL(wait.arg(100));
     const EmployeeSaveResult refused = save();
-    Db().ExecuteSQL(u"PRAGMA busy_timeout = %1"_s.arg(kLockTimeoutMs));
+    Db().ExecuteSQL(wait.arg(kLockTimeoutMs));
     EXPECT_FALSE(refused.Saved());
     EXPECT_EQ(refused.Message(), kSqliteBusySentence);
     ASSERT_TRUE(other.CommitTrans());

@@ -2,6 +2,8 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/Transaction.h"
 
 #include <QString>
 #include <QVariantList>
@@ -9,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -74,4 +77,40 @@ public:
 private:
     QString m_source;
     std::vector<std::pair<QString, QVariantList>> m_statements;
+};
+
+// Another user's write, not yet committed, that holds employee `empId` of `db`'s database (on
+// SQLite the whole file), while `db` waits for a lock only briefly (the program's wait,
+// shortened): a writer of that employee on `db` meets the lock and gives up at once. The wait
+// is put back and the other write undone when it ends.
+class EmployeeHeldPastTheWait {
+public:
+    EmployeeHeldPastTheWait(CDatabase& db, long empId)
+        : m_db(db),
+          m_wait(db.Dialect().Backend() == SqlBackend::PostgreSQL ? QStringLiteral("SET lock_timeout = %1")
+                                                                  : QStringLiteral("PRAGMA busy_timeout = %1"))
+    {
+        // On SQLite (through ODBC too) the file itself, where the wait can be shortened.
+        if (db.Dialect().Backend() == SqlBackend::PostgreSQL)
+            m_other.Open(db.GetDataSourceName());
+        else
+            m_other.OpenSqliteFile(db.GetDatabaseFile());
+        m_holding = std::make_unique<CTransaction>(m_other);
+        m_holding->Started().ThrowIfFailed();
+        m_other.ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [Surname] = [Surname] WHERE [empid] = ?"), {qlonglong(empId)});
+        m_db.ExecuteSQL(m_wait.arg(100));
+    }
+    ~EmployeeHeldPastTheWait()
+    {
+        m_db.ExecuteSQL(m_wait.arg(kLockTimeoutMs));
+        m_holding.reset();
+    }
+    EmployeeHeldPastTheWait(const EmployeeHeldPastTheWait&) = delete;
+    EmployeeHeldPastTheWait& operator=(const EmployeeHeldPastTheWait&) = delete;
+
+private:
+    CDatabase& m_db;
+    QString m_wait;
+    CDatabase m_other;
+    std::unique_ptr<CTransaction> m_holding;
 };

@@ -13,9 +13,8 @@
 #include "framework/JobSet.h"
 #include "framework/ListCtrlEX.h"
 #include "pay/SalarySet.h"
-#include "platform/db/Database.h"
-#include "platform/db/Transaction.h"
 #include "session/SalaryColumns.h"
+#include "testsupport/HeldWrite.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -261,22 +260,10 @@ TEST_P(CareerDialogsTest, TheBandMustHoldTheLatestPayAndARefusalUndoesTheWholeSa
 TEST_P(CareerDialogsTest, APayAddedWhileAnotherUserHoldsTheEmployeePastTheWaitIsRefusedInWords)
 {
     AddJobRow(7, u"2020-01-01"_s, QVariant());
-    const bool postgres = GetParam() == TestBackend::Postgres;
-    CDatabase other;
-    if (postgres)
-        other.Open(Db().GetDataSourceName());
-    else
-        other.OpenSqliteFile(Db().GetDatabaseFile());
-    CTransaction holding(other);
-    ASSERT_TRUE(holding.IsActive());
-    other.ExecuteSQL(u"UPDATE [Employee] SET [Surname] = 'Held' WHERE [empid] = 7"_s);
-    const QString wait = postgres ? u"SET lock_timeout = %1"_s : u"PRAGMA busy_timeout = %1"_s;
-    Db().ExecuteSQL(wait.arg(100));
+    const EmployeeHeldPastTheWait held(Db(), 7);
     ScriptedMessages messages;
     messages.Answer(IDYES);
     const bool added = AddPay(u"01/01/2021"_s, QString(), u"100.00"_s);
-    Db().ExecuteSQL(wait.arg(kLockTimeoutMs));
-    holding.Rollback();
     EXPECT_FALSE(added);
     EXPECT_TRUE(messages.Texts().contains(kSqliteBusySentence)) << messages.Texts().join(u'|').toStdString();
     EXPECT_FALSE(messages.Texts().join(u'|').contains(u"timeout"_s)) << messages.Texts().join(u'|').toStdString();

@@ -96,6 +96,31 @@ TEST_P(HolidayDlgTest, AWeekendCountsNothingAndATypedValueStays)
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u';').toStdString();
 }
 
+// A holiday booked while another user's write holds the employee past the program's wait
+// (here shortened) is refused in the program's words on every backend, never the server's
+// "canceling statement due to lock timeout", and nothing is stored.
+TEST_P(HolidayDlgTest, ABookingHeldPastTheWaitByAnotherUserIsRefusedInWords)
+{
+    const EmployeeHeldPastTheWait held(Db(), 1);
+    ScriptedMessages messages;
+    CModalDriver::Push([](CDialog& d) {
+        static_cast<CHolidayDlg&>(d).m_empId = 1;
+        d.SetDlgItemText(Dlg::IDC_START, u"08/06/2021"_s);
+        d.SetDlgItemText(Dlg::IDC_END, u"09/06/2021"_s);
+        d.SetDlgItemText(Dlg::IDC_DAYS, u"2"_s);
+        d.Click(IDOK);
+        if (!d.HasEnded())
+            d.Click(IDCANCEL);
+    });
+    CHolSet set;
+    ASSERT_TRUE(CBaseSet::OpenSet(u"[e-hols] where 1 = 0"_s, &set, CRecordset::dynaset, CRecordset::none));
+    const bool saved = CHolidayDlg::AddEntry(&set);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(messages.Texts().contains(kSqliteBusySentence)) << messages.Texts().join(u'|').toStdString();
+    EXPECT_FALSE(messages.Texts().join(u'|').contains(u"timeout"_s)) << messages.Texts().join(u'|').toStdString();
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-hols]"_s), QStringList{u"0"_s});
+}
+
 // Dates typed as people write them, with one-digit days and months and a two-digit year,
 // are the dates stored.
 TEST_P(HolidayDlgTest, DatesTypedWithOneDigitDaysAndMonthsAreStoredAsMeant)

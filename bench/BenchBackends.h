@@ -156,9 +156,10 @@ double Median(QList<double> values);
 // The longest a pause of the program's own work may take, in processor seconds of the window's
 // thread (and the goal of the window's longest pause, in seconds of the clock).
 constexpr double kPauseGoal = 0.050;
-// The window's longest pauses over the rounds, their median and worst against kPauseGoal, and
-// beside them the processor time the window's thread itself spent in each, the program's own
-// work. A person meets every round: the worst counts as much as the median.
+// The processor time the window's thread itself spent in each of the window's longest pauses
+// over the rounds (the program's own work), their median and worst, the worst against
+// kPauseGoal (a person meets every round); beside them the pauses by the clock, and whether
+// the machine alone took one over the goal.
 QByteArray PauseVerdict(const QList<Pause>& pauses);
 // The mean of the middle half of the values (the lowest and highest quarters left out): steadier
 // than the median where the values fall into two groups in shares that change from run to run.

@@ -12,6 +12,10 @@
 //     the longest gap between its ticks), each round on a lookup window of its own, the median
 //     and the worst round each against the goal, beside the same loop's longest gap with
 //     nothing to do, and the processor time the window's thread spent in the longest gap.
+//   the search by a surname's first letters, "SM*" (alone with --search), on a connection opened
+//     afresh and a window of its own each round, its first search and the same again, against the
+//     statement read bare on a bare connection opened afresh; beside each, the window's longest
+//     pause and the window thread's own processor time in it, which alone is held to the goal.
 // It fails when a pair read other rows than each other, or another count than the employees.
 
 #include "BareRows.h"
@@ -355,6 +359,105 @@ bool LookupRun(const LookupBackend& backend, int employees, int rounds)
     return ok;
 }
 
+// The search a person makes by the first letters of a surname, "SM*" (one employee in sixty or
+// so; at most the first 1,000 listed), in each round on a connection opened afresh and a lookup
+// window of its own: the first search of the connection, then the same search again. Each
+// against the same statement read bare, on a bare connection opened afresh, the first read of
+// it and then again, the two sides taking turns (each first in every other round). Beside the
+// times, the window's longest pause in each search and the window thread's own processor time
+// in it, which alone is held to the goal of a pause: the clock's pause also holds what the
+// machine did meanwhile.
+bool SearchRun(const LookupBackend& backend, int rounds)
+{
+    const QString surname = QStringLiteral("SM*");
+    struct Side {
+        QList<double> seconds, own;
+        QList<Pause> pauses;
+    } programFirst, programLater;
+    QList<double> bareFirst, bareLater;
+    qint64 bareRows = -1;
+    int listed = -1;
+    bool ok = true;
+    QMdiArea area;
+    area.resize(1024, 768);
+    area.show();
+    for (int round = 0; round < std::max(rounds, 1) && ok; ++round) {
+        CAppDatabase::CloseAll();
+        CAppDatabase::SetDataSourceName(backend.dataSource);
+        CDatabase* db = CAppDatabase::Get(false);
+        if (!db || !db->IsOpen())
+            return false;
+        Session().SetUserInitials(QStringLiteral("ADMIN"));
+        if (!Session().Profile().LoadForUser(QStringLiteral("ADMIN")))
+            return false;
+        const CAccessFilter access = Session().AccessFilter();
+        CEmployeeSearchCriteria criteria;
+        criteria.surname = surname;
+        const CSqlStatement statement =
+            BuildEmployeeSearchStatement(criteria, 0, true, QDate::currentDate(), access.sql, access.params, db->Dialect());
+        const auto program = [&] {
+            CEmpSelectView* view = OpenLookup(area);
+            QCoreApplication::processEvents();
+            CSearchEmployee& page = view->GetSheet()->m_searchPage;
+            page.Criteria()->SetActivePage(0);
+            page.Criteria()->m_mainPage.SetDlgItemText(CSearchEmployeeMainPage::IDC_SURNAME, surname);
+            for (Side* side : {&programFirst, &programLater}) {
+                QElapsedTimer clock;
+                qint64 cpu = 0;
+                side->pauses << LongestGap(
+                    [&] {
+                        cpu = ThreadCpuNs();
+                        clock.start();
+                        page.Click(CSearchEmployee::IDC_SEARCH);
+                        side->seconds << double(clock.nsecsElapsed()) * 1e-9;
+                        side->own << double(ThreadCpuNs() - cpu) * 1e-9;
+                    },
+                    [] { return false; });
+            }
+            listed = page.List()->GetItemCount();
+            CloseLookup(view);
+        };
+        const auto bare = [&] {
+            const BareConnection plain(*db);
+            for (QList<double>* times : {&bareFirst, &bareLater}) {
+                QElapsedTimer clock;
+                clock.start();
+                bareRows = ReadBare(*db, statement.sql, statement.params).rows;
+                *times << double(clock.nsecsElapsed()) * 1e-9;
+            }
+        };
+        if (round % 2 == 0) {
+            program();
+            bare();
+        } else {
+            bare();
+            program();
+        }
+        // The search lists the first rows up to its limit; its statement reads one row more, to
+        // learn that there are more.
+        if (listed <= 0 || listed != std::min<qint64>(bareRows, kSearchRowLimit)) {
+            std::fprintf(stderr, "%s: %s: the search for %s listed %d employees, the bare read %lld rows\n", kLookupBenchName,
+                         qPrintable(backend.name), qPrintable(surname), listed, static_cast<long long>(bareRows));
+            ok = false;
+        }
+        Session().SignOff();
+    }
+    const auto print = [&](const char* which, const Side& side, const QList<double>& bareTimes) {
+        const double program = Median(side.seconds), bareMedian = Median(bareTimes);
+        const double ratio = bareMedian > 0 ? program / bareMedian : 0;
+        std::printf("  %-10s %-27s %.1f ms (the window thread's own %.1f ms), bare read %.1f ms: %.2fx %s\n",
+                    qPrintable(backend.name), which, program * 1e3, Median(side.own) * 1e3, bareMedian * 1e3, ratio,
+                    GoalVerdict(ratio, kLookupGoal).constData());
+        std::printf("  %-10s %-27s %s\n", qPrintable(backend.name), "", PauseVerdict(side.pauses).constData());
+    };
+    std::printf("  %-10s search %s: %d listed, medians of %d rounds on a connection opened afresh\n", qPrintable(backend.name),
+                qPrintable(surname), listed, std::max(rounds, 1));
+    print("search, first", programFirst, bareFirst);
+    print("search, again", programLater, bareLater);
+    std::fflush(stdout);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -365,6 +468,9 @@ int main(int argc, char** argv)
     EndAtAnyMessage(kLookupBenchName);
     QCommandLineParser parser;
     parser.addHelpOption();
+    const QCommandLineOption searchOnly(QStringLiteral("search"),
+                                        QStringLiteral("Only the search by a surname's first letters, first and again."));
+    parser.addOption(searchOnly);
     const std::optional<BenchSizesRun> run =
         ParseSizesCommandLine(parser, kLookupBenchName, QStringLiteral("2000,20000,200000"), 5);
     if (!run)
@@ -390,8 +496,11 @@ int main(int argc, char** argv)
         else
             std::printf("PostgreSQL skipped: KESTRO_TEST_PG names no server\n");
         std::printf("%d employees, median of %d interleaved rounds:\n", count, run->rounds);
-        for (const LookupBackend& b : backends)
-            ok = LookupRun(b, count, run->rounds) && ok;
+        for (const LookupBackend& b : backends) {
+            if (!parser.isSet(searchOnly))
+                ok = LookupRun(b, count, run->rounds) && ok;
+            ok = SearchRun(b, run->rounds) && ok;
+        }
     }
     CReportHost::Install(nullptr);
     CAppDatabase::CloseAll();

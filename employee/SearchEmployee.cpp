@@ -12,6 +12,9 @@
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
 #include "framework/TreeFillEvents.h"
+#include "platform/db/Database.h"
+#include "platform/db/StatementReader.h"
+#include "platform/ui/AwayFromWindow.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FirstField.h"
 #include "platform/ui/MessageBox.h"
@@ -27,17 +30,17 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 
 #include <algorithm>
 #include <charconv>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace {
-
-// The characters a listed cell's string keeps room for (see RunSearch): ids, names and codes
-// are shorter.
-constexpr qsizetype kSearchCellRoom = 16;
 
 // Writes `n` in decimal, as QString::number does, into `out`'s own storage when it has room.
 // A string of the right length already is written over without a call to resize it: the
@@ -446,59 +449,101 @@ bool CSearchSheetEmployee::BuildSQL(CSqlStatement* statement)
     return true;
 }
 
+namespace {
+
+// The rows of a search as read, each the texts of its listed cells.
+struct SearchRows {
+    std::vector<QString> cells; // kSearchColumns a row
+    std::vector<std::uint32_t> ids;
+};
+constexpr std::size_t kSearchColumns = 5;
+
+// Reads the rows a search lists, no more than the list shows, through the backend's own
+// client library. Runs where it is called and needs nothing of the window.
+void ReadSearchRows(CDatabase& db, const CSqlStatement& statement, const CSearchWithheld& withheld, SearchRows* rows)
+{
+    CStatementReader reader(db, statement.sql, statement.params);
+    QString middle;
+    rows->cells.reserve(std::size_t(kSearchRowLimit) * kSearchColumns);
+    rows->ids.reserve(std::size_t(kSearchRowLimit));
+    for (int read = 0; read < kSearchRowLimit && reader->Next(); ++read) {
+        // The select list's order: id, surname, first name, middle names, location, department.
+        qint64 empId = 0;
+        reader->Int64UnlessNull(0, empId);
+        QString texts[kSearchColumns];
+        // The id as the list writes a whole number, without going through a double.
+        SearchEmployeeWriteNumber(empId, texts[0]);
+        reader->Text(1, texts[1]);
+        QString first;
+        reader->Text(2, first);
+        if (withheld.middleNames)
+            middle.truncate(0);
+        else
+            reader->Text(3, middle);
+        // A column the profile hides is listed empty, as the employee window shows it.
+        SearchEmployeeWriteName(first, middle, texts[2]);
+        if (!withheld.department)
+            reader->Text(5, texts[3]);
+        if (!withheld.location)
+            reader->Text(4, texts[4]);
+        for (QString& text : texts)
+            rows->cells.push_back(std::move(text));
+        rows->ids.push_back(std::uint32_t(empId));
+    }
+}
+
+} // namespace
+
 int CSearchSheetEmployee::RunSearch(CListCtrlEX* list)
 {
     CSqlStatement statement;
     if (!BuildSQL(&statement))
         return -1;
-    // The last search's rows give their storage to this one's (see the loop below).
-    list->DeleteAllItemsForRefill();
-    CSearchEmployeeSet set;
-    set.m_params = statement.params;
-    // Read forward only and no further than the rows listed.
-    if (!CBaseSet::OpenSet(statement.sql, &set, CRecordset::forwardOnly, CRecordset::readOnly))
+    CDatabase* db = CAppDatabase::Get(false);
+    if (!db || !db->IsOpen())
         return 0;
-    int rows = 0;
     const CSearchWithheld withheld = SignedOnSearchWithheld();
+    // The statement runs and its rows are read on the thread kept for statements, while the
+    // window goes on painting: the database sorts every match before the first row (a driver
+    // may read the whole result at once), and at a few hundred thousand employees that and the
+    // reading would stop the window. The connection is the session's own, lent meanwhile (see
+    // CReportView::RunQuery). Only the reading is done there; the list is filled here.
+    SearchRows rows;
+    const QPointer<CSearchSheetEmployee> alive(this);
+    const QPointer<CListCtrlEX> shown(list);
+    try {
+        CLentConnection lent(*db);
+        const auto read = [&] { ReadSearchRows(*db, statement, withheld, &rows); };
+        if (lent.IsLent())
+            RunAwayFromWindowOnKeptThread([&] { lent.Run(read); });
+        else
+            read();
+    } catch (const CDBException& e) {
+        if (!alive || !shown)
+            return kSearchWindowGone;
+        qCWarning(lcEmployee).noquote() << "The employee search failed:" << e.m_strError;
+        AfxMessageBox(e.m_strError, MB_OK);
+        return 0;
+    }
+    // The window's loop turned while the rows were read: the window may have gone meanwhile.
+    if (!alive || !shown)
+        return kSearchWindowGone;
+    // The last search's rows give their storage to this one's.
+    list->DeleteAllItemsForRefill();
+    const int count = int(rows.ids.size());
     {
         CListCtrlEX::Fill fill(list);
-        // Each row's texts are handed to the list whole: the texts the set has just read move
-        // into the list instead of being copied, and the strings of the last search's row the
-        // list hands back in exchange take the set's next row, in their own storage.
-        QString texts[5];
-        for (; !set.IsEOF() && rows < kSearchRowLimit; set.MoveNext(), ++rows) {
-            // The program's thread is busy reading: the animation is moved on from here.
+        for (int row = 0; row < count; ++row) {
+            // The program's thread is busy listing: the animation is moved on from here.
             if (m_pAnimation)
                 m_pAnimation->KeepPlaying();
-            // The id as the list writes a whole number, without going through a double.
-            SearchEmployeeWriteNumber(set.m_empid, texts[0]);
-            texts[1] = std::move(set.m_Surname);
-            // A column the profile hides is listed empty, as the employee window shows it.
-            SearchEmployeeWriteName(set.m_Firstname, withheld.middleNames ? QString() : set.m_Middle_Names, texts[2]);
-            texts[3] = std::move(set.m_DeptCode);
-            texts[4] = std::move(set.m_LocCode);
-            if (withheld.department)
-                texts[3].truncate(0);
-            if (withheld.location)
-                texts[4].truncate(0);
-            list->InsertItemTexts(rows, texts);
-            list->SetItemData(rows, std::uint32_t(set.m_empid));
-            // A string handed back held a cell of another row, often shorter than the next
-            // row's text: with room for a usual cell it takes any of them without a new
-            // allocation, this search and the next ones.
-            for (QString& text : texts) {
-                if (text.capacity() < kSearchCellRoom)
-                    text.reserve(kSearchCellRoom);
-            }
-            set.m_Surname = std::move(texts[1]);
-            set.m_DeptCode = std::move(texts[3]);
-            set.m_LocCode = std::move(texts[4]);
+            list->InsertItemTexts(row, std::span(rows.cells).subspan(std::size_t(row) * kSearchColumns, kSearchColumns));
+            list->SetItemData(row, rows.ids[std::size_t(row)]);
         }
     }
-    set.Close();
-    if (rows > 0)
+    if (count > 0)
         list->SelectItem(0);
-    return rows;
+    return count;
 }
 
 void CSearchSheetEmployee::ClearCriteria()
@@ -642,19 +687,36 @@ void CSearchEmployee::EnableButtons(bool enable)
 
 void CSearchEmployee::OnSearch()
 {
+    // The window's loop turns while a search reads its rows: a search asked for meanwhile (a
+    // column's click, a key held back until then) runs once this one has listed its rows, on
+    // the criteria and sort as they are then.
+    if (m_bSearching) {
+        m_bSearchAgain = true;
+        return;
+    }
+    const QPointer<CSearchEmployee> alive(this);
     CWaitCursor wait;
     EnableButtons(false);
     auto* animation = Item<CAnimateCtrl>(IDC_ANIMATE);
     animation->Play();
     animation->show();
     m_pCriteria->m_pAnimation = animation;
+    m_bSearching = true;
     const int rows = m_pCriteria->RunSearch(m_list);
+    // Closed while its rows were read: nothing of the window is left to show them.
+    if (rows == CSearchSheet::kSearchWindowGone || !alive)
+        return;
+    m_bSearching = false;
     m_pCriteria->m_pAnimation = nullptr;
     // The printed results echo the criteria of the rows listed.
     if (rows >= 0)
         m_kept = m_pCriteria->Criteria();
     animation->StopRewindAndHide();
     EnableButtons(true);
+    if (std::exchange(m_bSearchAgain, false)) {
+        QMetaObject::invokeMethod(this, [this] { OnSearch(); }, Qt::QueuedConnection);
+        return;
+    }
     if (rows == 1) // a single hit opens at once
         QMetaObject::invokeMethod(this, [this] { OnSelect(); }, Qt::QueuedConnection);
 }

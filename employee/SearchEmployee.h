@@ -125,8 +125,10 @@ public:
     explicit CSearchSheet(const QString& caption, QWidget* parent = nullptr);
     int m_nSortColumn = 0;
     bool m_bAscending = true;
-    // Fills the list; the number of rows listed, -1 when the criteria were refused.
+    // Fills the list; the number of rows listed, -1 when the criteria were refused,
+    // kSearchWindowGone when the window went while the rows were read (nothing of it is touched).
     virtual int RunSearch(CListCtrlEX* list);
+    static constexpr int kSearchWindowGone = -2;
     virtual void ClearCriteria() {}
 };
 
@@ -225,6 +227,8 @@ private:
 
     std::unique_ptr<CSearchSheetEmployee> m_pCriteria;
     CListCtrlEX* m_list = nullptr;
+    bool m_bSearching = false;   // a search reads its rows
+    bool m_bSearchAgain = false; // and another was asked for meanwhile
 };
 
 // The column clicked last in any result list of the run.

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 // ---------------------------------------------------------------------------
 // Rules
@@ -834,8 +835,24 @@ void CListCtrlEX::WidenToText(int column, QStringView shown, bool date)
     if (column == m_nLastColumn) {
         if (m_nLastColumnMinWidth < needed) {
             m_nLastColumnMinWidth = needed;
+            // A fill stretches the last column once, when it ends (see ApplyFillWidths).
+            if (m_fills > 0) {
+                m_fillWidened = true;
+                return;
+            }
             StretchLastColumn();
             updateGeometry(); // the width the list asks for grew
+        }
+        return;
+    }
+    if (m_fills > 0) {
+        // A fill sizes each column once, when it ends: each wider cell would otherwise resize
+        // the header, stretch the last column and ask the layout again, row after row, while
+        // the rows of a sorted list widen a column a few pixels at a time. Meanwhile the width
+        // the column will take stands in the fill's widths, which the cells are fitted against.
+        if (SectionWidth(column) < needed) {
+            m_fillWidths[std::size_t(column)] = needed;
+            m_fillWidened = true;
         }
         return;
     }
@@ -1015,15 +1032,31 @@ void CListCtrlEX::StretchLastColumn()
 CListCtrlEX::Fill::Fill(CListCtrlEX* list) : m_list(list)
 {
     if (m_list->m_fills++ == 0) {
+        m_list->m_fillWidened = false;
         m_list->m_fillWidths.clear();
         m_list->m_fitRoom.clear();
         m_list->m_model->BeginFill();
     }
 }
 
+void CListCtrlEX::ApplyFillWidths()
+{
+    if (!std::exchange(m_fillWidened, false))
+        return;
+    const std::vector<int> widths = m_fillWidths;
+    for (int c = 0; c < GetColumnCount() && std::size_t(c) < widths.size(); ++c) {
+        if (c != m_nLastColumn && GetColumnWidth(c) < widths[std::size_t(c)])
+            header()->resizeSection(c, widths[std::size_t(c)]);
+    }
+    if (m_nLastColumn >= 0)
+        StretchLastColumn();
+    updateGeometry(); // the width the list asks for grew
+}
+
 CListCtrlEX::Fill::~Fill()
 {
     if (--m_list->m_fills == 0) {
+        m_list->ApplyFillWidths();
         m_list->m_fillWidths.clear();
         m_list->m_fitRoom.clear();
         m_list->m_model->EndFill();

@@ -247,6 +247,8 @@ private:
     // A column's width, as the header gives it.
     int SectionWidth(int column) const;
     int LaidOutWidth(QStringView text) const;
+    // Gives the columns the widths the cells of the fill that ends need, once.
+    void ApplyFillWidths();
     // Stretches the last column to the client width and keeps it as m_nLastColumnWidth.
     void StretchLastColumn();
     // Gives every row the height of row 0 (see RowHeight), as the rows are drawn.
@@ -273,6 +275,7 @@ private:
     mutable QHash<QString, int> m_laidOutWidths;
     static constexpr qsizetype kLaidOutWidthsKept = 8192;
     mutable std::vector<int> m_fillWidths;            // the columns' widths during a fill, once asked
+    bool m_fillWidened = false; // a cell of the open fill widened a column: sized when it ends
     // During a fill, the estimated width in 64ths up to which a cell fits each column as it
     // is (see WidenToText); taken again after any column's width may have changed.
     mutable std::vector<std::int64_t> m_fitRoom;

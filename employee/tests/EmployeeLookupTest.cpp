@@ -11,6 +11,7 @@
 #include "platform/db/OdbcReader.h"
 #include "platform/db/PgReader.h"
 #include "platform/db/SqliteReader.h"
+#include "platform/db/StatementCount.h"
 #include "platform/ui/ThreadTime.h"
 #include "reportengine/ReportHost.h"
 #include "employee/EmpWindowRules.h"
@@ -33,6 +34,8 @@
 #include <QSemaphore>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 
@@ -42,6 +45,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <limits>
@@ -621,6 +625,136 @@ TEST_P(EmployeeLookupTest, TheSearchPlaysItsAnimationWhileItRuns)
     Search(view, u"Sm"_s);
     EXPECT_TRUE(watch.PlayedWhileSearching(2, true));
     EXPECT_EQ(ListedIds(view), (QStringList{u"1"_s, u"2"_s}));
+}
+
+// ---- the search's rows read away from the window's thread ----------------------------------
+
+namespace {
+
+// A search's statement, watched on the thread that runs it: there it asks the window's thread
+// for `meanwhile` (what a posted call or a window's close does while the rows are read, the
+// window's loop turning) and goes on only once that has run.
+struct SearchAwayWatch {
+    std::function<void()> meanwhile;
+    std::atomic<bool> asked{false};
+    std::atomic<bool> ran{false};
+};
+SearchAwayWatch* g_searchAway = nullptr;
+
+void DoMeanwhileWhileTheSearchReads(const QString& sql, const QVariantList&)
+{
+    SearchAwayWatch* watch = g_searchAway;
+    if (!watch || QThread::currentThread() == qApp->thread() || !sql.contains(u"surname"_s, Qt::CaseInsensitive)
+        || !sql.contains(u"order by"_s, Qt::CaseInsensitive)
+        || watch->asked.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        qApp,
+        [watch] {
+            watch->meanwhile();
+            watch->ran = true;
+        },
+        Qt::QueuedConnection);
+    // Bounded only so that a window's thread that never turns fails the test rather than hangs it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!watch->ran && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+}
+
+class WatchingSearchAway {
+public:
+    explicit WatchingSearchAway(SearchAwayWatch* watch)
+    {
+        g_searchAway = watch;
+        StatementCount::SetObserver(&DoMeanwhileWhileTheSearchReads);
+    }
+    ~WatchingSearchAway()
+    {
+        StatementCount::SetObserver(nullptr);
+        g_searchAway = nullptr;
+    }
+    WatchingSearchAway(const WatchingSearchAway&) = delete;
+    WatchingSearchAway& operator=(const WatchingSearchAway&) = delete;
+};
+
+} // namespace
+
+// The search's statement runs away from the window's thread, whose loop turns meanwhile: the
+// window shows what it showed, with its buttons held off; a search asked for then (a column's
+// click queues one) runs after the first has listed its rows, on the criteria as they are
+// then; its rows are selected and opened by a double-click as any search's.
+TEST_P(EmployeeLookupTest, ASearchAskedWhileTheRowsAreReadRunsAfterThemAndItsRowsOpen)
+{
+    Add({{1, u"Smith"_s, u"John"_s, QString()}, {2, u"Smart"_s, u"Al"_s, QString()}, {3, u"Jones"_s, u"Jo"_s, QString()},
+         {4, u"Jameson"_s, u"Ann"_s, QString()}});
+    QList<long> opened;
+    EmployeeLookupHooks().openEmployee = [&](long id) { opened << id; };
+    CEmpSelectView* view = OpenLookup();
+    CSearchEmployee& page = SearchPage(view);
+    Search(view, u"J"_s);
+    ASSERT_EQ(ListedIds(view), (QStringList{u"3"_s, u"4"_s}));
+
+    SearchAwayWatch watch;
+    QStringList listedMeanwhile;
+    bool searchEnabledMeanwhile = true;
+    watch.meanwhile = [&] {
+        listedMeanwhile = ListedIds(view);
+        searchEnabledMeanwhile = page.GetDlgItem(CSearchEmployee::IDC_SEARCH)->isEnabled();
+        page.Criteria()->m_mainPage.SetDlgItemText(CSearchEmployeeMainPage::IDC_SURNAME, u"Jam"_s);
+        page.OnSearch();
+    };
+    {
+        const WatchingSearchAway watching(&watch);
+        Search(view, u"Sm"_s);
+        ASSERT_TRUE(watch.ran) << "the window's thread never turned while the rows were read";
+        EXPECT_EQ(listedMeanwhile, (QStringList{u"3"_s, u"4"_s}));
+        EXPECT_FALSE(searchEnabledMeanwhile);
+        EXPECT_EQ(ListedIds(view), (QStringList{u"1"_s, u"2"_s}));
+        DeliverPosted();
+    }
+    // The second search's single hit opens at once.
+    EXPECT_EQ(ListedIds(view), QStringList{u"4"_s});
+    EXPECT_EQ(opened, QList<long>{4});
+    EXPECT_TRUE(page.GetDlgItem(CSearchEmployee::IDC_SEARCH)->isEnabled());
+
+    Search(view, u"Sm"_s);
+    CListCtrlEX* list = page.List();
+    ASSERT_EQ(ListedIds(view), (QStringList{u"1"_s, u"2"_s}));
+    const QPoint second = list->visualRect(list->model()->index(1, 1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(page.SelectedRows(), QList<int>{1});
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
+    DeliverPosted();
+    EXPECT_EQ(opened, (QList<long>{4, 2}));
+    EXPECT_TRUE(m_messages.Texts().isEmpty()) << m_messages.Texts().join(u'|').toStdString();
+}
+
+// The lookup closed while its search's rows are read goes at once; the search then touches
+// nothing of it, the session's connection comes back, and a lookup opened next searches.
+TEST_P(EmployeeLookupTest, ALookupClosedWhileItsRowsAreReadGoesAndTheNextSearches)
+{
+    Add({{1, u"Smith"_s, u"John"_s, QString()}, {2, u"Smart"_s, u"Al"_s, QString()}, {3, u"Jones"_s, u"Jo"_s, QString()}});
+    CEmpSelectView* view = OpenLookup();
+    const QPointer<CEmpSelectView> alive(view);
+    QMdiSubWindow* frame = m_area->subWindowList().constLast();
+    SearchAwayWatch watch;
+    watch.meanwhile = [frame] {
+        frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    {
+        const WatchingSearchAway watching(&watch);
+        Search(view, u"Sm"_s);
+    }
+    ASSERT_TRUE(watch.ran) << "the window's thread never turned while the rows were read";
+    EXPECT_TRUE(alive.isNull()) << "the lookup did not go while its rows were read";
+    DeliverPosted();
+    EXPECT_TRUE(m_messages.Texts().isEmpty()) << m_messages.Texts().join(u'|').toStdString();
+    EXPECT_EQ(Db().ScalarQuery(u"SELECT COUNT(*) FROM [Employee]"_s).toLongLong(), 3);
+
+    CEmpSelectView* next = OpenLookup();
+    Search(next, u"Sm"_s);
+    EXPECT_EQ(ListedIds(next), (QStringList{u"1"_s, u"2"_s}));
 }
 
 TEST_P(EmployeeLookupTest, OnlyStarAndQuestionMarkAreWildcardsAndCaseHoldsInEveryAlphabet)

@@ -580,6 +580,43 @@ TEST(ListCtrlWidget, AFillWidensItsColumnsAsRowsWrittenOutsideOneDo)
     }
 }
 
+// Rows whose texts grow a little longer one after another (a list sorted by a name) widen a
+// column many times: inside a fill the header is resized once for each column the rows widen,
+// as the fill ends, and the columns end as wide as rows written one by one make them.
+TEST(ListCtrlWidget, AFillSizesEachColumnOnceWhenItEnds)
+{
+    using namespace Qt::StringLiterals;
+    CListCtrlEX plain;
+    CListCtrlEX filled;
+    for (CListCtrlEX* list : {&plain, &filled}) {
+        list->resize(400, 200);
+        list->SetColumns("Id  ,Name  ,Other ,Dept  ,");
+    }
+    const auto row = [](int r) {
+        return std::vector<QString>{QString::number(r), QString(r + 1, u'W'), u"M"_s + QString(r / 2, u'm'), u"D"_s};
+    };
+    constexpr int kRows = 40;
+    for (int r = 0; r < kRows; ++r) {
+        std::vector<QString> texts = row(r);
+        plain.InsertItemTexts(r, texts);
+    }
+    QList<int> resized;
+    QObject::connect(filled.header(), &QHeaderView::sectionResized, [&resized](int column, int, int) { resized << column; });
+    {
+        CListCtrlEX::Fill fill(&filled);
+        for (int r = 0; r < kRows; ++r) {
+            std::vector<QString> texts = row(r);
+            filled.InsertItemTexts(r, texts);
+        }
+        EXPECT_TRUE(resized.isEmpty()) << "the header was resized while the fill was open";
+    }
+    for (int c = 0; c + 1 < filled.GetColumnCount(); ++c)
+        EXPECT_LE(resized.count(c), 1) << "column " << c;
+    EXPECT_GT(resized.count(1), 0) << "the names widened their column";
+    for (int c = 0; c < filled.GetColumnCount(); ++c)
+        EXPECT_EQ(filled.GetColumnWidth(c), plain.GetColumnWidth(c)) << "column " << c;
+}
+
 // A row of texts handed over whole ends as the same row its cells written one by one as
 // STRING cells make: the first line shown and the whole text kept, texts past the last
 // column dropped, missing ones empty, the row placed where column 0 would place it.

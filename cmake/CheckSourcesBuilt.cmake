@@ -1,9 +1,11 @@
 # The check that every source file is built, run by ctest:
-#   cmake -DSOURCE_DIR=<top> -DBINARY_DIR=<build> -DBUILT=<built-sources.txt> -P CheckSourcesBuilt.cmake
+#   cmake -DSOURCE_DIR=<top> -DBINARY_DIR=<build> -DBUILT=<built-sources.txt> [-DLEFT_OUT=<folders>] -P CheckSourcesBuilt.cmake
 #
 # BUILT lists the .cpp files of every target as configured. A .cpp file of the tree that is
 # not among them (a folder that lists its sources and was not told of a new one) fails the
 # check, named. Build folders and files generated from templates (*.cpp.in) are not sources.
+# LEFT_OUT names the top-level folders an option leaves out of this build (the benches with
+# KESTRO_BUILD_BENCH off): nothing of theirs is built here, by choice.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT SOURCE_DIR OR NOT BUILT)
@@ -16,6 +18,10 @@ set(unbuilt)
 foreach(source IN LISTS sources)
   # Not the sources: build folders (in the tree or below it) and the repository's own files.
   if(source MATCHES "^(build[^/]*|\\.git|\\.[^/]*)/")
+    continue()
+  endif()
+  string(REGEX REPLACE "/.*" "" folder ${source})
+  if(folder IN_LIST LEFT_OUT)
     continue()
   endif()
   set(path ${SOURCE_DIR}/${source})

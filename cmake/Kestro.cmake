@@ -85,10 +85,12 @@ function(kestro_test_compile_options name)
 endfunction()
 
 # A test source that times the program against a bare client read compiles as the program
-# does, or its bare side would run slower than the code it is measured against.
+# does, or its bare side would run slower than the code it is measured against. Without the
+# precompiled header it is given the printing of Qt's texts that every test source sees.
 function(kestro_timed_test_sources)
   set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTIES
-    COMPILE_OPTIONS -O2 SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
+    COMPILE_OPTIONS "-O2;-include;${PROJECT_SOURCE_DIR}/testsupport/TestPrinting.h"
+    SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 set(KESTRO_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=en_GB.UTF-8;LC_ALL=C.UTF-8")

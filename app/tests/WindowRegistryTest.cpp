@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -115,12 +117,20 @@ TEST(MainMenu, EveryPlaceHasItsRowAndEveryRowItsPlace)
     for (size_t i = 0; i < commands.size(); ++i)
         EXPECT_EQ(commands[i].nID, layout[i].nID) << i;
 
+    // A command no area declares: one above every id the layout and the rows hold, so that the
+    // cases hold whatever commands are added.
+    int freeId = 0;
+    for (const CMenuLine& line : layout)
+        freeId = std::max(freeId, int(line.nID) + 1);
+    for (const std::span<const CCommandSpec>& rows : areas)
+        for (const CCommandSpec& row : rows)
+            freeId = std::max(freeId, int(row.nID) + 1);
     const CCommandSpec newList[] = {
-        {32999, "&Tables|&New List", "New List Maintenance", nullptr, "Table", 0, nullptr, "Maintain a new list", nullptr}};
+        {freeId, "&Tables|&New List", "New List Maintenance", nullptr, "Table", 0, nullptr, "Maintain a new list", nullptr}};
     std::vector<std::span<const CCommandSpec>> withNewList(areas.begin(), areas.end());
     withNewList.push_back(newList);
     std::vector<CMenuLine> withNewPlace(layout.begin(), layout.end());
-    withNewPlace.push_back({32999});
+    withNewPlace.push_back({freeId});
     std::vector<CMenuLine> withSaveTwice(layout.begin(), layout.end());
     withSaveTwice.push_back({ID_SAVE});
     std::vector<std::span<const CCommandSpec>> withNewListTwice = withNewList;
@@ -132,12 +142,12 @@ TEST(MainMenu, EveryPlaceHasItsRowAndEveryRowItsPlace)
         QString fault;
     } cases[] = {
         {"a row without its place", layout, withNewList,
-         QStringLiteral("command 32999 (&Tables|&New List) has no place in the menu layout")},
+         QStringLiteral("command %1 (&Tables|&New List) has no place in the menu layout").arg(freeId)},
         {"a place without its row", withNewPlace, areas,
-         QStringLiteral("command 32999 has a place in the menu layout but no area declares it")},
-        {"a place taken twice", withSaveTwice, areas, QStringLiteral("command 32796 has two places in the menu layout")},
+         QStringLiteral("command %1 has a place in the menu layout but no area declares it").arg(freeId)},
+        {"a place taken twice", withSaveTwice, areas, QStringLiteral("command %1 has two places in the menu layout").arg(ID_SAVE)},
         {"a row declared twice", withNewPlace, withNewListTwice,
-         QStringLiteral("command 32999 (&Tables|&New List) is declared twice")},
+         QStringLiteral("command %1 (&Tables|&New List) is declared twice").arg(freeId)},
     };
     for (const auto& c : cases) {
         faults.clear();

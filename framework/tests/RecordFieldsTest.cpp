@@ -3,6 +3,7 @@
 #include "framework/MaskEdit.h"
 #include "framework/RecordFields.h"
 #include "testsupport/TestDatabase.h"
+#include "testsupport/TestPrinting.h"
 
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -10,12 +11,6 @@
 #include <map>
 
 using namespace Qt::StringLiterals;
-
-// Texts in test failures read as text.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

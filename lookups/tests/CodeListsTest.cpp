@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -412,7 +413,11 @@ TEST(LookupsCommands, AListsCommandMustBeTheAreas)
 {
     EXPECT_EQ(LookupsCommandTitle(32822), u"Department Maintenance"_s);
     EXPECT_EQ(LookupTables().front().fillSQL, QString::fromUtf8(LookupsCommand(LookupTables().front().command).pszTable));
-    EXPECT_THROW(LookupsCommandTitle(32999), std::logic_error);
+    // One above every id the area declares: a command it does not.
+    int undeclared = 0;
+    for (const CCommandSpec& row : LookupsCommands())
+        undeclared = std::max(undeclared, row.nID + 1);
+    EXPECT_THROW(LookupsCommandTitle(unsigned(undeclared)), std::logic_error);
     EXPECT_THROW(WithCommandTitle<CTabSet3>({.command = ID_APP_EXIT}), std::logic_error);
 }
 

@@ -9,6 +9,7 @@
 #include "app/tests/ProgramDeclarationsInstalled.h"
 #include "designer/DesignerHost.h"
 #include "designer/DynUserDef.h"
+#include "employee/CarHistoryDlg.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageInitialJob.h"
 #include "employee/EmpView.h"
@@ -51,6 +52,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace {
@@ -208,7 +210,8 @@ protected:
         // A code of each list the history records name, so that a person can enter one of each.
         Exec(u"INSERT INTO [vHolYearProfiles] ([keyfield]) VALUES ('CAL')"_s);
         const int year = QDate::currentDate().year();
-        for (int y : {year - 1, year})
+        // Next year too, which a person gives him on the Holiday Profiles page.
+        for (int y : {year - 1, year, year + 1})
             Exec(u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', ?, ?, ?)"_s,
                  {QString::number(y), QDate(y, 1, 1).toString(Qt::ISODate), QDate(y, 12, 31).toString(Qt::ISODate)});
         Exec(u"INSERT INTO [v-qualificationlevel] ([QualCode], [Description]) VALUES ('DEG', 'Degree')"_s);
@@ -219,6 +222,7 @@ protected:
         Exec(u"INSERT INTO [v-NotesCat] ([keyfield]) VALUES ('GEN')"_s);
         Exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('Monthly')"_s);
         Exec(u"INSERT INTO [v-position] ([keyfield], [InUse], [number], [shares]) VALUES ('Clerk', TRUE, 10, 1)"_s);
+        StoreTrainingChoices(Db());
         Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [SecLevel], [Left], [dateemploy], [HolProfile], [holdays]) "
              "VALUES (7, 'Smith', 'Jo', 0, FALSE, '2020-01-01', 'CAL', 25)"_s);
         Exec(u"INSERT INTO [Employee2] ([empid]) VALUES (7)"_s);
@@ -236,11 +240,17 @@ protected:
     // The program started and signed on, employee 7's window open: its view, null when it did not open.
     static CEmpView* StartWithEmployeeOpen(COrvaneStartup& startup) { return ::StartWithEmployeeOpen(startup, 7); }
     // Each list page of the employee window that edits its rows in a record dialog (its
-    // Update), made the active page, in the order of the window's page table.
+    // Update), made the active page, in the order of the window's page table. A page whose
+    // Update the page hides (a training profile has nothing to edit) edits nothing.
     static void ForEachRecordPage(CEmpView* view, const std::function<void(const EmpPageSpec& spec, CBasePage* page)>& visit)
     {
+        // The pages whose Update shows the row in a window of its own rather than a dialog.
+        static const std::map<EEmpPage, const char*> inAWindow = {
+            {EEmpPage::Training, "a booking's Update opens its delegate place window"},
+        };
         ForEachListPage(view, [&](const EmpPageSpec& spec, CBasePage* page) {
-            if (page->GetDlgItem(IDC_UPDATE))
+            QWidget* update = page->GetDlgItem(IDC_UPDATE);
+            if (update && !update->isHidden() && !inAWindow.contains(spec.page))
                 visit(spec, page);
         });
     }
@@ -261,21 +271,11 @@ protected:
         CModalDriver::Clear();
         return opened;
     }
-    // A row added through the page's Add, filled in as a person does; false when none was stored.
-    static bool AddAsAPerson(CBasePage* page)
+    // A row added through the page's Add, filled in as a person does: empty when it was
+    // stored, else why not.
+    QString AddAsAPerson(const EmpPageSpec& spec, CBasePage* page)
     {
-        QWidget* add = page->GetDlgItem(IDC_ADD);
-        if (!add || !add->isEnabled())
-            return false;
-        CModalDriver::Push([](CDialog& dialog) {
-            FillAsAPersonWould(dialog);
-            dialog.Click(IDOK);
-            if (!dialog.HasEnded())
-                dialog.Click(IDCANCEL);
-        });
-        page->Click(IDC_ADD);
-        CModalDriver::Clear();
-        return page->RecordList()->GetItemCount() > 0;
+        return ::AddAsAPerson(page, Db(), 7, nullptr, WhatAPersonChoosesOn(spec.page));
     }
     int RowsOf(const QString& table)
     {
@@ -379,6 +379,51 @@ TEST_P(RecordWindowTest, AListPageBuildsItsListWhenFirstShownAndLeavesTheWindowA
     EXPECT_EQ(frame->size(), frameSize);
 }
 
+// Every list page of the employee window that offers Add stores the row a person adds there,
+// typed as a person types it (dates that make sense together): a page whose save is refused,
+// or that stores nothing, is named with what the person was told.
+TEST_P(RecordWindowTest, EveryPageStoresTheRowAPersonAdds)
+{
+    COrvaneStartup startup(app, instance);
+    CEmpView* view = StartWithEmployeeOpen(startup);
+    ASSERT_NE(view, nullptr);
+    int pages = 0;
+    ForEachListPage(view, [&](const EmpPageSpec& spec, CBasePage* page) {
+        SCOPED_TRACE(spec.pageClass);
+        if (QWidget* add = page->GetDlgItem(IDC_ADD); !add || !add->isEnabled())
+            return;
+        ++pages;
+        EXPECT_EQ(AddAsAPerson(spec, page), QString());
+    });
+    EXPECT_GE(pages, 10) << "every history tab and the holidays";
+}
+
+// The walk's own check: a page whose dialog refuses the save is named, with what the person
+// was told, and nothing is stored.
+TEST_P(RecordWindowTest, AWalkNamesAPageWhoseSaveIsRefusedAndWhatThePersonWasTold)
+{
+    COrvaneStartup startup(app, instance);
+    CEmpView* view = StartWithEmployeeOpen(startup);
+    ASSERT_NE(view, nullptr);
+    CBasePage* page = nullptr;
+    ForEachListPage(view, [&](const EmpPageSpec& spec, CBasePage* listPage) {
+        if (spec.page == EEmpPage::CarHistory)
+            page = listPage;
+    });
+    ASSERT_NE(page, nullptr);
+    for (int i = 0; i < view->m_pSheet->GetPageCount(); ++i)
+        if (view->m_pSheet->GetPage(i) == page)
+            view->m_pSheet->SetActivePage(i);
+    // A check that refuses what the person typed: the make left out.
+    const QString refused = ::AddAsAPerson(page, Db(), 7, nullptr, [](CDialog& dialog) {
+        dialog.Item<QLineEdit>(CCarHistoryDlg::IDC_MAKE)->clear();
+    });
+    EXPECT_TRUE(refused.startsWith(page->m_strCaption + u" page, dialog \""_s)) << refused.toStdString();
+    EXPECT_TRUE(refused.endsWith(u": the save was refused; the person was told \"%1\""_s.arg(kMakeRequiredMessage)))
+        << refused.toStdString();
+    EXPECT_EQ(RowsOf(u"[e-CarHistory]"_s), 0);
+}
+
 // A stored row opened from its page: the fields its dialog locks stay locked, and the keyboard
 // follows the dialog's layout, as the dialog first shows and again with fields of the
 // Screen Designer's laid out on it.
@@ -390,11 +435,14 @@ TEST_P(RecordWindowTest, AStoredRowKeepsItsLockedFieldsLockedWithAndWithoutDesig
     ScriptedMessages messages;
     std::set<QString> checked;
     std::set<unsigned> designed;
+    size_t pages = 0;
     ForEachRecordPage(view, [&](const EmpPageSpec& spec, CBasePage* page) {
         SCOPED_TRACE(spec.pageClass);
-        // A page whose Add stores nothing here has nothing to open on.
-        if (page->RecordList()->GetItemCount() == 0 && !AddAsAPerson(page))
-            return;
+        ++pages;
+        // A stored row to open: the one a person adds.
+        if (page->RecordList()->GetItemCount() == 0) {
+            ASSERT_EQ(AddAsAPerson(spec, page), QString());
+        }
         for (const bool withDesignedFields : {false, true}) {
             SCOPED_TRACE(withDesignedFields ? "with designed fields" : "as the dialog is made");
             unsigned dialogId = 0;
@@ -425,7 +473,8 @@ TEST_P(RecordWindowTest, AStoredRowKeepsItsLockedFieldsLockedWithAndWithoutDesig
         }
         checked.insert(QString::fromLatin1(spec.pageClass));
     });
-    EXPECT_GE(checked.size(), 10u) << "every history tab and the holidays were opened";
+    EXPECT_EQ(checked.size(), pages) << "every page's stored row was opened";
+    EXPECT_GE(pages, 10u) << "every history tab and the holidays";
     EXPECT_GE(designed.size(), 10u) << "every record dialog was laid out";
 }
 
@@ -441,9 +490,10 @@ TEST_P(RecordWindowTest, AStoredRowAnotherUserDeletedIsNotSaved)
     int kinds = 0;
     ForEachRecordPage(view, [&](const EmpPageSpec& spec, CBasePage* page) {
         SCOPED_TRACE(spec.pageClass);
+        if (page->RecordList()->GetItemCount() == 0) {
+            ASSERT_EQ(AddAsAPerson(spec, page), QString());
+        }
         ScriptedMessages messages;
-        if (page->RecordList()->GetItemCount() == 0 && !AddAsAPerson(page))
-            return;
         QString table;
         int left = -1;
         Update(page, [&](CDialog& dialog) {

@@ -62,19 +62,13 @@ protected:
         // The codes a qualification must name.
         Exec(u"INSERT INTO [v-qualificationlevel] ([QualCode], [Description]) VALUES ('DEG', 'Degree')"_s);
         Exec(u"INSERT INTO [v-qualsubjects] ([SubjectCode], [Description]) VALUES ('LAW', 'Law')"_s);
-        // This calendar year, which the Holidays page shows first.
+        // This calendar year, which the Holidays page shows first, and the next, which a person
+        // gives him on the Holiday Profiles page.
         const int year = QDate::currentDate().year();
-        Exec(u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', ?, ?, ?)"_s,
-             {QString::number(year), QDate(year, 1, 1).toString(Qt::ISODate), QDate(year, 12, 31).toString(Qt::ISODate)});
-        // A training-needs profile with a need, and a need of its own, to give.
-        Exec(u"INSERT INTO [ValidStandardTrainingNeed] ([TrainingNeed], [InUse]) VALUES ('First aid', TRUE)"_s);
-        Exec(u"INSERT INTO [ValidTNAProfile] ([TNAProfile], [InUse]) VALUES ('Office', TRUE)"_s);
-        Exec(u"INSERT INTO [TNAProfile_StandardTrainingNeed] ([TNAProfile], [TrainingNeed]) VALUES ('Office', 'First aid')"_s);
-        // A course to book a place on, a month from now.
-        const QString start = QDate::currentDate().addMonths(1).toString(Qt::ISODate);
-        Exec(u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], [Duration], "
-             "[Internal], [Status], [Type]) VALUES (1, 'FA', 'First aid', ?, ?, 1, FALSE, 'Scheduled', 'Ad Hoc')"_s,
-             {start, start});
+        for (int y : {year, year + 1})
+            Exec(u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', ?, ?, ?)"_s,
+                 {QString::number(y), QDate(y, 1, 1).toString(Qt::ISODate), QDate(y, 12, 31).toString(Qt::ISODate)});
+        StoreTrainingChoices(Db());
         AddEmployee();
     }
 
@@ -235,38 +229,27 @@ TEST_P(SaveDependencyTest, EveryPageSaveTakesItsLocksInTheDeclaredOrder)
     int saved = 0;
     ForEachAddingPage(view, [&](const EmpPageSpec& spec, CBasePage* page) {
         SCOPED_TRACE(spec.pageClass);
-        ScriptedMessages messages;
         QString table;
-        int before = -1;
+        QString failure;
         QStringList taken;
         QStringList outOfOrder;
-        CModalDriver::Push([&](CDialog& dialog) {
-            auto* record = dynamic_cast<CBaseDialog*>(&dialog);
-            table = record ? record->m_pSet->GetTableName() : QString();
-            before = record ? RowsOf(table) : RowsEverywhere();
-            FillAsAPersonWould(dialog);
-            dialog.Click(IDOK);
-            if (!dialog.HasEnded())
-                dialog.Click(IDCANCEL);
-        });
         {
             // From Add to the end of its save, which a page may write after its dialog has closed.
             const LockOrderRecorder recorder;
-            page->Click(IDC_ADD);
+            failure = AddAsAPerson(page, Db(), 7, &table, WhatAPersonChoosesOn(spec.page));
             taken = recorder.Taken();
             outOfOrder = recorder.OutOfOrder();
         }
-        CModalDriver::Clear();
-        const bool wrote = (table.isEmpty() ? RowsEverywhere() : RowsOf(table)) > before;
-        saved += wrote ? 1 : 0;
-        if (wrote) {
+        EXPECT_EQ(failure, QString());
+        if (failure.isEmpty()) {
+            ++saved;
             EXPECT_FALSE(taken.isEmpty());
             EXPECT_TRUE(outOfOrder.isEmpty()) << outOfOrder.join(u'\n').toStdString() << "\nin\n"
                                               << taken.join(u'\n').toStdString();
         }
         PutBackEmployee(table);
     });
-    EXPECT_GE(saved, 10) << "every history tab and the holidays were saved";
+    EXPECT_GE(saved, 10) << "every history tab and the holidays";
 }
 
 KESTRO_ALL_BACKENDS(SaveDependencyTest);

@@ -1019,6 +1019,74 @@ TEST_P(ScreenTest, EveryWindowTheScreenDesignerLaysOutHasALayoutKeyOfItsOwn)
     }
 }
 
+// Dialog and form ids that two kinds of window share by design, each with its reason. Every
+// other id (a dialog's, a page's, a report form's) is one kind's.
+const std::map<unsigned, const char*>& SharedDialogIds()
+{
+    static const char* const chart = "a chart's options dialog and the chart it opens are one topic";
+    static const char* const diary = "a diary's criteria form and the diary window it opens are one topic";
+    static const std::map<unsigned, const char*> shared = {
+        {305, chart}, {308, chart}, {309, chart}, {310, chart}, {311, chart}, {312, chart}, {313, chart}, {314, chart},
+        {396, diary}, {397, diary}, {411, diary},
+    };
+    return shared;
+}
+
+// The dialog and form ids a window and everything in it go by, each with the kind of window
+// that has it: the topic F1 opens in a window of the workspace, a dialog's or page's help id
+// (which a dialog laid out from a template takes from its id), a report form's, and a Screen
+// Designer layout key. A list window is left out: its topic is, by design, the id of the
+// record dialog it opens (`.helpId = CLocDlg::IDD`), which stands for both. Topics that are no
+// dialog's or form's (a command's, the default one) are left out too.
+std::map<unsigned, std::set<std::string>> DialogIdsOf(QWidget* window)
+{
+    std::map<unsigned, std::set<std::string>> ids;
+    const auto add = [&ids](unsigned topic, const QObject& owner) {
+        if (topic > kResourceHelpBase && topic < kResourceHelpBase + 0x10000 && topic != kDefaultHelpContext)
+            ids[topic - kResourceHelpBase].insert(typeid(owner).name());
+    };
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window); frame && frame->widget() && !dynamic_cast<CBaseList*>(frame->widget()))
+        add(ChildWindowHelpContext(frame->widget(), 0), *frame->widget());
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : widgets) {
+        if (auto* dialog = dynamic_cast<CDialog*>(widget); dialog && dialog->m_nIDHelp != 0 && !dynamic_cast<CBaseList*>(widget))
+            add(kResourceHelpBase + dialog->m_nIDHelp, *widget);
+        if (auto* view = dynamic_cast<CBaseView*>(widget); view && view->m_nIDHelp != 0)
+            add(kResourceHelpBase + view->m_nIDHelp, *widget);
+        if (auto* host = dynamic_cast<const CDesignerHost*>(widget); host && host->m_nDialogId != 0)
+            add(kResourceHelpBase + host->m_nDialogId, *widget);
+    }
+    return ids;
+}
+
+// F1 opens the topic of a window's dialog or form id: two kinds of window under one id would
+// open one topic. Every window, page, dialog and report form the checks open has an id no
+// other kind of window has, but those named with their reason above.
+TEST_P(ScreenTest, EveryDialogAndFormIdIsOneKindOfWindows)
+{
+    std::map<unsigned, std::set<std::string>> kinds; // the kinds of window by id
+    std::map<std::string, QString> seenAs;           // a kind's first screen, for the message
+    ForEachScreen([&](const QString& name, QWidget* window) {
+        for (const auto& [id, owners] : DialogIdsOf(window))
+            for (const std::string& kind : owners) {
+                kinds[id].insert(kind);
+                seenAs.emplace(kind, name);
+            }
+    });
+    EXPECT_GE(kinds.size(), 100u) << "the dialogs, pages, report forms and lists of the program";
+    for (const auto& [id, owners] : kinds) {
+        if (owners.size() < 2)
+            continue;
+        QStringList shared;
+        for (const std::string& kind : owners)
+            shared << seenAs[kind];
+        EXPECT_TRUE(SharedDialogIds().contains(id)) << "id " << id << " is taken by " << shared.join(u", ").toStdString();
+    }
+    for (const auto& [id, reason] : SharedDialogIds())
+        EXPECT_GE(kinds[id].size(), 2u) << "id " << id << " is said to be shared (" << reason << ") but is not";
+}
+
 // Alt and a letter reaches one field or command: no window, page or menu marks a letter twice.
 TEST_P(ScreenTest, NoWindowOrMenuMarksALetterTwice)
 {

@@ -10,6 +10,7 @@
 #include "attendance/OpenEndedAbsenceThread.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpView.h"
+#include "employee/EmpWindowRules.h"
 #include "employee/SearchEmployee.h"
 #include "framework/AppDatabase.h"
 #include "framework/BaseWindows.h"
@@ -17,6 +18,7 @@
 #include "framework/ChildFrame.h"
 #include "framework/CodeHolds.h"
 #include "framework/CommandTable.h"
+#include "framework/ListCtrlEX.h"
 #include "framework/OrvaneDoc.h"
 #include "framework/OutsidePrograms.h"
 #include "framework/RecordList.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/PropertySheet.h"
 #include "programs/OrvaneStartup.h"
 #include "programs/tests/AdminSignOn.h"
+#include "programs/tests/EmployeeWindowPages.h"
 #include "programs/tests/FillAsAPerson.h"
 #include "programs/tests/ProgramWindows.h"
 #include "reportengine/BaseView.h"
@@ -44,6 +47,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -92,9 +96,13 @@ protected:
              "[ChangeDefaultTime], [DefaultActionTime], [MaximumActionTime]) VALUES ('Acknowledge', TRUE, 'NRR', FALSE, FALSE, "
              "FALSE, 0, 0)"_s);
         Exec(u"INSERT INTO [v-benefit] ([keyfield]) VALUES ('CAR')"_s);
+        Exec(u"INSERT INTO [v-qualificationlevel] ([QualCode], [Description]) VALUES ('DEG', 'Degree')"_s);
+        Exec(u"INSERT INTO [v-qualsubjects] ([SubjectCode], [Description]) VALUES ('LAW', 'Law')"_s);
         Exec(u"INSERT INTO [v-dept] ([DeptCode]) VALUES ('SALES')"_s);
         Exec(u"INSERT INTO [vHolYearProfiles] ([keyfield]) VALUES ('CAL')"_s);
-        for (int y : {year - 1, year, year + 1})
+        // The year after next too, which a person gives an employee the walk's allocation has
+        // given next year already.
+        for (int y : {year - 1, year, year + 1, year + 2})
             Exec(u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', ?, ?, ?)"_s,
                  {QString::number(y), QDate(y, 1, 1).toString(Qt::ISODate), QDate(y, 12, 31).toString(Qt::ISODate)});
         Exec(u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) "
@@ -118,16 +126,12 @@ protected:
              "VALUES ('V1', 'Clerk', 'OPEN', '2024-01-01', 'SALES')"_s);
         Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Post], [Surname], [Forename]) "
              "VALUES (1, 'V1', 'Clerk', 'Brown', 'Bea')"_s);
-        const QString start = QDate::currentDate().addMonths(1).toString(Qt::ISODate);
-        Exec(u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], [Duration], "
-             "[Internal], [Status], [Type]) VALUES (1, 'FA', 'First aid', ?, ?, 1, FALSE, 'Scheduled', 'Ad Hoc')"_s,
-             {start, start});
+        StoreTrainingChoices(Db());
     }
     void TearDown() override
     {
         CModalDriver::Clear();
-        CModalDriver::SetUnexpected(
-            [](CDialog& dialog) { ADD_FAILURE() << "Unexpected dialog: " << dialog.windowTitle().toStdString(); });
+        FailOnUnexpectedDialogs();
         if (m_replaced) {
             COutsidePrograms::SetLauncher(m_previousLauncher);
             COutsidePrograms::SetUrlOpener(m_previousOpener);
@@ -135,6 +139,11 @@ protected:
         AccessTest::TearDown();
     }
 
+    static void FailOnUnexpectedDialogs()
+    {
+        CModalDriver::SetUnexpected(
+            [](CDialog& dialog) { ADD_FAILURE() << "Unexpected dialog: " << dialog.windowTitle().toStdString(); });
+    }
     static void Flush() { FlushPostedEvents(); }
     static void CloseAll(CMainFrame* frame) { CloseAllWindows(frame); }
 
@@ -176,19 +185,41 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
     CloseAll(frame);
 
     // Every dialog filled as a person would and saved; every question answered Yes. A file is
-    // chosen in the test's own folder, named after the chooser's title.
-    CModalDriver::SetUnexpected([this](CDialog& dialog) {
+    // chosen in the test's own folder, named after the chooser's title. A dialog that stays
+    // open on OK refused what a person typed: it is noted with what the person was told.
+    ScriptedMessages messages;
+    QStringList refused;
+    qsizetype told = 0;
+    QString writing;
+    const auto toldSince = [&messages](qsizetype first) {
+        const QStringList texts = messages.Texts().mid(first);
+        return texts.isEmpty() ? u"nothing"_s : u'"' + texts.join(u"\", \""_s) + u'"';
+    };
+    // What a person chooses beyond filling in the dialog the step at hand opens (an employee
+    // page's, see WhatAPersonChoosesOn).
+    std::function<void(CDialog&)> choosing;
+    CModalDriver::SetUnexpected([&, this](CDialog& dialog) {
         if (auto* chooser = dynamic_cast<CFileChooserDlg*>(&dialog)) {
             chooser->SetPathName(m_files.filePath(dialog.windowTitle() + u".csv"_s));
             chooser->Click(IDOK);
             return;
         }
+        const qsizetype first = messages.Texts().size();
         FillAsAPersonWould(dialog);
-        dialog.Click(IDOK);
+        if (choosing)
+            choosing(dialog);
         if (!dialog.HasEnded())
+            dialog.Click(IDOK);
+        if (!dialog.HasEnded()) {
+            refused << u"%1: dialog \"%2\" refused the save; the person was told %3"_s.arg(writing, dialog.windowTitle(),
+                                                                                              toldSince(first));
             dialog.Click(IDCANCEL);
+        }
     });
-    ScriptedMessages messages;
+    // The walk's handler names what this test holds: it goes before they do.
+    struct WalkEnds {
+        ~WalkEnds() { FailOnUnexpectedDialogs(); }
+    } walkEnds;
     PreviewingReportHost printing;
     LockOrderRecorder recorder;
 
@@ -215,9 +246,6 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
         refusals.emplace_back(u'^' + parts.join(u".+"_s) + u'$');
     }
     refusals.emplace_back(u'^' + QRegularExpression::escape(kRecordExistsMessage) + u"\\.?$"_s);
-    QStringList refused;
-    qsizetype told = 0;
-    QString writing;
     const auto checkRefusals = [&] {
         const QStringList texts = messages.Texts();
         for (qsizetype i = told; i < texts.size(); ++i)
@@ -243,8 +271,12 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
         if (auto* list = dynamic_cast<CRecordListWindow*>(view.data())) {
             if (QWidget* add = list->GetDlgItem(IDC_ADD); add && add->isEnabled()) {
                 step(name + u": Add"_s, u"a list's Add or Delete"_s);
+                const int listed = list->GetList() ? list->GetList()->GetItemCount() : 0;
+                const qsizetype first = messages.Texts().size();
                 list->Click(IDC_ADD);
                 Flush();
+                if (!list->GetList() || list->GetList()->GetItemCount() != listed + 1)
+                    refused << writing + u": the list does not show the row added; the person was told "_s + toldSince(first);
             }
             if (QWidget* remove = list->GetDlgItem(IDC_DELETE);
                 remove && remove->isEnabled() && list->GetList() && list->GetList()->GetItemCount() > 0) {
@@ -314,9 +346,20 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
                 QWidget* add = page ? page->GetDlgItem(IDC_ADD) : nullptr;
                 if (!add || !add->isEnabled())
                     continue;
-                step(name + u": page %1, Add"_s.arg(i + 1), u"a record's page's Add"_s);
+                step(name + u": page %1 (%2), Add"_s.arg(i + 1).arg(page->GetTitle()), u"a record's page's Add"_s);
+                auto* listPage = dynamic_cast<CBasePage*>(page);
+                CListCtrlEX* rows = listPage ? listPage->RecordList() : nullptr;
+                const int listed = rows ? rows->GetItemCount() : 0;
+                const qsizetype first = messages.Texts().size();
+                if (auto* employee = dynamic_cast<CEmpView*>(view.data()))
+                    for (const EmpPageSpec& spec : EmpPageTable())
+                        if (employee->GetPage(spec.page) == page)
+                            choosing = WhatAPersonChoosesOn(spec.page);
                 page->Click(IDC_ADD);
+                choosing = {};
                 Flush();
+                if (rows && stillOpen() && rows->GetItemCount() != listed + 1)
+                    refused << u"%1: the page does not show the row added; the person was told %2"_s.arg(writing, toldSince(first));
             }
         }
         if (!newRecord)
@@ -399,7 +442,25 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
     }
 
     checkRefusals();
-    EXPECT_TRUE(refused.isEmpty()) << "ordinary saves refused:\n" << refused.join(u'\n').toStdString();
+    // The saves this walk does not yet make as a person would, each with why; any other save
+    // refused, or storing nothing, fails.
+    static const std::map<QString, const char*> notYetAsAPerson = {
+        {u"File|Change Password...: "_s, "the walk types 1 as the present password, which is not ADMIN's"},
+        {u"Tables|Company|Holidays|Holiday Years: Add...: "_s, "the walk offers the profile's present year, which it holds"},
+        {u"Tables|Training|Budgeting|Budget Holder: Add: "_s, "the walk leaves the sheet's holder empty"},
+        {u"Tables|Training|Budgeting|Budget Year: Add: "_s, "the walk fills no Periods page to match the periods it types"},
+        {u"Tables|Training|Budgeting|Budget: Add: "_s, "the walk picks no budget year: the company has none"},
+        {u"Tables|Recruitment|Action: Add: "_s, "the walk defines no response"},
+        {u"Tables|Security|User Maintenance: Add: "_s, "the company has no access profile to give"},
+        {u"Tables|Document Maintenance|Recruitment|Standard Documents: Copy: "_s, "the walk keeps the copied document's name"},
+        {u"(Holidays), Add: "_s, "the walk's holiday allocation booked the same days before"},
+    };
+    QStringList unexpected;
+    for (const QString& line : refused)
+        if (std::none_of(notYetAsAPerson.begin(), notYetAsAPerson.end(),
+                         [&line](const auto& known) { return line.contains(known.first); }))
+            unexpected << line;
+    EXPECT_TRUE(unexpected.isEmpty()) << "ordinary saves refused, or that stored nothing:\n" << unexpected.join(u'\n').toStdString();
 
     const QList<LockOrderRecorder::TransactionLocks> transactions = recorder.Transactions();
     std::set<QString> writers;

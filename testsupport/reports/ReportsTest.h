@@ -22,15 +22,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
-#include <ostream>
 #include <vector>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << "\n  \"" << list.join(QStringLiteral("\"\n  \"")).toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 // The application's side of the report engine in a test: a private directory of the
 // test's own, a company name, and print preview written to a PDF file.

@@ -368,7 +368,7 @@ void ReadApplicantForEmployee(long applicantID, const std::function<void(const C
 QString CVXApplicantDoc::s_presetVacancy;
 QString CVXApplicantDoc::s_rememberedFirstAction;
 
-CVXApplicantDoc::CVXApplicantDoc() = default;
+CVXApplicantDoc::CVXApplicantDoc() : CVXRecordDoc(MB_YESNO) {}
 
 void CVXApplicantDoc::SetSelectionText(const QString& vacancyRef)
 {
@@ -437,25 +437,9 @@ bool CVXApplicantDoc::OnOpenDocument(const QString& pathName)
     return loaded;
 }
 
-bool CVXApplicantDoc::CanCloseFrame(CMDIChildWnd*)
+QString CVXApplicantDoc::SaveChangesQuestion() const
 {
-    if (!SaveModified())
-        return false;
-    m_db.CloseApplicant();
-    return true;
-}
-
-bool CVXApplicantDoc::SaveModified()
-{
-    if (!m_bModified)
-        return true;
-    if (IsUnsaved())
-        return QueryCancel();
-    const int answer = AfxMessageBox(kApplicantSaveChanges.arg(m_applicant.ApplicantID).arg(ApplicantNameText(m_applicant)),
-                                     MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDYES)
-        return OnSaveDocument();
-    return answer == IDNO;
+    return kApplicantSaveChanges.arg(m_applicant.ApplicantID).arg(ApplicantNameText(m_applicant));
 }
 
 bool CVXApplicantDoc::OnSaveDocument()
@@ -525,12 +509,9 @@ bool CVXApplicantDoc::WriteApplicant()
     return true;
 }
 
-void CVXApplicantDoc::CloseWindow()
+void CVXApplicantDoc::ReleaseRecord()
 {
     m_db.CloseApplicant();
-    const QList<CMDIChildWnd*> frames = GetFrames();
-    for (CMDIChildWnd* frame : frames)
-        frame->DestroyWindow();
 }
 
 void CVXApplicantDoc::OnFileSave()
@@ -564,21 +545,10 @@ void CVXApplicantDoc::OnFileSave()
     }
 }
 
-bool CVXApplicantDoc::QueryCancel()
+QString CVXApplicantDoc::CancelQuestion() const
 {
-    if (!m_bModified)
-        return true;
-    const QString question = IsUnsaved() ? kApplicantCancelNew
-                                         : kApplicantCancelChanges.arg(m_applicant.ApplicantID).arg(ApplicantNameText(m_applicant));
-    return AfxMessageBox(question, MB_YESNO) == IDYES;
-}
-
-void CVXApplicantDoc::OnFileCancel()
-{
-    if (!QueryCancel())
-        return;
-    m_bModified = false;
-    CloseWindow();
+    return IsUnsaved() ? kApplicantCancelNew
+                       : kApplicantCancelChanges.arg(m_applicant.ApplicantID).arg(ApplicantNameText(m_applicant));
 }
 
 void CVXApplicantDoc::OnDeleteApplicant()
@@ -1356,43 +1326,16 @@ void CVXApplicantView::OnConvertToEmployee()
 
 bool CVXApplicantView::OnCmdMsg(int nID)
 {
-    if (!m_pDocument)
-        return false;
-    switch (nID) {
-    case ID_SAVE:
-        m_pDocument->OnFileSave();
-        return true;
-    case ID_CANCEL:
-        m_pDocument->OnFileCancel();
-        return true;
-    case ID_DELETE_APPLICANT:
-        m_pDocument->OnDeleteApplicant();
-        return true;
-    case ID_NEW_EMPLOYEE:
+    if (m_pDocument && nID == ID_NEW_EMPLOYEE) {
         OnConvertToEmployee();
         return true;
-    default:
-        return false;
     }
+    return VXRecordCommand(m_pDocument, nID, ID_DELETE_APPLICANT);
 }
 
 bool CVXApplicantView::OnUpdateCmdUI(int nID, CCmdUI* ui)
 {
-    if (!m_pDocument)
-        return false;
-    switch (nID) {
-    case ID_SAVE:
-        ui->Enable(m_pDocument->CanSave());
-        return true;
-    case ID_CANCEL:
-        ui->Enable(true);
-        return true;
-    case ID_DELETE_APPLICANT:
-        ui->Enable(m_pDocument->CanDelete());
-        return true;
-    default:
-        return false;
-    }
+    return VXRecordCommandUI(m_pDocument, nID, ui, ID_DELETE_APPLICANT);
 }
 
 // ---- CVXNewApplicantDlg ----------------------------------------------------------------

@@ -141,7 +141,7 @@ bool OpenVacancy(const QString& vacancyRef)
 
 // ---- CVXVacancyDoc -------------------------------------------------------------
 
-CVXVacancyDoc::CVXVacancyDoc() = default;
+CVXVacancyDoc::CVXVacancyDoc() : CVXRecordDoc(MB_YESNO | MB_ICONQUESTION) {}
 
 CVXVacancyView* CVXVacancyDoc::GetView() const
 {
@@ -177,22 +177,9 @@ bool CVXVacancyDoc::OnOpenDocument(const QString& pathName)
     return loaded;
 }
 
-bool CVXVacancyDoc::CanCloseFrame(CMDIChildWnd*)
+QString CVXVacancyDoc::SaveChangesQuestion() const
 {
-    return SaveModified();
-}
-
-bool CVXVacancyDoc::SaveModified()
-{
-    if (!m_bModified)
-        return true;
-    if (m_bNew && !m_bSavedOnce)
-        return QueryCancel();
-    const int answer =
-        AfxMessageBox(kVacancySaveChanges.arg(m_vacancy.VacancyRef, m_vacancy.Post), MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDYES)
-        return OnSaveDocument();
-    return answer == IDNO;
+    return kVacancySaveChanges.arg(m_vacancy.VacancyRef, m_vacancy.Post);
 }
 
 bool CVXVacancyDoc::OnSaveDocument()
@@ -233,13 +220,6 @@ bool CVXVacancyDoc::WriteVacancy()
     return true;
 }
 
-void CVXVacancyDoc::CloseWindow()
-{
-    const QList<CMDIChildWnd*> frames = GetFrames();
-    for (CMDIChildWnd* frame : frames)
-        frame->DestroyWindow();
-}
-
 void CVXVacancyDoc::OnFileSave()
 {
     if (!CanSave() || !OnSaveDocument())
@@ -255,21 +235,9 @@ void CVXVacancyDoc::OnFileSave()
         OpenVacancy(ref);
 }
 
-bool CVXVacancyDoc::QueryCancel()
+QString CVXVacancyDoc::CancelQuestion() const
 {
-    if (!m_bModified)
-        return true;
-    const QString question = (m_bNew && !m_bSavedOnce) ? kVacancyCancelNew
-                                                       : kVacancyCancelChanges.arg(m_vacancy.VacancyRef, m_vacancy.Post);
-    return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
-}
-
-void CVXVacancyDoc::OnFileCancel()
-{
-    if (!QueryCancel())
-        return;
-    m_bModified = false;
-    CloseWindow();
+    return IsUnsaved() ? kVacancyCancelNew : kVacancyCancelChanges.arg(m_vacancy.VacancyRef, m_vacancy.Post);
 }
 
 void CVXVacancyDoc::OnDeleteVacancy()
@@ -596,40 +564,12 @@ void CVXVacancyView::UpdateTitle()
 
 bool CVXVacancyView::OnCmdMsg(int nID)
 {
-    if (!m_pDocument)
-        return false;
-    switch (nID) {
-    case ID_SAVE:
-        m_pDocument->OnFileSave();
-        return true;
-    case ID_CANCEL:
-        m_pDocument->OnFileCancel();
-        return true;
-    case ID_DELETE_VACANCY:
-        m_pDocument->OnDeleteVacancy();
-        return true;
-    default:
-        return false;
-    }
+    return VXRecordCommand(m_pDocument, nID, ID_DELETE_VACANCY);
 }
 
 bool CVXVacancyView::OnUpdateCmdUI(int nID, CCmdUI* ui)
 {
-    if (!m_pDocument)
-        return false;
-    switch (nID) {
-    case ID_SAVE:
-        ui->Enable(m_pDocument->CanSave());
-        return true;
-    case ID_CANCEL:
-        ui->Enable(true);
-        return true;
-    case ID_DELETE_VACANCY:
-        ui->Enable(m_pDocument->CanDelete());
-        return true;
-    default:
-        return false;
-    }
+    return VXRecordCommandUI(m_pDocument, nID, ui, ID_DELETE_VACANCY);
 }
 
 #include "moc_VacancyWindow.cpp"

@@ -7,7 +7,6 @@
 #include "VacancyWindow.h"
 
 #include "framework/AppControls.h"
-#include "framework/CalendarDlg.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/CommonTexts.h"
@@ -80,16 +79,6 @@ void ApplicantRegisterStrings()
         return true;
     }();
     Q_UNUSED(once);
-}
-
-void ApplicantPickDate(CControlHost* host, int editId, QWidget* parent)
-{
-    auto* edit = host->Item<CMaskEdit>(editId);
-    if (!edit || edit->isReadOnly() || !edit->isEnabled())
-        return;
-    CCalendarDlg picker(parent);
-    picker.AttachEdit(edit, true);
-    picker.DoModal();
 }
 
 // Fills a code list from `sql`: the codes, a blank when there is at least one, and a
@@ -368,7 +357,9 @@ void ReadApplicantForEmployee(long applicantID, const std::function<void(const C
 QString CVXApplicantDoc::s_presetVacancy;
 QString CVXApplicantDoc::s_rememberedFirstAction;
 
-CVXApplicantDoc::CVXApplicantDoc() : CVXRecordDoc(MB_YESNO) {}
+CVXApplicantDoc::CVXApplicantDoc() : CVXRecordDoc(MB_YESNO)
+{
+}
 
 void CVXApplicantDoc::SetSelectionText(const QString& vacancyRef)
 {
@@ -821,7 +812,7 @@ bool CVXApplicantBasicPage::OnCommand(int id, int code)
     else if (id == IDC_VACANCY_LIST && code == CBN_SELCHANGE)
         OnVacancyChange();
     else if (id == IDC_ENQUIRY_PICK && code == BN_CLICKED) {
-        ApplicantPickDate(this, IDC_ENQUIRY_DATE, this);
+        VXRecordPickDate(this, IDC_ENQUIRY_DATE, this);
         return true;
     } else if (id == IDC_VACANCY_OPEN && code == BN_CLICKED) {
         if (m_pApplicant && !m_pApplicant->VacancyRef.isEmpty())
@@ -964,7 +955,7 @@ void CVXApplicantPersonalPage::ShowAge()
 bool CVXApplicantPersonalPage::OnCommand(int id, int code)
 {
     if (id == IDC_DOB_PICK && code == BN_CLICKED) {
-        ApplicantPickDate(this, IDC_DATE_OF_BIRTH, this);
+        VXRecordPickDate(this, IDC_DATE_OF_BIRTH, this);
         ShowAge();
         return true;
     }
@@ -1136,7 +1127,7 @@ bool CVXApplicantFirstActionPage::OnCommand(int id, int code)
     else if (id == IDC_ACTION && code == CBN_SELCHANGE)
         OnActionChange();
     else if (id == IDC_DATE_PICK && code == BN_CLICKED) {
-        ApplicantPickDate(this, IDC_ACTION_DATE, this);
+        VXRecordPickDate(this, IDC_ACTION_DATE, this);
         return true;
     }
     return CVXBaseApplicantPage::OnCommand(id, code);

@@ -1,11 +1,16 @@
 #include "VXRecordDoc.h"
 
+#include "framework/CalendarDlg.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
+#include "framework/MaskEdit.h"
 #include "platform/ui/Commands.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
 
-CVXRecordDoc::CVXRecordDoc(unsigned cancelStyle) : m_cancelStyle(cancelStyle) {}
+CVXRecordDoc::CVXRecordDoc(unsigned cancelStyle) : m_cancelStyle(cancelStyle)
+{
+}
 
 bool CVXRecordDoc::CanCloseFrame(CMDIChildWnd*)
 {
@@ -78,4 +83,14 @@ bool VXRecordCommandUI(const CVXRecordDoc* document, int nID, CCmdUI* ui, int de
     else
         return false;
     return true;
+}
+
+void VXRecordPickDate(CControlHost* host, int editId, QWidget* parent)
+{
+    auto* edit = host->Item<CMaskEdit>(editId);
+    if (!edit || edit->isReadOnly() || !edit->isEnabled())
+        return;
+    CCalendarDlg picker(parent);
+    picker.AttachEdit(edit, true);
+    picker.DoModal();
 }

@@ -5,7 +5,9 @@
 #include <QString>
 
 class CCmdUI;
+class CControlHost;
 class CMDIChildWnd;
+class QWidget;
 
 // The document of a recruitment record window (a vacancy's, an applicant's): the flags of
 // the record's life and what both windows do alike around a save (ask before a close or a
@@ -50,7 +52,7 @@ protected:
     // The cancel question of a record never written, or of the changes to a written one.
     virtual QString CancelQuestion() const = 0;
     // What the window holds of the record, given up before it closes.
-    virtual void ReleaseRecord() {}
+    virtual void ReleaseRecord() { }
 
     bool m_bModified = false;
 
@@ -63,3 +65,6 @@ private:
 // without a document.
 bool VXRecordCommand(CVXRecordDoc* document, int nID, int deleteId);
 bool VXRecordCommandUI(const CVXRecordDoc* document, int nID, CCmdUI* ui, int deleteId);
+
+// The calendar for a record window's date field `editId`, when the field takes a date now.
+void VXRecordPickDate(CControlHost* host, int editId, QWidget* parent);

@@ -7,7 +7,6 @@
 #include "VacancyLetters.h"
 #include "VacancyCosts.h"
 
-#include "framework/CalendarDlg.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/CommonTexts.h"
@@ -50,16 +49,6 @@ void VacancyRegisterStrings()
         return true;
     }();
     Q_UNUSED(once);
-}
-
-void VacancyPickDate(CControlHost* host, int editId, QWidget* parent)
-{
-    auto* edit = host->Item<CMaskEdit>(editId);
-    if (!edit || edit->isReadOnly() || !edit->isEnabled())
-        return;
-    CCalendarDlg picker(parent);
-    picker.AttachEdit(edit, true);
-    picker.DoModal();
 }
 
 const RecordFields<CVXVacancy>& VacancyMainFields()
@@ -141,7 +130,9 @@ bool OpenVacancy(const QString& vacancyRef)
 
 // ---- CVXVacancyDoc -------------------------------------------------------------
 
-CVXVacancyDoc::CVXVacancyDoc() : CVXRecordDoc(MB_YESNO | MB_ICONQUESTION) {}
+CVXVacancyDoc::CVXVacancyDoc() : CVXRecordDoc(MB_YESNO | MB_ICONQUESTION)
+{
+}
 
 CVXVacancyView* CVXVacancyDoc::GetView() const
 {
@@ -391,7 +382,7 @@ bool CVXVacancyBasicPage::OnCommand(int id, int code)
                                                {IDC_CLOSED_DATE_PICK, IDC_CLOSED_DATE}};
         for (const auto& [pick, edit] : pickers) {
             if (id == pick) {
-                VacancyPickDate(this, edit, this);
+                VXRecordPickDate(this, edit, this);
                 return true;
             }
         }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "VXDatabase.h"
-#include "VXRecords.h"
 #include "ApplicantWindow.h"
+#include "VXDatabase.h"
 #include "VXRecordDoc.h"
+#include "VXRecords.h"
 
 #include "framework/BaseWindows.h"
 #include "framework/OrvaneDoc.h"

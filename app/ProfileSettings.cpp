@@ -154,8 +154,10 @@ int ProfileSettingIndex(const char* column)
 
 namespace ProfileSettingRules {
 
+// clang-format off
 int Total() { return IndexOf("Total"); }
 int HideSalary() { return IndexOf("Salary"); }
+// clang-format on
 bool IsPage(int index)
 {
     const auto& items = ProfileSettingItems();
@@ -176,10 +178,12 @@ const std::vector<int>& Pages()
     }();
     return pages;
 }
+// clang-format off
 int SalaryHistory() { return IndexOf("SalaryHistory"); }
 int ScreenDesigner() { return IndexOf("ScreenDesigner"); }
 int TrainingQX() { return IndexOf("Training"); }
 int TrainingReport() { return IndexOf("TrainingList"); }
+// clang-format on
 
 void OnSelChange(std::vector<CSettingState>& items, int selected)
 {

@@ -171,6 +171,7 @@ constexpr BoundColumn kEmployeeColumns[] = {
 };
 
 // The absence record set's columns, in its order.
+// clang-format off
 constexpr BoundColumn kAbsenceColumns[] = {
     {"[empid]", FieldKind::Long},
     {"[datefrom]", FieldKind::Date},
@@ -180,6 +181,7 @@ constexpr BoundColumn kAbsenceColumns[] = {
     {"[comments]", FieldKind::LongText},
     {"[OpenEnded]", FieldKind::Bool},
 };
+// clang-format on
 
 // One row held the way a record set holds it: a typed member for each column.
 class RowValues {

@@ -12,6 +12,7 @@
 #include "employee/Work2Page.h"
 #include "employee/WorkPage.h"
 
+// clang-format off
 CBasePage* CreateEmpPageMain() { return new CMainPage; }
 CBasePage* CreateEmpPageAddress() { return new CAddressPage; }
 CBasePage* CreateEmpPageNextOfKin() { return new CNextOfKinPage; }
@@ -23,6 +24,7 @@ CBasePage* CreateEmpPageWork() { return new CWorkPage; }
 CBasePage* CreateEmpPageWork2() { return new CWork2Page; }
 CBasePage* CreateEmpPageLeaver() { return new CLeaverPage; }
 CBasePage* CreateEmpPageBenefits() { return new CBenefitsPage; }
+// clang-format on
 
 std::span<const EmpPageFactoryEntry> EmpPageFactories()
 {

@@ -295,12 +295,20 @@ QString OwnKindOverlapRefusal(int kind, long empId, const QString& start, const 
 
 std::span<const DatedRecordTable> CommencementDatedRecords()
 {
+    // clang-format off
     static const DatedRecordTable kDatedRecords[] = {
-        {"[e-absence]", "DateFrom"},      {"[e-appraisal]", "RDate"},    {"[e-benefit]", "StartDate"},
-        {"[e-carhistory]", "DateIssued"}, {"[e-discipline]", "ActDate"}, {"[e-griev]", "GrDate"},
-        {"[e-hols]", "StartDate"},        {"[e-jobs]", "DateFrom"},      {"[e-notes]", "NDate"},
+        {"[e-absence]", "DateFrom"},
+        {"[e-appraisal]", "RDate"},
+        {"[e-benefit]", "StartDate"},
+        {"[e-carhistory]", "DateIssued"},
+        {"[e-discipline]", "ActDate"},
+        {"[e-griev]", "GrDate"},
+        {"[e-hols]", "StartDate"},
+        {"[e-jobs]", "DateFrom"},
+        {"[e-notes]", "NDate"},
         {"[e-training]", "CourseDate"},
     };
+    // clang-format on
     return kDatedRecords;
 }
 

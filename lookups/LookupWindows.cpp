@@ -9,6 +9,7 @@
 #include "lookups/QualificationLists.h"
 #include "lookups/TabView.h"
 
+// clang-format off
 QWidget* CreateAnalysisCode1List(QWidget* parent) { return CreateView<CAnalysisCode1List>(parent); }
 QWidget* CreateAnalysisCode2List(QWidget* parent) { return CreateView<CAnalysisCode2List>(parent); }
 QWidget* CreateBudgetHolderList(QWidget* parent) { return CreateView<CBudgetHolderList>(parent); }
@@ -23,6 +24,7 @@ QWidget* CreatePostList(QWidget* parent) { return CreateView<CPostList>(parent);
 QWidget* CreateQualLevelList(QWidget* parent) { return CreateView<CQualLevelList>(parent); }
 QWidget* CreateQualSubjectList(QWidget* parent) { return CreateView<CQualSubjectList>(parent); }
 QWidget* CreatePersonnelActionList(QWidget* parent) { return CreateView<CPersonnelActionList>(parent); }
+// clang-format on
 
 QWidget* CreateTabView(const QString& table, QWidget* parent)
 {

@@ -508,7 +508,7 @@ void VXFillLetterList(CListCtrlEX* list, const CVXApplicantActionFilter& letterF
 
 int CVXApplicantActionsPage::s_lastColumn = -1;
 
-CVXApplicantActionsPage::CVXApplicantActionsPage(QWidget* parent) : CVXBaseApplicantPage(u"Actions"_s, parent)
+CVXApplicantActionsPage::CVXApplicantActionsPage(QWidget* parent) : CVXApplicantListPage(u"Actions"_s, parent)
 {
     AddControls({
         {IDC_LIST, ControlKind::Custom, QString(), {},
@@ -538,19 +538,12 @@ bool CVXApplicantActionsPage::OnInitDialog()
     return true;
 }
 
-void CVXApplicantActionsPage::ExchangePage(CDataExchange*, bool) { }
-
-bool CVXApplicantActionsPage::OnSetActive()
+bool CVXApplicantListPage::OnSetActive()
 {
     if (!CVXBaseApplicantPage::OnSetActive())
         return false;
     FillList();
     return true;
-}
-
-void CVXApplicantActionsPage::OnRefresh()
-{
-    FillList();
 }
 
 void CVXApplicantActionsPage::FillList()
@@ -727,7 +720,7 @@ bool CVXApplicantActionsPage::OnCommand(int id, int code)
 
 int CVXApplicantMailMergePage::s_lastColumn = -1;
 
-CVXApplicantMailMergePage::CVXApplicantMailMergePage(QWidget* parent) : CVXBaseApplicantPage(u"Mail Merge"_s, parent)
+CVXApplicantMailMergePage::CVXApplicantMailMergePage(QWidget* parent) : CVXApplicantListPage(u"Mail Merge"_s, parent)
 {
     AddControls({
         {IDC_LIST, ControlKind::Custom, QString(), {},
@@ -768,21 +761,6 @@ void CVXApplicantMailMergePage::OnProduce()
     long actionID = 0;
     if (GetSelectedId(actionID))
         ProduceLetters({actionID});
-}
-
-void CVXApplicantMailMergePage::ExchangePage(CDataExchange*, bool) { }
-
-bool CVXApplicantMailMergePage::OnSetActive()
-{
-    if (!CVXBaseApplicantPage::OnSetActive())
-        return false;
-    FillList();
-    return true;
-}
-
-void CVXApplicantMailMergePage::OnRefresh()
-{
-    FillList();
 }
 
 void CVXApplicantMailMergePage::FillList()

@@ -89,8 +89,26 @@ private:
     CListCtrlEX* m_pList = nullptr;
 };
 
+// A page of a stored applicant that lists rows of its own (its actions, its letters): the
+// list is read again whenever the page is shown or stored rows change elsewhere; the page
+// edits nothing of the applicant's row.
+class CVXApplicantListPage : public CVXBaseApplicantPage {
+public:
+    using CVXBaseApplicantPage::CVXBaseApplicantPage;
+
+    bool OnSetActive() override;
+    void OnRefresh() override { FillList(); }
+    virtual void FillList() = 0;
+    CListCtrlEX* List() const { return m_pList; }
+
+protected:
+    void ExchangePage(CDataExchange*, bool) override { }
+
+    CListCtrlEX* m_pList = nullptr;
+};
+
 // "Actions": every action of a stored applicant, with Respond, Add, Narrative and Convert.
-class CVXApplicantActionsPage : public CVXBaseApplicantPage {
+class CVXApplicantActionsPage : public CVXApplicantListPage {
 public:
     enum : int {
         IDC_INCLUDE_CLOSED = 1706,
@@ -102,24 +120,19 @@ public:
     };
     explicit CVXApplicantActionsPage(QWidget* parent = nullptr);
 
-    bool OnSetActive() override;
-    void OnRefresh() override;
-    void FillList();
+    void FillList() override;
     void OnRespond();
     void OnAddAction();
     void OnNarrative();
     void OnConvert();
     void OnColumnClick(int column);
-    CListCtrlEX* List() const { return m_pList; }
 
 protected:
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
-    void ExchangePage(CDataExchange* pDX, bool validating) override;
 
 private:
     void SelectLastRow();
-    CListCtrlEX* m_pList = nullptr;
     bool m_bDefaultOrder = true;
     bool m_bAscending = true;
     int m_nSortCode = 0;
@@ -128,30 +141,25 @@ private:
 
 // "Mail Merge": the applicant's letters (actions with a letter template); the selected
 // letter is produced in the mail-merge wizard or taken out of the queue.
-class CVXApplicantMailMergePage : public CVXBaseApplicantPage {
+class CVXApplicantMailMergePage : public CVXApplicantListPage {
 public:
     enum : int { IDC_LIST = 1730, IDC_INCLUDE_PRODUCED, IDC_PRODUCE, IDC_DELETE };
     explicit CVXApplicantMailMergePage(QWidget* parent = nullptr);
 
-    bool OnSetActive() override;
-    void OnRefresh() override;
-    void FillList();
+    void FillList() override;
     void OnDeleteLetter();
     // "&Produce..." and a double click: the selected letter goes to a mail-merge wizard.
     void OnProduce();
     void OnColumnClick(int column);
-    CListCtrlEX* List() const { return m_pList; }
 
 protected:
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
-    void ExchangePage(CDataExchange* pDX, bool validating) override;
 
 private:
     // The selected letter's action id; false, after "Please select a line.", when none is.
     bool GetSelectedId(long& actionID);
 
-    CListCtrlEX* m_pList = nullptr;
     bool m_bFirstSort = true;
     bool m_bAscending = true;
     int m_nSortCode = 0;

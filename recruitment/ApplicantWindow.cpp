@@ -7,7 +7,6 @@
 #include "VacancyWindow.h"
 
 #include "framework/AppControls.h"
-#include "framework/CalendarDlg.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/CommonTexts.h"
@@ -80,16 +79,6 @@ void ApplicantRegisterStrings()
         return true;
     }();
     Q_UNUSED(once);
-}
-
-void ApplicantPickDate(CControlHost* host, int editId, QWidget* parent)
-{
-    auto* edit = host->Item<CMaskEdit>(editId);
-    if (!edit || edit->isReadOnly() || !edit->isEnabled())
-        return;
-    CCalendarDlg picker(parent);
-    picker.AttachEdit(edit, true);
-    picker.DoModal();
 }
 
 // Fills a code list from `sql`: the codes, a blank when there is at least one, and a
@@ -368,7 +357,9 @@ void ReadApplicantForEmployee(long applicantID, const std::function<void(const C
 QString CVXApplicantDoc::s_presetVacancy;
 QString CVXApplicantDoc::s_rememberedFirstAction;
 
-CVXApplicantDoc::CVXApplicantDoc() = default;
+CVXApplicantDoc::CVXApplicantDoc() : CVXRecordDoc(MB_YESNO)
+{
+}
 
 void CVXApplicantDoc::SetSelectionText(const QString& vacancyRef)
 {
@@ -437,25 +428,9 @@ bool CVXApplicantDoc::OnOpenDocument(const QString& pathName)
     return loaded;
 }
 
-bool CVXApplicantDoc::CanCloseFrame(CMDIChildWnd*)
+QString CVXApplicantDoc::SaveChangesQuestion() const
 {
-    if (!SaveModified())
-        return false;
-    m_db.CloseApplicant();
-    return true;
-}
-
-bool CVXApplicantDoc::SaveModified()
-{
-    if (!m_bModified)
-        return true;
-    if (IsUnsaved())
-        return QueryCancel();
-    const int answer = AfxMessageBox(kApplicantSaveChanges.arg(m_applicant.ApplicantID).arg(ApplicantNameText(m_applicant)),
-                                     MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDYES)
-        return OnSaveDocument();
-    return answer == IDNO;
+    return kApplicantSaveChanges.arg(m_applicant.ApplicantID).arg(ApplicantNameText(m_applicant));
 }
 
 bool CVXApplicantDoc::OnSaveDocument()
@@ -525,12 +500,9 @@ bool CVXApplicantDoc::WriteApplicant()
     return true;
 }
 
-void CVXApplicantDoc::CloseWindow()
+void CVXApplicantDoc::ReleaseRecord()
 {
     m_db.CloseApplicant();
-    const QList<CMDIChildWnd*> frames = GetFrames();
-    for (CMDIChildWnd* frame : frames)
-        frame->DestroyWindow();
 }
 
 void CVXApplicantDoc::OnFileSave()
@@ -564,21 +536,10 @@ void CVXApplicantDoc::OnFileSave()
     }
 }
 
-bool CVXApplicantDoc::QueryCancel()
+QString CVXApplicantDoc::CancelQuestion() const
 {
-    if (!m_bModified)
-        return true;
-    const QString question = IsUnsaved() ? kApplicantCancelNew
-                                         : kApplicantCancelChanges.arg(m_applicant.ApplicantID).arg(ApplicantNameText(m_applicant));
-    return AfxMessageBox(question, MB_YESNO) == IDYES;
-}
-
-void CVXApplicantDoc::OnFileCancel()
-{
-    if (!QueryCancel())
-        return;
-    m_bModified = false;
-    CloseWindow();
+    return IsUnsaved() ? kApplicantCancelNew
+                       : kApplicantCancelChanges.arg(m_applicant.ApplicantID).arg(ApplicantNameText(m_applicant));
 }
 
 void CVXApplicantDoc::OnDeleteApplicant()
@@ -851,7 +812,7 @@ bool CVXApplicantBasicPage::OnCommand(int id, int code)
     else if (id == IDC_VACANCY_LIST && code == CBN_SELCHANGE)
         OnVacancyChange();
     else if (id == IDC_ENQUIRY_PICK && code == BN_CLICKED) {
-        ApplicantPickDate(this, IDC_ENQUIRY_DATE, this);
+        VXRecordPickDate(this, IDC_ENQUIRY_DATE, this);
         return true;
     } else if (id == IDC_VACANCY_OPEN && code == BN_CLICKED) {
         if (m_pApplicant && !m_pApplicant->VacancyRef.isEmpty())
@@ -994,7 +955,7 @@ void CVXApplicantPersonalPage::ShowAge()
 bool CVXApplicantPersonalPage::OnCommand(int id, int code)
 {
     if (id == IDC_DOB_PICK && code == BN_CLICKED) {
-        ApplicantPickDate(this, IDC_DATE_OF_BIRTH, this);
+        VXRecordPickDate(this, IDC_DATE_OF_BIRTH, this);
         ShowAge();
         return true;
     }
@@ -1166,7 +1127,7 @@ bool CVXApplicantFirstActionPage::OnCommand(int id, int code)
     else if (id == IDC_ACTION && code == CBN_SELCHANGE)
         OnActionChange();
     else if (id == IDC_DATE_PICK && code == BN_CLICKED) {
-        ApplicantPickDate(this, IDC_ACTION_DATE, this);
+        VXRecordPickDate(this, IDC_ACTION_DATE, this);
         return true;
     }
     return CVXBaseApplicantPage::OnCommand(id, code);
@@ -1356,43 +1317,16 @@ void CVXApplicantView::OnConvertToEmployee()
 
 bool CVXApplicantView::OnCmdMsg(int nID)
 {
-    if (!m_pDocument)
-        return false;
-    switch (nID) {
-    case ID_SAVE:
-        m_pDocument->OnFileSave();
-        return true;
-    case ID_CANCEL:
-        m_pDocument->OnFileCancel();
-        return true;
-    case ID_DELETE_APPLICANT:
-        m_pDocument->OnDeleteApplicant();
-        return true;
-    case ID_NEW_EMPLOYEE:
+    if (m_pDocument && nID == ID_NEW_EMPLOYEE) {
         OnConvertToEmployee();
         return true;
-    default:
-        return false;
     }
+    return VXRecordCommand(m_pDocument, nID, ID_DELETE_APPLICANT);
 }
 
 bool CVXApplicantView::OnUpdateCmdUI(int nID, CCmdUI* ui)
 {
-    if (!m_pDocument)
-        return false;
-    switch (nID) {
-    case ID_SAVE:
-        ui->Enable(m_pDocument->CanSave());
-        return true;
-    case ID_CANCEL:
-        ui->Enable(true);
-        return true;
-    case ID_DELETE_APPLICANT:
-        ui->Enable(m_pDocument->CanDelete());
-        return true;
-    default:
-        return false;
-    }
+    return VXRecordCommandUI(m_pDocument, nID, ui, ID_DELETE_APPLICANT);
 }
 
 // ---- CVXNewApplicantDlg ----------------------------------------------------------------

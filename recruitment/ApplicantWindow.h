@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VXDatabase.h"
+#include "VXRecordDoc.h"
 #include "VXRecords.h"
 #include "WizardPage.h"
 
@@ -58,16 +59,13 @@ void ReadApplicantForEmployee(long applicantID, const std::function<void(const C
 
 // The document of an applicant window: the applicant's row as last read or written, the
 // first action of a new applicant and the flags of its life.
-class CVXApplicantDoc : public CDocument {
+class CVXApplicantDoc : public CVXRecordDoc {
     Q_OBJECT
 public:
     CVXApplicantDoc();
 
     CVXApplicant m_applicant;
     CVXFirstAction m_firstAction;
-    bool m_bNew = false;
-    bool m_bOnLastPage = false;
-    bool m_bSavedOnce = false;
 
     // The vacancy the next new applicant takes (set by a vacancy window or by "Add another
     // applicant"); the next new applicant clears it.
@@ -77,32 +75,27 @@ public:
     static QString RememberedFirstAction();
     static void ResetClassValues();
 
-    bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
     CVXApplicantView* GetView() const;
-    // Made by New Applicant and not yet written.
-    bool IsUnsaved() const { return m_bNew && !m_bSavedOnce; }
 
     bool OnNewDocument() override;
     // The path is "APP" and the id; anything else opens nothing.
     bool OnOpenDocument(const QString& pathName) override;
-    bool CanCloseFrame(CMDIChildWnd* frame) override;
-    bool SaveModified() override;
 
-    // The pages' values into the record, then the row written; false when either fails.
-    bool OnSaveDocument();
-    void OnFileSave();
-    void OnFileCancel();
+    bool OnSaveDocument() override;
+    void OnFileSave() override;
     void OnDeleteApplicant();
-    bool CanSave() const { return !m_bNew || m_bOnLastPage; }
-    bool CanDelete() const { return !IsUnsaved(); }
+    void DeleteRecord() override { OnDeleteApplicant(); }
+    bool CanDelete() const override { return !IsUnsaved(); }
 
-    bool QueryCancel();
     bool WriteApplicant();
-    void CloseWindow();
+
+protected:
+    QString SaveChangesQuestion() const override;
+    QString CancelQuestion() const override;
+    // The window's own set of the applicant is closed with it.
+    void ReleaseRecord() override;
 
 private:
-    bool m_bModified = false;
     CVXDatabase m_db;
     static QString s_presetVacancy;
     static QString s_rememberedFirstAction;

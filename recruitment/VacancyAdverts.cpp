@@ -25,6 +25,7 @@ const QList<TVXColumn<CVXVacancyAdvert>>& AdvertColumns()
 {
     using R = CVXVacancyAdvert;
     using K = TVXColumn<R>::Kind;
+    // clang-format off
     static const QList<TVXColumn<R>> columns{
         {"[AdvertID]", K::Long, &R::AdvertID},
         {"[VacancyRef]", K::Text, &R::VacancyRef},
@@ -33,6 +34,7 @@ const QList<TVXColumn<CVXVacancyAdvert>>& AdvertColumns()
         {"[Description]", K::Text, &R::Description},
         {"[Date]", K::Date, &R::Date},
     };
+    // clang-format on
     return columns;
 }
 

@@ -7,7 +7,6 @@
 #include "VacancyLetters.h"
 #include "VacancyCosts.h"
 
-#include "framework/CalendarDlg.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/CommonTexts.h"
@@ -50,16 +49,6 @@ void VacancyRegisterStrings()
         return true;
     }();
     Q_UNUSED(once);
-}
-
-void VacancyPickDate(CControlHost* host, int editId, QWidget* parent)
-{
-    auto* edit = host->Item<CMaskEdit>(editId);
-    if (!edit || edit->isReadOnly() || !edit->isEnabled())
-        return;
-    CCalendarDlg picker(parent);
-    picker.AttachEdit(edit, true);
-    picker.DoModal();
 }
 
 const RecordFields<CVXVacancy>& VacancyMainFields()
@@ -141,7 +130,9 @@ bool OpenVacancy(const QString& vacancyRef)
 
 // ---- CVXVacancyDoc -------------------------------------------------------------
 
-CVXVacancyDoc::CVXVacancyDoc() = default;
+CVXVacancyDoc::CVXVacancyDoc() : CVXRecordDoc(MB_YESNO | MB_ICONQUESTION)
+{
+}
 
 CVXVacancyView* CVXVacancyDoc::GetView() const
 {
@@ -177,22 +168,9 @@ bool CVXVacancyDoc::OnOpenDocument(const QString& pathName)
     return loaded;
 }
 
-bool CVXVacancyDoc::CanCloseFrame(CMDIChildWnd*)
+QString CVXVacancyDoc::SaveChangesQuestion() const
 {
-    return SaveModified();
-}
-
-bool CVXVacancyDoc::SaveModified()
-{
-    if (!m_bModified)
-        return true;
-    if (m_bNew && !m_bSavedOnce)
-        return QueryCancel();
-    const int answer =
-        AfxMessageBox(kVacancySaveChanges.arg(m_vacancy.VacancyRef, m_vacancy.Post), MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDYES)
-        return OnSaveDocument();
-    return answer == IDNO;
+    return kVacancySaveChanges.arg(m_vacancy.VacancyRef, m_vacancy.Post);
 }
 
 bool CVXVacancyDoc::OnSaveDocument()
@@ -233,13 +211,6 @@ bool CVXVacancyDoc::WriteVacancy()
     return true;
 }
 
-void CVXVacancyDoc::CloseWindow()
-{
-    const QList<CMDIChildWnd*> frames = GetFrames();
-    for (CMDIChildWnd* frame : frames)
-        frame->DestroyWindow();
-}
-
 void CVXVacancyDoc::OnFileSave()
 {
     if (!CanSave() || !OnSaveDocument())
@@ -255,21 +226,9 @@ void CVXVacancyDoc::OnFileSave()
         OpenVacancy(ref);
 }
 
-bool CVXVacancyDoc::QueryCancel()
+QString CVXVacancyDoc::CancelQuestion() const
 {
-    if (!m_bModified)
-        return true;
-    const QString question = (m_bNew && !m_bSavedOnce) ? kVacancyCancelNew
-                                                       : kVacancyCancelChanges.arg(m_vacancy.VacancyRef, m_vacancy.Post);
-    return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
-}
-
-void CVXVacancyDoc::OnFileCancel()
-{
-    if (!QueryCancel())
-        return;
-    m_bModified = false;
-    CloseWindow();
+    return IsUnsaved() ? kVacancyCancelNew : kVacancyCancelChanges.arg(m_vacancy.VacancyRef, m_vacancy.Post);
 }
 
 void CVXVacancyDoc::OnDeleteVacancy()
@@ -423,7 +382,7 @@ bool CVXVacancyBasicPage::OnCommand(int id, int code)
                                                {IDC_CLOSED_DATE_PICK, IDC_CLOSED_DATE}};
         for (const auto& [pick, edit] : pickers) {
             if (id == pick) {
-                VacancyPickDate(this, edit, this);
+                VXRecordPickDate(this, edit, this);
                 return true;
             }
         }
@@ -596,40 +555,12 @@ void CVXVacancyView::UpdateTitle()
 
 bool CVXVacancyView::OnCmdMsg(int nID)
 {
-    if (!m_pDocument)
-        return false;
-    switch (nID) {
-    case ID_SAVE:
-        m_pDocument->OnFileSave();
-        return true;
-    case ID_CANCEL:
-        m_pDocument->OnFileCancel();
-        return true;
-    case ID_DELETE_VACANCY:
-        m_pDocument->OnDeleteVacancy();
-        return true;
-    default:
-        return false;
-    }
+    return VXRecordCommand(m_pDocument, nID, ID_DELETE_VACANCY);
 }
 
 bool CVXVacancyView::OnUpdateCmdUI(int nID, CCmdUI* ui)
 {
-    if (!m_pDocument)
-        return false;
-    switch (nID) {
-    case ID_SAVE:
-        ui->Enable(m_pDocument->CanSave());
-        return true;
-    case ID_CANCEL:
-        ui->Enable(true);
-        return true;
-    case ID_DELETE_VACANCY:
-        ui->Enable(m_pDocument->CanDelete());
-        return true;
-    default:
-        return false;
-    }
+    return VXRecordCommandUI(m_pDocument, nID, ui, ID_DELETE_VACANCY);
 }
 
 #include "moc_VacancyWindow.cpp"

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "VXDatabase.h"
-#include "VXRecords.h"
 #include "ApplicantWindow.h"
+#include "VXDatabase.h"
+#include "VXRecordDoc.h"
+#include "VXRecords.h"
 
 #include "framework/BaseWindows.h"
 #include "framework/OrvaneDoc.h"
@@ -28,44 +29,33 @@ bool OpenVacancy(const QString& vacancyRef);
 
 // The document of a vacancy window: the vacancy's row as last read or written, and the
 // three flags of its life (made by New Vacancy, the wizard's last page shown, written once).
-class CVXVacancyDoc : public CDocument {
+class CVXVacancyDoc : public CVXRecordDoc {
     Q_OBJECT
 public:
     CVXVacancyDoc();
 
     CVXVacancy m_vacancy;
-    bool m_bNew = false;
-    bool m_bOnLastPage = false;
-    bool m_bSavedOnce = false;
 
-    bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
     CVXVacancyView* GetView() const;
 
     bool OnNewDocument() override;
     // The path is "VAC " and the reference; a reference no row has opens nothing.
     bool OnOpenDocument(const QString& pathName) override;
-    bool CanCloseFrame(CMDIChildWnd* frame) override;
-    bool SaveModified() override;
 
-    // The pages' values into the record, then the row written; false when either fails.
-    bool OnSaveDocument();
-    // Save (Ctrl+S and Finish), Cancel, Delete Vacancy.
-    void OnFileSave();
-    void OnFileCancel();
+    bool OnSaveDocument() override;
+    // Save (Ctrl+S and Finish), Delete Vacancy.
+    void OnFileSave() override;
     void OnDeleteVacancy();
-    bool CanSave() const { return !m_bNew || m_bOnLastPage; }
-    bool CanDelete() const { return !m_bNew; }
+    void DeleteRecord() override { OnDeleteVacancy(); }
+    bool CanDelete() const override { return !m_bNew; }
 
-    // Whether the user lets changes go (always, with none).
-    bool QueryCancel();
     bool WriteVacancy();
 
-private:
-    // Closes the window without asking.
-    void CloseWindow();
+protected:
+    QString SaveChangesQuestion() const override;
+    QString CancelQuestion() const override;
 
-    bool m_bModified = false;
+private:
     QString m_storedStatus; // the status as last read or written: the delete re-checks it
     CVXDatabase m_db;
 };

@@ -237,10 +237,12 @@ void CRepLOS::WriteReport(CReportTable& table)
     EchoChoices(table);
     if (byService)
         table.Echo(QStringLiteral("In Order of Length of Service"));
+    // clang-format off
     table.Heading(Captions({{u"Employee ID"_s, 11},
                             {u"Employee Name"_s, 33},
                             {u"Start Date"_s, 12},
                             {u"Length Of Service (Years.Months)"_s, 32}}));
+    // clang-format on
     table.Begin();
 
     CReportSql sql;

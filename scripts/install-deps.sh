@@ -29,6 +29,9 @@ test_packages=(
   postgresql postgresql-contrib
   # The German locale, made below, for a test that has the server speak German.
   locales
+  # The formatter the formatting check runs (scripts/format.sh): version 14, whose layout the
+  # tree is kept in.
+  clang-format-14
   # An X server without a screen, for the start-up benchmark's run on a real display
   # (xvfb-run needs xauth).
   xvfb xauth

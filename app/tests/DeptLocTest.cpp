@@ -253,6 +253,7 @@ TEST_P(AccessFilterTest, RowsOfOneUserAreDeletedAlone)
 TEST_P(AccessFilterTest, RestrictedNoteCategories)
 {
     Exec(QStringLiteral("INSERT INTO [v-notesprofile] ([Profile], [NotesCat]) VALUES ('CLERK', 'DISCIPLINE')"));
+    // clang-format off
     struct {
         const char* profile;
         const char* category;
@@ -264,6 +265,7 @@ TEST_P(AccessFilterTest, RestrictedNoteCategories)
         {"", "DISCIPLINE", false},
         {"CLERK", "MEDICAL' OR '1'='1", false},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(CNotesProfile::IsCategoryRestricted(Q(c.profile), Q(c.category)), c.restricted) << c.profile << "/" << c.category;
     Exec(QStringLiteral("DROP TABLE [v-notesprofile]"));

@@ -201,6 +201,7 @@ TEST_F(ShellWorkTest, OutsideProgramsOnlyFromSafeSettings)
         const char* value;
         bool runs;
     };
+    // clang-format off
     const Case cases[] = {
         {"/bin/true", true},
         {"bin/true", false},                      // not an absolute path
@@ -208,6 +209,7 @@ TEST_F(ShellWorkTest, OutsideProgramsOnlyFromSafeSettings)
         {"/no/such/program", false},
         {"sh -c 'echo hello'", false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         WriteProgramSettings({{QStringLiteral("Updater"), QString::fromLatin1(c.value)}});

@@ -108,6 +108,7 @@ protected:
 TEST_P(UserTest, ChangePasswordChangesOnlyThatUsersRowAndOnlyWithTheOldPassword)
 {
     const QString others = StoredPassword(QStringLiteral("MG"));
+    // clang-format off
     struct {
         const char* initials;
         const char* oldPassword;
@@ -119,6 +120,7 @@ TEST_P(UserTest, ChangePasswordChangesOnlyThatUsersRowAndOnlyWithTheOldPassword)
         {"JS' OR '1'='1", "SECRET", false},
         {"JS", "secret", true},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const QString before = StoredPassword(QStringLiteral("JS"));
         EXPECT_EQ(CUserSet::ChangePassword(QString::fromLatin1(c.initials), QString::fromLatin1(c.oldPassword), QStringLiteral("NEWPW")), c.ok)

@@ -184,6 +184,7 @@ TEST(DesignerRulesTest, ClickSelectsTheInnermostControl)
         QPoint click;
         int expected;
     };
+    // clang-format off
     const Case cases[] = {
         {{group, edit}, QPoint(50, 50), 1}, // the edit inside the group box, either order
         {{edit, group}, QPoint(50, 50), 0},
@@ -192,6 +193,7 @@ TEST(DesignerRulesTest, ClickSelectsTheInnermostControl)
         {{group, edit}, QPoint(400, 400), -1},
         {{QRect(), group}, QPoint(20, 20), 1}, // an entry without a window is never hit
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(SelectControlAt(c.rects, c.click), c.expected);
 }

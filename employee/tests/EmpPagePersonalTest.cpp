@@ -97,6 +97,7 @@ TEST_P(EmpPagePersonalTest, MainPageTakesTheNamesTitleAndNINumber)
 // year, is stored as meant; the full forms still are.
 TEST_P(EmpPagePersonalTest, ABirthDateTypedWithOneDigitDayOrMonthIsStoredAsMeant)
 {
+    // clang-format off
     const struct {
         QString typed;
         QString shown;
@@ -110,6 +111,7 @@ TEST_P(EmpPagePersonalTest, ABirthDateTypedWithOneDigitDayOrMonthIsStoredAsMeant
         {u"12/01/1985"_s, u"12/01/1985"_s, u"1985-01-12"_s},
         {u"12011985"_s, u"12/01/1985"_s, u"1985-01-12"_s},
     };
+    // clang-format on
     long id = 10;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

@@ -25,6 +25,7 @@ TEST(EmpPageRules, YearsAndMonthsText)
 TEST(EmpPageRules, DateOfBirth)
 {
     const QDate today(2024, 6, 15);
+    // clang-format off
     const struct {
         const char* dob;
         bool future, under16;
@@ -39,6 +40,7 @@ TEST(EmpPageRules, DateOfBirth)
         {"", false, false, 0, 0, 0},
         {"not a date", false, false, 0, 0, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const DateOfBirthCheck check = CheckDateOfBirth(QString::fromLatin1(c.dob), today);
         EXPECT_EQ(check.inFuture, c.future) << c.dob;

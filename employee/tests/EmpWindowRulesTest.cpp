@@ -320,6 +320,7 @@ TEST(EmpDrop, EffectShortcutAndCapabilityRules)
         bool inside, ctrl, shift;
         EDropEffect effect;
     };
+    // clang-format off
     const EffectCase effects[] = {
         {false, true, true, EDropEffect::None},
         {true, true, true, EDropEffect::Link},
@@ -327,6 +328,7 @@ TEST(EmpDrop, EffectShortcutAndCapabilityRules)
         {true, false, true, EDropEffect::Move},
         {true, false, false, EDropEffect::Move},
     };
+    // clang-format on
     for (const EffectCase& c : effects)
         EXPECT_EQ(DropEffectFor(c.inside, c.ctrl, c.shift), c.effect) << c.inside << c.ctrl << c.shift;
 

@@ -302,6 +302,7 @@ TEST_P(EmployeeLookupTest, TheTreeMarksNoLeaverForAProfileHidingWhoHasLeft)
 {
     Add({{1, u"Smith"_s, u"John"_s, QString()}, {2, u"Smyth"_s, u"Jane"_s, QString(), true}, {3, u"Adams"_s, u"Ann"_s, QString()}});
     RegisterHiddenColumnRule(); // as the employee area's start-up installs it
+    // clang-format off
     const struct {
         QStringList settings; // none: ADMIN
         bool marked;
@@ -310,6 +311,7 @@ TEST_P(EmployeeLookupTest, TheTreeMarksNoLeaverForAProfileHidingWhoHasLeft)
                  {{u"Leaver"_s}, true},
                  {{u"Work"_s, u"Leaver"_s}, false},
                  {{u"Total"_s}, false}};
+    // clang-format on
     int user = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings.join(u'+').toStdString());

@@ -86,6 +86,7 @@ TEST(CommonDialogsCalendar, CellsShareTheirBordersAndPointsFindTheirCell)
         QPoint point;
         int cell;
     };
+    // clang-format off
     const PointCase cases[] = {
         {{15, 25}, 0},   // a header
         {{75, 25}, 6},   // Sunday's header
@@ -96,6 +97,7 @@ TEST(CommonDialogsCalendar, CellsShareTheirBordersAndPointsFindTheirCell)
         {{5, 45}, -1},   // left of the grid
         {{15, 165}, -1}, // below it
     };
+    // clang-format on
     for (const PointCase& c : cases)
         EXPECT_EQ(CalendarCellAt(area, c.point), c.cell) << c.point.x() << "," << c.point.y();
 }
@@ -261,6 +263,7 @@ TEST(CommonDialogsUpDown, ItsArrowsStandBesideTheirNumberAndStepIt)
 TEST(CommonDialogsAmountDlg, TakesAnAmountWithAtMostTwoDecimals)
 {
     RegisterStrings({{227, u"Enter Amount"_s}, {228, u"Enter the new amount for this period."_s}});
+    // clang-format off
     const struct {
         const char* typed;
         bool accepted;
@@ -275,6 +278,7 @@ TEST(CommonDialogsAmountDlg, TakesAnAmountWithAtMostTwoDecimals)
         {"-1", false, 0, false},    // below the range
         {"10000000", false, 0, false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         ScriptedMessages messages;
         CAmountDlg dlg(nullptr, 227, 228);
@@ -305,6 +309,7 @@ TEST(CommonDialogsAmountDlg, TakesAnAmountWithAtMostTwoDecimals)
 
 TEST(CommonDialogsLookupCombo, SortedListsPutBlanksAndMarkersFirst)
 {
+    // clang-format off
     const struct {
         const char* a;
         const char* b;
@@ -319,6 +324,7 @@ TEST(CommonDialogsLookupCombo, SortedListsPutBlanksAndMarkersFirst)
         {"AB", "ABC", -1},
         {"Zebra", "apple", 1},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const int r = CompareListText(QString::fromLatin1(c.a), QString::fromLatin1(c.b));
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;

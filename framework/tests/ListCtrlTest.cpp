@@ -91,6 +91,7 @@ TEST(ListCtrlHeader, StretchesAndFitsTheLastColumn)
     struct FitCase {
         int stretched, rows, perPage, room, expected;
     };
+    // clang-format off
     const FitCase fits[] = {
         {200, 0, 10, 16, 200},
         {200, 10, 10, 16, 200}, // exactly one page still fits
@@ -98,6 +99,7 @@ TEST(ListCtrlHeader, StretchesAndFitsTheLastColumn)
         {10, 11, 10, 16, 0},
         {200, 11, 10, 0, 200},  // an overlay scroll bar takes no room
     };
+    // clang-format on
     for (const FitCase& c : fits)
         EXPECT_EQ(FittedLastColumnWidth(c.stretched, c.rows, c.perPage, c.room), c.expected) << c.rows;
 }

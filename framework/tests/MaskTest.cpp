@@ -83,6 +83,7 @@ struct ValidCharCase {
 
 TEST(MaskData, ChecksEachMaskCharacter)
 {
+    // clang-format off
     const ValidCharCase cases[] = {
         {"#", 0, u'5', true, u'5'},
         {"#", 0, u'a', false, 0},
@@ -110,6 +111,7 @@ TEST(MaskData, ChecksEachMaskCharacter)
         {"#", -1, u'1', false, 0},
         {"", 5, u'x', true, u'x'},     // no mask: anything
     };
+    // clang-format on
     for (const auto& c : cases) {
         const CDynMaskData data = MaskWith(c.mask);
         QChar ch(c.typed);
@@ -129,6 +131,7 @@ struct StepCase {
 
 TEST(MaskData, StepsBetweenEditablePositions)
 {
+    // clang-format off
     const StepCase cases[] = {
         {kPhone, -1, 1, -1},
         {kPhone, 0, 1, -1},
@@ -144,6 +147,7 @@ TEST(MaskData, StepsBetweenEditablePositions)
         {"", 3, 4, 2},        // free text: every position is editable
         {"", 0, 1, -1},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const CDynMaskData data = MaskWith(c.mask);
         EXPECT_EQ(data.NextEditable(c.from), c.next) << c.mask << " " << c.from;

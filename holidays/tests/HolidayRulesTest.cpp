@@ -41,6 +41,7 @@ TEST(HolidayRules, CarryingOverKeepsTheBalanceUpToTheMaximum)
 
 TEST(HolidayRules, TheNextYearMovesTheClosedYearsStartAndEndOnAYearEach)
 {
+    // clang-format off
     const struct {
         const char* closedStart;
         const char* closedEnd;
@@ -54,6 +55,7 @@ TEST(HolidayRules, TheNextYearMovesTheClosedYearsStartAndEndOnAYearEach)
         {"2023-03-01", "2024-02-29", "2024-03-01", "2025-02-28"}, // an end on a leap day: the end of February
         {"2023-02-28", "2024-02-27", "2024-02-28", "2025-02-27"},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(NextHolidayYear(RuleDay(c.closedStart), RuleDay(c.closedEnd)), std::make_pair(RuleDay(c.start), RuleDay(c.end)))
             << c.closedStart << " " << c.closedEnd;

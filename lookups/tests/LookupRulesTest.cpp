@@ -41,6 +41,7 @@ TEST(LookupRules, TypedValuesAreRefusedWithTheirMessages)
 
 TEST(LookupRules, CodeTests)
 {
+    // clang-format off
     const struct {
         const char* code;
         bool invalidCharacter;
@@ -68,6 +69,7 @@ TEST(LookupRules, CodeTests)
         {"benefit", false, false, false, true},
         {"", false, false, false, false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const QString code = QString::fromLatin1(c.code);
         EXPECT_EQ(HasInvalidCodeCharacter(code), c.invalidCharacter) << c.code;

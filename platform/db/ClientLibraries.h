@@ -20,18 +20,55 @@ class QString;
 // the same backends open the same libraries, so a connection and its reader share one copy.
 
 // Every ODBC function the program calls.
-#define KESTRO_ODBC_FUNCTIONS(X)                                                                                                 \
-    X(SQLAllocHandle)                                                                                                            \
-    X(SQLBindCol) X(SQLBindParameter) X(SQLCloseCursor) X(SQLDataSources) X(SQLDescribeCol) X(SQLExecute) X(SQLFetch)            \
-        X(SQLFreeHandle) X(SQLFreeStmt) X(SQLGetData) X(SQLGetDiagRec) X(SQLGetInfo) X(SQLNumParams) X(SQLNumResultCols)         \
-            X(SQLPrepare) X(SQLRowCount) X(SQLSetEnvAttr) X(SQLSetPos) X(SQLSetStmtAttr)
+// clang-format off
+#define KESTRO_ODBC_FUNCTIONS(X) \
+    X(SQLAllocHandle) \
+    X(SQLBindCol) \
+    X(SQLBindParameter) \
+    X(SQLCloseCursor) \
+    X(SQLDataSources) \
+    X(SQLDescribeCol) \
+    X(SQLExecute) \
+    X(SQLFetch) \
+    X(SQLFreeHandle) \
+    X(SQLFreeStmt) \
+    X(SQLGetData) \
+    X(SQLGetDiagRec) \
+    X(SQLGetInfo) \
+    X(SQLNumParams) \
+    X(SQLNumResultCols) \
+    X(SQLPrepare) \
+    X(SQLRowCount) \
+    X(SQLSetEnvAttr) \
+    X(SQLSetPos) \
+    X(SQLSetStmtAttr)
+// clang-format on
 
 // Every libpq function the program calls.
-#define KESTRO_PQ_FUNCTIONS(X)                                                                                                   \
-    X(PQclear)                                                                                                                   \
-    X(PQcmdTuples) X(PQerrorMessage) X(PQfname) X(PQfreemem) X(PQftype) X(PQgetResult) X(PQgetisnull) X(PQgetlength)             \
-        X(PQgetvalue) X(PQnfields) X(PQntuples) X(PQprepare) X(PQresultErrorField) X(PQresultErrorMessage) X(PQresultStatus)     \
-            X(PQsendQueryParams) X(PQsendQueryPrepared) X(PQsetSingleRowMode) X(PQtransactionStatus) X(PQunescapeBytea)
+// clang-format off
+#define KESTRO_PQ_FUNCTIONS(X) \
+    X(PQclear) \
+    X(PQcmdTuples) \
+    X(PQerrorMessage) \
+    X(PQfname) \
+    X(PQfreemem) \
+    X(PQftype) \
+    X(PQgetResult) \
+    X(PQgetisnull) \
+    X(PQgetlength) \
+    X(PQgetvalue) \
+    X(PQnfields) \
+    X(PQntuples) \
+    X(PQprepare) \
+    X(PQresultErrorField) \
+    X(PQresultErrorMessage) \
+    X(PQresultStatus) \
+    X(PQsendQueryParams) \
+    X(PQsendQueryPrepared) \
+    X(PQsetSingleRowMode) \
+    X(PQtransactionStatus) \
+    X(PQunescapeBytea)
+// clang-format on
 
 #define KESTRO_CLIENT_FUNCTION(name) decltype(&::name) name = nullptr;
 

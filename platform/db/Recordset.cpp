@@ -806,10 +806,12 @@ void RFX_Text(CFieldExchange* pFX, QAnyStringView column, QString& value, int ma
 {
     pFX->Bind(column, FieldKind::Text, &value, maxLength);
 }
+// clang-format off
 void RFX_Long(CFieldExchange* pFX, QAnyStringView column, long& value) { pFX->Bind(column, FieldKind::Long, &value); }
 void RFX_Int(CFieldExchange* pFX, QAnyStringView column, int& value) { pFX->Bind(column, FieldKind::Int, &value); }
 void RFX_Double(CFieldExchange* pFX, QAnyStringView column, double& value) { pFX->Bind(column, FieldKind::Double, &value); }
 void RFX_Bool(CFieldExchange* pFX, QAnyStringView column, bool& value) { pFX->Bind(column, FieldKind::Bool, &value); }
+// clang-format on
 void RFX_LongBinary(CFieldExchange* pFX, QAnyStringView column, QByteArray& value)
 {
     pFX->Bind(column, FieldKind::Binary, &value);

@@ -71,9 +71,11 @@ void DDX_Text(CDataExchange* pDX, int id, QString& value)
         pDX->m_pDlgWnd->SetDlgItemText(id, value);
 }
 
+// clang-format off
 void DDX_Text(CDataExchange* pDX, int id, int& value) { ExchangeNumber(pDX, id, value, true); }
 void DDX_Text(CDataExchange* pDX, int id, long& value) { ExchangeNumber(pDX, id, value, true); }
 void DDX_Text(CDataExchange* pDX, int id, double& value) { ExchangeNumber(pDX, id, value, false); }
+// clang-format on
 
 void DDX_Check(CDataExchange* pDX, int id, int& value)
 {

@@ -1699,6 +1699,7 @@ TEST_F(ReportView, F1ShowsTheFormsHelpTopic)
 
 TEST(ReportViewServices, MoneyIsFormattedTheRegionalWay)
 {
+    // clang-format off
     const struct {
         double value;
         bool noSymbol;
@@ -1711,6 +1712,7 @@ TEST(ReportViewServices, MoneyIsFormattedTheRegionalWay)
         {0, true, u"0.00"_s},
         {1234567.891, true, u"1,234,567.89"_s},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(CBaseView::FormatNumber(c.value, c.noSymbol), c.text) << c.value;
 }

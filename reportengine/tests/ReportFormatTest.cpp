@@ -8,6 +8,7 @@ namespace {
 
 TEST(ReportFormat, LinesAreKnownByTheirFirstCharacters)
 {
+    // clang-format off
     const struct {
         QString line;
         ReportLine kind;
@@ -31,6 +32,7 @@ TEST(ReportFormat, LinesAreKnownByTheirFirstCharacters)
         {u"T#T#x"_s, ReportLine::Other},
         {u" #L#a|"_s, ReportLine::Other},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(ClassifyReportLine(c.line), c.kind) << c.line.toStdString();
 }

@@ -18,6 +18,7 @@ struct WriterFixture {
 
 TEST(ReportWriter, APageIsFullOnlyWhenTheBlockAndTheReserveOverrunIt)
 {
+    // clang-format off
     const struct {
         int y;
         int height;
@@ -34,6 +35,7 @@ TEST(ReportWriter, APageIsFullOnlyWhenTheBlockAndTheReserveOverrunIt)
         {50000, 0, 400, 9400, true, false},  // an export pass has no pages
         {100, 20000, 0, 9400, false, true},  // a block taller than a page
     };
+    // clang-format on
     for (const auto& c : cases) {
         WriterFixture f;
         f.writer.SetY(c.y);

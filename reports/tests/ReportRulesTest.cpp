@@ -8,6 +8,7 @@ using namespace Qt::StringLiterals;
 
 TEST(ReportRules, LengthOfServiceCountsYearsAndMonthsOnly)
 {
+    // clang-format off
     const struct {
         const char* started;
         int year, month;
@@ -21,6 +22,7 @@ TEST(ReportRules, LengthOfServiceCountsYearsAndMonthsOnly)
         {"1999-01-31", 2004, 3, "5.2"},
         {"2004-03-31", 2004, 3, "0.0"},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(LengthOfService(QString::fromLatin1(c.started), c.year, c.month).Text(), QString::fromLatin1(c.expected)) << c.started;
 }

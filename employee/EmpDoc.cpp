@@ -116,6 +116,11 @@ QString CEmpDoc::GetFixedTermEndDate() const
     return EnteredValue(int(EEmpPage::Work), QStringLiteral("FixedTermEndDate")).value_or(m_set.m_FixedTermEndDate).toString();
 }
 
+long CEmpDoc::GetReportsTo() const
+{
+    return long(EnteredValue(int(EEmpPage::Work), QStringLiteral("ReportsTo")).value_or(m_set.m_ReportsTo).toLongLong());
+}
+
 QString CEmpDoc::GetTitle() const
 {
     return EnteredValue(int(EEmpPage::Main), QStringLiteral("title")).value_or(m_set.m_title).toString().trimmed();

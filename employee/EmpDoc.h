@@ -72,6 +72,7 @@ public:
     double GetHolidayDays() const;
     bool IsFixedTerm() const;
     QString GetFixedTermEndDate() const;
+    long GetReportsTo() const; // the manager's id, 0 for none
     QString GetTitle() const; // trimmed at both ends, as are the two names
     QString GetSurname() const;
     QString GetFirstname() const;

@@ -70,6 +70,9 @@ bool CEmpView::WriteRecord()
     request.applicantId = m_bFromApplicant ? m_nApplicantID : 0;
     if (m_bFromApplicant && isNew)
         request.carried = doc->m_carried;
+    // A manager named anew is held by the save, with the employee, in the order of their ids.
+    if (const long reportsTo = doc->GetReportsTo(); reportsTo != (isNew ? 0 : doc->m_set.m_ReportsTo))
+        request.reportsTo = reportsTo;
     request.writePages = [this, doc, isNew, idField](CTransaction&, long empId) -> CResult {
         if (isNew) {
             doc->m_nEmpID = empId;

@@ -27,6 +27,11 @@ inline const QString kEmployeeIdGivenBeforeMessage = QStringLiteral(
 inline const QString kEmployeeIdHandedOutMessage = QStringLiteral(
     "The employee ID %1 has been given to a new employee that a payroll import is adding. Please select another ID.");
 
+// A manager named in Reports To who does not exist, said by the Work page's check and by the
+// save when he was deleted since (no icon on the page).
+inline const QString kReportsToMissingMessage =
+    QStringLiteral("Invalid employee ID. Employee ID does not exist. Enter 0 or a valid employee ID.");
+
 // Delete, in the order the window shows them:
 // 1. refused while a Delegate Place window of the employee is open (string 313);
 inline const QString kDelegatePlaceOpenMessage =

@@ -13,6 +13,8 @@
 #include "framework/JobSet.h"
 #include "framework/RecordGuard.h"
 #include "pay/PayrollImportRun.h"
+#include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/StatementReader.h"
 #include "platform/ui/StringTable.h"
 #include "recruitment/VXSets.h"
@@ -259,6 +261,21 @@ bool HasDiaryActions(long empId, QString* error)
     }
 }
 
+namespace {
+
+// Inside the save's transaction: the manager a save names anew, held until it commits (on a
+// server a key share, which his delete waits for and his own saves do not; SQLite's writer
+// holds the whole file), and refused when he is no longer stored.
+void HoldManager(CDatabase& db, long managerId)
+{
+    const QString share = db.Dialect().Backend() == SqlBackend::PostgreSQL ? QStringLiteral(" FOR KEY SHARE") : QString();
+    if (db.ScalarQuery(QStringLiteral("SELECT [empid] FROM [Employee] WHERE [empid] = ?") + share, {qlonglong(managerId)})
+            .isNull())
+        throw CDBException(kReportsToMissingMessage, CDBException::Kind::RowChanged);
+}
+
+} // namespace
+
 EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSaveRequest& request)
 {
     EmployeeSaveResult result;
@@ -273,6 +290,8 @@ EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSav
         return result;
     }
     bool writing = false; // the rows are being written: a key in use is a duplicate employee
+    // The manager named anew; never the employee himself, whom the Work page refuses.
+    const long manager = request.reportsTo;
     try {
         long id = emp.m_empid;
         if (request.newEmployee) {
@@ -310,12 +329,22 @@ EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSav
         } else {
             result.empId = id;
             // The employee first, as his delete locks him first: one another user deleted
-            // while this window was open is refused, not written to no row.
+            // while this window was open is refused, not written to no row. A new manager is
+            // held beside him in the order of their ids, as every writer of two employees
+            // holds them.
+            if (manager != 0 && manager < id)
+                HoldManager(*db, manager);
             if (const QString refusal = EmployeeGuard(id).Apply(*db); !refusal.isEmpty())
                 throw CDBException(refusal);
+            if (manager > id)
+                HoldManager(*db, manager);
             emp.Edit();
             emp2.Edit();
         }
+        // A new employee is nobody else's to hold yet: his manager is held after his number.
+        if (request.newEmployee && manager != 0)
+            HoldManager(*db, manager);
+        const long storedManager = request.newEmployee ? 0 : emp.m_ReportsTo;
         writing = true;
         if (request.writePages) {
             const CResult pages = request.writePages(transaction, id);
@@ -323,6 +352,9 @@ EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSav
                 throw CDBException(pages.Text().isEmpty() ? QStringLiteral("The employee could not be saved.") : pages.Text(),
                                    pages.GetKind());
         }
+        // A manager the pages named without saying so beforehand is held now.
+        if (emp.m_ReportsTo != 0 && emp.m_ReportsTo != storedManager && emp.m_ReportsTo != manager && emp.m_ReportsTo != id)
+            HoldManager(*db, emp.m_ReportsTo);
         // Each code his rows name anew (his department, location, title...) is held by the
         // writes until the save ends, after him (CBaseSet::Update): a delete of one meanwhile
         // waits and finds him in it, or went first and the save is refused. A code he carries

@@ -62,6 +62,11 @@ struct EmployeeSaveRequest {
     long typedId = 0;
     // The applicant this new employee is made from (0: none); the applicant row records the new id.
     long applicantId = 0;
+    // The manager the pages will write into [ReportsTo] when he is not the one stored (0: the
+    // stored one, or none): held with the employee, the lower id first, so that his delete
+    // waits for the save, and refused with kReportsToMissingMessage when he is gone. A manager
+    // the pages write without being told here is held once they have written him.
+    long reportsTo = 0;
     // Inside the first transaction, once the two rows are started (new) or their edit has
     // begun (existing): every built page copies its values into the two sets, and the pages
     // of a new employee add its first job, pay and holiday-year rows. Return a failure with

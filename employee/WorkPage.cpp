@@ -410,7 +410,7 @@ std::optional<QVariant> CWorkPage::EnteredValue(const QString& field) const
 {
     if (field == u"FixedTerm")
         return m_bFixedTerm;
-    if (field == u"dateemploy" || field == u"holdays" || field == u"FixedTermEndDate")
+    if (field == u"dateemploy" || field == u"holdays" || field == u"FixedTermEndDate" || field == u"ReportsTo")
         return DeclaredValue(field);
     return std::nullopt;
 }

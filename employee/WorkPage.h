@@ -2,6 +2,7 @@
 
 #include "employee/EmpPageBase.h"
 #include "employee/EmpView.h"
+#include "employee/EmployeeMessages.h" // the manager named who does not exist
 
 // The "Work" page of the employee window: the terms of employment (date commenced, fixed
 // term, employment type, holidays, extension, e-mail, reports to, department and location,
@@ -101,7 +102,5 @@ inline const QString kSecurityLevelMessage =
 inline const QString kDeptLocAccessMessage = QStringLiteral("You do not have access to this department/location combination.");
 inline const QString kReportsToSelfMessage =
     QStringLiteral("Invalid employee ID. Employee cannot report to themselves. Enter 0 or a valid employee ID.");
-inline const QString kReportsToMissingMessage =
-    QStringLiteral("Invalid employee ID. Employee ID does not exist. Enter 0 or a valid employee ID.");
 inline const QString kFixedTermOrderMessage =
     QStringLiteral("The employee start date must be before the Fixed Term Employment end date.");

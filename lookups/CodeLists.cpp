@@ -165,7 +165,10 @@ const RecordListSpec<CTabSet3>& CourseActionSpec()
         {
             .command = 32956,
             .editor = &CCourseActionMaintSheet::Edit,
+            // A standard course's action is copied onto every course diaried from it.
             .inUseChecks = {{QStringLiteral("SELECT * FROM DiariedCourse_CourseAction WHERE CourseAction = ?"),
+                             QStringLiteral("The Course Level Action is in use. Cannot Delete.")},
+                            {QStringLiteral("SELECT * FROM StandardCourse_CourseAction WHERE CourseAction = ?"),
                              QStringLiteral("The Course Level Action is in use. Cannot Delete.")}},
             .deleteQuestion = QStringLiteral("Do you want to permanently delete this Course Level Action?"),
         },
@@ -186,7 +189,10 @@ const RecordListSpec<CTabSet3>& DelegateActionSpec()
         {
             .command = 32906,
             .editor = &CDelegateActionMaintSheet::Edit,
+            // A standard course's action is copied onto every place booked on a course of it.
             .inUseChecks = {{QStringLiteral("SELECT * FROM DelegatePlace_DelegateAction WHERE DelegateAction = ?"),
+                             QStringLiteral("The Delegate Level Action is in use. Cannot Delete.")},
+                            {QStringLiteral("SELECT * FROM StandardCourse_DelegateAction WHERE DelegateAction = ?"),
                              QStringLiteral("The Delegate Level Action is in use. Cannot Delete.")}},
             .deleteQuestion = QStringLiteral("Do you want to permanently delete this Delegate Level Action?"),
         },
@@ -284,8 +290,12 @@ void CCodeMaintPage::DoDataExchange(CDataExchange* pDX)
         AfxMessageBox(QStringLiteral("This action is a system action and cannot be added."), MB_ICONEXCLAMATION);
         pDX->Fail();
     }
-    // A row without a name would show as a blank line and be offered as a choice.
-    if (m_spec.freeText && m_strCode.trimmed().isEmpty()) {
+    // A row without a name would show as a blank line and be offered as a choice. Only a name
+    // typed is checked: a blank one stored earlier keeps its name, and its In Use can still be
+    // cleared so that it may be deleted.
+    const auto* sheet = qobject_cast<const CMaintSheet*>(GetSheet());
+    const bool typed = !sheet || sheet->IsAddMode();
+    if (m_spec.freeText && typed && m_strCode.trimmed().isEmpty()) {
         pDX->PrepareEditCtrl(m_spec.codeId);
         AfxMessageBox(kRecordExistsMessage, MB_ICONEXCLAMATION);
         pDX->Fail();

@@ -15,9 +15,14 @@
 #include "VacancyWindow.h"
 
 #include "framework/AreaContext.h"
+#include "framework/CodeHolds.h"
 #include "framework/CommandTable.h"
 #include "framework/ViewFactory.h"
 #include "recruitment/RecruitmentWindowKinds.h"
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
 
 void RegisterRecruitmentArea(CAreaContext& context)
 {
@@ -78,7 +83,15 @@ void RegisterRecruitmentArea(CAreaContext& context)
 
 void DeclareRecruitmentCodeLists()
 {
-    DeclareCodeList(CodeListOf(VXActionListSpec()));
+    // An action names its immediate follow-on, and each of its responses a follow-on, among the
+    // actions: a save naming one holds it against its delete, which clears the follow-ons stored
+    // before it, and one deleted meanwhile is refused rather than left named and never proposed.
+    CodeListDeclaration actions = CodeListOf(VXActionListSpec());
+    actions.uses.push_back(
+        {u"SELECT [Action] FROM [validVXAction] WHERE [ImmediateFollowOnAction] = ?"_s, kActionListInUseMessage});
+    actions.uses.push_back(
+        {u"SELECT [Action] FROM [validVXAction_Response] WHERE [FollowOnAction] = ?"_s, kActionListInUseMessage});
+    DeclareCodeList(std::move(actions));
     DeclareCodeList(CodeListOf(VXProviderListSpec()));
     for (auto spec : {&VXAnalysisCode1Spec, &VXAnalysisCode2Spec, &VXCostTypeSpec, &VXRejectionReasonSpec, &VXSourceSpec})
         DeclareCodeList(CodeListOf(spec()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlDialect.h"
 
 #include <QString>
 
@@ -29,4 +30,19 @@ inline bool WaitsForALockOrEnds(const QString& source, const std::future<QString
         std::this_thread::yield();
     }
     return false;
+}
+
+// Opens `other` as another user's connection to the database `db` is open on, one that gives
+// up waiting for a lock at once, so that a wait shows as a failure rather than a pause. An
+// SQLite database, also one behind ODBC (whose driver keeps a wait of its own), is opened as
+// its file.
+inline void OpenOtherUserWaitingBriefly(CDatabase& other, const CDatabase& db)
+{
+    if (const QString file = db.GetDatabaseFile(); !file.isEmpty()) {
+        other.OpenSqliteFile(file);
+        other.ExecuteSQL(QStringLiteral("PRAGMA busy_timeout = 100"));
+    } else {
+        other.Open(db.GetDataSourceName());
+        other.ExecuteSQL(QStringLiteral("SET lock_timeout = 100"));
+    }
 }

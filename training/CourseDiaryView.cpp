@@ -68,7 +68,7 @@ QList<CCourseDiaryRow> CourseDiaryRows(const CCourseDiaryCriteria& c, bool* ok)
         u"SELECT [DiariedCourse].DiariedCourseID, StartDate, EndDate, CourseCode, Description, Status, Duration, Internal, "
         "MinimumPlaces, MaximumPlaces, (SELECT COUNT(*) FROM [DelegatePlace] WHERE [DelegatePlace].DiariedCourseID = "
         "[DiariedCourse].DiariedCourseID AND [DelegatePlace].[Status] = [DiariedCourse].Status) FROM [DiariedCourse]"_s
-        + where.Where() + u" ORDER BY [DiariedCourse].StartDate, [DiariedCourse].DiariedCourseID"_s;
+        + where.Where() + u" ORDER BY "_s + UndatedFirst(u"[DiariedCourse].StartDate"_s) + u", [DiariedCourse].DiariedCourseID"_s;
     QList<CCourseDiaryRow> rows;
     try {
         CDatabase* db = CAppDatabase::Get(false);

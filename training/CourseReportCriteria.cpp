@@ -155,6 +155,11 @@ QString CCourseConditions::Where() const
     return conditions.isEmpty() ? QString() : u" WHERE "_s + conditions.join(u" AND "_s);
 }
 
+QString UndatedFirst(const QString& column)
+{
+    return u"CASE WHEN "_s + column + u" IS NULL THEN 0 ELSE 1 END, "_s + column;
+}
+
 CCourseConditions CourseConditions(const CCourseDiaryCriteria& c)
 {
     CCourseConditions out;

@@ -48,6 +48,10 @@ struct CCourseConditions {
 };
 CCourseConditions CourseConditions(const CCourseDiaryCriteria& criteria);
 
+// The terms of an ORDER BY that puts the rows without a date in `column` first, then the dated
+// ones by date: the same on every database (SQLite sorts a NULL first, PostgreSQL last).
+QString UndatedFirst(const QString& column);
+
 // The courses of the reports that list places (course delegates, training details): code
 // and description as typed prefixes (their wildcards escaped, ESCAPE '!'), administration,
 // the start-date range while it is chosen, and the statuses and types ticked.

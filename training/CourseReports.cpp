@@ -26,6 +26,22 @@ void EchoCourseCriteria(CReportTable& table, const CCourseDiaryCriteria& criteri
         table.Echo(line);
 }
 
+// A course's date as its reports print it, into `cell` (which keeps its room): day/month/year,
+// or the two slashes alone when it has none.
+void CourseDateCell(const QString& dateText, QString& cell)
+{
+    ReportDateCell(dateText, cell);
+    if (cell.isEmpty())
+        cell += u"//";
+}
+
+QString CourseDateCell(const QString& dateText)
+{
+    QString cell;
+    CourseDateCell(dateText, cell);
+    return cell;
+}
+
 } // namespace
 
 // ---- CSheetReportView ----------------------------------------------------------------------
@@ -158,7 +174,7 @@ void CRepCourseBooking::WriteReport(CReportTable& table)
         "[DiariedCourse].MinimumPlaces, [DiariedCourse].MaximumPlaces, (SELECT COUNT(*) FROM [DelegatePlace] WHERE "
         "[DelegatePlace].DiariedCourseID = [DiariedCourse].DiariedCourseID AND [DelegatePlace].[Status] = ?) "
         "FROM [DiariedCourse]"_s
-        + where.Where() + u" ORDER BY [DiariedCourse].StartDate, [DiariedCourse].DiariedCourseID"_s;
+        + where.Where() + u" ORDER BY "_s + UndatedFirst(u"[DiariedCourse].StartDate"_s) + u", [DiariedCourse].DiariedCourseID"_s;
     QString lastDate;
     bool printed = false;
     RunQuery(sql, QVariantList{kCourseScheduled} + where.values,
@@ -258,13 +274,13 @@ void CRepCourseDiary::WriteReport(CReportTable& table)
         listed = true;
         table.Line()
             .Repeat(repeat)
-            .Cell(ReportDateCell(r.startDate))
+            .Cell(CourseDateCell(r.startDate))
             .Cell(r.courseCode)
             .Cell(r.description)
             .Cell(r.status)
             .Right()
             .Cell(QString::number(r.duration, 'f', 2))
-            .Cell(ReportDateCell(r.endDate))
+            .Cell(CourseDateCell(r.endDate))
             .Cell(r.internal ? u"Internal"_s : u"External"_s)
             .Number(r.delegates)
             .Number(r.minimumPlaces)
@@ -362,8 +378,8 @@ void CRepTrainingDetails::WriteReport(CReportTable& table)
     // Courses without a start date first, on every database.
     const QString order = mode == CCourseSelectEmpPage::EMode::Current
         ? u" ORDER BY [DelegatePlace].EmployeeID, [DelegatePlace].DiariedCourseID"_s
-        : u" ORDER BY [DelegatePlace].EmployeeID, CASE WHEN [DiariedCourse].StartDate IS NULL THEN 0 ELSE 1 END, "
-          "[DiariedCourse].StartDate, [DelegatePlace].DiariedCourseID"_s;
+        : u" ORDER BY [DelegatePlace].EmployeeID, "_s + UndatedFirst(u"[DiariedCourse].StartDate"_s)
+            + u", [DelegatePlace].DiariedCourseID"_s;
     CRepeatKey employee;
     QString startDate;
     RunQuery(
@@ -381,8 +397,8 @@ void CRepTrainingDetails::WriteReport(CReportTable& table)
                 line.Number(q.Int(0));
             line.Repeat(repeat).Part(q, 1).Part(u", ").Part(q, 2).EndCell();
             // A course without a start date shows the date's two slashes alone.
-            ReportDateCell(q.Text(3), startDate);
-            line.Cell(startDate.isEmpty() ? u"//"_s : startDate).Text(q, 4).Text(q, 5).Text(q, 6).Text(q, 7);
+            CourseDateCell(q.Text(3), startDate);
+            line.Cell(startDate).Text(q, 4).Text(q, 5).Text(q, 6).Text(q, 7);
         });
 }
 

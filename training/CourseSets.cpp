@@ -88,6 +88,10 @@ bool CDiariedCourseSet::CreateStandardActions(bool& courseNotWritten, CResult* f
             actions.m_Closed = false;
             actions.m_DateClosed.clear();
             actions.m_Notes.clear();
+            // The action as the standard course stores it: held while its list has it, and
+            // written as stored when another route has deleted it since, so that the course is
+            // still diaried.
+            actions.NameCodes({.asStored = {{QStringLiteral("[CourseAction]"), standard.m_CourseAction}}});
             actions.Update();
         }
     } catch (const CDBException& e) {

@@ -117,6 +117,10 @@ bool CDelegatePlaceSet::CreateStandardActions(bool& placeNotWritten, CResult* fa
             actions.m_Closed = false;
             actions.m_DateClosed.clear();
             actions.m_Notes.clear();
+            // The action as the standard course stores it: held while its list has it, and
+            // written as stored when another route has deleted it since, so that the place is
+            // still booked.
+            actions.NameCodes({.asStored = {{QStringLiteral("[DelegateAction]"), standard.m_DelegateAction}}});
             actions.Update();
         }
     } catch (const CDBException& e) {

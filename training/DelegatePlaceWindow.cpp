@@ -546,10 +546,6 @@ CPlaceView::CPlaceView(CPlaceDoc* document, QWidget* parent)
     m_costsPage.hide();
     m_actionsPage.hide();
     m_pSheet = new CPropertySheetEX(QString(), this);
-    m_pSheet->EmbedIn(this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(1, 1, 1, 1);
-    column->addWidget(m_pSheet, 1);
     SetPlaceTitle(false);
     // Minimised, the window shows the short title; restored, the long one.
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parent))
@@ -557,6 +553,12 @@ CPlaceView::CPlaceView(CPlaceDoc* document, QWidget* parent)
                 [this](Qt::WindowStates, Qt::WindowStates now) { SetPlaceTitle(now.testFlag(Qt::WindowMinimized)); });
     BuildPages(true);
     LoadPages();
+    // Embedded once it holds its pages and they hold the place: the sheet then opens its first
+    // page as the one in front, which fills its status list and answers Escape.
+    m_pSheet->EmbedIn(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->addWidget(m_pSheet, 1);
     m_pSheet->show();
     setMinimumSize(column->minimumSize());
     resize(sizeHint());

@@ -106,11 +106,12 @@ void CRepTrainingCostDetail::WriteReport(CReportTable& table)
     // employee, so only the employees the user may see count (an employee no longer on file
     // hides nobody: the row stays, its name empty).
     QHash<qint64, QList<CostDetailRow>> courseCosts, delegateCosts;
-    RunQuery(u"SELECT DiariedCourseID, [Date], [Description], [CostType], [Cost] FROM [DiariedCourse_Cost] WHERE DiariedCourseID"_s
-                 + chosen + u" ORDER BY DiariedCourseID, [Date], CourseCostID"_s,
-             courses.values, [&courseCosts](const CReportRow& q) {
-                 courseCosts[q.Int(0)].append({q.Text(1), q.Text(2), q.Text(3), q.Double(4), 0, QString()});
-             });
+    RunQuery(
+        u"SELECT DiariedCourseID, [Date], [Description], [CostType], [Cost] FROM [DiariedCourse_Cost] WHERE DiariedCourseID"_s
+            + chosen + u" ORDER BY DiariedCourseID, "_s + UndatedFirst(u"[Date]"_s) + u", CourseCostID"_s,
+        courses.values, [&courseCosts](const CReportRow& q) {
+            courseCosts[q.Int(0)].append({q.Text(1), q.Text(2), q.Text(3), q.Double(4), 0, QString()});
+        });
     CReportSql places;
     places.And(u"[DelegatePlace_Cost].DiariedCourseID"_s + chosen, courses.values);
     AndVisibleDelegateCosts(places);
@@ -118,9 +119,9 @@ void CRepTrainingCostDetail::WriteReport(CReportTable& table)
              "[DelegatePlace_Cost].[CostType], [DelegatePlace_Cost].[Cost], [DelegatePlace_Cost].EmployeeID, "
              "[Employee].[Surname], [Employee].[Firstname] FROM [DelegatePlace_Cost] LEFT JOIN [Employee] ON "
              "[Employee].[empid] = [DelegatePlace_Cost].EmployeeID"_s
-                 + places.Where()
-                 + u" ORDER BY [DelegatePlace_Cost].DiariedCourseID, [DelegatePlace_Cost].[Date], "
-                   "[DelegatePlace_Cost].EmployeeID, [DelegatePlace_Cost].DelegateCostID"_s,
+                 + places.Where() + u" ORDER BY [DelegatePlace_Cost].DiariedCourseID, "_s
+                 + UndatedFirst(u"[DelegatePlace_Cost].[Date]"_s)
+                 + u", [DelegatePlace_Cost].EmployeeID, [DelegatePlace_Cost].DelegateCostID"_s,
              places.Values(), [&delegateCosts](const CReportRow& q) {
                  delegateCosts[q.Int(0)].append(
                      {q.Text(1), q.Text(2), q.Text(3), q.Double(4), q.Int(5), q.Text(6) + u", "_s + q.Text(7)});
@@ -149,8 +150,8 @@ void CRepTrainingCostDetail::WriteReport(CReportTable& table)
     };
 
     double grandCourse = 0, grandDelegate = 0;
-    RunQuery(u"SELECT [DiariedCourse].DiariedCourseID, StartDate, CourseCode, Description FROM [DiariedCourse]"_s + courses.Where()
-                 + u" ORDER BY StartDate, [DiariedCourse].DiariedCourseID"_s,
+    RunQuery(u"SELECT [DiariedCourse].DiariedCourseID, StartDate, CourseCode, Description FROM [DiariedCourse]"_s
+                 + courses.Where() + u" ORDER BY "_s + UndatedFirst(u"StartDate"_s) + u", [DiariedCourse].DiariedCourseID"_s,
              courses.values, [&](const CReportRow& q) {
                  const QList<CostDetailRow> ownCosts = courseCosts.value(q.Int(0));
                  const QList<CostDetailRow> placeCosts = delegateCosts.value(q.Int(0));

@@ -2,6 +2,7 @@
 
 #include "framework/OwnerHolds.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbException.h"
 #include "platform/db/Transaction.h"
 #include "reportengine/ReportFormat.h"
 #include "updates/UpdateSql.h"
@@ -9,6 +10,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -76,14 +78,21 @@ CResult ApplyReportsTo(CDatabase& db, long managerId, const CReportsToPlan& plan
     if (!transaction.IsActive())
         return transaction.Started();
     try {
-        // The employees in the order of their ids, whatever the list's: held all first, then
-        // written, so that another writer of the same employees waits for this one, never each
-        // for the other.
+        // The employees in the order of their ids, whatever the list's, and their new manager
+        // among them: held all first, then written, so that another writer of the same
+        // employees waits for this one, never each for the other, and the manager's delete
+        // waits for the change.
         QList<qlonglong> ids;
         ids.reserve(plan.lines.size());
         for (const CReportsToLine& line : plan.lines)
             ids << line.empId;
-        HoldOwnersInKeyOrder(db, QStringLiteral("[Employee]"), QStringLiteral("[empid]"), ids);
+        const QSet<qlonglong> held =
+            HoldOwnersInKeyOrder(db, QStringLiteral("[Employee]"), QStringLiteral("[empid]"), ids + QList<qlonglong>{managerId});
+        // The manager as stored now: one deleted or marked a leaver since the page checked him
+        // is refused as the page refuses him, and nobody is changed.
+        if (!held.contains(managerId)
+            || db.ScalarQuery(QStringLiteral("SELECT [left] FROM [Employee] WHERE [empid] = ?"), {qlonglong(managerId)}).toBool())
+            return CResult::Failure(kManagerNotValid, CDBException::Kind::RowChanged);
         std::sort(ids.begin(), ids.end());
         QSqlQuery update = db.Prepare(QStringLiteral("UPDATE [Employee] SET [ReportsTo] = ? WHERE [empid] = ?"));
         for (const qlonglong id : ids)

@@ -30,6 +30,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -182,6 +183,45 @@ TEST_P(DelegatePlaceTest, AChangedStatusIsAskedAboutOnCloseAndSaved)
     EXPECT_EQ(Windows(), 0);
     EXPECT_EQ(messages.Texts(), QStringList{kPlaceSaveChangesQuestion});
     EXPECT_EQ(Scalar(u"SELECT [Status] FROM [DelegatePlace] WHERE [EmployeeID] = 42"_s).toString(), kCourseCancelled);
+}
+
+// A scheduled place, on a standard course and on a conference, is cancelled from its window as
+// a person does it: the status list, in front as the window opens, offers Scheduled and
+// Cancelled; Escape closes the window, asking first about the change.
+TEST_P(DelegatePlaceTest, AScheduledPlaceIsCancelledFromItsWindowAndEscapeClosesIt)
+{
+    Exec(u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], [Duration], "
+         "[Internal], [Status], [Type], [MaximumPlaces]) VALUES (2, 'HRCONF', 'HR conference', '2005-04-04', '2005-04-05', 2, "
+         "FALSE, 'Scheduled', 'Conference', 0)"_s);
+    Exec(u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (2, 42, 'Scheduled')"_s);
+    for (const long course : {1L, 2L}) {
+        SCOPED_TRACE(course);
+        ScriptedMessages messages;
+        CPlaceView::OpenPlace(course, 42);
+        CPlaceView* view = ActiveView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->Sheet()->GetActivePage(), &view->m_mainPage);
+        auto* status = view->m_mainPage.Item<QComboBox>(CPlaceMainPage::IDC_STATUS);
+        ASSERT_NE(status, nullptr);
+        ASSERT_EQ(status->count(), 2);
+        EXPECT_EQ(status->itemText(0), kCourseScheduled);
+        EXPECT_EQ(status->itemText(1), kCourseCancelled);
+        EXPECT_TRUE(status->isEnabled());
+        EXPECT_FALSE(view->GetDocument()->m_bChanged) << "showing the stored status is no change";
+        status->setFocus();
+        status->setCurrentIndex(1);
+        EXPECT_TRUE(view->GetDocument()->m_bChanged);
+
+        messages.Answer(IDYES);
+        QTest::keyClick(status, Qt::Key_Escape);
+        Flush();
+        EXPECT_EQ(messages.Texts(), QStringList{kPlaceSaveChangesQuestion});
+        EXPECT_EQ(Windows(), 0);
+        EXPECT_EQ(Scalar(u"SELECT [Status] FROM [DelegatePlace] WHERE [DiariedCourseID] = ? AND [EmployeeID] = 42"_s,
+                         {qlonglong(course)})
+                      .toString(),
+                  kCourseCancelled);
+    }
 }
 
 TEST_P(DelegatePlaceTest, TheStatusListOffersOnlyWhatThePlaceAndCourseAllow)

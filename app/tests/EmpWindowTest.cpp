@@ -30,10 +30,12 @@
 #include "platform/db/DbException.h"
 #include "platform/db/SqliteReader.h"
 #include "platform/db/StatementCount.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
 #include "recruitment/ApplicantWindow.h"
+#include "testsupport/LockWait.h"
 #include "testsupport/StatementHook.h"
 
 #include <QAbstractButton>
@@ -498,6 +500,81 @@ TEST_P(EmpWindowTest, SaveWritesTheRowsThenTheUserFieldsAndCloses)
     EXPECT_EQ(Scalar(u"SELECT [UserDefChar11] FROM [Employee2] WHERE [empid] = 4"_s).toString(), u"Green"_s);
     EXPECT_EQ(WindowCount(), 0);
     EXPECT_FALSE(IsEmployeeOpen(4));
+}
+
+// A manager named on the Work page whom another user deletes meanwhile, in either order and on
+// either side of the employee's id: the delete gone first, the save is refused in the page's
+// words and nothing is written; the save first, the delete does not go through under it.
+TEST_P(EmpWindowTest, AManagerDeletedWhileTheWorkPageNamesHimIsNeitherNamedNorDeletedUnderTheSave)
+{
+    SetEmpPageFactory(P::Work, [](CEmpView&) { return CreateEmpPageWork(); });
+    AddEmployee(4, u"Staff"_s);
+    Exec(u"UPDATE [Employee] SET [dateemploy] = '2020-01-06' WHERE [empid] = 4"_s);
+    for (long manager : {2L, 3L, 5L, 6L})
+        AddEmployee(manager, u"Manager%1"_s.arg(manager));
+    CDatabase other;
+    OpenOtherUserWaitingBriefly(other, Db());
+    const auto remove = [&other](long manager) {
+        CTransaction removing(other);
+        removing.Started().ThrowIfFailed();
+        other.ExecuteSQL(u"DELETE FROM [Employee2] WHERE [empid] = ?"_s, {qlonglong(manager)});
+        other.ExecuteSQL(u"DELETE FROM [Employee] WHERE [empid] = ?"_s, {qlonglong(manager)});
+        removing.Commit().ThrowIfFailed();
+    };
+    const auto reportsTo = [this] { return Scalar(u"SELECT [ReportsTo] FROM [Employee] WHERE [empid] = 4"_s).toLongLong(); };
+    // The employee's window, `manager` typed on the Work page and the Main page in front again,
+    // as a person goes on before saving.
+    const auto name = [this](long manager) {
+        OpenEmployee(4);
+        CEmpView* view = ViewOf(4);
+        EXPECT_NE(view, nullptr);
+        if (!view)
+            return;
+        ASSERT_TRUE(view->m_pSheet->SetActivePage(IndexOf(view, P::Work)));
+        view->GetPage(P::Work)->SetDlgItemText(CWorkPage::IDC_REPORTS_TO, QString::number(manager));
+        ASSERT_TRUE(view->m_pSheet->SetActivePage(IndexOf(view, P::Main)));
+        ASSERT_EQ(view->GetActivePage(), view->GetPage(P::Main));
+    };
+    ScriptedMessages messages;
+
+    // The delete first: refused, the window kept open with what was typed.
+    for (long manager : {2L, 6L}) {
+        SCOPED_TRACE(manager);
+        messages = {};
+        name(manager);
+        remove(manager);
+        ASSERT_TRUE(m_frame->ExecuteCommand(ID_SAVE));
+        Flush();
+        EXPECT_EQ(messages.Texts(), QStringList{kReportsToMissingMessage});
+        EXPECT_EQ(reportsTo(), 0) << "nothing of the save is written";
+        EXPECT_EQ(WindowCount(), 1);
+        ASSERT_NE(ViewOf(4), nullptr);
+        ViewOf(4)->GetPage(P::Work)->SetDlgItemText(CWorkPage::IDC_REPORTS_TO, u"0"_s);
+    }
+    messages.Answer(IDNO); // the changes are not saved
+    m_frame->MdiArea()->activeSubWindow()->close();
+    Flush();
+    ASSERT_EQ(WindowCount(), 0);
+    EXPECT_EQ(reportsTo(), 0);
+
+    // The save first, its transaction still open: the manager's delete does not go through.
+    for (long manager : {3L, 5L}) {
+        SCOPED_TRACE(manager);
+        messages = {};
+        name(manager);
+        {
+            CTransaction saving(Db());
+            ASSERT_TRUE(saving.IsActive());
+            ASSERT_TRUE(m_frame->ExecuteCommand(ID_SAVE));
+            EXPECT_THROW(remove(manager), CDBException) << "the manager was deleted under the save";
+            ASSERT_TRUE(saving.Commit());
+        }
+        Flush();
+        EXPECT_EQ(messages.Texts(), QStringList{});
+        EXPECT_EQ(reportsTo(), manager);
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = ?"_s, {qlonglong(manager)}), 1);
+        EXPECT_EQ(WindowCount(), 0);
+    }
 }
 
 TEST_P(EmpWindowTest, NewEmployeeIsCreatedThroughTheWizardAndReopened)

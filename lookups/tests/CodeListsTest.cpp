@@ -215,6 +215,50 @@ TEST_P(CodeListsTest, CourseActionsTakeAnEmptyCode)
     EXPECT_EQ(Rows(u"ValidCourseAction"_s, u"CourseAction"_s), QStringList{u":Y"_s});
 }
 
+// A course-level or delegate-level action that a standard course names is kept: every course
+// diaried from the standard course, and every place booked on one, is given it.
+TEST_P(CodeListsTest, AnActionAStandardCourseNamesIsNotDeleted)
+{
+    Exec(u"INSERT INTO [ValidCourseAction] ([CourseAction], [InUse]) VALUES ('BOOK ROOM', FALSE), ('SPARE', FALSE)"_s);
+    Exec(u"INSERT INTO [ValidDelegateAction] ([DelegateAction], [InUse]) VALUES ('JOINING', FALSE), ('SPARE', FALSE)"_s);
+    Exec(u"INSERT INTO [StandardCourse_CourseAction] ([StandardCourseActionID], [CourseCode], [CourseAction], [Days]) "
+         "VALUES (1, 'FIRE', 'BOOK ROOM', -2)"_s);
+    Exec(u"INSERT INTO [StandardCourse_DelegateAction] ([StandardDelegateActionID], [CourseCode], [DelegateAction], [Days]) "
+         "VALUES (1, 'FIRE', 'JOINING', -1)"_s);
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<CRecordListWindow>()> open;
+        QString table;
+        QString column;
+        QString named;
+        QString inUse;
+        QString question;
+    } cases[] = {
+        {"course-level", [] { return std::make_unique<CCourseActionList>(); }, u"ValidCourseAction"_s, u"CourseAction"_s,
+         u"BOOK ROOM"_s, u"The Course Level Action is in use. Cannot Delete."_s,
+         u"Do you want to permanently delete this Course Level Action?"_s},
+        {"delegate-level", [] { return std::make_unique<CDelegateActionList>(); }, u"ValidDelegateAction"_s, u"DelegateAction"_s,
+         u"JOINING"_s, u"The Delegate Level Action is in use. Cannot Delete."_s,
+         u"Do you want to permanently delete this Delegate Level Action?"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedMessages messages;
+        const std::unique_ptr<CRecordListWindow> view = c.open();
+        view->OnInitialUpdate();
+        CListCtrlEX* list = view->GetList();
+        ASSERT_EQ(ListRows(list), (QStringList{c.named + u":No"_s, u"SPARE:No"_s}));
+        list->SelectItem(0);
+        view->Click(IDC_DELETE);
+        EXPECT_EQ(messages.Texts(), QStringList{c.inUse});
+        list->SelectItem(1);
+        messages.Answer(IDYES);
+        view->Click(IDC_DELETE);
+        EXPECT_EQ(messages.Texts(), (QStringList{c.inUse, c.question}));
+        EXPECT_EQ(Rows(c.table, c.column), QStringList{c.named + u":N"_s});
+    }
+}
+
 TEST_P(CodeListsTest, ABudgetHolderIsAnEmployeesName)
 {
     ScriptedMessages messages;
@@ -304,6 +348,36 @@ TEST_P(CodeListsTest, PersonnelDiaryActions)
     EXPECT_EQ(Rows(u"validPersonnelAction"_s, u"Action"_s),
               (QStringList{u"Company Cars:Y"_s, u"O'Brien call:Y"_s, u"Review:N"_s}));
     EXPECT_EQ(ListRows(list), (QStringList{u"Review:No"_s, u"Company Cars:Yes"_s, u"O'Brien call:Yes"_s}));
+}
+
+// A blank action stored before the name was checked (by an older version, or another program)
+// is kept by its name: its In Use can be cleared, and it can then be deleted, as any other.
+TEST_P(CodeListsTest, ABlankPersonnelDiaryActionStoredEarlierCanBeChangedAndDeleted)
+{
+    ScriptedMessages messages;
+    Exec(u"INSERT INTO [validPersonnelAction] ([Action], [InUse]) VALUES ('', TRUE), ('Review', TRUE)"_s);
+    CPersonnelActionList view;
+    view.OnInitialUpdate();
+    CListCtrlEX* list = view.GetList();
+    ASSERT_EQ(ListRows(list), (QStringList{u":Yes"_s, u"Review:Yes"_s}));
+
+    list->SelectItem(0);
+    CModalDriver::Push([](CDialog& d) {
+        CPropertyPage* page = static_cast<CMaintSheet&>(d).GetPage(0);
+        page->CheckDlgButton(IDC_IN_USE, 0);
+        d.Click(IDOK);
+        EXPECT_TRUE(d.HasEnded());
+    });
+    view.Click(IDC_UPDATE);
+    EXPECT_EQ(messages.Texts(), QStringList{}) << "the stored name is not checked again";
+    EXPECT_EQ(Rows(u"validPersonnelAction"_s, u"Action"_s), (QStringList{u":N"_s, u"Review:Y"_s}));
+
+    list->SelectItem(0);
+    messages.Answer(IDYES);
+    view.Click(IDC_DELETE);
+    EXPECT_EQ(messages.Texts(), QStringList{u"Are you sure you wish to delete this record?"_s});
+    EXPECT_EQ(Rows(u"validPersonnelAction"_s, u"Action"_s), QStringList{u"Review:Y"_s});
+    EXPECT_EQ(ListRows(list), QStringList{u"Review:Yes"_s});
 }
 
 // A holiday profile an employee is on, and a post a vacancy names, are deleted as a person

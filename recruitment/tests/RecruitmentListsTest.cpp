@@ -1,11 +1,17 @@
 #include "recruitment/ActionMaintenance.h"
 #include "recruitment/AdvertisingProviders.h"
 #include "recruitment/RecruitmentCodeLists.h"
+#include "recruitment/RecruitmentRegistration.h"
 #include "recruitment/RejectionReasonDlg.h"
 #include "recruitment/tests/RecruitmentTestFixture.h"
 
+#include "framework/CodeHolds.h"
 #include "framework/DateText.h"
 #include "framework/ListCtrlEX.h"
+#include "platform/db/DbException.h"
+#include "platform/db/Transaction.h"
+#include "testsupport/GlobalsScope.h"
+#include "testsupport/LockWait.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -414,6 +420,78 @@ TEST_P(RecruitmentListsTest, TheRejectionReasonIsChosenFromTheReasonsInUse)
         EXPECT_EQ(dialog.DoModal() == IDOK, c.accepted) << c.pick.toStdString();
         EXPECT_EQ(dialog.m_strReason, c.reason) << c.pick.toStdString();
     }
+}
+
+// An action saved naming an immediate follow-on that another user deletes meanwhile, in either
+// order: the delete gone first, the save is refused in words and the action keeps what it had
+// (a follow-on named but gone would never be proposed); the save first, the delete does not go
+// through under it, and once the save has ended it clears the follow-on it finds stored.
+TEST_P(RecruitmentListsTest, AFollowOnDeletedWhileAnActionIsSavedNamingItIsNeitherNamedNorDeletedUnderTheSave)
+{
+    // The action list as start-up declares it.
+    TestGlobalsScope globals;
+    globals.Keep(DeclaredCodeLists());
+    DeclareRecruitmentCodeLists();
+    AddAction(u"Screen"_s, kActionTypeNRR);
+    AddAction(u"Offer"_s, kActionTypeAA);
+    const auto screen = [this] {
+        return Stored(
+            u"SELECT [TriggerImmediateFollowOn], [ImmediateFollowOnAction] FROM [validVXAction] WHERE [Action] = 'Screen'"_s);
+    };
+    CDatabase other;
+    OpenOtherUserWaitingBriefly(other, Db());
+    // The other user deletes the action as the list's Delete does; true when it is gone.
+    const auto deleteOffer = [&other] {
+        CVXActionSet set(&other);
+        set.m_strFilter = u"[Action] = 'Offer'"_s;
+        if (!CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none) || set.IsEOF())
+            return false;
+        return set.SafeDelete();
+    };
+    ScriptedMessages messages;
+    CVXActionList view;
+    view.OnInitialUpdate();
+    // Screen's Update: its follow-on made Offer, `meanwhile` done, then OK (and Cancel when
+    // the sheet stays open).
+    const auto nameOffer = [&](const std::function<void()>& meanwhile) {
+        view.GetList()->SelectItem(RowOf(view.GetList(), u"Screen"_s));
+        CModalDriver::Push([&](CDialog& d) {
+            CVXActionMaintPage& page = static_cast<CVXActionMaintSheet&>(d).m_ActionPage;
+            page.Click(CVXActionMaintPage::IDC_TRIGGER);
+            auto* followOn = page.Item<QComboBox>(CVXActionMaintPage::IDC_FOLLOW_ON);
+            followOn->setCurrentIndex(followOn->findText(u"Offer"_s));
+            meanwhile();
+            d.Click(IDOK);
+            if (!d.HasEnded())
+                d.Click(IDCANCEL);
+        });
+        view.Click(IDC_UPDATE);
+    };
+
+    // The delete first.
+    nameOffer([&] { EXPECT_TRUE(deleteOffer()); });
+    EXPECT_EQ(messages.Texts(), QStringList{kCodeGoneMessage.arg(u"Offer"_s)});
+    EXPECT_EQ(screen(), QStringList{u"0|"_s}) << "nothing of the save is written";
+
+    // The save first, its transaction still open: the delete does not go through meanwhile.
+    AddAction(u"Offer"_s, kActionTypeAA);
+    messages = {};
+    {
+        CTransaction saving(Db());
+        ASSERT_TRUE(saving.IsActive());
+        nameOffer([] {});
+        EXPECT_EQ(messages.Texts(), QStringList{});
+        // The delete's first write, which waits for the save (here giving up at once).
+        EXPECT_THROW(other.ExecuteSQL(u"DELETE FROM [validVXAction] WHERE [Action] = 'Offer'"_s), CDBException)
+            << "the delete went through under the save";
+        ASSERT_TRUE(saving.Commit());
+    }
+    EXPECT_EQ(Stored(u"SELECT [Action] FROM [validVXAction] WHERE [Action] = 'Offer'"_s), QStringList{u"Offer"_s});
+    EXPECT_EQ(screen(), QStringList{u"1|Offer"_s});
+    // Once the save has ended the delete goes through and clears the follow-on it finds.
+    messages = {};
+    EXPECT_TRUE(deleteOffer());
+    EXPECT_EQ(screen(), QStringList{u"0|"_s});
 }
 
 KESTRO_ALL_BACKENDS(RecruitmentListsTest);

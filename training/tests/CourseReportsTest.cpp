@@ -446,6 +446,33 @@ TEST_P(CourseReportsTest, CourseDiaryCountsThePlacesOfEachCoursesOwnStatus)
     });
 }
 
+// A course not yet given its dates comes first in the diary on every database, its date cells
+// the two slashes alone; so it does in the course booking report.
+TEST_P(CourseReportsTest, ACourseWithoutDatesComesFirstInTheDiaryWithItsSlashes)
+{
+    AddCourse(6, u"2024-01-01"_s, u"TBA"_s, 0, 0, kCourseScheduled);
+    Exec(u"UPDATE [DiariedCourse] SET [StartDate] = NULL, [EndDate] = NULL WHERE [DiariedCourseID] = 6"_s);
+    RunCases<CRepCourseDiary>({
+        {"every course",
+         nullptr,
+         {u"//|TBA|TBA course|Scheduled|~1.00|//|External|~0|~0|~0|"_s,
+          u"01/03/2024|FIRE|FIRE course|Scheduled|~1.00|01/03/2024|External|~11|~4|~10|"_s,
+          u"\u00AC01/03/2024|AID|AID course|Scheduled|~1.00|01/03/2024|External|~3|~4|~10|"_s,
+          u"\u00AC01/03/2024|O'N|O'N course|Scheduled|~1.00|01/03/2024|External|~0|~0|~0|"_s,
+          u"10/04/2024|FIREX|FIREX course|Completed|~1.50|10/04/2024|Internal|~5|~2|~8|"_s,
+          u"20/05/2024|SAFE|SAFE course|Cancelled|~1.00|20/05/2024|External|~2|~0|~0|"_s}},
+    });
+    RunCases<CRepCourseBooking>({
+        {"scheduled courses",
+         [](CRepCourseBooking& v) {
+             v.m_advancedPage.m_bCompleted = v.m_advancedPage.m_bCancelled = false;
+             Show(v);
+         },
+         {u"|TBA|TBA course|~0|~0|~0||"_s, u"01/03/2024|FIRE|FIRE course|~4|~10|~11|Over-booked|"_s,
+          u"\u00AC01/03/2024|AID|AID course|~4|~10|~3|Under-booked|"_s, u"\u00AC01/03/2024|O'N|O'N course|~0|~0|~0||"_s}},
+    });
+}
+
 // The places of courses 2 (AID) and 4 (FIREX) belong to employees of two departments.
 class CourseDelegatesReportTest : public CourseReportsTest {
 protected:
@@ -677,6 +704,46 @@ TEST_P(CostDetailReportTest, ListsEachCoursesCostsWithTheirTotals)
         ASSERT_TRUE(Preview(view)) << c.name;
         EXPECT_EQ(RowsAndTotals(view), c.lines) << c.name << "\n" << view.GetReportText().toStdString();
     }
+}
+
+// A course not yet given a start date, and costs without a date, come first on every database,
+// each date the two slashes alone.
+TEST_P(CostDetailReportTest, UndatedCoursesAndCostsComeFirstWithTheirSlashes)
+{
+    AddCourse(6, u"2024-01-01"_s, u"AIDX"_s, 0, 0, kCourseScheduled);
+    Exec(u"UPDATE [DiariedCourse] SET [StartDate] = NULL WHERE [DiariedCourseID] = 6"_s);
+    Exec(u"INSERT INTO [DiariedCourse_Cost] ([CourseCostID], [DiariedCourseID], [Date], [Description], [CostType], [Cost]) "
+         "VALUES (4, 6, NULL, 'Deposit', 'Room', 1), (5, 2, NULL, 'Deposit', 'Room', 2)"_s);
+    Exec(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [Date], [Description], "
+         "[CostType], [Cost]) VALUES (6, 2, 16, NULL, 'Fee', 'Course', 3)"_s);
+    CRepTrainingCostDetail view;
+    view.OnInitialUpdate();
+    view.m_mainPage.m_strCourseCode = u"AID"_s;
+    ShowCostPages(view);
+    ASSERT_TRUE(Preview(view));
+    EXPECT_EQ(RowsAndTotals(view),
+              (QStringList{
+                   u"#E#Course: //, AIDX - AIDX course"_s,
+                   u"#L#//|Deposit|Room|~1.00|"_s,
+                   u"#O#|||>1.00|"_s,
+                   u"#O#|||||>0.00|"_s,
+                   u"#O#||||Course Costs|>1.00|"_s,
+                   u"#E#Course: 01/03/2024, AID - AID course"_s,
+                   u"#L#//|Deposit|Room|~2.00|"_s,
+                   u"#L#01/03/2024|Venue|Room|~100.00|"_s,
+                   u"#L#"_s + kRepeat + u"01/03/2024|Food drink|Catering|~20.50|"_s,
+                   u"#O#|||>122.50|"_s,
+                   u"#L#//|~16|Wu16, Ann|Fee|Course|~3.00|"_s,
+                   u"#L#01/03/2024|~14|Dee14, Ann|Fee|Course|~50.00|"_s,
+                   u"#L#"_s + kRepeat + u"01/03/2024|"_s + kRepeat + u"~14|"_s + kRepeat + u"Dee14, Ann|Travel|Mileage|~10.00|"_s,
+                   u"#L#"_s + kRepeat + u"01/03/2024|~16|Wu16, Ann|Fee|Course|~50.00|"_s,
+                   u"#L#02/03/2024|~14|Dee14, Ann|Hotel|Stay|~80.00|"_s,
+                   u"#L#03/03/2024|~99|, |Gift|Other|~5.00|"_s,
+                   u"#O#|||||>198.00|"_s,
+                   u"#O#||||Course Costs|>320.50|"_s,
+               }
+               + Grand(u"123.50"_s, u"198.00"_s, u"321.50"_s)))
+        << view.GetReportText().toStdString();
 }
 
 TEST_P(CostDetailReportTest, APageBreakRepeatsTheSectionsCaptionsNotTheCourseLine)

@@ -1,9 +1,13 @@
-#include "training/DelegateBooking.h"
+#include "training/CourseMaintenance.h"
 #include "training/CourseSets.h"
+#include "training/DelegateBooking.h"
 #include "training/tests/TrainingTestFixture.h"
 
 #include "framework/BaseSet.h"
+#include "framework/CodeHolds.h"
+#include "lookups/LookupsRegistration.h"
 #include "session/Session.h"
+#include "testsupport/GlobalsScope.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +124,43 @@ TEST_P(DelegateBookingTest, APlaceIsWrittenWithItsActionsOnlyWhenTheChecksInside
             EXPECT_TRUE(actions.isEmpty());
         }
     }
+}
+
+// An action a standard course names that another route has since taken out of its list (the
+// list itself refuses that while a standard course names it): a course is still diaried from
+// the standard course, and a place still booked on one, each with every action as the standard
+// course stores it.
+TEST_P(DelegateBookingTest, AStandardActionGoneFromItsListStillLetsTheCourseBeDiariedAndThePlaceBooked)
+{
+    // The action lists as start-up declares them: a write naming one of their actions holds it.
+    TestGlobalsScope globals;
+    globals.Keep(DeclaredCodeLists());
+    DeclareLookupsCodeLists();
+    AddStandardCourseAction(1, u"FIRE"_s, u"BOOK ROOM"_s, -2);
+    AddStandardCourseAction(2, u"FIRE"_s, u"HIRE KIT"_s, 1);
+    Exec(u"DELETE FROM [ValidCourseAction] WHERE [CourseAction] = 'HIRE KIT'"_s);
+    Exec(u"DELETE FROM [ValidDelegateAction] WHERE [DelegateAction] = 'FEEDBACK'"_s);
+
+    CDiariedCourseSet values(&Db());
+    values.m_CourseCode = u"FIRE"_s;
+    values.m_Description = u"Fire safety"_s;
+    values.m_StartDate = u"2026-04-06 00:00:00"_s;
+    values.m_EndDate = u"2026-04-06 00:00:00"_s;
+    values.m_Duration = 1;
+    values.m_Status = kCourseScheduled;
+    values.m_Type = kCourseTypeStandard;
+    const CCourseDiaryResult diaried = DiaryNewCourse(Db(), values);
+    ASSERT_TRUE(diaried.IsSaved()) << diaried.text.toStdString();
+    EXPECT_EQ(Stored(u"SELECT [CourseAction] FROM [DiariedCourse_CourseAction] WHERE [DiariedCourseID] = ? "
+                     "ORDER BY [DiariedCourseActionID]"_s,
+                     {qlonglong(diaried.courseId)}),
+              (QStringList{u"BOOK ROOM"_s, u"HIRE KIT"_s}));
+
+    const CBookingResult booked = WriteDelegatePlace(Db(), 1, 7);
+    ASSERT_TRUE(booked.IsBooked()) << booked.text.toStdString();
+    EXPECT_EQ(Stored(u"SELECT [DelegateAction] FROM [DelegatePlace_DelegateAction] WHERE [EmployeeID] = 7 "
+                     "ORDER BY [DelegateActionID]"_s),
+              (QStringList{u"JOINING"_s, u"FEEDBACK"_s}));
 }
 
 // One place left: another user books it between this user's count and write. The write

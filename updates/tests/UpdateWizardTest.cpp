@@ -7,10 +7,10 @@
 #include "employee/EmpMergeFile.h"
 #include "employee/EmpSelectSheet.h"
 #include "framework/BaseSet.h"
-#include "framework/OrvaneDoc.h" // the frame's document, before the frame
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/ListCtrlEX.h"
+#include "framework/OrvaneDoc.h" // the frame's document, before the frame
 #include "framework/OutsidePrograms.h"
 #include "framework/RecordGuard.h"
 #include "framework/StatusProgress.h"
@@ -19,12 +19,14 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Commands.h"
 #include "platform/ui/FirstField.h"
-#include "platform/ui/PropertySheet.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PropertySheet.h"
 #include "reportengine/ReportHost.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
+#include "testsupport/LockWait.h"
 #include "testsupport/ProgramSettings.h"
+#include "testsupport/StatementHook.h"
 #include "testsupport/TemporaryHome.h"
 #include "updates/HolidayAllocation.h"
 #include "updates/MergeDataFile.h"
@@ -706,6 +708,63 @@ TEST_P(ReportsToTest, TheSearchOffersOnlyTheWorkAndDepartmentCriteria)
     holidays.SetDocumentTitle(u"Global Holiday Allocation Wizard"_s);
     holidays.OnInitialUpdate();
     EXPECT_EQ(holidays.GetSheet()->m_searchPage.Criteria()->GetPageCount(), 4);
+}
+
+// The new manager deleted or marked a leaver by another user after Finish has checked him and
+// before the change is written: nobody is changed and the wizard says why, as it does for a
+// manager refused when chosen. The change first: his delete does not go through under it.
+TEST_P(ReportsToTest, AManagerDeletedOrLeftMeanwhileIsRefusedAndNotDeletedUnderTheChange)
+{
+    AddStaff();
+    CDatabase other;
+    OpenOtherUserWaitingBriefly(other, Db());
+    CUpdateWizardReportsToView view;
+    view.SetDocumentTitle(u"Reports To Update Wizard"_s);
+    view.OnInitialUpdate();
+    CEmpSelectSheet* sheet = view.GetSheet();
+    sheet->m_employeeIds = {3, 1};
+    ASSERT_TRUE(sheet->SetActivePage(3));
+    CUpdateWizardReportsToPage& page = view.Page();
+    ASSERT_TRUE(page.SetManager(10));
+
+    const struct {
+        const char* what;
+        QString meanwhile; // the other user's write once Finish has checked the manager
+    } cases[] = {
+        {"marked a leaver", u"UPDATE [Employee] SET [left] = TRUE WHERE [empid] = 10"_s},
+        {"deleted", u"DELETE FROM [Employee] WHERE [empid] = 10"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_messages = {};
+        {
+            // The employees are read after the manager's check, before the change begins.
+            const StatementHook meanwhile(u"SELECT [empid], [Firstname], [Surname], [DeptCode], [LocCode] FROM [Employee]"_s,
+                                          [&] { other.ExecuteSQL(c.meanwhile); });
+            EXPECT_FALSE(page.OnWizardFinish());
+            EXPECT_TRUE(meanwhile.Fired());
+        }
+        EXPECT_EQ(m_messages.Texts(), QStringList{kManagerNotValid});
+        EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Employee] WHERE [ReportsTo] = 10"_s), QStringList{u"0"_s});
+        EXPECT_EQ(Stored(u"SELECT [ReportsTo] FROM [Employee] WHERE [empid] IN (1, 3)"_s), (QStringList{u"7"_s, u"7"_s}));
+        Exec(u"UPDATE [Employee] SET [left] = FALSE WHERE [empid] = 10"_s);
+    }
+
+    // The change first, its transaction still open: the manager's delete does not go through.
+    AddEmployee(12, QString());
+    ASSERT_TRUE(page.SetManager(12));
+    m_messages = {};
+    {
+        CTransaction changing(Db());
+        ASSERT_TRUE(changing.IsActive());
+        EXPECT_FALSE(page.OnWizardFinish());
+        EXPECT_THROW(other.ExecuteSQL(u"DELETE FROM [Employee] WHERE [empid] = 12"_s), CDBException)
+            << "the manager was deleted under the change";
+        ASSERT_TRUE(changing.Commit());
+    }
+    EXPECT_EQ(m_messages.Texts(), QStringList{});
+    EXPECT_EQ(Stored(u"SELECT [empid] FROM [Employee] WHERE [ReportsTo] = 12 ORDER BY [empid]"_s), (QStringList{u"1"_s, u"3"_s}));
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = 12"_s), QStringList{u"1"_s});
 }
 
 TEST_P(ReportsToTest, ARefusedReadChangesNobody)

@@ -84,7 +84,8 @@ protected:
         if (window->isAncestorOf(QApplication::focusWidget()))
             return;
         QWidget* first = window->widget()->nextInFocusChain();
-        while (first && first != window->widget() && !(window->isAncestorOf(first) && first->isVisible() && (first->focusPolicy() & Qt::ClickFocus)))
+        while (first && first != window->widget()
+               && !(window->isAncestorOf(first) && first->isVisible() && (first->focusPolicy() & Qt::ClickFocus)))
             first = first->nextInFocusChain();
         (first && first != window->widget() ? first : window->widget())->setFocus(Qt::MouseFocusReason);
     }

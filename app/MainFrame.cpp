@@ -162,6 +162,7 @@ CMainFrame::CMainFrame(CShellContext& context, CWindowRegistry& registry, QWidge
     m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pMdiArea);
+    InstallChildWindowKeys(m_pMdiArea);
     m_registry.SetMdiArea(m_pMdiArea);
     m_registry.SetContext(&m_context);
 

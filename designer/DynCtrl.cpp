@@ -110,6 +110,8 @@ void CDynCtrl<QLineEdit>::CreateCtrl(QWidget* parent, const QFont& font, int* ne
     } else {
         auto* edit = new CMaskEdit(parent);
         edit->setMaxLength(kTextLimit);
+        // A user-defined mask takes nothing more once its value is full.
+        edit->SetTypeOverWhenFull(false);
         edit->SetMask(ChoppedMask(m_data.Mask()));
         w = edit;
     }

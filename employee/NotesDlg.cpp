@@ -72,7 +72,8 @@ bool CNotesDlg::OnInitDialog()
 {
     const bool result = CHistoryRecordDlg::OnInitDialog();
     ShowItem(IDC_DIARY, GetSystemParameters().m_Diary_QX_Notes);
-    return result;
+    // A stored note opens on its details, where its key lock put the keyboard.
+    return result && IsAddMode();
 }
 
 void CNotesDlg::FillLists()

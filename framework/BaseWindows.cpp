@@ -172,7 +172,33 @@ void CRecordListOps::DeleteRecord(CRecordset* set, CListCtrlEX* list, const QStr
 
 // ---- CBaseList -----------------------------------------------------------------
 
-CBaseList::CBaseList(QWidget* parent) : CFormView(parent) {}
+namespace {
+
+// Escape in a list window that no control of it took (an open drop-down, an edit in progress)
+// presses the window's Close, as in a dialog.
+class CEscapeCloses : public QObject {
+public:
+    explicit CEscapeCloses(CBaseList* list) : QObject(list), m_list(list) { list->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_list || event->type() != QEvent::KeyPress
+            || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+            return false;
+        event->accept();
+        m_list->Click(IDCANCEL);
+        return true;
+    }
+
+private:
+    CBaseList* m_list;
+};
+
+} // namespace
+
+CBaseList::CBaseList(QWidget* parent) : CFormView(parent)
+{
+    new CEscapeCloses(this);
+}
 
 CListCtrlEX* CBaseList::AddListControls(int listId, bool addAndDelete)
 {

@@ -4,18 +4,26 @@
 #include "framework/HelpContext.h"
 #include "framework/OrvaneDoc.h"
 #include "platform/ui/HeldDeletion.h"
+#include "platform/ui/PropertySheet.h"
 #include "platform/ui/UserMessage.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QHash>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMetaObject>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -95,7 +103,156 @@ QIcon DocumentIcon(const QStyle* style)
     return *it;
 }
 
+// A control of a child window that Alt and a letter reaches: a button, a field's caption, a
+// group or one tab of a tab bar.
+struct CMarkedControl {
+    QWidget* control = nullptr;
+    int tab = -1;
+};
+
+bool MarksKey(const QString& caption, const QKeySequence& key)
+{
+    return !caption.isEmpty() && QKeySequence::mnemonic(caption) == key;
+}
+
+// The controls of `window` shown now whose caption marks `key`, as Qt would register them.
+QList<CMarkedControl> MarkedControls(QWidget* window, const QKeySequence& key)
+{
+    QList<CMarkedControl> marked;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            if (MarksKey(button->text(), key))
+                marked.push_back({w});
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->buddy() && label->textFormat() != Qt::RichText && MarksKey(label->text(), key))
+                marked.push_back({w});
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            if (MarksKey(group->title(), key))
+                marked.push_back({w});
+        } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i) && MarksKey(tabs->tabText(i), key))
+                    marked.push_back({w, i});
+        }
+    }
+    return marked;
+}
+
+// The control the keyboard goes to for a marked control: a caption's field, a group's first.
+QWidget* FocusTarget(const CMarkedControl& marked)
+{
+    if (auto* label = qobject_cast<QLabel*>(marked.control))
+        return label->buddy();
+    if (auto* group = qobject_cast<QGroupBox*>(marked.control); group && !group->isCheckable()) {
+        for (QWidget* w = group->nextInFocusChain(); w && w != group; w = w->nextInFocusChain())
+            if (group->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                return w;
+        return nullptr;
+    }
+    return marked.control;
+}
+
+bool IsAvailable(const CMarkedControl& marked)
+{
+    const QWidget* target = FocusTarget(marked);
+    if (!target || !target->isEnabled())
+        return false;
+    auto* tabs = qobject_cast<const QTabBar*>(marked.control);
+    return !tabs || tabs->isTabEnabled(marked.tab);
+}
+
+// What Alt and the marked letter does to the control, as a dialog does it: a button is
+// pressed, a caption's field takes the keyboard, a tab comes to the front.
+void Activate(const CMarkedControl& marked)
+{
+    QWidget* target = FocusTarget(marked);
+    if (auto* tabs = qobject_cast<QTabBar*>(marked.control)) {
+        // A sheet's tab asks the page being left first, as a click on the tab does.
+        auto* sheet = tabs->parentWidget() ? qobject_cast<CPropertySheet*>(tabs->parentWidget()->parentWidget()) : nullptr;
+        if (sheet)
+            sheet->SetActivePage(marked.tab);
+        else
+            tabs->setCurrentIndex(marked.tab);
+        return;
+    }
+    if (target->focusPolicy() != Qt::NoFocus)
+        target->setFocus(Qt::ShortcutFocusReason);
+    if (auto* group = qobject_cast<QGroupBox*>(marked.control); group && group->isCheckable())
+        group->setChecked(!group->isChecked());
+    else if (auto* button = qobject_cast<QAbstractButton*>(target))
+        button->click();
+}
+
+// Several controls of the window mark one letter: each press moves the keyboard on to the
+// next of them and presses none, as Qt does with a letter marked twice.
+void FocusNextOf(const QList<CMarkedControl>& marked)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    int at = -1;
+    for (int i = 0; i < marked.size(); ++i) {
+        const QWidget* target = FocusTarget(marked[i]);
+        if (target && focus && (target == focus || target->isAncestorOf(focus)))
+            at = i;
+    }
+    for (int step = 1; step <= marked.size(); ++step) {
+        const CMarkedControl& next = marked[(at + step) % marked.size()];
+        if (IsAvailable(next)) {
+            FocusTarget(next)->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+    }
+}
+
+class CChildWindowKeys : public QObject {
+public:
+    explicit CChildWindowKeys(QMdiArea* area) : QObject(area), m_area(area) { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        QMdiSubWindow* window = m_area->activeSubWindow();
+        if (!widget || !window || (widget != window && !window->isAncestorOf(widget)))
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        const bool press = event->type() == QEvent::KeyPress;
+        if (key->key() == Qt::Key_F4 && modifiers == Qt::ControlModifier) {
+            key->accept();
+            if (press)
+                window->close();
+            return true;
+        }
+        if (modifiers != Qt::AltModifier || key->key() == Qt::Key_Alt || key->key() <= 0 || key->key() >= Qt::Key_Escape)
+            return false;
+        const QList<CMarkedControl> marked = MarkedControls(window, QKeySequence(Qt::AltModifier | Qt::Key(key->key())));
+        if (marked.isEmpty())
+            return false; // the menu bar's, if it marks the letter
+        // The window's letter, also while its control cannot be used now (Update with no
+        // row chosen): the key then does nothing, rather than open a menu.
+        key->accept();
+        if (!press)
+            return true;
+        if (marked.size() > 1)
+            FocusNextOf(marked);
+        else if (IsAvailable(marked.front()))
+            Activate(marked.front());
+        return true;
+    }
+
+private:
+    QMdiArea* m_area;
+};
+
 } // namespace
+
+void InstallChildWindowKeys(QMdiArea* area)
+{
+    new CChildWindowKeys(area);
+}
 
 CMDIChildWnd::CMDIChildWnd(QWidget* parent) : QMdiSubWindow(parent)
 {

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QSize>
 
+class QMdiArea;
+
 // The system commands a frame passes on to its contents, as a CUserMessage of
 // WM_SYSCOMMAND with the command in wParam.
 enum : int { WM_SYSCOMMAND = 0x0112 };
@@ -22,6 +24,12 @@ unsigned ResolveHelpContext(unsigned context, unsigned trackingId, bool hasView,
 
 // The width a child window needs to show its whole title beside its title-bar buttons.
 int MinimumTitleWidth(const QMdiSubWindow* frame);
+
+// The keyboard of the active child window of `area`, before the main window's menu bar sees
+// it, as in a dialog: Alt and a letter the window marks (a button, a field's caption, a group,
+// a tab) goes to that control; Ctrl+F4 closes the window, through its own close handling.
+// The menu bar keeps every letter the window does not mark. Installed once by the main frame.
+void InstallChildWindowKeys(QMdiArea* area);
 
 // An MDI child window: a frame around one view, belonging to one document. Closing it
 // asks the document first.

@@ -180,6 +180,20 @@ bool CDynMaskData::InsertChar(int position, QChar c, int* newCaret)
     return true;
 }
 
+bool CDynMaskData::ReplaceChar(int position, QChar c, int* newCaret)
+{
+    if (m_noMask || position < 0 || position >= MaskSize() || m_literal[position] || !IsValidChar(position, c))
+        return false;
+    if (m_value.size() != m_mask.size())
+        ResetValue();
+    m_value[position] = QString(c);
+    if (newCaret) {
+        const int next = NextEditable(position);
+        *newCaret = next != -1 ? next : position + 1;
+    }
+    return true;
+}
+
 void CDynMaskData::DeleteRange(int end, int start)
 {
     if (m_noMask) {

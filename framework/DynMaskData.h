@@ -33,6 +33,9 @@ public:
     int PrevEditable(int position) const;
     int EndPosition(int position) const;
     bool InsertChar(int position, QChar c, int* newCaret);
+    // Puts the character at an editable position in place of the one there; the new caret is
+    // the next editable position after it, or the position + 1. False when it does not fit.
+    bool ReplaceChar(int position, QChar c, int* newCaret);
     void DeleteRange(int end, int start);
     void GetValueText(QString& text, int from, int to) const;
     bool IsComplete() const;

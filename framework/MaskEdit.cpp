@@ -81,8 +81,9 @@ void CMaskEdit::OnTextChanged(const QString& shown)
 }
 
 // Types the characters one by one, as if each were a key: those that fit no position
-// are dropped (a literal completing its section is taken, see CDynMaskData::TypeChar), and
-// typing stops with a beep when no editable position is left.
+// are dropped (a literal completing its section is taken, see CDynMaskData::TypeChar), one
+// typed into a full value takes the place of the one at the caret, and typing stops with a
+// beep when no editable position is left.
 void CMaskEdit::TypeText(const QString& typed)
 {
     CDynMaskData::Selection selection = CurrentSelection();
@@ -93,7 +94,10 @@ void CMaskEdit::TypeText(const QString& typed)
         if (!c.isPrint())
             continue; // line breaks and tabs have no place in a one-line value
         int newCaret = caret;
-        const CDynMaskData::Typed result = m_mask.TypeChar(selection, c, &newCaret);
+        CDynMaskData::Typed result = m_mask.TypeChar(selection, c, &newCaret);
+        if (result == CDynMaskData::Typed::Full && selection.IsEmpty() && m_typeOverWhenFull
+            && m_mask.ReplaceChar(m_mask.NextEditable(selection.start - 1), c, &newCaret))
+            result = CDynMaskData::Typed::Inserted;
         if (result == CDynMaskData::Typed::Dropped)
             continue;
         if (result == CDynMaskData::Typed::NoPosition) {

@@ -13,6 +13,10 @@
 // undo) has the text brought in line with the mask at once, so that the text shown is
 // always the mask's value.
 //
+// Typed into a full value, a character takes the place of the one at the caret, so that a
+// filled date is typed over from wherever the caret stands (Home, then the new date). The
+// Screen Designer's edits keep to their own rule instead: a full value takes nothing more.
+//
 // A click never leaves the caret beyond what has been typed: in an empty date it goes to
 // the first position, so typing fills the date from its start. Entering a filled value by
 // mouse or Tab selects it whole, so that what is typed replaces it.
@@ -33,6 +37,9 @@ public:
     QString GetText() const { return text(); }
     // The mask's own check that the value fits it.
     bool IsComplete() const { return m_mask.IsComplete(); }
+    // Whether a character typed into a full value replaces the one at the caret (the default)
+    // or is refused.
+    void SetTypeOverWhenFull(bool typeOver) { m_typeOverWhenFull = typeOver; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -50,4 +57,5 @@ private:
     QString m_maskText;
     bool m_updating = false;
     bool m_enteredByMouse = false;
+    bool m_typeOverWhenFull = true;
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QSqlError>
 
@@ -251,6 +252,16 @@ void CTabView::OnDelete()
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
     }
     EnableDelete();
+}
+
+void CTabView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        Click(IDC_TAB_CLOSE);
+        event->accept();
+        return;
+    }
+    CFormView::keyPressEvent(event);
 }
 
 bool CTabView::OnCommand(int id, int code)

@@ -47,6 +47,8 @@ public:
 
 protected:
     bool OnCommand(int id, int code) override;
+    // Escape closes the window, as its Close does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void EnableDelete();

@@ -156,9 +156,9 @@ bool CInsertTablesDlg::OnInitDialog()
         if (list->findItems(caption, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty())
             list->addItem(caption);
     }
-    if (list->count() > 0)
-        list->setCurrentRow(0);
-    // The first table is where the list starts, not a table the user picked.
+    // No table is drawn as chosen until the user picks one: Finish opens only a table picked.
+    list->setCurrentRow(-1);
+    list->clearSelection();
     m_bPicked = false;
     return true;
 }
@@ -198,7 +198,8 @@ void CInsertTablesDlg::OnDblClkTable()
     }
     if (allMoved)
         delete list->takeItem(row);
-    // The row that takes its place was not picked.
+    // The row that takes its place was not picked, and is not drawn as chosen either.
+    list->clearSelection();
     m_bPicked = false;
 }
 

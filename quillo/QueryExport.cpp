@@ -180,7 +180,9 @@ void ExportQueryData(CQueryGrid& grid, QWidget* parent)
         return;
     }
     QString selectedFilter;
-    const QString path = CFileChooserDlg::GetSaveFileName(parent, QString(), QString(), kExportFilter, &selectedFilter);
+    // The name is used as typed: the file type chosen sets the separator only.
+    const QString path =
+        CFileChooserDlg::GetSaveFileName(parent, QString(), QString(), kExportFilter, &selectedFilter, {.nameAsTyped = true});
     if (path.isEmpty())
         return;
     WriteQueryExport(grid, path, selectedFilter.startsWith(QLatin1String("Comma")) ? QChar(u',') : QChar(u'\t'), parent);

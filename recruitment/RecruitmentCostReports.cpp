@@ -82,7 +82,7 @@ CVXCostReportView::CVXCostReportView(const CVXCostFormSpec& spec, QWidget* paren
                    .dates = EReportDates::Optional,
                    .landscape = spec.landscape,
                    .printCaption = spec.printCaption,
-                   .exportCaption = u"E&xport"_s,
+                   .exportCaption = spec.exportCaption,
                    .openFailMessage = kVXCouldNotOpenReportFile},
                   parent),
       m_vx(spec)
@@ -962,7 +962,8 @@ CVXRepCostTypeAnalysis::CVXRepCostTypeAnalysis(QWidget* parent)
                          .choices = {{EVXCriterion::CostType, u"Cost T&ype:"_s},
                                      {EVXCriterion::VacancyRef, u"V&acancy Reference:"_s},
                                      {EVXCriterion::Post, u"P&ost:"_s}},
-                         .startCaption = u"&Start Date:"_s},
+                         .startCaption = u"&Start Date:"_s,
+                         .exportCaption = u"&Export"_s},
                         parent)
 {
 }
@@ -1021,7 +1022,8 @@ CVXRepCostTypeAnalysisByVacancy::CVXRepCostTypeAnalysisByVacancy(QWidget* parent
                          .choices = {{EVXCriterion::VacancyRef, u"V&acancy Reference:"_s},
                                      {EVXCriterion::Post, u"P&ost:"_s},
                                      {EVXCriterion::CostType, u"Cost T&ype:"_s}},
-                         .startCaption = u"&Start Date:"_s},
+                         .startCaption = u"&Start Date:"_s,
+                         .exportCaption = u"&Export"_s},
                         parent)
 {
 }

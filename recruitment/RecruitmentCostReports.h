@@ -41,6 +41,7 @@ struct CVXCostFormSpec {
     QString startCaption = QStringLiteral("St&art Date:");
     QString endCaption = QStringLiteral("E&nd Date:");
     QString printCaption = QStringLiteral("&Print");
+    QString exportCaption = QStringLiteral("E&xport");
     // Controls of the report's own after the dates.
     std::vector<CControlSpec> extra;
 };

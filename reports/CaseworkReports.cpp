@@ -56,7 +56,8 @@ void WriteCasework(CReportView& view, CReportTable& table, const CaseworkSpec& s
     if (leavers)
         table.Echo(QStringLiteral("Including Leavers"));
     table.Heading(spec.heading);
-    table.SetRepeatBlanks(1, table.Normal());
+    // Later pages: the titles, two empty lines of normal height, the heading.
+    table.SetRepeatBlankHeight(table.Normal());
     table.Begin();
 
     CReportSql sql = CaseworkCases(view, spec.table, spec.dateColumn, leavers);

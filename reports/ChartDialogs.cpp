@@ -52,16 +52,9 @@ std::vector<CControlSpec> ChartControls(const CChartDlgSpec& spec)
         controls.emplace_back(Dlg::IDC_LEVEL_LOC, ControlKind::Radio, QStringLiteral("&Location"));
     }
     if (spec.ages) {
-        controls.emplace_back(-1, ControlKind::Group, QStringLiteral("Age Cut-off Points:"));
-        controls.emplace_back(-1, ControlKind::Static, QStringLiteral("&Ages:"));
-        controls.emplace_back(Dlg::IDC_AGES, ControlKind::ListBox, QString(), ControlOptions{.multiSelect = true});
-        controls.emplace_back(Dlg::IDC_REMOVE_AGES, ControlKind::Custom, QString(), ControlOptions{}, [](QWidget* parent) {
-            auto* button = new QPushButton(QStringLiteral(">>"), parent);
-            button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("<<<")) + 32);
-            button->setToolTip(QStringLiteral("Take the selected ages off the list"));
-            return button;
-        });
-        controls.emplace_back(-1, ControlKind::Static, QStringLiteral("A&ge:"));
+        // The dialog's own caption "Age Cut-off Points:" names the age typed and the list it
+        // builds: it stands beside the age, with "<<" that adds it, over the list and ">>".
+        controls.emplace_back(-1, ControlKind::Static, QStringLiteral("Age Cut-off Points:"));
         controls.emplace_back(Dlg::IDC_AGE, ControlKind::Custom, QString(), ControlOptions{}, [](QWidget* parent) {
             auto* edit = new QLineEdit(parent);
             edit->setMaxLength(2);
@@ -72,6 +65,13 @@ std::vector<CControlSpec> ChartControls(const CChartDlgSpec& spec)
             auto* button = new QPushButton(QStringLiteral("<<"), parent);
             button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("<<<")) + 32);
             button->setToolTip(QStringLiteral("Add the age to the list"));
+            return button;
+        });
+        controls.emplace_back(Dlg::IDC_AGES, ControlKind::ListBox, QString(), ControlOptions{.multiSelect = true});
+        controls.emplace_back(Dlg::IDC_REMOVE_AGES, ControlKind::Custom, QString(), ControlOptions{}, [](QWidget* parent) {
+            auto* button = new QPushButton(QStringLiteral(">>"), parent);
+            button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("<<<")) + 32);
+            button->setToolTip(QStringLiteral("Take the selected ages off the list"));
             return button;
         });
         controls.emplace_back(-1, ControlKind::Custom, QString(), ControlOptions{},

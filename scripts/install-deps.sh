@@ -20,6 +20,8 @@ run_packages=(
   libodbc2 libpq5
   libquazip1-qt6-dev
   fonts-liberation2
+  # The command-line shell the README's backup of the embedded database uses.
+  sqlite3
 )
 # The tests and benchmarks: their kits, SQLite through unixODBC, a private PostgreSQL server
 # for the third backend, and an X server for timing the start-up on a display.

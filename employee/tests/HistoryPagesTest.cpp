@@ -74,6 +74,8 @@ TEST_P(HistoryPagesTest, NotesInRestrictedCategoriesAreListedWithoutContentAndCa
     // The other note of that date is the one updated, found by its id.
     list->SelectItem(2);
     CModalDriver::Push([](CDialog& dlg) {
+        // A stored note opens with the keyboard on its details, its date locked.
+        EXPECT_EQ(dlg.focusWidget(), dlg.GetDlgItem(CNotesDlg::IDC_DETAILS));
         EXPECT_EQ(dlg.GetDlgItemText(CNotesDlg::IDC_DETAILS), u"first line\nsecond"_s);
         dlg.SetDlgItemText(CNotesDlg::IDC_DETAILS, u"changed"_s);
         dlg.Click(IDOK);

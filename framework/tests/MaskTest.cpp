@@ -591,6 +591,39 @@ TEST(MaskEdit, AFilledDateIsTypedOverWhenEntered)
     }
 }
 
+// Clicked into, Home, and a new date typed: each character takes the place of the one at the
+// caret. A Screen Designer's edit keeps its own rule: its full value takes nothing more.
+TEST(MaskEdit, AFullDateIsTypedOverFromWhereTheCaretStands)
+{
+    // Typed in part, the rest of the date stays; nothing goes beyond the last position; a
+    // character that fits no position is dropped.
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"07/04/1990", "07/04/1990"},  {"07041990", "07/04/1990"}, {"15", "15/01/2000"},
+        {"07/04/19901", "07/04/1990"}, {"0x7", "07/01/2000"},
+    };
+    for (const Case& c : cases) {
+        DateTypingWindow window;
+        window.Date().SetData(u"01/01/2000"_s);
+        window.ClickAt(window.XBefore(5));
+        QTest::keyClick(&window.Date(), Qt::Key_Home);
+        QTest::keyClicks(&window.Date(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(window.Date().GetText(), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_TRUE(window.Date().isModified()) << c.typed;
+    }
+
+    CMaskEdit designed;
+    designed.SetTypeOverWhenFull(false);
+    designed.SetMask(S(kDate));
+    designed.SetData(u"01/01/2000"_s);
+    designed.setCursorPosition(0);
+    QTest::keyClicks(&designed, u"07"_s);
+    EXPECT_EQ(designed.GetText(), u"01/01/2000"_s);
+}
+
 TEST(MaskEdit, WithoutAMaskItIsAPlainEdit)
 {
     CMaskEdit edit;

@@ -220,7 +220,7 @@ ChosenFileRead OpenChosenFile(const QString& path, qint64 maxBytes, QFile* file,
 
 CFileChooserDlg::CFileChooserDlg(bool openDialog, const QString& title, const QString& fileName, const QStringList& filters,
                                  QWidget* parent, const CFileChooserOptions& options)
-    : CDialog(parent), m_open(openDialog), m_defaultSuffix(options.defaultSuffix)
+    : CDialog(parent), m_open(openDialog), m_defaultSuffix(options.defaultSuffix), m_nameAsTyped(options.nameAsTyped)
 {
     setWindowTitle(title.isEmpty() ? (openDialog ? QStringLiteral("Open") : QStringLiteral("Save As")) : title);
     AddControls({
@@ -267,7 +267,9 @@ QString CFileChooserDlg::GetPathName() const
         return QString();
     // A file saved under a name typed without an extension takes the chosen filter's, so that
     // the program's own Open, which lists that filter, finds it again.
-    const QString suffix = !m_defaultSuffix.isEmpty() ? m_defaultSuffix : m_open ? QString() : FilterSuffix(SelectedFilter());
+    const QString suffix = !m_defaultSuffix.isEmpty() ? m_defaultSuffix
+        : m_open || m_nameAsTyped                     ? QString()
+                                                      : FilterSuffix(SelectedFilter());
     if (!suffix.isEmpty() && QFileInfo(path).suffix().isEmpty())
         return path + u'.' + suffix;
     return path;
@@ -314,9 +316,9 @@ QString CFileChooserDlg::GetOpenFileName(QWidget* parent, const QString& title, 
 }
 
 QString CFileChooserDlg::GetSaveFileName(QWidget* parent, const QString& title, const QString& fileName, const QString& filter,
-                                         QString* selectedFilter)
+                                         QString* selectedFilter, const CFileChooserOptions& options)
 {
-    CFileChooserDlg dialog(false, title, fileName, FilterList(filter), parent);
+    CFileChooserDlg dialog(false, title, fileName, FilterList(filter), parent, options);
     if (dialog.DoModal() != IDOK)
         return QString();
     if (selectedFilter)

@@ -45,6 +45,9 @@ struct CFileChooserOptions {
     // A pattern given as the file name ("*.bmp") stands in the name box, as if typed;
     // otherwise it only sends the chooser to the home folder.
     bool showPattern = false;
+    // A chooser to save: a name typed without a suffix is used as typed, whichever filter is
+    // chosen (otherwise it takes the chosen filter's).
+    bool nameAsTyped = false;
 };
 
 // A chooser of one file to open or to save, run through the one modal entry point tests drive.
@@ -70,7 +73,8 @@ public:
     static QString GetOpenFileName(QWidget* parent, const QString& title, const QString& fileName,
                                    const QString& filter = QString(), const CFileChooserOptions& options = {});
     static QString GetSaveFileName(QWidget* parent, const QString& title, const QString& fileName,
-                                   const QString& filter = QString(), QString* selectedFilter = nullptr);
+                                   const QString& filter = QString(), QString* selectedFilter = nullptr,
+                                   const CFileChooserOptions& options = {});
 
 protected:
     void OnOK() override;
@@ -82,4 +86,5 @@ private:
     QFileDialog* m_chooser = nullptr;
     bool m_open;
     QString m_defaultSuffix;
+    bool m_nameAsTyped = false;
 };

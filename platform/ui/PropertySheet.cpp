@@ -10,14 +10,16 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStyle>
 #include <QScreen>
+#include <QShortcut>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 // ---- CPropertyPage -------------------------------------------------------------
 
@@ -178,6 +180,43 @@ void InstallWizardMnemonics(QWidget* area, std::function<QList<QAbstractButton*>
     new CWizardMnemonicFilter(area, std::move(buttons));
 }
 
+namespace {
+
+// The next (step 1) or previous (-1) tab of the sheet to the front, from the last round to the
+// first; the keyboard then stays on the row of tabs, where the next turn or a Tab into the
+// page starts.
+void TurnPage(CPropertySheet* sheet, int step)
+{
+    auto* tabs = sheet->findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const int count = sheet->GetPageCount();
+    if (!tabs || sheet->IsWizard() || count < 2 || tabs->tabBar()->isHidden())
+        return;
+    const int current = sheet->GetActiveIndex();
+    int index = current;
+    for (int tried = 0; tried < count; ++tried) {
+        index = ((index + step) % count + count) % count;
+        if (tabs->isTabEnabled(index) && tabs->isTabVisible(index))
+            break;
+    }
+    if (index == current || !sheet->SetActivePage(index))
+        return;
+    if (tabs->tabBar()->focusPolicy() != Qt::NoFocus)
+        tabs->tabBar()->setFocus(Qt::TabFocusReason);
+}
+
+// Turns the innermost sheet around the widget that has the keyboard.
+void TurnSheetOfFocus(int step)
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (auto* sheet = qobject_cast<CPropertySheet*>(w)) {
+            TurnPage(sheet, step);
+            return;
+        }
+    }
+}
+
+} // namespace
+
 CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, int firstPage)
     : CDialog(parent), m_tabs(new QTabWidget(this)), m_firstPage(firstPage)
 {
@@ -187,6 +226,17 @@ CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, int firs
     AddControl({IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")});
     connect(m_tabs, &QTabWidget::currentChanged, this, &CPropertySheet::PageChanging);
     m_tabs->tabBar()->installEventFilter(new CTabClickFilter(this, m_tabs->tabBar()));
+    // Ctrl+Page Down and Ctrl+Page Up bring the next and the previous tab to the front while
+    // the keyboard is anywhere in the sheet, before the field that has it (a list would take
+    // them as its own page keys). Ctrl+Tab stays the main window's, which goes to the next window.
+    for (const auto& [key, step] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::ControlModifier | key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        // A sheet inside another's page shares the keys: the innermost around the keyboard turns.
+        const auto turn = [step] { TurnSheetOfFocus(step); };
+        connect(shortcut, &QShortcut::activated, this, turn);
+        connect(shortcut, &QShortcut::activatedAmbiguously, this, turn);
+    }
 }
 
 CPropertySheet::~CPropertySheet()

@@ -54,6 +54,7 @@
 #include "lookups/CompanyDetails.h"
 #include "lookups/CompanyLists.h"
 #include "lookups/SystemParameters.h"
+#include "lookups/TabView.h"
 #include "pay/PayChangeViews.h"
 #include "platform/chart/GraphWindow.h"
 #include "platform/db/ClientLibraries.h"
@@ -3255,11 +3256,13 @@ TEST_P(StartupChecks, EscapeInEveryWindowDoesWhatItsCancelDoesAndEmptiesNone)
         SCOPED_TRACE(testing::Message() << "command " << spec.nID << " " << (spec.pszMenu ? spec.pszMenu : spec.pszTitle));
         ScriptedMessages messages;
 
-        // What the window's cancel query does, asked as its Cancel asks it.
+        // What the window's cancel query does, asked as its Cancel asks it; a list window's
+        // Escape is its Close, as in a dialog.
         bool cancelCloses = false;
         {
             const QPointer<QMdiSubWindow> window = open(spec);
             ASSERT_FALSE(window.isNull()) << spec.pszView << " did not open";
+            cancelCloses = dynamic_cast<CBaseList*>(window->widget()) || dynamic_cast<CTabView*>(window->widget());
             auto* sheet = dynamic_cast<CPropertySheet*>(OutermostEmbeddedDialog(window->widget()));
             if (sheet && sheet->GetActivePage()) {
                 sheet->GetActivePage()->OnQueryCancel();
@@ -3297,7 +3300,7 @@ TEST_P(StartupChecks, EscapeInEveryWindowDoesWhatItsCancelDoesAndEmptiesNone)
         CloseAll(frame);
     }
     EXPECT_GT(escapes, 20);
-    EXPECT_GT(closing, 0) << "the wizards and the lookup close on Escape";
+    EXPECT_GT(closing, 0) << "the wizards, the lookup and the list windows close on Escape";
 }
 
 // After the employee window's Save the lookup's list, from which the employee was opened, shows

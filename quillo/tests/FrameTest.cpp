@@ -23,6 +23,7 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -229,11 +230,14 @@ TEST_F(QuilloFrameTest, FinishOpensTheTablePickedInInsertTables)
     const auto finish = [this](const QString& pick, const QString& doubleClick) {
         CModalDriver::Push([&](CDialog& dialog) {
             auto* list = dialog.Item<QListWidget>(CInsertTablesDlg::IDC_TABLES);
+            // What Finish would open is what is drawn as chosen: nothing until a table is picked.
+            EXPECT_TRUE(list->selectedItems().isEmpty()) << "when the list opens";
             if (!doubleClick.isEmpty()) {
                 const auto found = list->findItems(doubleClick, Qt::MatchExactly);
                 ASSERT_EQ(found.size(), 1);
                 list->setCurrentItem(found[0]);
                 emit list->itemDoubleClicked(found[0]);
+                EXPECT_TRUE(list->selectedItems().isEmpty()) << "after " << doubleClick.toStdString() << " opened";
             }
             if (!pick.isEmpty()) {
                 const auto found = list->findItems(pick, Qt::MatchExactly);
@@ -805,25 +809,30 @@ TEST_F(QuilloFrameTest, ExportDataWritesEveryFieldWithItsSeparator)
             Grid()->SetCellText(r + 1, c, rows[r][c]);
     Grid()->clearSelection();
 
-    // A name typed without an extension takes the chosen type's.
+    // The name is used as typed, whichever type is chosen: the type sets the separator only.
+    const QByteArray commas = "1,\"Adams\",\n-2,\"'=HYPERLINK(\"\"http://x\"\")\",\n,\"'@A1\",\n";
+    const QByteArray tabs = "1\t\"Adams\"\t\n-2\t\"'=HYPERLINK(\"\"http://x\"\")\"\t\n\t\"'@A1\"\t\n";
     struct Case {
         int filter;
-        const char* extension;
+        const char* name;
         QByteArray text;
     };
     const Case cases[] = {
-        {0, ".csv", "1,\"Adams\",\n-2,\"'=HYPERLINK(\"\"http://x\"\")\",\n,\"'@A1\",\n"},
-        {1, ".txt", "1\t\"Adams\"\t\n-2\t\"'=HYPERLINK(\"\"http://x\"\")\"\t\n\t\"'@A1\"\t\n"},
+        {0, "export0", commas},
+        {1, "export1", tabs},
+        {0, "export2.txt", commas},
+        {1, "export3.csv", tabs},
     };
     for (const Case& c : cases) {
-        const QString typed = m_dir.filePath(QStringLiteral("export%1").arg(c.filter));
-        const QString path = typed + QLatin1String(c.extension);
+        const QString path = m_dir.filePath(QLatin1String(c.name));
         {
-            CFileChooserAnswer answer(typed, c.filter);
+            CFileChooserAnswer answer(path, c.filter);
             m_frame->Action(ID_EXPORT_DATA)->trigger();
         }
         CModalDriver::Clear();
-        EXPECT_FALSE(QFileInfo::exists(typed)) << c.filter;
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).filter(QString::fromLatin1(c.name).left(7)),
+                  QStringList{QLatin1String(c.name)})
+            << c.name;
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.filter;
         EXPECT_EQ(file.readAll(), c.text) << c.filter;
@@ -844,7 +853,7 @@ TEST_F(QuilloFrameTest, ExportAndTemplateFilesAreTheUsersAloneAndReplaceALink)
         int command;
         const char* extension;
         QByteArray written;
-    } cases[] = {{"Export Data", ID_EXPORT_DATA, ".csv", "\"Adams\""},
+    } cases[] = {{"Export Data", ID_EXPORT_DATA, "", "\"Adams\""},
                  {"Save Template", ID_SAVE_TEMPLATE, ".tpl", "###KESTRO-QUERY TEMPLATE FILE###"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

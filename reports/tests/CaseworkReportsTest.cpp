@@ -109,6 +109,28 @@ TEST_P(CaseworkReportsTest, ALaterCaseOfTheSameEmployeeIsExportedWithoutNumberAn
               (QStringList{u"1|Ash,Ann|01/03/2024|No|HR|"_s, u"||05/03/2024|Yes|Boss|"_s}));
 }
 
+// A later page repeats the two titles, two empty lines and the heading, and counts them so.
+TEST_P(CaseworkReportsTest, LaterPagesRepeatTheTitlesTwoEmptyLinesAndTheHeading)
+{
+    for (int day = 1; day <= 29; ++day)
+        Exec(u"INSERT INTO [e-discipline] ([empid], [ActDate], [ActType], [closed]) VALUES (3, ?, 'Oral', ?)"_s,
+             {QString::asprintf("2024-02-%02d", day), false});
+    CRepDisciplinary view;
+    view.OnInitialUpdate();
+    Range(view);
+    Choose(view, CReportView::IDC_DEPT, u"D2"_s);
+    const int page = 2 * T + 23 * L;
+    ASSERT_TRUE(Preview(view, page));
+    const QStringList pages = view.GetReportText().split(u"\f\n"_s);
+    ASSERT_GE(pages.size(), 3);
+    EXPECT_TRUE(pages[1].startsWith(u"#T#Kestro 100% Test Ltd\n#T#Disciplinary Report\n\n\n#C#Employee ID ,"_s))
+        << pages[1].left(120).toStdString();
+    // Each case is its row and an empty line; a row goes on while it and the footer fit.
+    const int later = 2 * T + 2 * L + L;
+    const int rows = (page - later - 5 * L) / (2 * L) + 1;
+    EXPECT_EQ(pages[1].count(u"/2024|"_s), rows);
+}
+
 // Each casework form, as it opens, frames its criteria in one "Selection Criteria:" group,
 // and no caption of a group comes twice.
 TEST_P(CaseworkReportsTest, EachFormHasOneGroupOfEachCaption)

@@ -12,6 +12,7 @@
 #include "framework/AppControls.h"
 
 #include <QChart>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPieSeries>
@@ -298,7 +299,20 @@ TEST_P(ChartsTest, EthnicMixAndAgeProfile)
     // The default cut-offs; the employee whose 25th birthday is today is 25, and a date of
     // birth stored as 1899-12-30 is no date of birth (not over 65).
     Add(8, true, false, u"Irish"_qs, u"D2"_qs, u"1899-12-30"_qs, u"2019-01-01"_qs);
-    Confirm<CChartAgeDlg>();
+    Confirm<CChartAgeDlg>([](CChartOptionsDlg& dlg) {
+        // The dialog's own caption names the age typed; it has no captions of its own besides.
+        QStringList captions;
+        for (const QLabel* label : dlg.findChildren<QLabel*>())
+            if (label->buddy())
+                captions << label->text();
+        EXPECT_EQ(captions, (QStringList{u"&Report Date:"_qs, u"&Department:"_qs, u"&Location:"_qs, u"Age Cut-off Points:"_qs}));
+        const QLabel* ages = nullptr;
+        for (const QLabel* label : dlg.findChildren<QLabel*>())
+            if (label->text() == u"Age Cut-off Points:"_qs)
+                ages = label;
+        ASSERT_NE(ages, nullptr);
+        EXPECT_EQ(ages->buddy(), dlg.GetDlgItem(CChartOptionsDlg::IDC_AGE));
+    });
     auto age = Open<CChartAgeView>(u"Age Profile Chart"_qs);
     d = Describe(age->m_Graph);
     EXPECT_EQ(d.data, (std::vector<std::vector<double>>{{2, 1, 1, 1, 0, 0, 1}}));

@@ -10,10 +10,12 @@
 #include "framework/OrvaneDoc.h" // the frame's document, before the frame
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
+#include "framework/InUseDelete.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/OutsidePrograms.h"
 #include "framework/RecordGuard.h"
 #include "framework/StatusProgress.h"
+#include "holidays/HolProfileYearList.h"
 #include "holidays/tests/HolidayTestFixture.h"
 #include "platform/db/StatementCount.h"
 #include "platform/db/Transaction.h"
@@ -25,6 +27,7 @@
 #include "session/ProfileSet.h"
 #include "session/Session.h"
 #include "testsupport/ProgramSettings.h"
+#include "testsupport/StatementHook.h"
 #include "testsupport/TemporaryHome.h"
 #include "updates/HolidayAllocation.h"
 #include "updates/MergeDataFile.h"
@@ -341,6 +344,73 @@ TEST_P(UpdateWizardTest, AllocationGivesNoYearToAnEmployeeDeletedMeanwhile)
                   + u" Nothing has been changed."_s);
     EXPECT_EQ(YearRows(), years);
     EXPECT_EQ(Bookings(), bookings);
+}
+
+// Another user deletes the profile's year that an allocation gives employees: once the run has
+// planned, or (PostgreSQL, where the delete sees none of the run's rows before it commits) as it
+// writes them. The run is refused in words and writes nothing, no year or holiday is left naming
+// a year that is gone; SQLite's run holds the whole file as it writes, so there the delete gives
+// up and the run goes through. Once the run has booked, the year's delete is refused.
+TEST_P(UpdateWizardTest, AllocationIntoAProfileYearDeletedMeanwhileIsRefusedInWords)
+{
+    Exec(u"INSERT INTO [vHolYearProfiles] ([keyfield]) VALUES ('CAL')"_s);
+    AddEmployee(5, u"CAL"_s, 20);
+    AddEmployee(6, u"CAL"_s, 20);
+    const bool postgres = GetParam() == TestBackend::Postgres;
+    const QString refusal = u"The holidays of employee 5 have changed since this run read them: holiday year 2025 of profile CAL "
+                            "has been closed or removed. Nothing has been changed."_s;
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    if (!postgres)
+        other.ExecuteSQL(u"PRAGMA busy_timeout = 100"_s); // gives up soon while the run holds the file
+    const auto deleteYear = [&other] {
+        return DeleteGuarded(other, ProfileYearDeleteGuard(u"CAL"_s, u"2025"_s), [&other] {
+            other.ExecuteSQL(u"DELETE FROM [v-holyear] WHERE [Profile] = 'CAL' AND [YearNo] = '2025'"_s);
+        });
+    };
+    const struct {
+        const char* when;
+        const char* fragment; // the statement of the run the delete comes before; none: before the run
+        bool refused;
+    } cases[] = {
+        {"after the plan", nullptr, true},
+        {"as the run writes", "INSERT INTO [e-hols]", postgres},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        Exec(u"DELETE FROM [e-hols]"_s);
+        Exec(u"DELETE FROM [e-holyear]"_s);
+        Exec(u"DELETE FROM [v-holyear]"_s);
+        AddProfileYear(u"CAL"_s, u"2025"_s, u"2025-01-01"_s, u"2025-12-31"_s);
+        const CHolidayAllocationPlan plan = PlanHolidayAllocation(Db(), Request(), {6, 5}, QString(), {});
+        ASSERT_EQ(plan.yearRows.size(), 2u);
+        CResult deleted;
+        CResult booked;
+        if (!c.fragment) {
+            deleted = deleteYear();
+            booked = ApplyHolidayAllocation(Db(), Request(), plan);
+        } else {
+            StatementHook hook(QString::fromLatin1(c.fragment), [&] { deleted = deleteYear(); });
+            booked = ApplyHolidayAllocation(Db(), Request(), plan);
+            EXPECT_TRUE(hook.Fired());
+        }
+        EXPECT_EQ(bool(deleted), c.refused) << deleted.Text().toStdString();
+        EXPECT_EQ(booked.Text(), c.refused ? refusal : QString());
+        EXPECT_EQ(YearRows(), c.refused ? QStringList{} : (QStringList{u"5|2025|20|0"_s, u"6|2025|20|0"_s}));
+        EXPECT_EQ(Bookings().size(), c.refused ? 0 : 2);
+        EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-holyear] y WHERE NOT EXISTS (SELECT 1 FROM [v-holyear] v WHERE v.[Profile] = "
+                         "y.[Profile] AND v.[YearNo] = y.[YearNo])"_s),
+                  QStringList{u"0"_s})
+            << "no year in a year that is gone";
+    }
+    // Booked: the year's delete finds the employees' rows.
+    Exec(u"DELETE FROM [e-hols]"_s);
+    Exec(u"DELETE FROM [e-holyear]"_s);
+    Exec(u"DELETE FROM [v-holyear]"_s);
+    AddProfileYear(u"CAL"_s, u"2025"_s, u"2025-01-01"_s, u"2025-12-31"_s);
+    ASSERT_TRUE(ApplyHolidayAllocation(Db(), Request(), PlanHolidayAllocation(Db(), Request(), {5}, QString(), {})));
+    EXPECT_EQ(deleteYear().Text(), kHolidayYearInUseMessage);
+    EXPECT_EQ(Stored(u"SELECT [YearNo] FROM [v-holyear]"_s), QStringList{u"2025"_s});
 }
 
 // A run over more employees than one batch checks again what it planned with a few statements

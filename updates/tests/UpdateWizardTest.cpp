@@ -357,7 +357,8 @@ TEST_P(UpdateWizardTest, AllocationIntoAProfileYearDeletedMeanwhileIsRefusedInWo
     AddEmployee(5, u"CAL"_s, 20);
     AddEmployee(6, u"CAL"_s, 20);
     const bool postgres = GetParam() == TestBackend::Postgres;
-    const QString refusal = u"The holidays of employee 5 have changed since this run read them: holiday year 2025 of profile CAL "
+    // Named by the first employee of the list booked into the year.
+    const QString refusal = u"The holidays of employee 6 have changed since this run read them: holiday year 2025 of profile CAL "
                             "has been closed or removed. Nothing has been changed."_s;
     CDatabase other;
     other.Open(Db().GetDataSourceName());
@@ -491,12 +492,12 @@ TEST_P(UpdateWizardTest, AllocationChecksWholeBatchesAgain)
     }
 
     // Unchanged, every employee is booked, with a few statements for each batch besides the
-    // rows written.
+    // rows written, and one hold of the profile's year they are all booked into.
     const quint64 before = StatementCount::Total();
     ASSERT_TRUE(ApplyHolidayAllocation(Db(), Request(), plan));
     const quint64 sent = StatementCount::Total() - before;
     const quint64 written = plan.bookings.size() + plan.yearRows.size();
-    EXPECT_LE(sent, written + 3 * 3 + 2 * 1) << sent;
+    EXPECT_LE(sent, written + 3 * 3 + 2 * 1 + 1) << sent;
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-hols] WHERE [StartDate] = ? AND [Nar] = ?"_s, {kStart, u"Shutdown"_s}),
               QStringList{QString::number(employees)});
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-holyear] WHERE [Open] = ?"_s, {true}), QStringList{QString::number(employees)});

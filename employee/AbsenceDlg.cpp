@@ -58,10 +58,10 @@ CDlgTemplate AbsenceTemplate()
     const auto custom = ControlKind::Custom;
     CEmpPageTemplate t(CAbsenceDlg::IDD, QStringLiteral("Enter Details"), 250, 164);
     t.Field(kNoId, QStringLiteral("&Reason For Absence:"), 7, 8, 76, CAbsenceDlg::IDC_REASON, custom, 160, {}, ReasonCombo(), 80)
-        // To follows From in the keyboard's order, then their pickers.
+        // Each date's picker follows its date in the keyboard's order, as in every date dialog.
         .Field(kNoId, QStringLiteral("&From:"), 7, 26, 76, CAbsenceDlg::IDC_FROM, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
-        .Field(kNoId, QStringLiteral("&To:"), 7, 42, 76, CAbsenceDlg::IDC_TO, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
         .Add(CAbsenceDlg::IDC_FROM_BUTTON, ControlKind::Button, QRect(135, 26, 14, 12), QStringLiteral("..."))
+        .Field(kNoId, QStringLiteral("&To:"), 7, 42, 76, CAbsenceDlg::IDC_TO, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
         .Add(CAbsenceDlg::IDC_TO_BUTTON, ControlKind::Button, QRect(135, 42, 14, 12), QStringLiteral("..."))
         .Field(kNoId, QStringLiteral("&Number Of Days:"), 7, 58, 76, CAbsenceDlg::IDC_DAYS, ControlKind::Edit, 40, ControlOptions{.maxLength = 20})
         .Field(kNoId, QStringLiteral("C&omments:"), 7, 74, 76, CAbsenceDlg::IDC_COMMENTS, ControlKind::MultiEdit, 160, {}, {}, 60)

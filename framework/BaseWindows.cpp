@@ -311,6 +311,7 @@ void CBaseDialog::OnOK()
     if (auto* parts = dynamic_cast<CRecordSaveParts*>(this)) {
         write.guard = [parts] { return parts->SaveGuard(); };
         write.also = [parts](CDatabase& db) { return parts->WriteAlso(db); };
+        write.hold = [parts](CDatabase& db) { return parts->HoldNamedRows(db); };
     }
     if (!WriteRecord(m_pSet, m_mode, write))
         return;
@@ -581,6 +582,7 @@ void CMaintSheet::OnOK()
     if (auto* parts = dynamic_cast<CRecordSaveParts*>(this)) {
         write.guard = [parts] { return parts->SaveGuard(); };
         write.also = [parts](CDatabase& db) { return parts->WriteAlso(db); };
+        write.hold = [parts](CDatabase& db) { return parts->HoldNamedRows(db); };
     }
     const bool saved = WriteRecord(m_pSet, m_mode, write);
     if (!saved)

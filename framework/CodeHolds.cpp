@@ -131,11 +131,23 @@ bool NamesDeclaredCodes(const QString& table)
     return false;
 }
 
+bool HoldListRow(CDatabase& db, const QString& table, const QStringList& keyColumns, const QVariantList& keys)
+{
+    QStringList where;
+    for (const QString& column : keyColumns)
+        where << column + QStringLiteral(" = ?");
+    const QString share = db.Dialect().Backend() == SqlBackend::PostgreSQL ? QStringLiteral(" FOR KEY SHARE") : QString();
+    QSqlQuery q = db.Prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND "))) + share);
+    db.Exec(q, keys);
+    const bool there = q.next();
+    q.finish();
+    return there;
+}
+
 QString HoldNamedCodes(CDatabase& db, const QString& table, const std::vector<std::pair<QString, QVariant>>& written,
                        const CodeNaming& naming)
 {
     const QString plain = Plain(table);
-    const QString share = db.Dialect().Backend() == SqlBackend::PostgreSQL ? QStringLiteral(" FOR KEY SHARE") : QString();
     for (const CodeListDeclaration& list : DeclaredCodeLists()) {
         for (const CodeColumns& named : list.named) {
             if (named.table != plain)
@@ -145,10 +157,7 @@ QString HoldNamedCodes(CDatabase& db, const QString& table, const std::vector<st
                 if (code.trimmed().isEmpty() || IsMarker(code.trimmed()) || !named.columns.contains(Plain(column))
                     || (list.builtIn && list.builtIn(code)))
                     continue;
-                QSqlQuery q = db.Prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(list.table, list.keyColumn) + share);
-                db.Exec(q, {code});
-                const bool there = q.next();
-                q.finish();
+                const bool there = HoldListRow(db, list.table, {list.keyColumn}, {code});
                 if (!there && !MayBeGone(list, plain, column, value, written, naming))
                     return (list.goneMessage.isEmpty() ? kCodeGoneMessage : list.goneMessage).arg(code);
             }

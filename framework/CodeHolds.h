@@ -99,6 +99,13 @@ bool NamesDeclaredCodes(const QString& table);
 QString HoldNamedCodes(CDatabase& db, const QString& table, const std::vector<std::pair<QString, QVariant>>& written,
                        const CodeNaming& naming = {});
 
+// Inside the writing transaction on `db`, after the rows that name it are written: the row of
+// `table` whose `keyColumns` hold `keys` (a shared list's row that a save names: a code, a
+// profile's holiday year) is held until the transaction ends, as HoldNamedCodes holds a code
+// (on PostgreSQL a key share of the row, which its delete waits for). Whether the row is
+// there. Names come from the program's own tables. Throws CDBException.
+bool HoldListRow(CDatabase& db, const QString& table, const QStringList& keyColumns, const QVariantList& keys);
+
 // The codes a writer of many rows in plain statements names (an import, a bulk change, a
 // conversion), each held once for its transaction as HoldNamedCodes holds a record set's: the
 // rows are told as they are written and their codes held after them, as the shared lists come

@@ -13,6 +13,11 @@ bool CRecordSaveParts::WriteAlso(CDatabase&)
     return true;
 }
 
+QString CRecordSaveParts::HoldNamedRows(CDatabase&)
+{
+    return QString();
+}
+
 bool WriteRecord(CBaseSet* set, ERecordMode mode, const CRecordWrite& write)
 {
     if (write.check && !write.check())
@@ -49,6 +54,8 @@ bool WriteRecord(CBaseSet* set, ERecordMode mode, const CRecordWrite& write)
                             refused = write.also && !write.also(db);
                         }
                     }
+                    if (!refused && write.hold)
+                        failure = write.hold(db);
                 }
             } catch (const CDBException& e) {
                 qCWarning(lcFramework).noquote() << "Writing a record failed:" << e.m_strError;

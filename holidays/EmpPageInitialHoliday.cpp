@@ -6,6 +6,7 @@
 #include "HolProfileYearSet.h"
 #include "HolYearDlg.h"
 #include "HolidayEmpDoc.h"
+#include "HolidayRules.h"
 
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageData.h"
@@ -14,6 +15,7 @@
 #include "framework/CalendarDlg.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -255,12 +257,18 @@ void CEmpPageInitialHoliday::SaveToRecord()
         const bool special = IsSpecialHolidayProfile(m_strProfile);
         const QVariant null(QMetaType(QMetaType::QString));
         // Inside the employee save's transaction: its failure undoes the new employee too.
-        CAppDatabase::Get(false)->ExecuteSQL(
+        CDatabase& db = *CAppDatabase::Get(false);
+        db.ExecuteSQL(
             QStringLiteral("INSERT INTO [e-holyear] ([empid], [Profile], [YearNo], [Entitlement], [PrevYear], [Notes], [Open], "
                            "[StartDate], [EndDate]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {qlonglong(doc->m_nEmpID), m_strProfile, m_strYear, m_dDays, 0.0, m_strNotes, true,
              special && !m_strStartDate.isEmpty() ? QVariant(DbDate::OfDay(HolidayDate(m_strStartDate))) : null,
              special && !m_strEndDate.isEmpty() ? QVariant(DbDate::OfDay(HolidayDate(m_strEndDate))) : null});
+        // The profile's year is held after the row, as the record sets hold the codes the other
+        // pages' rows name: a delete of it waits for this save, or went first and the save is
+        // refused in words.
+        if (const QString refusal = HoldProfileYear(db, m_strProfile, m_strYear); !refusal.isEmpty())
+            throw CDBException(refusal, CDBException::Kind::RowChanged);
     }
     doc->m_set.m_HolProfile = m_strProfile;
 }

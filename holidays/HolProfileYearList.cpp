@@ -1,8 +1,6 @@
 #include "HolProfileYearList.h"
 #include "framework/CommonTexts.h"
 
-#include "HolSet.h"
-
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
 #include "framework/ListCtrlEX.h"
@@ -155,13 +153,27 @@ std::pair<QDate, QDate> ProposedProfileYearDates(const QString& profile, const Q
     return {today, today.addYears(1).addDays(-1)};
 }
 
+namespace {
+
+// Whether a stored row names the profile's year: an employee's year, a holiday booked in it.
+bool ProfileYearNamed(CDatabase& db, const QString& profile, const QString& yearNo)
+{
+    const QVariantList key{profile, yearNo};
+    return db.HasRow(QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [Profile] = ? AND [YearNo] = ?"), key)
+        || db.HasRow(QStringLiteral("SELECT [empid] FROM [e-hols] WHERE [Profile] = ? AND [YearNo] = ?"), key);
+}
+
+} // namespace
+
 bool IsProfileYearInUse(const QString& profile, const QString& yearNo)
 {
-    CHolSet set;
-    set.m_params = {yearNo, profile};
-    return CBaseSet::OpenSet(QStringLiteral("[e-hols] where [e-hols].YearNo = ? and [e-hols].Profile = ?"), &set,
-                             CRecordset::snapshot, CRecordset::readOnly)
-        && !set.IsEOF();
+    try {
+        return ProfileYearNamed(*CAppDatabase::Get(false), profile, yearNo);
+    } catch (const CDBException& e) {
+        // Asked before the question: the delete's own transaction checks again.
+        AfxMessageBox(e.m_strError, MB_OK);
+        return true;
+    }
 }
 
 CRecordGuard ProfileYearDeleteGuard(const QString& profile, const QString& yearNo)
@@ -170,17 +182,22 @@ CRecordGuard ProfileYearDeleteGuard(const QString& profile, const QString& yearN
     guard.Check([profile, yearNo](CDatabase& db) {
         const QVariantList key{profile, yearNo};
         // The employees' rows before the list's own (an owner's rows come before a shared list),
-        // in ascending order; SQLite's one writer holds the whole file from the first write.
+        // in ascending order, then the year: a save in progress that gives an employee the year
+        // holds it and is waited for, and its row is then read below. SQLite's one writer holds
+        // the whole file from the first write.
         if (db.Dialect().Backend() == SqlBackend::PostgreSQL) {
             QSqlQuery rows = db.Prepare(QStringLiteral(
                 "SELECT [empid] FROM [e-holyear] WHERE [Profile] = ? AND [YearNo] = ? ORDER BY [empid] FOR UPDATE"));
             db.Exec(rows, key);
+            rows.finish();
+            QSqlQuery year =
+                db.Prepare(QStringLiteral("SELECT [YearNo] FROM [v-holyear] WHERE [Profile] = ? AND [YearNo] = ? FOR UPDATE"));
+            db.Exec(year, key);
+            year.finish();
         } else {
             db.ExecuteSQL(QStringLiteral("UPDATE [v-holyear] SET [Profile] = [Profile] WHERE [Profile] = ? AND [YearNo] = ?"), key);
         }
-        return db.HasRow(QStringLiteral("SELECT [empid] FROM [e-hols] WHERE [Profile] = ? AND [YearNo] = ?"), key)
-            ? kHolidayYearInUseMessage
-            : QString();
+        return ProfileYearNamed(db, profile, yearNo) ? kHolidayYearInUseMessage : QString();
     });
     return guard;
 }

@@ -40,11 +40,13 @@ bool ProfileYearRangeTaken(const QString& profile, const QString& start, const Q
 // The dates proposed for a new year of the profile: its latest year moved on a year, or
 // from `today` to the day before the same date a year later.
 std::pair<QDate, QDate> ProposedProfileYearDates(const QString& profile, const QDate& today);
-// Whether any holiday is booked against the year.
+// Whether any employee holds the year, or any holiday is booked against it: the rows would be
+// left naming a year that is gone.
 bool IsProfileYearInUse(const QString& profile, const QString& yearNo);
 // What the year's delete checks again in its own transaction: every employee's row of the year
-// locked as a holiday save locks his own, so that a save in progress is waited for, then no
-// holiday booked against the year (kHolidayYearInUseMessage).
+// locked as a holiday save locks his own, then the year itself, which a save in progress that
+// gives an employee the year holds (HoldProfileYear), so that either save is waited for; then
+// no employee's row of the year and no holiday booked against it (kHolidayYearInUseMessage).
 CRecordGuard ProfileYearDeleteGuard(const QString& profile, const QString& yearNo);
 // The list position of a new row among rows sorted by profile, then by YearNo descending.
 int ProfileYearInsertRow(const QStringList& profiles, const QStringList& years, const QString& profile, const QString& yearNo);

@@ -1,5 +1,6 @@
 #include "HolProfileYearSet.h"
 
+#include "framework/CodeHolds.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
@@ -113,4 +114,19 @@ bool GetFirstYearEntitlementInYear(const QDate& join, double& entitlement, doubl
     }
     entitlement = FirstYearEntitlementRule(join, annualDays, start, end);
     return true;
+}
+
+QString ProfileYearGoneMessage(const QString& profile, const QString& yearNo)
+{
+    return kCodeGoneMessage.arg(QStringLiteral("The holiday year %1 of profile %2").arg(yearNo, profile));
+}
+
+QString HoldProfileYear(CDatabase& db, const QString& profile, const QString& yearNo)
+{
+    if (IsSpecialHolidayProfile(profile))
+        return QString();
+    if (HoldListRow(db, QStringLiteral("[v-holyear]"), {QStringLiteral("[Profile]"), QStringLiteral("[YearNo]")},
+                    {profile, yearNo}))
+        return QString();
+    return ProfileYearGoneMessage(profile, yearNo);
 }

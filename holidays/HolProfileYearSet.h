@@ -50,5 +50,14 @@ bool GetFirstYearEntitlementInYear(const QDate& join, double& entitlement, doubl
 inline const QString kInvalidStartDateMessage = QStringLiteral("Invalid Start date.");
 inline const QString kInvalidEndDateMessage = QStringLiteral("Invalid End date.");
 
+// Inside the writing transaction on `db`, after the employee's year rows naming it are
+// written: the profile's year `yearNo` is held until the transaction ends (HoldListRow), so its
+// delete waits for the save and then finds the rows, or went first and the save is refused.
+// The refusal when the year is gone (ProfileYearGoneMessage), empty when it is there or when
+// the profile is a special one, whose years are the employee's own. Throws CDBException.
+QString HoldProfileYear(CDatabase& db, const QString& profile, const QString& yearNo);
+// Said when a save names a profile's year that another user deleted meanwhile.
+QString ProfileYearGoneMessage(const QString& profile, const QString& yearNo);
+
 // A date text of a record set ("yyyy-mm-dd" with or without a time) as a date.
 QDate HolidayDate(const QString& text);

@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -228,6 +229,14 @@ bool ApplyHolidayYearClose(CDatabase& db, const HolYearCloseCriteria& c, HolYear
             }
             db.Exec(close, {false, qlonglong(line.empId), c.profile, line.yearNo});
         }
+        // The profile's next year the rows were written into, held last (a shared list after
+        // the employees' rows): a delete of it waits for the close and then finds them, or went
+        // first and the close is refused, nothing written into a year that is gone.
+        const bool intoNext = std::any_of(plan.lines.begin(), plan.lines.end(),
+                                          [](const HolYearCloseLine& line) { return line.createNext || line.updateNext; });
+        if (intoNext)
+            if (const QString refusal = HoldProfileYear(db, c.profile, plan.nextYear); !refusal.isEmpty())
+                throw CDBException(refusal, CDBException::Kind::RowChanged);
         const CResult committed = transaction.Commit();
         if (!committed) {
             if (error)

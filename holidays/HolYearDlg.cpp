@@ -23,6 +23,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
+#include "session/HiddenColumnRule.h"
 #include "session/Session.h"
 
 #include <QAbstractButton>
@@ -34,7 +35,9 @@
 #include <QSignalBlocker>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -114,19 +117,6 @@ void AddHolidayProfileCodes(QComboBox* list)
     } catch (const CDBException& e) {
         AfxMessageBox(e.m_strError, MB_OK | MB_ICONEXCLAMATION);
     }
-}
-
-QDate DayInYear(const QDate& date, int year)
-{
-    if (!date.isValid())
-        return {};
-    const QDate same(year, date.month(), date.day());
-    return same.isValid() ? same : QDate(year, date.month(), date.day() - 1);
-}
-
-bool FallsOnAnniversary(const QDate& start, const QDate& date)
-{
-    return start.isValid() && date.isValid() && start == DayInYear(date, start.year());
 }
 
 QString SpecialYearName(const QDate& start, const QDate& end)
@@ -266,12 +256,11 @@ void CHolYearDlg::OnMaximumOf()
     EnableItem(IDC_MAXIMUM_SPIN, true);
 }
 
-void CHolYearDlg::SetSpecialYear(const QDate& start, const QString& profile)
+void CHolYearDlg::SetSpecialYear(const std::pair<QDate, QDate>& year, const QString& profile)
 {
-    // One year on less a day: 29 February runs to 27 February, a valid date in every year.
-    const QDate end = start.addYears(1).addDays(-1);
-    m_strStartDate = DbDate::OfDay(start);
-    m_strEndDate = DbDate::OfDay(end);
+    const auto& [start, end] = year;
+    m_strStartDate = start.isValid() ? DbDate::OfDay(start) : QString();
+    m_strEndDate = end.isValid() ? DbDate::OfDay(end) : QString();
     m_strYear = SpecialYearName(start, end);
     m_strProfile = profile;
     EnableDateEntry(true);
@@ -302,23 +291,31 @@ void CHolYearDlg::OnSelchangeProfile()
                     {qlonglong(m_empId)})
                 .toString());
     };
+    // A date the user's profile hides is neither read nor shown through the year proposed
+    // from it: the dates are left for the user to type, and the save's own check on the
+    // stored date still refuses a start that does not fall on it.
+    const auto hidden = [](const char* column) {
+        return SignedOnHidesColumn(QStringLiteral("Employee"), QLatin1StringView(column));
+    };
     if (profile == LoadString(IDS_HOLPROFILE_START_DATE)) {
-        const QDate commenced = storedDate("dateemploy");
-        if (commenced.isValid())
-            SetSpecialYear(DayInYear(commenced, today.year()), profile);
+        const QDate commenced = hidden("dateemploy") ? QDate() : storedDate("dateemploy");
+        if (commenced.isValid() || hidden("dateemploy"))
+            SetSpecialYear(AnniversaryYear(commenced, today.year()), profile);
         else {
             m_strProfile = profile;
             EnableDateEntry(true);
             ShowYearEdit(true);
         }
     } else if (profile == LoadString(IDS_HOLPROFILE_BIRTHDAY)) {
-        const QDate born = storedDate("dob");
-        if (!born.isValid())
+        if (hidden("dob")) {
+            SetSpecialYear({}, profile);
+        } else if (const QDate born = storedDate("dob"); !born.isValid()) {
             AfxMessageBox(kBirthdayBlankMessage, MB_OK);
-        else
-            SetSpecialYear(DayInYear(born, today.year()), profile);
+        } else {
+            SetSpecialYear(AnniversaryYear(born, today.year()), profile);
+        }
     } else if (profile == LoadString(IDS_HOLPROFILE_ANY_DATE)) {
-        SetSpecialYear(today, profile);
+        SetSpecialYear({today, today.addYears(1).addDays(-1)}, profile);
     } else {
         auto* years = Item<QComboBox>(IDC_YEAR_LIST);
         {
@@ -641,6 +638,21 @@ void CHolYearDlg::WriteAnswers(CDatabase& db)
     ApplyCarryOver(CloseOfThisYear(), m_carry);
 }
 
+QString CHolYearDlg::HoldNamedRows(CDatabase& db)
+{
+    // A new row names its profile's year; a stored one was held by the rows already there.
+    std::vector<QString> years;
+    if (IsAdd())
+        years.push_back(m_strYear);
+    if (m_carry.kind != CarryOverChoice::Kind::None)
+        years.push_back(m_carry.nextYear);
+    std::sort(years.begin(), years.end());
+    for (const QString& year : years)
+        if (QString refusal = HoldProfileYear(db, m_strProfile, year); !refusal.isEmpty())
+            return refusal;
+    return QString();
+}
+
 void CHolYearDlg::OnOK()
 {
     // A question shown inside the save's transaction would hold the database's write lock
@@ -691,8 +703,15 @@ HolidayYearClose CHolYearDlg::CloseOfThisYear() const
     close.entitlement = m_dEntitlement;
     close.useMaximum = m_nCarryMode == 1;
     close.maximum = m_dMaximum;
-    if (const CEmpDoc* doc = HolidayEmpDoc())
+    if (const CEmpDoc* doc = HolidayEmpDoc()) {
         close.yearlyDays = doc->GetHolidayDays();
+        // The date the save checks such a year's start against: the close gives the next
+        // year the start that check accepts.
+        if (m_strProfile == LoadString(IDS_HOLPROFILE_BIRTHDAY))
+            close.anchor = HolidayDate(doc->GetDateOfBirth());
+        else if (m_strProfile == LoadString(IDS_HOLPROFILE_START_DATE))
+            close.anchor = HolidayDate(doc->GetDateCommenced());
+    }
     return close;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+#include <utility>
+
 class CUpDownCtrl;
 class QComboBox;
 
@@ -81,13 +83,17 @@ protected:
     // the year, the employee's new profile and the days carried into the next year. A
     // database error, or a next year another user added or removed meanwhile, is thrown.
     void WriteAnswers(CDatabase& db);
+    // Last in the save's transaction: the profile's years the saved row and the carry-over
+    // name, held until it commits.
+    QString HoldNamedRows(CDatabase& db) override;
 
 private:
     bool IsAdd() const { return m_mode == ERecordMode::Add; }
     QString SelectedProfile() const;
     // Sets the year's start and, for a special profile, its end and name from it.
     void TakeProfileYearDates(const QString& year);
-    void SetSpecialYear(const QDate& start, const QString& profile);
+    // A special profile's year, proposed from `year` (its dates left empty when invalid).
+    void SetSpecialYear(const std::pair<QDate, QDate>& year, const QString& profile);
     // Refuses a change of profile that later years of the employee stand in the way of.
     void CheckProfileChange(CDataExchange* pDX);
     // Inside the save: the old profile's current year ends and the employee takes the new one.
@@ -109,11 +115,6 @@ private:
 
 // Adds the codes of the ordinary holiday profiles to a list.
 void AddHolidayProfileCodes(QComboBox* list);
-// The same day and month in `year`; 29 February is 28 February in a year without it.
-QDate DayInYear(const QDate& date, int year);
-// Whether `start` is the day `date` falls on in the start's year (DayInYear): a year from a
-// birthday or a commencement date on 29 February starts on 28 February in a common year.
-bool FallsOnAnniversary(const QDate& start, const QDate& date);
 // A special profile's year name: "2024" for a year from 1 January, else "2024/25".
 QString SpecialYearName(const QDate& start, const QDate& end);
 

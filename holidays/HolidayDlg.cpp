@@ -50,10 +50,10 @@ CDlgTemplate HolidayTemplate()
 {
     const auto custom = ControlKind::Custom;
     CEmpPageTemplate t(CHolidayDlg::IDD, QStringLiteral("Enter Details"), 230, 150);
-    // The end date follows the start in the keyboard's order, then their pickers.
+    // Each date's picker follows its date in the keyboard's order, as in every date dialog.
     t.Field(kNoId, QStringLiteral("S&tart Date:"), 7, 8, 60, CHolidayDlg::IDC_START, custom, 50, {}, HolidayDateEditFactory())
-        .Field(kNoId, QStringLiteral("&End Date:"), 7, 24, 60, CHolidayDlg::IDC_END, custom, 50, {}, HolidayDateEditFactory())
         .Add(CHolidayDlg::IDC_START_PICK, ControlKind::Button, QRect(120, 8, 14, 12), QStringLiteral("..."))
+        .Field(kNoId, QStringLiteral("&End Date:"), 7, 24, 60, CHolidayDlg::IDC_END, custom, 50, {}, HolidayDateEditFactory())
         .Add(CHolidayDlg::IDC_END_PICK, ControlKind::Button, QRect(120, 24, 14, 12), QStringLiteral("..."))
         .Field(kNoId, QStringLiteral("&Days Taken:"), 7, 40, 60, CHolidayDlg::IDC_DAYS, ControlKind::Edit, 40)
         .Add(CHolidayDlg::IDC_NARRATIVE_GROUP, ControlKind::Group, QRect(7, 58, 216, 64), QStringLiteral("&Narrative:"))

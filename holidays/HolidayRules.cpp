@@ -85,10 +85,32 @@ double CarryForwardDays(double broughtForward, double entitlement, double taken,
     return useMaximum && left > maximum ? maximum : left;
 }
 
-std::pair<QDate, QDate> NextHolidayYear(const QDate& closedStart, const QDate& closedEnd)
+QDate DayInYear(const QDate& date, int year)
+{
+    if (!date.isValid())
+        return {};
+    const QDate same(year, date.month(), date.day());
+    return same.isValid() ? same : QDate(year, date.month(), date.day() - 1);
+}
+
+bool FallsOnAnniversary(const QDate& start, const QDate& anchor)
+{
+    return start.isValid() && anchor.isValid() && start == DayInYear(anchor, start.year());
+}
+
+std::pair<QDate, QDate> AnniversaryYear(const QDate& anchor, int year)
+{
+    if (!anchor.isValid())
+        return {};
+    return {DayInYear(anchor, year), DayInYear(anchor, year + 1).addDays(-1)};
+}
+
+std::pair<QDate, QDate> NextHolidayYear(const QDate& closedStart, const QDate& closedEnd, const QDate& anchor)
 {
     if (!closedStart.isValid() || !closedEnd.isValid())
         return {};
+    if (anchor.isValid())
+        return AnniversaryYear(anchor, closedStart.year() + 1);
     // 29 February has no day of its own the year after: an end moves to 28 February (as
     // addYears moves it), a start to 1 March, after the end of February.
     const bool leapDayStart = closedStart.month() == 2 && closedStart.day() == 29;
@@ -129,7 +151,7 @@ CarryOverChoice AskCarryOver(const HolidayYearClose& close, const std::function<
             return {};
         }
         // The year's own dates, each moved on by one year.
-        const auto [nextStart, nextEnd] = NextHolidayYear(HolidayDate(close.start), HolidayDate(close.end));
+        const auto [nextStart, nextEnd] = NextHolidayYear(HolidayDate(close.start), HolidayDate(close.end), close.anchor);
         return {Kind::CreateNext, name, DbDate::OfDay(nextStart), DbDate::OfDay(nextEnd)};
     }
     CHolProfileYearSet profileYear;
@@ -183,6 +205,13 @@ void ApplyCarryOver(const HolidayYearClose& close, const CarryOverChoice& choice
                                        close.yearlyDays);
 }
 
+QString HoldCarryOverYear(CDatabase& db, const HolidayYearClose& close, const CarryOverChoice& choice)
+{
+    if (choice.kind == CarryOverChoice::Kind::None)
+        return QString();
+    return HoldProfileYear(db, close.profile, choice.nextYear);
+}
+
 bool CloseHolidayYear(const HolidayYearClose& close, const std::function<bool(QString& name)>& askYearName)
 {
     CDatabase* db = CAppDatabase::Get(false);
@@ -199,6 +228,8 @@ bool CloseHolidayYear(const HolidayYearClose& close, const std::function<bool(QS
         db->ExecuteSQL(QStringLiteral("UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = ? AND [Profile] = ? AND [YearNo] = ?"),
                        {false, qlonglong(close.empId), close.profile, close.yearNo});
         ApplyCarryOver(close, choice);
+        if (const QString refusal = HoldCarryOverYear(*db, close, choice); !refusal.isEmpty())
+            throw CDBException(refusal, CDBException::Kind::RowChanged);
         transaction.Commit().ThrowIfFailed();
         return true;
     } catch (const CDBException& e) {

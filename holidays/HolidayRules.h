@@ -8,6 +8,8 @@
 #include <array>
 #include <functional>
 
+class CDatabase;
+
 // The rules of booking holidays and closing holiday years, apart from the windows that
 // apply them.
 
@@ -41,10 +43,25 @@ HolidayTotals ReadHolidayTotals(long empId, const QString& profile, const QStrin
 // most `maximum` when `useMaximum`; a negative balance is carried as it is.
 double CarryForwardDays(double broughtForward, double entitlement, double taken, bool useMaximum, double maximum);
 
-// The year of a special profile that follows a closed one: its start and its end, each on the
-// same day and month one year on (an "Any Date" year of January to June is followed by the
-// next January to June). A start on 29 February moves to 1 March, an end to 28 February.
-std::pair<QDate, QDate> NextHolidayYear(const QDate& closedStart, const QDate& closedEnd);
+// The one rule of the years that keep an employee's date (the "Birthday" and "Start Date"
+// profiles, the date of birth or commencement their `anchor`): the day the date falls on in
+// `year`, the same day and month, 28 February for 29 February in a common year. Invalid
+// without a date.
+QDate DayInYear(const QDate& date, int year);
+// Whether `start` is the day `anchor` falls on in the start's year (DayInYear): what a save
+// of such a year asks of its start.
+bool FallsOnAnniversary(const QDate& start, const QDate& anchor);
+// Such a year starting in `year`: from the day the anchor falls on to the day before it falls
+// on the year after (29 February 2024 to 27 February 2025; 28 February 2027 to 28 February
+// 2028 for a date on 29 February). Invalid dates without an anchor.
+std::pair<QDate, QDate> AnniversaryYear(const QDate& anchor, int year);
+
+// The year of a special profile that follows a closed one. With the employee's `anchor` (a
+// "Birthday" or "Start Date" year): the anchor's year after the closed start's, the year its
+// save accepts whatever the leap days. Without one (an "Any Date" year): its start and end
+// each on the same day and month one year on (January to June is followed by the next January
+// to June); a start on 29 February moves to 1 March, an end to 28 February.
+std::pair<QDate, QDate> NextHolidayYear(const QDate& closedStart, const QDate& closedEnd, const QDate& anchor = {});
 
 // ---- Closing one employee's holiday year ----------------------------------------------
 
@@ -59,6 +76,9 @@ struct HolidayYearClose {
     bool useMaximum = false;
     double maximum = 0.0;
     double yearlyDays = 0.0; // the entitlement of a next year created here
+    // The date a "Birthday" or "Start Date" year keeps (the date of birth or commencement the
+    // employee window holds): the next year is worked out from it. Invalid for other profiles.
+    QDate anchor = {};
 };
 
 inline const QString kUpdateNextYearQuestion = QStringLiteral("Do you wish to update the next holiday year record?");
@@ -89,6 +109,10 @@ CarryOverChoice AskCarryOver(const HolidayYearClose& close, const std::function<
 // carried are counted there on the stored holidays, the next year's brought forward replaced
 // or a new open year added with the yearly days. A database error is thrown.
 void ApplyCarryOver(const HolidayYearClose& close, const CarryOverChoice& choice);
+// After the carry-over and every other row of the save are written, inside its transaction on
+// `db`: the profile's next year a choice names is held until it commits (HoldProfileYear). The
+// refusal when it is gone, empty otherwise. A database error is thrown.
+QString HoldCarryOverYear(CDatabase& db, const HolidayYearClose& close, const CarryOverChoice& choice);
 
 // Closes the employee's year and carries its days over: the questions first, then one
 // transaction; a failure rolls both back and shows the driver's text (false).

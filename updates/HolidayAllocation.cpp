@@ -5,6 +5,7 @@
 #include "framework/RecordGuard.h"
 #include "holidays/HolProfileYearSet.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbException.h"
 #include "platform/db/RowReader.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/StringTable.h"
@@ -774,6 +775,18 @@ CResult ApplyHolidayAllocation(CDatabase& db, const CHolidayAllocationRequest& r
                         {qlonglong(booking->empId), booking->profile, booking->yearNo, request.start, request.end, request.days,
                          request.notes});
         }
+        // The profiles' years the rows were written into, each held once and last (shared lists
+        // after the employees' rows), in ascending order: a delete of one waits for the run and
+        // then finds its rows, or went first and the run is refused, nothing left in a year that
+        // is gone. Each names the first employee booked into it.
+        std::map<std::pair<QString, QString>, long> namedYears;
+        for (const CAllocationBooking& booking : plan.bookings)
+            namedYears.try_emplace({booking.profile, booking.yearNo}, booking.empId);
+        for (const auto& [year, empId] : namedYears)
+            if (!HoldProfileYear(db, year.first, year.second).isEmpty())
+                throw CDBException(HolidaysChangedText(
+                    empId,
+                    QStringLiteral("holiday year %1 of profile %2 has been closed or removed.").arg(year.second, year.first)));
     } catch (const CDBException& e) {
         qCWarning(lcUpdates).noquote() << "Writing the holiday allocation failed:" << e.m_strError;
         // Another user's write held what the run needed past the wait: said in words.

@@ -154,9 +154,9 @@ TEST_P(AbsenceDlgTest, UserFieldsAreWrittenWithTheRowOrNothingIs)
     EXPECT_EQ(Absences(), 1);
 }
 
-// A person types From, Tab, To: Tab leads from the first day to the last, then to the two
-// pickers, the days and the comments, and the absence is stored with the dates typed.
-TEST_P(AbsenceDlgTest, TabLeadsFromTheFromDateToTheToDate)
+// A person types From, Tab twice, To: Tab leads from each date to its picker, then on to the
+// next date, the days and the comments, and the absence is stored with the dates typed.
+TEST_P(AbsenceDlgTest, TabLeadsFromEachDateToItsPickerThenOn)
 {
     ScriptedMessages messages;
     std::vector<int> reached;
@@ -174,7 +174,7 @@ TEST_P(AbsenceDlgTest, TabLeadsFromTheFromDateToTheToDate)
                            CAbsenceDlg::IDC_DAYS, CAbsenceDlg::IDC_COMMENTS})
                 if (QApplication::focusWidget() == d.GetDlgItem(id))
                     reached.push_back(id);
-            if (step == 0)
+            if (step == 1)
                 QTest::keyClicks(QApplication::focusWidget(), u"05/03/2024"_s);
         }
         d.Click(IDOK);
@@ -184,8 +184,9 @@ TEST_P(AbsenceDlgTest, TabLeadsFromTheFromDateToTheToDate)
     CAbsenceSet set;
     ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
     EXPECT_TRUE(CAbsenceDlg::AddEntry(&set));
-    EXPECT_EQ(reached, (std::vector<int>{CAbsenceDlg::IDC_TO, CAbsenceDlg::IDC_FROM_BUTTON, CAbsenceDlg::IDC_TO_BUTTON,
-                                         CAbsenceDlg::IDC_DAYS, CAbsenceDlg::IDC_COMMENTS}));
+    EXPECT_EQ(reached,
+              (std::vector<int>{CAbsenceDlg::IDC_FROM_BUTTON, CAbsenceDlg::IDC_TO, CAbsenceDlg::IDC_TO_BUTTON,
+                                CAbsenceDlg::IDC_DAYS, CAbsenceDlg::IDC_COMMENTS}));
     EXPECT_EQ(Scalar(u"SELECT [datefrom] FROM [e-absence] WHERE [empid] = 7"_s).toString().left(10), u"2024-03-04"_s);
     EXPECT_EQ(Scalar(u"SELECT [dateto] FROM [e-absence] WHERE [empid] = 7"_s).toString().left(10), u"2024-03-05"_s);
     EXPECT_DOUBLE_EQ(Scalar(u"SELECT [noofdays] FROM [e-absence] WHERE [empid] = 7"_s).toDouble(), 2.0);

@@ -2,9 +2,13 @@
 #include "employee/EmpSet.h"
 
 #include "holidays/EmpPageInitialHoliday.h"
+#include "holidays/HolProfileYearList.h"
+#include "holidays/HolProfileYearSet.h"
 #include "holidays/HolidayEmpDoc.h"
 
+#include "framework/InUseDelete.h"
 #include "platform/ui/MessageBox.h"
+#include "testsupport/StatementHook.h"
 
 namespace {
 
@@ -59,6 +63,80 @@ TEST_P(EmpPageInitialHolidayTest, AnEmployeeSavedBeforeThePageWasShownGetsNoYear
     ASSERT_TRUE(saved.Saved()) << saved.error.toStdString();
     EXPECT_TRUE(Years().isEmpty());
     EXPECT_TRUE(Scalar(u"SELECT [HolProfile] FROM [Employee]"_s).toString().isEmpty());
+}
+
+// Another user deletes the profile's year the new employee's first year names: before the save,
+// or (PostgreSQL) as it writes the year, which the delete, seeing no stored row of the year, goes
+// on with. The save is refused in words and nothing is stored, the employee neither. Once he is
+// saved with the year, its delete is refused.
+TEST_P(EmpPageInitialHolidayTest, AFirstYearWhoseProfileYearIsDeletedMeanwhileIsRefusedInWords)
+{
+    const QString year = QString::number(m_year);
+    CDatabase other;
+    if (GetParam() == TestBackend::Odbc)
+        other.OpenSqliteFile(Db().GetDatabaseFile());
+    else
+        other.Open(Db().GetDataSourceName());
+    const auto deleteYear = [&] {
+        return DeleteGuarded(other, ProfileYearDeleteGuard(u"CAL"_s, year), [&] {
+            other.ExecuteSQL(u"DELETE FROM [v-holyear] WHERE [Profile] = 'CAL' AND [YearNo] = ?"_s, {year});
+        });
+    };
+    const struct {
+        const char* when;
+        QString fragment; // the statement of the save the delete comes before; empty: before the save
+    } cases[] = {
+        {"before the save", QString()},
+        {"as the save writes the year", u"FROM [v-holyear] WHERE [Profile] = ? AND [YearNo] = ? FOR KEY SHARE"_s},
+    };
+    // The profile's year as it was set up, and the page on it with CAL chosen.
+    const auto choose = [&](CEmpPageInitialHoliday& page) {
+        Exec(u"DELETE FROM [v-holyear] WHERE [Profile] = 'CAL'"_s);
+        Exec(u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', ?, ?, ?)"_s,
+             {year, u"%1-01-01"_s.arg(m_year), u"%1-12-31"_s.arg(m_year)});
+        // The wizard's other pages give the employee's days again with each save.
+        m_doc->m_set.m_holdays = 25;
+        m_doc->m_set.m_dateemploy = u"%1-03-08"_s.arg(m_year);
+        page.OnInitDialog();
+        ASSERT_TRUE(page.OnSetActive());
+        Choose(page, CEmpPageInitialHoliday::IDC_PROFILE, u"CAL"_s);
+        ASSERT_TRUE(page.UpdateData(true));
+    };
+    for (const auto& c : cases) {
+        if (!c.fragment.isEmpty() && GetParam() != TestBackend::Postgres)
+            continue; // SQLite's save holds the whole file as it writes
+        SCOPED_TRACE(c.when);
+        CEmpPageInitialHoliday page;
+        choose(page);
+        if (HasFatalFailure())
+            return;
+        CResult deleted;
+        EmployeeSaveResult saved;
+        if (c.fragment.isEmpty()) {
+            deleted = deleteYear();
+            saved = Save(*m_doc, {&page});
+        } else {
+            StatementHook hook(c.fragment, [&] { deleted = deleteYear(); });
+            saved = Save(*m_doc, {&page});
+            EXPECT_TRUE(hook.Fired());
+        }
+        EXPECT_TRUE(deleted) << deleted.Text().toStdString();
+        EXPECT_FALSE(saved.Saved());
+        EXPECT_EQ(saved.Message(), ProfileYearGoneMessage(u"CAL"_s, year));
+        EXPECT_TRUE(Years().isEmpty());
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee]"_s), 0);
+        m_doc->m_nEmpID = 0;
+    }
+
+    // Saved with the year first: the year's delete finds him in it.
+    CEmpPageInitialHoliday page;
+    choose(page);
+    if (HasFatalFailure())
+        return;
+    const EmployeeSaveResult saved = Save(*m_doc, {&page});
+    ASSERT_TRUE(saved.Saved()) << saved.error.toStdString();
+    EXPECT_EQ(deleteYear().Text(), kHolidayYearInUseMessage);
+    EXPECT_EQ(Years(), QStringList{u"CAL|%1|19|1||"_s.arg(m_year)});
 }
 
 TEST_P(EmpPageInitialHolidayTest, TheFirstYearFollowsTheProfileAndIsWrittenWithTheEmployee)

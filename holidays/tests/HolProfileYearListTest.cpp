@@ -98,42 +98,50 @@ TEST_P(HolProfileYearListTest, AddingAYearRefusesBadNamesAndOverlapsThenPlacesTh
               QStringList({u"CAL|2022|2022-01-01|2022-12-31"_s}));
 }
 
-TEST_P(HolProfileYearListTest, AYearThatHolidaysUseIsNotDeleted)
+// A year an employee holds, with or without a holiday in it, stays: its rows would be left
+// naming a year that is gone. A year nobody holds is deleted.
+TEST_P(HolProfileYearListTest, AYearThatEmployeesHoldOrHolidaysUseIsNotDeleted)
 {
     AddProfileYear(u"CAL"_s, u"2021"_s, u"2021-01-01"_s, u"2021-12-31"_s);
     AddProfileYear(u"CAL"_s, u"2022"_s, u"2022-01-01"_s, u"2022-12-31"_s);
+    AddProfileYear(u"CAL"_s, u"2023"_s, u"2023-01-01"_s, u"2023-12-31"_s);
     AddHoliday(1, u"CAL"_s, u"2021"_s, u"2021-03-01"_s, u"2021-03-01"_s, 1);
     AddEmpYear(1, u"CAL"_s, u"2022"_s, true); // held by an employee, but no holiday in it
     CHolProfileYearList view;
     view.OnInitialUpdate();
     ScriptedMessages messages;
-    view.GetList()->SelectItem(1); // 2021, by start date descending
+    view.GetList()->SelectItem(2); // 2021, by start date descending
     view.OnDelete();
-    EXPECT_EQ(messages.Texts(), QStringList({kHolidayYearInUseMessage}));
+    view.GetList()->SelectItem(1); // 2022
+    view.OnDelete();
+    EXPECT_EQ(messages.Texts(), QStringList({kHolidayYearInUseMessage, kHolidayYearInUseMessage}));
     view.GetList()->SelectItem(0);
     view.OnDelete();
     EXPECT_EQ(messages.Texts().last(), kDeleteHolidayYearQuestion);
-    EXPECT_EQ(Stored(u"SELECT [YearNo] FROM [v-holyear]"_s), QStringList({u"2021"_s}));
-    EXPECT_EQ(Rows(view.GetList()), QStringList({u"CAL|2021|01/01/2021|31/12/2021"_s}));
+    EXPECT_EQ(Stored(u"SELECT [YearNo] FROM [v-holyear] ORDER BY [YearNo]"_s), QStringList({u"2021"_s, u"2022"_s}));
+    EXPECT_EQ(Rows(view.GetList()), QStringList({u"CAL|2022|01/01/2022|31/12/2022"_s, u"CAL|2021|01/01/2021|31/12/2021"_s}));
 }
 
-// The year's delete checks again in its own transaction: a holiday another user booked while
-// the question showed is found, and one being booked (PostgreSQL: his save holds his holiday
-// year until it commits) is waited for and then found. The year stays, and no holiday is left
-// naming a year that is gone.
-TEST_P(HolProfileYearListTest, AHolidayBookedWhileTheQuestionShowsKeepsTheYear)
+// An employee given the year, and a holiday in it, while the delete's question shows (another
+// user's saves, committed),
+// or being given it as the delete runs (PostgreSQL: his save, not yet committed, holds the year
+// after writing his row, as every save naming a profile's year does): the delete checks again in
+// its own transaction, waits for a save in progress, finds his year and keeps it.
+TEST_P(HolProfileYearListTest, AYearGivenToAnEmployeeWhileItsDeleteIsAskedIsKept)
 {
     AddProfileYear(u"CAL"_s, u"2022"_s, u"2022-01-01"_s, u"2022-12-31"_s);
-    AddEmpYear(1, u"CAL"_s, u"2022"_s, true);
-    AddEmpYear(2, u"CAL"_s, u"2022"_s, true);
+    StoreOwnersOf(Db(), u"e-holyear"_s, {qlonglong(1)});
+    StoreOwnersOf(Db(), u"e-holyear"_s, {qlonglong(2)});
     CHolProfileYearList view;
     view.OnInitialUpdate();
     ScriptedMessages messages;
     messages.Answer(IDYES);
     {
-        MessagesInTransaction booking(Db(), [this](const QString& text) {
-            if (text == kDeleteHolidayYearQuestion)
-                AddHoliday(2, u"CAL"_s, u"2022"_s, u"2022-03-01"_s, u"2022-03-01"_s, 1);
+        MessagesInTransaction giving(Db(), [this](const QString& text) {
+            if (text == kDeleteHolidayYearQuestion) {
+                AddEmpYear(1, u"CAL"_s, u"2022"_s, true);
+                AddHoliday(1, u"CAL"_s, u"2022"_s, u"2022-03-01"_s, u"2022-03-01"_s, 1);
+            }
         });
         view.GetList()->SelectItem(0);
         view.OnDelete();
@@ -143,23 +151,25 @@ TEST_P(HolProfileYearListTest, AHolidayBookedWhileTheQuestionShowsKeepsTheYear)
     EXPECT_EQ(Rows(view.GetList()), QStringList{u"CAL|2022|01/01/2022|31/12/2022"_s});
 
     if (GetParam() != TestBackend::Postgres)
-        return; // SQLite's one writer: a booking in progress holds the whole file
+        return; // SQLite's one writer: a save in progress holds the whole file
     Exec(u"DELETE FROM [e-hols]"_s);
-    // Employee 1's booking in progress, his holiday year locked as his save locks it.
+    Exec(u"DELETE FROM [e-holyear]"_s);
     HeldWrite held(Db().GetDataSourceName(),
-                   {{u"SELECT [Open] FROM [e-holyear] WHERE [empid] = 1 AND [Profile] = 'CAL' AND [YearNo] = '2022' FOR UPDATE"_s, {}},
-                    {u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
-                     "VALUES (1, 'CAL', '2022', '2022-05-02', '2022-05-02', 1)"_s,
-                     {}}});
+                   {{u"SELECT [empid] FROM [Employee] WHERE [empid] = 2 FOR UPDATE"_s, {}},
+                    {u"INSERT INTO [e-holyear] ([empid], [Profile], [YearNo], [Entitlement], [PrevYear], [Open]) "
+                     "VALUES (2, 'CAL', '2022', 25, 0, TRUE)"_s,
+                     {}},
+                    {u"SELECT 1 FROM [v-holyear] WHERE [Profile] = 'CAL' AND [YearNo] = '2022' FOR KEY SHARE"_s, {}}});
     messages.Answer(IDYES);
     const bool waited = held.While([&] {
         view.GetList()->SelectItem(0);
         view.OnDelete();
     });
     EXPECT_EQ(held.failure, QString());
-    EXPECT_TRUE(waited) << "the delete waits for the booking";
+    EXPECT_TRUE(waited) << "the delete waits for the save that holds the year";
     EXPECT_EQ(messages.Texts().last(), kHolidayYearInUseMessage);
     EXPECT_EQ(Stored(u"SELECT [YearNo] FROM [v-holyear]"_s), QStringList{u"2022"_s});
+    EXPECT_EQ(Stored(u"SELECT [empid] FROM [e-holyear]"_s), QStringList{u"2"_s});
 }
 
 TEST_P(HolProfileYearListTest, TheDetailsDialogShowsEveryFieldWhole)

@@ -1,9 +1,12 @@
+#include "holidays/HolProfileYearList.h"
+#include "holidays/HolProfileYearSet.h"
 #include "holidays/HolYearClose.h"
 #include "holidays/HolYearCloseRun.h"
 #include "holidays/HolidayRules.h"
 #include "holidays/tests/HolidayTestFixture.h"
 
 #include "framework/AppDatabase.h"
+#include "framework/InUseDelete.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/PrintInfo.h"
@@ -334,6 +337,53 @@ TEST_P(HolYearCloseTest, AHolidayBeingBookedAsTheCloseBeginsIsWaitedForAndCounte
     EXPECT_TRUE(Lines(view.GetReportText()).contains(u"#L#~1|Surname1,Ann|~25.00|~23.00|~2.00|~0.00|No|"_s));
     EXPECT_EQ(Stored(u"SELECT [YearNo], [PrevYear], [Open] FROM [e-holyear] WHERE [empid] = 1 ORDER BY [YearNo]"_s),
               QStringList({u"2023|5|0"_s, u"2024|2|1"_s}));
+}
+
+// Another user deletes the profile's next year, which nobody holds yet, as the close writes the
+// employees' next years into it. PostgreSQL: the delete sees none of the close's rows before it
+// commits and goes first, and the close, holding the year last, is refused in words with nothing
+// closed. SQLite: the close holds the whole file, so the delete gives up and the close goes
+// through. Either way no employee's year is left naming a year that is gone.
+TEST_P(HolYearCloseTest, TheNextYearDeletedAsTheCloseWritesLeavesNoYearInIt)
+{
+    Exec(u"DELETE FROM [e-holyear] WHERE [YearNo] = '2024'"_s);
+    const bool postgres = GetParam() == TestBackend::Postgres;
+    CDatabase other;
+    other.Open(CAppDatabase::GetDataSourceName());
+    if (!postgres)
+        other.ExecuteSQL(u"PRAGMA busy_timeout = 100"_s);
+    CHolYearClose view;
+    view.OnInitialUpdate();
+    Choose(view, CHolYearClose::IDC_PROFILE, u"CAL"_s);
+    Choose(view, CHolYearClose::IDC_YEAR, u"2023"_s);
+    ScriptedMessages messages;
+    messages.Answer(IDYES);
+    CResult deleted;
+    {
+        StatementHook hook(u"INSERT INTO [e-holyear]"_s, [&] {
+            deleted = DeleteGuarded(other, ProfileYearDeleteGuard(u"CAL"_s, u"2024"_s), [&other] {
+                other.ExecuteSQL(u"DELETE FROM [v-holyear] WHERE [Profile] = 'CAL' AND [YearNo] = '2024'"_s);
+            });
+        });
+        view.Click(CHolYearClose::IDC_CLOSE_YEAR);
+        EXPECT_TRUE(hook.Fired());
+    }
+    if (postgres) {
+        EXPECT_TRUE(deleted) << deleted.Text().toStdString();
+        EXPECT_EQ(messages.Texts(), QStringList({kHolYearCloseQuestion, ProfileYearGoneMessage(u"CAL"_s, u"2024"_s)}));
+        EXPECT_EQ(
+            Years(),
+            (QStringList{u"1|2023|20|5|1"_s, u"2|2023|20|0|1"_s, u"3|2023|20|0|1"_s, u"4|2022|20|0|1"_s, u"4|2023|20|0|1"_s}))
+            << "nothing closed";
+    } else {
+        EXPECT_FALSE(deleted) << "the delete gives up while the close holds the file";
+        EXPECT_EQ(messages.Texts(), QStringList{kHolYearCloseQuestion});
+        EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-holyear] WHERE [YearNo] = '2024'"_s), QStringList{u"2"_s});
+    }
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-holyear] y WHERE [YearNo] <> '2022' AND NOT EXISTS (SELECT 1 FROM [v-holyear] v "
+                     "WHERE v.[Profile] = y.[Profile] AND v.[YearNo] = y.[YearNo])"_s),
+              QStringList{u"0"_s})
+        << "no year in a year that is gone";
 }
 
 TEST_P(HolYearCloseTest, ASpecialProfileClosesTheYearsEndingInTheRange)

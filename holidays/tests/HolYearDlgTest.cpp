@@ -2,11 +2,14 @@
 #include "employee/EmpSet.h"
 
 #include "holidays/EmpHolYearSet.h"
+#include "holidays/HolProfileYearList.h"
+#include "holidays/HolProfileYearSet.h"
 #include "holidays/HolYearDlg.h"
 #include "holidays/HolidayEmpDoc.h"
 #include "holidays/HolidayProfilesPage.h"
 #include "holidays/HolidayRules.h"
 
+#include "employee/EmpWindowRules.h"
 #include "framework/CodeHolds.h"
 #include "framework/InUseDelete.h"
 #include "framework/ListCtrlEX.h"
@@ -15,9 +18,13 @@
 #include "lookups/TabView.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/MessageBox.h"
+#include "session/HiddenColumnRule.h"
 #include "testsupport/GlobalsScope.h"
 #include "testsupport/HeldWrite.h"
+#include "testsupport/LockWait.h"
+#include "testsupport/StatementHook.h"
 
+#include <future>
 #include <iterator>
 
 namespace {
@@ -106,6 +113,15 @@ protected:
             .arg(Scalar(u"SELECT [Open] FROM [e-holyear] WHERE [empid] = 7 AND [Profile] = ? AND [YearNo] = ?"_s, key).toBool()
                      ? 1
                      : 0);
+    }
+
+    // Another user's connection to the same database.
+    void OpenOther(CDatabase& other)
+    {
+        if (GetParam() == TestBackend::Odbc)
+            other.OpenSqliteFile(Db().GetDatabaseFile());
+        else
+            other.Open(Db().GetDataSourceName());
     }
 
     // The page showing the closed 2023 year of CAL, the employee's only year, selected.
@@ -246,10 +262,7 @@ TEST_P(HolYearDlgTest, AProfileDeletedWhileTheChangeIsAskedIsNotTaken)
     Exec(u"UPDATE [v-holyear] SET [EndDate] = ? WHERE [Profile] = 'CAL' AND [YearNo] = '2024'"_s,
          {QDate::currentDate().addDays(10).toString(u"yyyy-MM-dd"_s)});
     CDatabase other;
-    if (GetParam() == TestBackend::Odbc)
-        other.OpenSqliteFile(Db().GetDatabaseFile());
-    else
-        other.Open(Db().GetDataSourceName());
+    OpenOther(other);
     ScriptedMessages messages;
     messages.Answer(IDYES);
     {
@@ -531,10 +544,7 @@ TEST_P(HolYearDlgTest, AYearReopenedOrBookedWhileTheDeleteQuestionShowsIsKept)
         {"reopened and a holiday booked", {reopen, book}, kOpenYearDeleteMessage},
     };
     CDatabase other;
-    if (GetParam() == TestBackend::Odbc)
-        other.OpenSqliteFile(Db().GetDatabaseFile());
-    else
-        other.Open(Db().GetDataSourceName());
+    OpenOther(other);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CHolidayProfilesPage page;
@@ -640,6 +650,180 @@ TEST_P(HolYearDlgTest, AYearDeletedWhileABookingIsInProgressKeepsItsHoliday)
                   Count(u"SELECT COUNT(*) FROM [e-holyear] WHERE [empid] = 7 AND [Profile] = 'CAL'"_s));
         Exec(u"DELETE FROM [e-hols] WHERE [empid] = 7"_s);
         Exec(u"DELETE FROM [e-holyear] WHERE [empid] = 7"_s);
+    }
+}
+
+// An employee born on 29 February, on the "Birthday" profile: his year from 29 February 2024
+// closed in the window gives a next year that its own dialog then saves, and so again.
+TEST_P(HolYearDlgTest, ALeapDayBirthdayYearClosedGivesANextYearThatSavesAndClosesAgain)
+{
+    Exec(u"UPDATE [Employee] SET [dob] = '1992-02-29', [HolProfile] = 'Birthday' WHERE [empid] = 7"_s);
+    m_doc->m_set.m_dob = u"1992-02-29"_s;
+    Exec(u"INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open], [StartDate], [EndDate]) "
+         "VALUES (7, '2024/25', 25, 0, 'Birthday', TRUE, '2024-02-29', '2025-02-28')"_s);
+    const auto close = [this](const QString& year, const QString& next) {
+        ScriptedMessages messages;
+        messages.Answer(IDYES); // close the year
+        messages.Answer(IDYES); // create the next one
+        EXPECT_TRUE(Update(
+            u"Birthday"_s, year, [](CHolYearDlg& dlg) { dlg.Click(CHolYearDlg::IDC_CLOSED); },
+            [next](CDialog& name) {
+                name.SetDlgItemText(CHolYearDescDlg::IDC_VALUE, next);
+                name.Click(IDOK);
+            }));
+        EXPECT_EQ(messages.Texts(), QStringList({kCloseYearQuestion, kCreateNextYearQuestion}));
+    };
+    close(u"2024/25"_s, u"2025/26"_s);
+    // The next year saved again through its dialog, as a person saves its notes.
+    ScriptedMessages messages;
+    EXPECT_TRUE(
+        Update(u"Birthday"_s, u"2025/26"_s, [](CHolYearDlg& dlg) { dlg.SetDlgItemText(CHolYearDlg::IDC_NOTES, u"checked"_s); }));
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u", ").toStdString();
+    close(u"2025/26"_s, u"2026/27"_s);
+    close(u"2026/27"_s, u"2027/28"_s);
+    close(u"2027/28"_s, u"2028/29"_s); // into a leap year
+    EXPECT_EQ(DatabaseTest::Stored(u"SELECT [YearNo], [Open], [StartDate], [EndDate], [Notes] FROM [e-holyear] WHERE [empid] = 7 "
+                                   "ORDER BY [StartDate]"_s),
+              (QStringList{u"2024/25|0|2024-02-29|2025-02-28|"_s, u"2025/26|0|2025-02-28|2026-02-27|checked"_s,
+                           u"2026/27|0|2026-02-28|2027-02-27|"_s, u"2027/28|0|2027-02-28|2028-02-28|"_s,
+                           u"2028/29|1|2028-02-29|2029-02-27|"_s}));
+}
+
+// A user whose profile hides the Work page (the commencement date) or the Main page's personal
+// details (the date of birth) adds a "Start Date" or "Birthday" year: the dialog proposes
+// nothing from the date it hides, whatever that date is, and asks nothing of it; the save's
+// own check on the stored date still refuses a start that does not fall on it.
+TEST_P(HolYearDlgTest, AYearOfADateTheUsersProfileHidesIsProposedFromNothingOfIt)
+{
+    TestGlobalsScope globals;
+    globals.OnEnd([] { SetHiddenColumnRule({}); });
+    RegisterHiddenColumnRule(); // as the employee area's start-up installs it
+    const struct {
+        const char* setting;
+        QString profile;
+        QString column;
+        QStringList planted;
+        QString refusal;
+    } cases[] = {
+        {"Work",
+         u"Start Date"_s,
+         u"dateemploy"_s,
+         {u"2019-01-01"_s, u"2017-08-15"_s},
+         u"The Start Date does not correspond with the employee's Commencement Date."_s},
+        {"Main",
+         u"Birthday"_s,
+         u"dob"_s,
+         {u"1990-02-28"_s, u"1985-11-03"_s},
+         u"The Start Date does not correspond with the employee's Birthday."_s},
+    };
+    int user = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        SignOnAs(u"H%1"_s.arg(++user), [&](CProfileSet& profile) { profile.SetFlag(QString::fromLatin1(c.setting), 1); });
+        QList<QStringList> shown;
+        for (const QString& planted : c.planted) {
+            Exec(u"UPDATE [Employee] SET [%1] = ? WHERE [empid] = 7"_s.arg(c.column), {planted});
+            m_scope.reset();
+            m_doc = OpenDocument(7);
+            m_scope = std::make_unique<CHolidayEmpDocScope>(m_doc.get());
+            ScriptedMessages messages;
+            CModalDriver::Push([&](CDialog& d) {
+                Choose(d, CHolYearDlg::IDC_PROFILE, c.profile);
+                QStringList texts;
+                for (int id : {CHolYearDlg::IDC_START, CHolYearDlg::IDC_END, CHolYearDlg::IDC_YEAR_EDIT})
+                    texts << d.GetDlgItemText(id);
+                shown << texts;
+                EXPECT_FALSE(d.Item<QLineEdit>(CHolYearDlg::IDC_START)->isReadOnly()) << "the user types the dates";
+                d.SetDlgItemText(CHolYearDlg::IDC_START, u"02/01/2024"_s);
+                d.SetDlgItemText(CHolYearDlg::IDC_END, u"01/01/2025"_s);
+                d.SetDlgItemText(CHolYearDlg::IDC_YEAR_EDIT, u"2024"_s);
+                d.Click(IDOK);
+                if (!d.HasEnded())
+                    d.Click(IDCANCEL);
+            });
+            CEmpHolYearSet set;
+            ASSERT_TRUE(CBaseSet::OpenSet(u"[e-holyear] where 1 = 0"_s, &set, CRecordset::dynaset, CRecordset::none));
+            EXPECT_FALSE(CHolYearDlg::AddEntry(&set));
+            EXPECT_EQ(messages.Texts(), QStringList{c.refusal});
+            const QDate date = QDate::fromString(planted, u"yyyy-MM-dd"_s);
+            for (const QString& text : shown.last())
+                EXPECT_FALSE(text.contains(date.toString(u"dd/MM"_s))) << text.toStdString();
+        }
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_EQ(shown[0], shown[1]) << "two dates hidden give the same proposal";
+        shown.clear();
+    }
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-holyear]"_s), 0);
+}
+
+// Another user deletes the profile's year a new year of the employee names: before this save
+// begins (its questions answered), or while it writes (PostgreSQL, where each user holds his
+// own rows). The save is refused in words and no year is stored naming a year that is gone.
+// Once the year is saved, its delete is refused while the employee holds it.
+TEST_P(HolYearDlgTest, AYearAddedAsItsProfileYearIsDeletedIsRefusedInWords)
+{
+    const bool postgres = GetParam() == TestBackend::Postgres;
+    const QString gone = ProfileYearGoneMessage(u"CAL"_s, u"2024"_s);
+    const auto deleteYear = [](CDatabase& db) {
+        return DeleteGuarded(db, ProfileYearDeleteGuard(u"CAL"_s, u"2024"_s), [&db] {
+            db.ExecuteSQL(u"DELETE FROM [v-holyear] WHERE [Profile] = 'CAL' AND [YearNo] = '2024'"_s);
+        });
+    };
+    const auto restore = [this] {
+        Exec(u"DELETE FROM [v-holyear] WHERE [Profile] = 'CAL' AND [YearNo] = '2024'"_s);
+        Exec(u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', '2024', '2024-01-01', "
+             "'2024-12-31')"_s);
+    };
+    const auto addYear = [this] { return Add([](CHolYearDlg& dlg) { Choose(dlg, CHolYearDlg::IDC_YEAR_LIST, u"2024"_s); }); };
+    {
+        SCOPED_TRACE("deleted before the save");
+        CDatabase other;
+        OpenOther(other);
+        ScriptedMessages messages;
+        EXPECT_FALSE(Add([&](CHolYearDlg& dlg) {
+            Choose(dlg, CHolYearDlg::IDC_YEAR_LIST, u"2024"_s);
+            const CResult deleted = deleteYear(other);
+            EXPECT_TRUE(deleted) << deleted.Text().toStdString();
+        }));
+        EXPECT_EQ(messages.Texts(), QStringList{gone});
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-holyear]"_s), 0);
+    }
+    restore();
+    if (postgres) {
+        SCOPED_TRACE("deleted while the save writes");
+        const QString source = Db().GetDataSourceName();
+        std::future<QString> deletion; // its refusal or failure, empty when the year went
+        ScriptedMessages messages;
+        {
+            // The year row written, the profile's year not yet held.
+            StatementHook hook(u"FROM [v-holyear] WHERE [Profile] = ? AND [YearNo] = ? FOR KEY SHARE"_s, [&] {
+                deletion = std::async(std::launch::async, [&] {
+                    CDatabase db;
+                    db.Open(source);
+                    const CResult deleted = deleteYear(db);
+                    return deleted ? QString() : deleted.Text();
+                });
+                WaitsForALockOrEnds(source, deletion);
+            });
+            EXPECT_FALSE(addYear());
+            EXPECT_TRUE(hook.Fired());
+        }
+        ASSERT_TRUE(deletion.valid());
+        EXPECT_EQ(deletion.get(), QString()) << "the delete saw no stored row of the year";
+        EXPECT_EQ(messages.Texts(), QStringList{gone});
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-holyear]"_s), 0);
+        restore();
+    }
+    {
+        SCOPED_TRACE("saved first");
+        ScriptedMessages messages;
+        EXPECT_TRUE(addYear());
+        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u", ").toStdString();
+        const CResult deleted = deleteYear(Db());
+        EXPECT_FALSE(deleted);
+        EXPECT_EQ(deleted.Text(), kHolidayYearInUseMessage);
+        EXPECT_EQ(Year(u"CAL"_s, u"2024"_s), u"25|0|1"_s);
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [v-holyear] WHERE [Profile] = 'CAL' AND [YearNo] = '2024'"_s), 1);
     }
 }
 

@@ -266,9 +266,9 @@ TEST_P(HolidayDlgTest, AHolidayBookedMeanwhileByAnotherUserIsFoundBeforeAnOverla
               QStringList{u"2021-06-07|2021-06-08"_s});
 }
 
-// A person types the start, Tab, the end: Tab leads from the start date to the end date, then
-// to the two pickers, the days and the narrative, and the holiday is stored with the dates typed.
-TEST_P(HolidayDlgTest, TabLeadsFromTheStartDateToTheEndDate)
+// A person types the start, Tab twice, the end: Tab leads from each date to its picker, then
+// on to the next date, the days and the narrative, and the holiday is stored with the dates typed.
+TEST_P(HolidayDlgTest, TabLeadsFromEachDateToItsPickerThenOn)
 {
     ScriptedMessages messages;
     std::vector<int> reached;
@@ -287,7 +287,7 @@ TEST_P(HolidayDlgTest, TabLeadsFromTheStartDateToTheEndDate)
             for (int id : {Dlg::IDC_START, Dlg::IDC_END, Dlg::IDC_START_PICK, Dlg::IDC_END_PICK, Dlg::IDC_DAYS, Dlg::IDC_NARRATIVE})
                 if (QApplication::focusWidget() == d.GetDlgItem(id))
                     reached.push_back(id);
-            if (step == 0)
+            if (step == 1)
                 QTest::keyClicks(QApplication::focusWidget(), u"08/06/2021"_s);
         }
         d.Click(IDOK);
@@ -295,7 +295,8 @@ TEST_P(HolidayDlgTest, TabLeadsFromTheStartDateToTheEndDate)
     CHolSet set;
     ASSERT_TRUE(CBaseSet::OpenSet(u"[e-hols] where 1 = 0"_s, &set, CRecordset::dynaset, CRecordset::none));
     EXPECT_TRUE(CHolidayDlg::AddEntry(&set));
-    EXPECT_EQ(reached, (std::vector<int>{Dlg::IDC_END, Dlg::IDC_START_PICK, Dlg::IDC_END_PICK, Dlg::IDC_DAYS, Dlg::IDC_NARRATIVE}));
+    EXPECT_EQ(reached,
+              (std::vector<int>{Dlg::IDC_START_PICK, Dlg::IDC_END, Dlg::IDC_END_PICK, Dlg::IDC_DAYS, Dlg::IDC_NARRATIVE}));
     EXPECT_EQ(Stored(u"SELECT [StartDate], [EndDate], [Taken] FROM [e-hols] WHERE [empid] = 1"_s),
               QStringList{u"2021-06-07|2021-06-08|2"_s});
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u", ").toStdString();

@@ -61,6 +61,50 @@ TEST(HolidayRules, TheNextYearMovesTheClosedYearsStartAndEndOnAYearEach)
             << c.closedStart << " " << c.closedEnd;
 }
 
+// A "Birthday" or "Start Date" year closed: the next year starts on the day its save accepts
+// (the employee's date in that year, 28 February for 29 February in a common year) and runs to
+// the day before that date a year on, so that each close gives a year that can be saved and
+// closed again, with no day between two years and none in both.
+TEST(HolidayRules, TheNextYearOfAnEmployeesDateStartsOnTheDayItsSaveAccepts)
+{
+    const struct {
+        const char* profile;
+        const char* anchor; // the date of birth or commencement
+        const char* closedStart;
+        const char* closedEnd;
+        const char* start;
+        const char* end;
+    } cases[] = {
+        {"Birthday", "1992-02-29", "2024-02-29", "2025-02-27", "2025-02-28", "2026-02-27"}, // out of a leap year
+        {"Birthday", "1992-02-29", "2024-02-29", "2025-02-28", "2025-02-28", "2026-02-27"}, // an end typed on the next start
+        {"Birthday", "1992-02-29", "2027-02-28", "2028-02-27", "2028-02-29", "2029-02-27"}, // into a leap year
+        {"Birthday", "1990-02-28", "2024-02-28", "2025-02-27", "2025-02-28", "2026-02-27"},
+        {"Birthday", "1990-03-01", "2023-03-01", "2024-02-29", "2024-03-01", "2025-02-28"},
+        {"Start Date", "2016-02-29", "2016-02-29", "2017-02-27", "2017-02-28", "2018-02-27"},
+        {"Start Date", "2016-02-29", "2023-02-28", "2024-02-28", "2024-02-29", "2025-02-27"},
+        {"Start Date", "2010-03-15", "2024-03-15", "2025-03-14", "2025-03-15", "2026-03-14"},
+        {"Start Date", "2010-01-01", "2024-01-01", "2024-12-31", "2025-01-01", "2025-12-31"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.profile) + " " + c.anchor + " " + c.closedStart);
+        const QDate anchor = RuleDay(c.anchor);
+        auto year = NextHolidayYear(RuleDay(c.closedStart), RuleDay(c.closedEnd), anchor);
+        EXPECT_EQ(year, std::make_pair(RuleDay(c.start), RuleDay(c.end)));
+        // Closed again and again, each year is one its save accepts, and follows the last.
+        for (int closes = 0; closes < 8; ++closes) {
+            EXPECT_TRUE(FallsOnAnniversary(year.first, anchor)) << year.first.toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(year, AnniversaryYear(anchor, year.first.year()));
+            const auto next = NextHolidayYear(year.first, year.second, anchor);
+            EXPECT_EQ(next.first, year.second.addDays(1)) << year.second.toString(Qt::ISODate).toStdString();
+            year = next;
+        }
+    }
+    // Without the employee's date (an "Any Date" year) the year moves on as it is.
+    EXPECT_EQ(NextHolidayYear(RuleDay("2024-01-01"), RuleDay("2024-06-30"), QDate()),
+              std::make_pair(RuleDay("2025-01-01"), RuleDay("2025-06-30")));
+    EXPECT_EQ(AnniversaryYear(QDate(), 2025), (std::pair<QDate, QDate>()));
+}
+
 class HolidayYearRuleTest : public HolidayTest {
 protected:
     void SetUp() override

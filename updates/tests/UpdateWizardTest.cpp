@@ -9,11 +9,13 @@
 #include "framework/BaseSet.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
+#include "framework/InUseDelete.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/OrvaneDoc.h" // the frame's document, before the frame
 #include "framework/OutsidePrograms.h"
 #include "framework/RecordGuard.h"
 #include "framework/StatusProgress.h"
+#include "holidays/HolProfileYearList.h"
 #include "holidays/tests/HolidayTestFixture.h"
 #include "platform/db/StatementCount.h"
 #include "platform/db/Transaction.h"
@@ -345,6 +347,74 @@ TEST_P(UpdateWizardTest, AllocationGivesNoYearToAnEmployeeDeletedMeanwhile)
     EXPECT_EQ(Bookings(), bookings);
 }
 
+// Another user deletes the profile's year that an allocation gives employees: once the run has
+// planned, or (PostgreSQL, where the delete sees none of the run's rows before it commits) as it
+// writes them. The run is refused in words and writes nothing, no year or holiday is left naming
+// a year that is gone; SQLite's run holds the whole file as it writes, so there the delete gives
+// up and the run goes through. Once the run has booked, the year's delete is refused.
+TEST_P(UpdateWizardTest, AllocationIntoAProfileYearDeletedMeanwhileIsRefusedInWords)
+{
+    Exec(u"INSERT INTO [vHolYearProfiles] ([keyfield]) VALUES ('CAL')"_s);
+    AddEmployee(5, u"CAL"_s, 20);
+    AddEmployee(6, u"CAL"_s, 20);
+    const bool postgres = GetParam() == TestBackend::Postgres;
+    // Named by the first employee of the list booked into the year.
+    const QString refusal = u"The holidays of employee 6 have changed since this run read them: holiday year 2025 of profile CAL "
+                            "has been closed or removed. Nothing has been changed."_s;
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    if (!postgres)
+        other.ExecuteSQL(u"PRAGMA busy_timeout = 100"_s); // gives up soon while the run holds the file
+    const auto deleteYear = [&other] {
+        return DeleteGuarded(other, ProfileYearDeleteGuard(u"CAL"_s, u"2025"_s), [&other] {
+            other.ExecuteSQL(u"DELETE FROM [v-holyear] WHERE [Profile] = 'CAL' AND [YearNo] = '2025'"_s);
+        });
+    };
+    const struct {
+        const char* when;
+        const char* fragment; // the statement of the run the delete comes before; none: before the run
+        bool refused;
+    } cases[] = {
+        {"after the plan", nullptr, true},
+        {"as the run writes", "INSERT INTO [e-hols]", postgres},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        Exec(u"DELETE FROM [e-hols]"_s);
+        Exec(u"DELETE FROM [e-holyear]"_s);
+        Exec(u"DELETE FROM [v-holyear]"_s);
+        AddProfileYear(u"CAL"_s, u"2025"_s, u"2025-01-01"_s, u"2025-12-31"_s);
+        const CHolidayAllocationPlan plan = PlanHolidayAllocation(Db(), Request(), {6, 5}, QString(), {});
+        ASSERT_EQ(plan.yearRows.size(), 2u);
+        CResult deleted;
+        CResult booked;
+        if (!c.fragment) {
+            deleted = deleteYear();
+            booked = ApplyHolidayAllocation(Db(), Request(), plan);
+        } else {
+            StatementHook hook(QString::fromLatin1(c.fragment), [&] { deleted = deleteYear(); });
+            booked = ApplyHolidayAllocation(Db(), Request(), plan);
+            EXPECT_TRUE(hook.Fired());
+        }
+        EXPECT_EQ(bool(deleted), c.refused) << deleted.Text().toStdString();
+        EXPECT_EQ(booked.Text(), c.refused ? refusal : QString());
+        EXPECT_EQ(YearRows(), c.refused ? QStringList{} : (QStringList{u"5|2025|20|0"_s, u"6|2025|20|0"_s}));
+        EXPECT_EQ(Bookings().size(), c.refused ? 0 : 2);
+        EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-holyear] y WHERE NOT EXISTS (SELECT 1 FROM [v-holyear] v WHERE v.[Profile] = "
+                         "y.[Profile] AND v.[YearNo] = y.[YearNo])"_s),
+                  QStringList{u"0"_s})
+            << "no year in a year that is gone";
+    }
+    // Booked: the year's delete finds the employees' rows.
+    Exec(u"DELETE FROM [e-hols]"_s);
+    Exec(u"DELETE FROM [e-holyear]"_s);
+    Exec(u"DELETE FROM [v-holyear]"_s);
+    AddProfileYear(u"CAL"_s, u"2025"_s, u"2025-01-01"_s, u"2025-12-31"_s);
+    ASSERT_TRUE(ApplyHolidayAllocation(Db(), Request(), PlanHolidayAllocation(Db(), Request(), {5}, QString(), {})));
+    EXPECT_EQ(deleteYear().Text(), kHolidayYearInUseMessage);
+    EXPECT_EQ(Stored(u"SELECT [YearNo] FROM [v-holyear]"_s), QStringList{u"2025"_s});
+}
+
 // A run over more employees than one batch checks again what it planned with a few statements
 // for each batch, not some for each employee, and still names the first employee of the list
 // whose holidays changed, wherever it stands in its batch.
@@ -423,12 +493,12 @@ TEST_P(UpdateWizardTest, AllocationChecksWholeBatchesAgain)
     }
 
     // Unchanged, every employee is booked, with a few statements for each batch besides the
-    // rows written.
+    // rows written, and one hold of the profile's year they are all booked into.
     const quint64 before = StatementCount::Total();
     ASSERT_TRUE(ApplyHolidayAllocation(Db(), Request(), plan));
     const quint64 sent = StatementCount::Total() - before;
     const quint64 written = plan.bookings.size() + plan.yearRows.size();
-    EXPECT_LE(sent, written + 3 * 3 + 2 * 1) << sent;
+    EXPECT_LE(sent, written + 3 * 3 + 2 * 1 + 1) << sent;
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-hols] WHERE [StartDate] = ? AND [Nar] = ?"_s, {kStart, u"Shutdown"_s}),
               QStringList{QString::number(employees)});
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-holyear] WHERE [Open] = ?"_s, {true}), QStringList{QString::number(employees)});

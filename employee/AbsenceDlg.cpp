@@ -4,6 +4,7 @@
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageBase.h"
 #include "employee/EmpView.h"
+#include "employee/EmpWindowRules.h"
 #include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
 #include "framework/DateText.h"
@@ -242,12 +243,13 @@ void CAbsenceDlg::CheckOpenEnded(CDataExchange* pDX)
         pDX->Fail();
     }
     const bool update = m_mode == ERecordMode::Update;
-    DDV_NoDateOverlap(pDX, IDC_FROM, from, from, m_empId, int(BookingKind::Absence), update ? from : QString());
-    // Notices only: the save goes on.
+    DDV_NoDateOverlap(pDX, IDC_FROM, from, from, m_empId, int(BookingKind::Absence), update ? from : QString(),
+                      SignedOnSeesBookings);
+    // Notices only: the save goes on. Each tells of bookings of a tab, to a profile that shows it.
     const CSystemParameters& parameters = GetSystemParameters();
-    if (!FindHolidaysInRange(m_empId).isEmpty())
+    if (SignedOnSeesBookings(BookingKind::Holiday) && !FindHolidaysInRange(m_empId).isEmpty())
         AfxMessageBox(HolidayNoticeMessage(parameters.m_AbsenceHolidayWarning), MB_OK);
-    if (!FindTrainingInRange(m_empId).isEmpty())
+    if (SignedOnSeesBookings(BookingKind::Training) && !FindTrainingInRange(m_empId).isEmpty())
         AfxMessageBox(CourseNoticeMessage(parameters.m_AbsenceCourseWarning), MB_OK);
 }
 
@@ -295,5 +297,6 @@ void CAbsenceDlg::CheckEnded(CDataExchange* pDX)
         pDX->Fail();
     }
     const bool update = m_mode == ERecordMode::Update;
-    DDV_NoDateOverlap(pDX, update ? IDC_TO : IDC_FROM, from, to, m_empId, int(BookingKind::Absence), update ? from : QString());
+    DDV_NoDateOverlap(pDX, update ? IDC_TO : IDC_FROM, from, to, m_empId, int(BookingKind::Absence), update ? from : QString(),
+                      SignedOnSeesBookings);
 }

@@ -159,15 +159,19 @@ OpenHistory FindOpenJobAndPay(long empId)
     return open;
 }
 
-void CloseOpenJobAndPay(long empId, const QString& dateLeft)
+void CloseOpenJobAndPay(long empId, const QString& dateLeft, OpenHistory which)
 {
-    CJobSet jobs;
-    OpenInSave(&jobs, kOpenJobs, {qlonglong(empId)}, true);
-    if (!jobs.IsEOF()) {
-        jobs.Edit();
-        jobs.m_dateto = ClosingDateForOpenRow(jobs.m_datefrom, dateLeft);
-        jobs.Update();
+    if (which.job) {
+        CJobSet jobs;
+        OpenInSave(&jobs, kOpenJobs, {qlonglong(empId)}, true);
+        if (!jobs.IsEOF()) {
+            jobs.Edit();
+            jobs.m_dateto = ClosingDateForOpenRow(jobs.m_datefrom, dateLeft);
+            jobs.Update();
+        }
     }
+    if (!which.pay)
+        return;
     CSalarySet pay;
     OpenInSave(&pay, kOpenPay, {qlonglong(empId)}, true);
     if (!pay.IsEOF()) {

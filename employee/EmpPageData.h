@@ -63,8 +63,9 @@ struct OpenHistory {
 OpenHistory FindOpenJobAndPay(long empId);
 
 // Ends the first open job row and the first open pay row of the employee (earliest start
-// first): on the date left, or on the row's own start when that lies after it.
-void CloseOpenJobAndPay(long empId, const QString& dateLeft);
+// first), of the kinds `which` names: on the date left, or on the row's own start when that
+// lies after it.
+void CloseOpenJobAndPay(long empId, const QString& dateLeft, OpenHistory which = {true, true});
 
 // The start of the employee's first open-ended absence, if any.
 std::optional<QString> FindOpenEndedAbsence(long empId);

@@ -398,6 +398,19 @@ bool SignedOnProfileHidesRowsOf(QStringView table)
     return listing && ProfileHidesEmpPage(*listing, SignedOnProfileFlag);
 }
 
+bool SignedOnSeesBookings(BookingKind kind)
+{
+    switch (kind) {
+    case BookingKind::Absence:
+        return !SignedOnProfileHidesRowsOf(u"e-absence");
+    case BookingKind::Holiday:
+        return !SignedOnProfileHidesRowsOf(u"e-hols");
+    case BookingKind::Training:
+        break;
+    }
+    return !SignedOnProfileHidesRowsOf(u"DelegatePlace");
+}
+
 bool ProfileHidesColumn(QStringView table, const QString& column, const std::function<int(const QString& column)>& profileFlag)
 {
     table = BareTableName(table);

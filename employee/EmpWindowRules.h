@@ -1,6 +1,7 @@
 #pragma once
 
 #include "employee/EmpWindowTypes.h"
+#include "framework/Validation.h"
 #include "session/DeptLoc.h"
 
 #include <QAnyStringView>
@@ -89,6 +90,10 @@ std::vector<EEmpPage> EmpListingPages();
 // Whether the signed-on user's profile hides the history tab that lists the rows of `table`
 // (EmpPageListing): no report, chart or export shows that user a value of those rows.
 bool SignedOnProfileHidesRowsOf(QStringView table);
+// Whether the signed-on user's profile shows the tab that lists an employee's bookings of
+// `kind` (absences, holidays, course bookings): a question or notice that only advises about
+// such bookings is asked of that user alone, while a refusal is every user's.
+bool SignedOnSeesBookings(BookingKind kind);
 // Whether a profile hides a page of the employee window: its profile column at 1, or [Total]
 // at 1 (the Main page, always shown, reduces itself instead).
 bool ProfileHidesEmpPage(EEmpPage page, const std::function<int(const QString& column)>& profileFlag);

@@ -6,6 +6,7 @@
 #include "employee/EmpPageData.h"
 #include "employee/EmpPageRules.h"
 #include "employee/EmpSet.h"
+#include "employee/EmpWindowRules.h"
 #include "employee/EmployeeFields.h"
 #include "employee/EmployeeMessages.h"
 #include "framework/RecordExchange.h"
@@ -120,8 +121,8 @@ void CLeaverPage::SaveToRecord()
     // writes none of it.
     if (row.m_left && m_answers.dateLeft == row.m_dateleft && !row.m_dateleft.isEmpty()) {
         const long empId = DocEmployeeId();
-        if (m_answers.closeHistory)
-            ::CloseOpenJobAndPay(empId, row.m_dateleft);
+        if (m_answers.closeHistory.job || m_answers.closeHistory.pay)
+            ::CloseOpenJobAndPay(empId, row.m_dateleft, m_answers.closeHistory);
         if (m_answers.deleteAbsenceFrom)
             DeleteOpenEndedAbsence(empId, *m_answers.deleteAbsenceFrom);
         else if (m_answers.endAbsence)
@@ -141,14 +142,21 @@ void CLeaverPage::SaveToRecord()
 
 void CLeaverPage::AskCloseOpenJobAndPay()
 {
-    const OpenHistory open = FindOpenJobAndPay(DocEmployeeId());
+    // Only about the rows of the tabs the profile shows; the others are left as they are.
+    OpenHistory open = FindOpenJobAndPay(DocEmployeeId());
+    open.job = open.job && !SignedOnProfileHidesRowsOf(u"e-jobs");
+    open.pay = open.pay && !SignedOnProfileHidesRowsOf(u"e-payhist");
     if (!open.job && !open.pay)
         return;
-    m_answers.closeHistory = AfxMessageBox(LoadString(IDS_OPEN_HISTORY_QUESTION), MB_YESNO) == IDYES;
+    if (AfxMessageBox(LoadString(IDS_OPEN_HISTORY_QUESTION), MB_YESNO) == IDYES)
+        m_answers.closeHistory = open;
 }
 
 void CLeaverPage::AskOpenEndedAbsence(const QString& dateLeft)
 {
+    // An absence the profile hides is left as it is.
+    if (!SignedOnSeesBookings(BookingKind::Absence))
+        return;
     const std::optional<QString> start = FindOpenEndedAbsence(DocEmployeeId());
     if (!start)
         return;

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "employee/EmpPageBase.h"
-#include "framework/CommonTexts.h"
+#include "employee/EmpPageData.h"
 #include "employee/EmpView.h"
+#include "framework/CommonTexts.h"
 
 // The "Leaver" page of the employee window: whether and when the employee left, why,
 // whether they may be re-employed, and notes. Saving a leaver also ends their open job and
@@ -37,7 +38,7 @@ private:
     // What the user answered before the save, for the date left it was asked about.
     struct LeaverAnswers {
         QString dateLeft;
-        bool closeHistory = false;
+        OpenHistory closeHistory;                 // the open job and pay rows to end: of the tabs the profile shows
         std::optional<QString> deleteAbsenceFrom; // the open-ended absence to delete, by its start
         bool endAbsence = false;
     };

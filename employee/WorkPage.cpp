@@ -5,6 +5,7 @@
 #include "employee/EmpPageRules.h"
 #include "employee/EmpSelectSheet.h"
 #include "employee/EmpSet.h"
+#include "employee/EmpWindowRules.h"
 #include "employee/EmployeeFields.h"
 #include "framework/AppControls.h"
 #include "framework/CurrencyEdit.h"
@@ -232,7 +233,11 @@ void CWorkPage::SaveChecks(CDataExchange* pDX)
     // Records of the employee dated before a changed commencement date are asked about.
     if (!IsNewEmployee() && !row.m_dateemploy.isEmpty()
         && DbDate::ToStored(row.m_dateemploy) != DbDate::ToStored(m_strLoadedDateCommenced)) {
-        DDV_CommencementDate(pDX, row.m_dateemploy, IDC_DATE_COMMENCED, empId);
+        // Only of the records the user may see: the tabs their profile shows, the notes of the
+        // categories they may read.
+        DDV_CommencementDate(pDX, row.m_dateemploy, IDC_DATE_COMMENCED, empId,
+                             {[](const QString& table) { return !SignedOnProfileHidesRowsOf(table); },
+                              [](const QString& category) { return Session().MayReadNotesCategory(category); }});
         m_strLoadedDateCommenced = row.m_dateemploy;
     }
     const int ownLevel = Session().SecurityLevel();

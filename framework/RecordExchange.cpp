@@ -4,15 +4,18 @@
 #include "framework/AppDatabase.h"
 #include "framework/CurrencyEdit.h"
 #include "framework/DateText.h"
+#include "framework/FrameworkLogging.h"
 #include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
 #include "framework/TotalSets.h"
+#include "platform/db/DbException.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSqlQuery>
 
 namespace {
 
@@ -266,14 +269,16 @@ void DDV_DateRange(CDataExchange* pDX, int startId, int endId, const QString& me
 }
 
 void DDV_NoDateOverlap(CDataExchange* pDX, int id, const QString& start, const QString& end, long empId, int kind,
-                       const QString& ownKey)
+                       const QString& ownKey, const BookingKindShown& shown)
 {
     pDX->PrepareCtrl(id);
     const auto own = static_cast<BookingKind>(kind);
     auto keyFor = [&](BookingKind k) { return own == k ? ownKey : QString(); };
-    const bool training = Overlaps(BookingKind::Training, empId, start, end, keyFor(BookingKind::Training));
-    const bool holiday = Overlaps(BookingKind::Holiday, empId, start, end, keyFor(BookingKind::Holiday));
-    const bool absence = Overlaps(BookingKind::Absence, empId, start, end, keyFor(BookingKind::Absence));
+    // The own kind's overlap is a refusal, for everyone; another kind's only a question.
+    auto overlaps = [&](BookingKind k) { return (k == own || !shown || shown(k)) && Overlaps(k, empId, start, end, keyFor(k)); };
+    const bool training = overlaps(BookingKind::Training);
+    const bool holiday = overlaps(BookingKind::Holiday);
+    const bool absence = overlaps(BookingKind::Absence);
     const OverlapVerdict verdict = JudgeOverlap(own, training, holiday, absence);
     if (verdict.message.isEmpty())
         return;
@@ -305,28 +310,44 @@ std::span<const DatedRecordTable> CommencementDatedRecords()
         {"[e-griev]", "GrDate"},
         {"[e-hols]", "StartDate"},
         {"[e-jobs]", "DateFrom"},
-        {"[e-notes]", "NDate"},
+        {"[e-notes]", "NDate", "NCat"},
         {"[e-training]", "CourseDate"},
     };
     // clang-format on
     return kDatedRecords;
 }
 
-void DDV_CommencementDate(CDataExchange* pDX, QString& date, int id, long empId)
+void DDV_CommencementDate(CDataExchange* pDX, QString& date, int id, long empId, const RecordsShown& shown)
 {
     CDatabase* db = CAppDatabase::Get(false);
+    const QVariantList values{DbDate::ToStored(date), static_cast<qlonglong>(empId)};
     bool earlier = false;
     for (const DatedRecordTable& record : CommencementDatedRecords()) {
         const QString table = QString::fromLatin1(record.table);
         // A table this database does not have holds no records.
-        if (!db->TableExists(table))
+        if (!db->TableExists(table) || (shown.table && !shown.table(table)))
             continue;
-        const QString sql = QStringLiteral("SELECT COUNT(*) AS [Total] FROM %1 WHERE %2 < ? AND empid = ?")
-                                .arg(table, QString::fromLatin1(record.dateColumn));
-        if (QueryLongTotal(sql, {DbDate::ToStored(date), static_cast<qlonglong>(empId)}, 0) > 0) {
-            earlier = true;
-            break;
+        const QString where =
+            QStringLiteral(" FROM %1 WHERE %2 < ? AND empid = ?").arg(table, QString::fromLatin1(record.dateColumn));
+        if (record.categoryColumn && shown.category) {
+            // Only the categories the user may read count; each category once.
+            const QString category = QString::fromLatin1(record.categoryColumn);
+            try {
+                QSqlQuery query = db->Prepare(QStringLiteral("SELECT DISTINCT COALESCE(%1, '')").arg(category) + where
+                                              + QStringLiteral(" ORDER BY 1"));
+                db->Exec(query, values);
+                while (!earlier && query.next())
+                    earlier = shown.category(query.value(0).toString());
+            } catch (const CDBException& e) {
+                // As a total that cannot be read: shown, and read as no record.
+                qCWarning(lcFramework).noquote() << "Reading earlier records failed:" << e.m_strError;
+                AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+            }
+        } else {
+            earlier = QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total]") + where, values, 0) > 0;
         }
+        if (earlier)
+            break;
     }
     if (!earlier)
         return;

@@ -34,19 +34,34 @@ void DDV_NINumber(CDataExchange* pDX, int id, const QString& message);
 // Refuses a value holding any character of string `charSetId` (187: the quote and the bar).
 void DDV_NoCharacters(CDataExchange* pDX, int id, const QString& value, unsigned charSetId);
 void DDV_DateRange(CDataExchange* pDX, int startId, int endId, const QString& message);
-// Refuses a booking that overlaps another of its own kind; asks about other kinds.
+// Whether a question may tell the signed-on user of bookings of a kind: whether their profile
+// shows the tab that lists them. The employee area answers it (SignedOnSeesBookings).
+using BookingKindShown = std::function<bool(BookingKind kind)>;
+// Refuses a booking that overlaps another of its own kind; asks about other kinds, those
+// `shown` answers true for (every kind when it is empty): a question that only advises
+// about bookings the profile hides is not asked.
 void DDV_NoDateOverlap(CDataExchange* pDX, int id, const QString& start, const QString& end, long empId, int kind,
-                       const QString& ownKey);
+                       const QString& ownKey, const BookingKindShown& shown = {});
 // The refusal the overlap check of a record dialog shows for a booking of `kind` (BookingKind)
 // that overlaps another of its own kind, on the stored bookings; empty when there is none.
 QString OwnKindOverlapRefusal(int kind, long empId, const QString& start, const QString& end, const QString& ownKey);
-// Asks before a commencement date that leaves earlier records of the employee before it.
-void DDV_CommencementDate(CDataExchange* pDX, QString& date, int id, long empId);
+// Which of the employee's records a question may tell the signed-on user of: those of a table
+// whose tab their profile shows, and of a table with categories (the notes) those of a category
+// they may read. An empty member lets every one through. The employee area answers them.
+struct RecordsShown {
+    std::function<bool(const QString& table)> table;
+    std::function<bool(const QString& category)> category;
+};
+// Asks before a commencement date that leaves earlier records of the employee before it, of
+// the records `shown` lets through: the question only advises, so a record the profile hides
+// is not asked about.
+void DDV_CommencementDate(CDataExchange* pDX, QString& date, int id, long empId, const RecordsShown& shown = {});
 // The employee's dated records that check reads, in its order: each table with the column that
-// dates its rows.
+// dates its rows, and the column of the category a profile may withhold (none when null).
 struct DatedRecordTable {
     const char* table;
     const char* dateColumn;
+    const char* categoryColumn = nullptr;
 };
 std::span<const DatedRecordTable> CommencementDatedRecords();
 

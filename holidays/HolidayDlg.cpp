@@ -12,6 +12,7 @@
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageBase.h"
 #include "employee/EmpView.h"
+#include "employee/EmpWindowRules.h"
 #include "employee/WorkingDays.h"
 #include "framework/DateText.h"
 #include "framework/MaskEdit.h"
@@ -181,10 +182,11 @@ void CHolidayDlg::DoDataExchange(CDataExchange* pDX)
             refuse(IDC_END, kHolidayOverlapMessage);
     }
     DDV_NoDateOverlap(pDX, adding ? IDC_START : IDC_END, m_strStartDate, m_strEndDate, m_empId,
-                      static_cast<int>(BookingKind::Holiday), adding ? QString() : static_cast<CHolSet*>(m_pSet)->m_StartDate);
-    // A notice only: the save goes on.
+                      static_cast<int>(BookingKind::Holiday), adding ? QString() : static_cast<CHolSet*>(m_pSet)->m_StartDate,
+                      SignedOnSeesBookings);
+    // A notice only: the save goes on. It tells of an absence, to a profile that shows them.
     const int warningDays = GetSystemParameters().m_AbsenceHolidayWarning;
-    if (CAbsenceSet::CheckOpenEndedClash(m_empId, start, warningDays))
+    if (SignedOnSeesBookings(BookingKind::Absence) && CAbsenceSet::CheckOpenEndedClash(m_empId, start, warningDays))
         AfxMessageBox(OpenEndedClashMessage(warningDays), MB_OK);
     ExchangeRowUserFields(pDX);
 }

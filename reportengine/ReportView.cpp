@@ -306,7 +306,13 @@ void CReportView::EchoReportDate(CReportTable& table) const
 void CReportView::EchoLevel(CReportTable& table) const
 {
     static const char* const kLevels[] = {"Company Level", "Department Level", "Location Level"};
-    table.Echo(QString::fromLatin1(kLevels[m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0]));
+    int level = m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0;
+    // A department or location the profile hides splits nothing: the figures are the company's,
+    // and so is the heading.
+    if ((level == 1 && SignedOnHidesColumn(QStringLiteral("Employee"), QStringLiteral("DeptCode")))
+        || (level == 2 && SignedOnHidesColumn(QStringLiteral("Employee"), QStringLiteral("LocCode"))))
+        level = 0;
+    table.Echo(QString::fromLatin1(kLevels[level]));
 }
 
 bool CReportView::RunQuery(const QString& sql, const QVariantList& values, const std::function<void(const CReportRow&)>& row,

@@ -170,7 +170,7 @@ void CRepAge::OnRemoveAge()
 
 QString CRepAge::WhyRefused() const
 {
-    return CountedColumnHiddenMessage(m_spec.title, QStringLiteral("dob"));
+    return InPostHiddenMessage(m_spec.title, QStringLiteral("dob"));
 }
 
 void CRepAge::DoDataExchange(CDataExchange* pDX)

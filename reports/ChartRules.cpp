@@ -5,15 +5,31 @@
 CReportSql ChartEmployees(const QString& date, const QString& dept, const QString& loc)
 {
     CReportSql sql;
+    // A profile that hides one of these columns is refused the count (InPostHiddenMessage).
     sql.And(QStringLiteral("([Employee].[Left] = FALSE OR [Employee].[Left] IS NULL OR [Employee].[DateLeft] > ?)"), {date});
-    // A start date the profile hides chooses no one: whoever has not left counts, so that no
-    // count moves with it.
-    if (!ProfileHidesEmployeeColumn(u"[DateEmploy]"))
-        sql.And(QStringLiteral("[Employee].[DateEmploy] <= ?"), {date});
+    sql.And(QStringLiteral("[Employee].[DateEmploy] <= ?"), {date});
     sql.Choice(QStringLiteral("[Employee].[DeptCode]"), dept);
     sql.Choice(QStringLiteral("[Employee].[LocCode]"), loc);
     sql.Access();
     return sql;
+}
+
+const QStringList& InPostColumns()
+{
+    static const QStringList columns = {QStringLiteral("dateemploy"), QStringLiteral("left"), QStringLiteral("dateleft")};
+    return columns;
+}
+
+QString InPostHiddenMessage(const QString& title, const QString& counted)
+{
+    QStringList columns;
+    if (!counted.isEmpty())
+        columns << counted;
+    columns << InPostColumns();
+    for (const QString& column : columns)
+        if (QString why = CountedColumnHiddenMessage(title, column); !why.isEmpty())
+            return why;
+    return QString();
 }
 
 CChartCondition EthnicCondition(const std::vector<std::pair<QString, bool>>& entries)

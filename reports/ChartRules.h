@@ -21,9 +21,18 @@ struct CChartQuery {
 
 // The employees a chart counts: in post on `date` (not left, or left after it, and
 // employed on or before it), in the department and location chosen ("<<ALL>>" no
-// condition, "<<BLANK>>" none given), and only those the signed-on user may see. For a
-// profile that hides the start date, every employee not left on `date` is in post.
+// condition, "<<BLANK>>" none given), and only those the signed-on user may see.
 CReportSql ChartEmployees(const QString& date, const QString& dept = kAllChoice, const QString& loc = kAllChoice);
+// The columns of [Employee] that choose who is in post (ChartEmployees) or in a report's
+// population over a range (the staff turnover): the start date, the leaver flag and the
+// leaving date.
+const QStringList& InPostColumns();
+// Why a report or chart titled `title` that counts the employees in post, by the column
+// `counted` of [Employee] when one is given ("sex", "dob", ...), is refused to the signed-on
+// user: their profile hides that column or one that chooses who is in post, and a count over
+// other people than those in post would answer another question under the same heading.
+// Empty when they may have it.
+QString InPostHiddenMessage(const QString& title, const QString& counted = QString());
 
 // A yes/no condition of an employee: an expression true for the first value, with the
 // values its "?"s take.

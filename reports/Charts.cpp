@@ -1,5 +1,6 @@
 #include "Charts.h"
 
+#include "reports/ChartRules.h"
 #include "reports/ReportRules.h"
 
 #include "framework/AreaContext.h"
@@ -287,8 +288,7 @@ void RunChartCommand(CAreaContext& context, int id, const char* right, const cha
         return;
     }
     // Before the options are asked for: the chart counts nothing for this profile.
-    if (const QString hidden = CountedColumnHiddenMessage(QString::fromLatin1(title), QString::fromLatin1(counted));
-        !hidden.isEmpty()) {
+    if (const QString hidden = InPostHiddenMessage(QString::fromLatin1(title), QString::fromLatin1(counted)); !hidden.isEmpty()) {
         AfxMessageBox(hidden, MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -171,7 +171,8 @@ void CRepPhone::InitialiseForm()
 void CRepPhone::WriteReport(CReportTable& table)
 {
     const bool byName = !IsChecked(IDC_SORT_ID);
-    const bool include = IsChecked(IDC_INCLUDE_NO_EXTENSION);
+    // An extension the profile hides chooses no one: everyone is listed.
+    const bool include = IsChecked(IDC_INCLUDE_NO_EXTENSION) || ProfileHidesEmployeeColumn(u"[intextno]");
     EchoChoices(table);
     if (include)
         table.Echo(QStringLiteral("Including Employees without Internal Extension Numbers"));
@@ -363,7 +364,9 @@ void CRepPhoneDeptLoc::WriteReport(CReportTable& table)
     const bool byLoc = m_nGrouping == 1;
     const bool byName = m_nSort == 1;
     const QString column = byLoc ? QStringLiteral("[LocCode]") : QStringLiteral("[DeptCode]");
-    if (m_bInclude)
+    // An extension the profile hides chooses no one: everyone is listed.
+    const bool include = m_bInclude || ProfileHidesEmployeeColumn(u"[intextno]");
+    if (include)
         table.Echo(QStringLiteral("Including Employees without Internal Extension Numbers"));
     QList<std::pair<QString, int>> captions{{byLoc ? u"Location"_s : u"Department"_s, 40}};
     if (byName)
@@ -390,18 +393,20 @@ void CRepPhoneDeptLoc::WriteReport(CReportTable& table)
     CReportSql sql;
     if (!codes.contains(kAllChoice))
         sql.And(u'(' + (alternatives.isEmpty() ? QStringLiteral("1 = 0") : alternatives.join(QStringLiteral(" OR "))) + u')', values);
-    if (!m_bInclude)
+    if (!include)
         sql.And(QStringLiteral("NOT ([IntExtNo] = '' OR [IntExtNo] IS NULL)"));
     sql.Access();
     const QHash<QString, QString> descriptions = byLoc ? LocDescriptions() : DeptDescriptions();
+    // A hidden department or location heads the list empty, one group, not as "<<BLANK>>",
+    // and orders nothing: who shares one would show by who stands next to whom.
+    const bool groupHidden = ProfileHidesEmployeeColumn(column);
     // NULL and empty codes sort together, as one group, on every database.
-    const QString groupOrder = QStringLiteral(" ORDER BY COALESCE(") + column + QStringLiteral(", ''), ");
+    const QString groupOrder =
+        groupHidden ? QStringLiteral(" ORDER BY ") : QStringLiteral(" ORDER BY COALESCE(") + column + QStringLiteral(", ''), ");
     bool firstGroup = true;
     QString current;
     // The description of `current`, found once a group: a group's rows repeat its code.
     const QString* currentDescription = nullptr;
-    // A hidden department or location heads the list empty, one group, not as "<<BLANK>>".
-    const bool groupHidden = ProfileHidesEmployeeColumn(column);
     RunQuery(QStringLiteral("SELECT [empid], [Surname], [Firstname], ") + ShownColumns({u"[intextno]"_s, u"[portno]"_s, column})
                  + QStringLiteral(" FROM [Employee]") + sql.Where() + groupOrder
                  + (byName ? QStringLiteral("[Surname], [Firstname], [empid]") : QStringLiteral("[empid]")),

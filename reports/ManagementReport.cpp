@@ -184,6 +184,12 @@ void CRepManagement::AddSelection(CReportSql& sql) const
     sql.Access();
 }
 
+QString CRepManagement::WhyRefused() const
+{
+    // Its head count and staff composition are of the employees in post on the last day.
+    return InPostHiddenMessage(m_spec.title);
+}
+
 CReportSql CRepManagement::InPost() const
 {
     return ChartEmployees(m_run.end, DeptChoice(), LocChoice());

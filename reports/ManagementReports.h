@@ -13,6 +13,9 @@
 
 class CRepTurnover : public CReportView {
     KESTRO_REPORT_VIEW(CRepTurnover, 295)
+
+protected:
+    QString WhyRefused() const override;
 };
 
 // The posts' check box of both post reports.
@@ -87,6 +90,7 @@ public:
 protected:
     void InitialiseForm() override;
     bool OnCommand(int id, int code) override;
+    QString WhyRefused() const override;
 
 private:
     // The writer's state for the sections of one run.

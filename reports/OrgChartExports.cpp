@@ -72,6 +72,13 @@ bool OrgChartJobsShown()
     return !ProfileHidesRowsOf(u"[e-jobs]");
 }
 
+// Whether it shows whom employees report to: a profile that hides the Work page hides the
+// reporting chain, both the column and the order the walk writes the employees in.
+bool OrgChartReportsToShown()
+{
+    return !ProfileHidesEmployeeColumn(u"[ReportsTo]");
+}
+
 } // namespace
 
 QString OrgChartField(const QString& text, bool quoted)
@@ -100,13 +107,16 @@ bool WriteOrgChartFile(const QString& path, const QStringList& lines)
 QStringList OrgPlusLines(const COrgPlusOptions& options)
 {
     // Every current employee the user may see, read once: the selection and the managers
-    // it climbs to. A manager the user may not see is one not found.
+    // it climbs to. A manager the user may not see is one not found. A profile that hides
+    // the reporting chain gets the file without it, as with the box unticked.
+    const bool reportsToShown = options.reportsTo && OrgChartReportsToShown();
     CReportSql sql;
     sql.And(kNotLeftCondition);
     sql.Access();
     QList<COrgPlusEmployee> employees;
     QHash<long, qsizetype> byId;
-    CReportView::RunQuery(u"SELECT [empid], [Firstname], [Surname], [DeptCode], [LocCode], [ReportsTo] FROM [Employee]"_s + sql.Where()
+    CReportView::RunQuery(u"SELECT [empid], [Firstname], [Surname], [DeptCode], [LocCode], "_s
+                              + (reportsToShown ? u"[ReportsTo]"_s : u"0"_s) + u" FROM [Employee]"_s + sql.Where()
                               + u" ORDER BY [empid]"_s,
                           sql.Values(), [&](const CReportRow& q) {
                               COrgPlusEmployee e;
@@ -135,7 +145,7 @@ QStringList OrgPlusLines(const COrgPlusOptions& options)
 
     QStringList lines;
     QStringList header{u"Employee ID"_s};
-    if (options.reportsTo)
+    if (reportsToShown)
         header << u"Reports To"_s;
     header << u"Name"_s;
     if (jobTitles)
@@ -150,7 +160,7 @@ QStringList OrgPlusLines(const COrgPlusOptions& options)
     const auto writeLine = [&](const COrgPlusEmployee& e, const QString& reportsTo) {
         written.insert(e.id);
         QStringList fields{QString::number(e.id)};
-        if (options.reportsTo)
+        if (reportsToShown)
             fields << reportsTo;
         fields << OrgChartField(e.name, true);
         if (jobTitles)
@@ -177,7 +187,7 @@ QStringList OrgPlusLines(const COrgPlusOptions& options)
         if (!inSelection(e) || written.contains(e.id))
             continue;
         QString reportsTo;
-        if (options.reportsTo && e.reportsTo != 0) {
+        if (reportsToShown && e.reportsTo != 0) {
             climbing.insert(e.id);
             if (writeManager(e.reportsTo))
                 reportsTo = QString::number(e.reportsTo);
@@ -260,12 +270,14 @@ std::optional<QStringList> PostOrgLines(const CPostOrgOptions& options)
     if (seniorKey.isNull())
         return std::nullopt;
 
-    // Current holders in [EmpID] order; the name only of those the user may see, and none
-    // when the profile hides which post anyone holds.
+    // Current holders in [EmpID] order; the name only of those the user may see. A profile
+    // that hides which post anyone holds gets no holder column's content, neither a name nor
+    // "Vacant": the jobs it cannot read would call every filled post vacant.
+    const bool names = options.names && OrgChartJobsShown();
     QHash<QString, QStringList> holders;
-    if (options.names) {
+    if (names) {
         CReportSql access;
-        const QString visible = OrgChartJobsShown() ? OrgAccessCondition(access) : u"1 = 0"_s;
+        const QString visible = OrgAccessCondition(access);
         QVariantList values = access.Values();
         values << CurrentJobValues(options.today);
         CReportView::RunQuery(u"SELECT [e-jobs].[position], CASE WHEN "_s + visible
@@ -295,15 +307,16 @@ std::optional<QStringList> PostOrgLines(const CPostOrgOptions& options)
         QString reportsTo = u"0"_s;
         if (!start && !post.reportsTo.trimmed().isEmpty())
             reportsTo = firstRow.contains(post.reportsTo) ? QString::number(firstRow.value(post.reportsTo)) : QString();
-        const QStringList names = holders.value(post.key.toCaseFolded());
+        const QStringList held = holders.value(post.key.toCaseFolded());
         const qint64 rows = PostPlaces(post.number, post.shares);
         for (qint64 i = 0; i < rows; ++i) {
             ++rowId;
             if (!firstRow.contains(post.key))
                 firstRow.insert(post.key, rowId);
             QString employee;
-            if (options.names)
-                employee = i < names.size() ? names.at(i) : OrgChartField(post.shares > 1 ? u"Vacant Job Share"_s : u"Vacant"_s, true);
+            if (names)
+                employee =
+                    i < held.size() ? held.at(i) : OrgChartField(post.shares > 1 ? u"Vacant Job Share"_s : u"Vacant"_s, true);
             lines << QString::number(rowId) + u',' + reportsTo + u',' + OrgChartField(post.key, true) + u',' + employee;
         }
         for (const qsizetype child : children.value(post.key.toCaseFolded()))

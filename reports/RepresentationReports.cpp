@@ -91,7 +91,7 @@ CRepGenderMix::CRepGenderMix(QWidget* parent)
 
 QString CRepGenderMix::WhyRefused() const
 {
-    return CountedColumnHiddenMessage(m_spec.title, QStringLiteral("sex"));
+    return InPostHiddenMessage(m_spec.title, QStringLiteral("sex"));
 }
 
 void CRepGenderMix::WriteReport(CReportTable& table)
@@ -111,7 +111,7 @@ CRepDisabled::CRepDisabled(QWidget* parent)
 
 QString CRepDisabled::WhyRefused() const
 {
-    return CountedColumnHiddenMessage(m_spec.title, QStringLiteral("disabled"));
+    return InPostHiddenMessage(m_spec.title, QStringLiteral("disabled"));
 }
 
 void CRepDisabled::WriteReport(CReportTable& table)
@@ -165,7 +165,7 @@ void CRepEthnic::InitialiseForm()
 
 QString CRepEthnic::WhyRefused() const
 {
-    return CountedColumnHiddenMessage(m_spec.title, QStringLiteral("ethnic"));
+    return InPostHiddenMessage(m_spec.title, QStringLiteral("ethnic"));
 }
 
 void CRepEthnic::WriteReport(CReportTable& table)

@@ -1,5 +1,6 @@
 #include "ManagementReports.h"
 
+#include "reports/ChartRules.h"
 #include "reports/ReportRules.h"
 
 #include "reportengine/ReportPieces.h"
@@ -31,6 +32,12 @@ CRepTurnover::CRepTurnover(QWidget* parent)
     AddForm({{GroupControl(QStringLiteral("Selection Criteria:"))}, DateControls(), LevelControls(IDC_LEVEL_COMPANY)});
 }
 
+QString CRepTurnover::WhyRefused() const
+{
+    // Its population is chosen by who was in post over the range.
+    return InPostHiddenMessage(m_spec.title);
+}
+
 void CRepTurnover::WriteReport(CReportTable& table)
 {
     const int level = ShownReportLevel(m_nLevel);
@@ -42,11 +49,10 @@ void CRepTurnover::WriteReport(CReportTable& table)
     const QString start = ReportStartBound(m_strStartDate);
     const QString end = ReportEndBound(m_strEndDate);
     // Everyone who joined before the end and had not left before the start. The counts name
-    // no one, and the turnover is the company's: every employee counts, whoever asks. A start
-    // date the profile hides chooses no one: the count would move with it.
+    // no one, and the turnover is the company's: every employee counts, whoever asks. A
+    // profile that hides these columns is refused the report (WhyRefused).
     CReportSql population;
-    if (!ProfileHidesEmployeeColumn(u"[DateEmploy]"))
-        population.And(QStringLiteral("[DateEmploy] < ?"), {end});
+    population.And(QStringLiteral("[DateEmploy] < ?"), {end});
     // A leaver flag never set is no leaver, as every other report counts it.
     population.And(u'(' + kNotLeftCondition + QStringLiteral(" OR [DateLeft] >= ?)"), {start});
     // One row per group with the leavers and the whole population side by side, so the

@@ -54,10 +54,14 @@ QDate BookingDay(const QString& text)
 
 CDateClashes FindDateClashes(long empId, const QString& start, const QString& end)
 {
+    // Only advice: a profile that hides a kind's tab is told nothing of its bookings.
     CDateClashes clashes;
-    clashes.courses = CDelegatePlaceSet::FindCourseOverlap(empId, start, end, QString());
-    clashes.holidays = FindBookingOverlap(BookingKind::Holiday, empId, start, end, QString());
-    clashes.absences = FindBookingOverlap(BookingKind::Absence, empId, start, end, QString());
+    clashes.courses =
+        SignedOnSeesBookings(BookingKind::Training) && CDelegatePlaceSet::FindCourseOverlap(empId, start, end, QString());
+    clashes.holidays =
+        SignedOnSeesBookings(BookingKind::Holiday) && FindBookingOverlap(BookingKind::Holiday, empId, start, end, QString());
+    clashes.absences =
+        SignedOnSeesBookings(BookingKind::Absence) && FindBookingOverlap(BookingKind::Absence, empId, start, end, QString());
     return clashes;
 }
 

@@ -53,7 +53,8 @@ struct CDateClashes {
     bool Any() const { return courses || holidays || absences; }
 };
 
-// The employee's places on courses, holidays and absences with a day from start to end.
+// The employee's places on courses, holidays and absences with a day from start to end, of
+// the kinds whose tab the signed-on user's profile shows.
 CDateClashes FindDateClashes(long empId, const QString& start, const QString& end);
 // The question that names what clashes, with " Do you wish to continue adding this record?"
 // at its end; empty when nothing does.

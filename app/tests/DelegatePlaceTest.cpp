@@ -32,6 +32,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -401,6 +403,44 @@ TEST_P(DelegatePlaceTest, BookingAsksTheQuestionsOfTheCourseDatesInOrder)
         EXPECT_EQ(messages.Texts(),
                   QStringList{u"There is already a holiday within this date range for this employee. Do you wish "
                               "to continue adding this record?"_s});
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [DelegatePlace] WHERE [EmployeeID] = 43"_s), 1);
+    }
+}
+
+// The questions about the employee's other bookings are advice about other tabs: a user whose
+// profile hides the holidays, the absences or both is asked only about what it shows, and the
+// place is booked all the same.
+TEST_P(DelegatePlaceTest, BookingAsksNothingAboutTheTabsTheProfileHides)
+{
+    StoreOwnersOf(Db(), u"e-hols"_s, ColumnValues{{u"empid"_s, 43}, {u"profile"_s, u"STD"_s}, {u"yearno"_s, u"2005"_s}});
+    Exec(u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate]) VALUES (43, 'STD', '2005', '2005-03-08', "
+         "'2005-03-09')"_s);
+    Exec(
+        u"INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [OpenEnded]) VALUES (43, '2005-03-01', '2005-03-07', FALSE)"_s);
+    const QString ask = u" Do you wish to continue adding this record?"_s;
+    const struct {
+        const char* user;
+        std::vector<const char*> hidden;
+        QStringList asked;
+    } cases[] = {
+        {"NOHOL", {"Holiday"}, {u"There is already an absence within this date range for this employee."_s + ask}},
+        {"NOABS", {"Absence"}, {u"There is already a holiday within this date range for this employee."_s + ask}},
+        {"NOBOTH", {"Holiday", "Absence"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        Exec(u"DELETE FROM [DelegatePlace] WHERE [EmployeeID] = 43"_s);
+        const QString initials = QString::fromLatin1(c.user);
+        AddRestrictedUser(initials, 0, {{u"<<ALL>>"_s, u"<<ALL>>"_s}}, [&c](CProfileSet& p) {
+            for (const char* setting : c.hidden)
+                p.SetFlag(setting, 1);
+        });
+        ASSERT_TRUE(SignOnAs(initials));
+        ScriptedMessages messages;
+        for (qsizetype i = 0; i < c.asked.size(); ++i)
+            messages.Answer(IDYES);
+        EXPECT_EQ(BookDelegate(Course(1, u"2005-03-07"_s, u"2005-03-08"_s), Pick(43)), 43);
+        EXPECT_EQ(messages.Texts(), c.asked);
         EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [DelegatePlace] WHERE [EmployeeID] = 43"_s), 1);
     }
 }

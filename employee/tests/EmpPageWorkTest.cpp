@@ -170,6 +170,58 @@ TEST_P(EmpPageWorkTest, LeaverSaveRollsBackWhenTheLateAbsenceCannotBeDeleted)
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-absence] WHERE [empid] = 7"_s), 1);
 }
 
+// A leaver's save asks only about the open rows of the tabs the user's profile shows, and
+// ends only those when answered Yes; the rows of a hidden tab are left as they are. The
+// administrator is asked about all of them.
+TEST_P(EmpPageWorkTest, LeaverSaveAsksOnlyAboutTheTabsTheProfileShows)
+{
+    const QString history = LoadString(IDS_OPEN_HISTORY_QUESTION);
+    struct Case {
+        const char* user;
+        std::vector<const char*> hidden; // the profile's page settings at 1
+        QStringList asked;
+        bool jobEnded, payEnded, absenceEnded;
+    };
+    const Case cases[] = {
+        {"ADMIN", {}, {history, kEndAbsenceQuestion}, true, true, true},
+        {"NOJOB", {"Job"}, {history, kEndAbsenceQuestion}, false, true, true},
+        {"NOPAY", {"SalaryHistory"}, {history, kEndAbsenceQuestion}, true, false, true},
+        {"NOJOBPAY", {"Job", "SalaryHistory"}, {kEndAbsenceQuestion}, false, false, true},
+        {"NOABS", {"Absence"}, {history}, true, true, false},
+    };
+    long id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        SignOnAs(QString::fromLatin1(c.user), [&c](CProfileSet& p) {
+            for (const char* setting : c.hidden)
+                p.SetFlag(setting, 1);
+        });
+        ++id;
+        AddEmployee(id, u"Smith"_s, u"John"_s, {{u"dateemploy"_s, u"2020-01-06"_s}});
+        AddJob(id, u"2020-01-06"_s, Null());
+        AddPay(id, u"2020-01-06"_s, Null());
+        Exec(u"INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [OpenEnded]) VALUES (?, '2024-04-22', "
+             "'2024-04-25', 4, TRUE)"_s,
+             {qlonglong(id)});
+        auto doc = OpenDocument(id);
+        CLeaverPage page;
+        page.LoadFromRecord(doc.get());
+        page.EnsureCreated();
+        ScriptedMessages messages;
+        page.Click(CLeaverPage::IDC_LEFT);
+        page.SetDlgItemText(CLeaverPage::IDC_DATE_LEFT, u"30/04/2024"_s);
+        ASSERT_TRUE(page.UpdateData(true));
+        for (qsizetype i = 0; i < c.asked.size(); ++i)
+            messages.Answer(IDYES);
+        ASSERT_TRUE(Save(*doc, {&page}).Saved());
+        EXPECT_EQ(messages.Texts(), c.asked);
+        EXPECT_EQ(JobEnd(id, u"2020-01-06"_s), c.jobEnded ? u"2024-04-30"_s : QString());
+        EXPECT_EQ(PayEnd(id, u"2020-01-06"_s), c.payEnded ? u"2024-04-30"_s : QString());
+        EXPECT_EQ(Scalar(u"SELECT [OpenEnded] FROM [e-absence] WHERE [empid] = ?"_s, {qlonglong(id)}).toBool(), !c.absenceEnded);
+        EXPECT_TRUE(Scalar(u"SELECT [left] FROM [Employee] WHERE [empid] = ?"_s, {qlonglong(id)}).toBool());
+    }
+}
+
 // ---- Work ----------------------------------------------------------------------------------------
 
 // A page's code field takes its list from either kind of code list: a table of codes alone
@@ -367,6 +419,53 @@ TEST_P(EmpPageWorkTest, FixedTermEndMustFollowTheCurrentRecordsAndEndsThem)
     EXPECT_EQ(JobEnd(7, u"2024-01-01"_s), QString());
     EXPECT_EQ(PayEnd(7, u"2024-03-01"_s), QString());
     EXPECT_EQ(doc->m_set.m_FixedTermEndDate, QString());
+}
+
+// A commencement date moved after the employee's records asks about them only when the user
+// may see one: a record of a tab the profile hides, or a note of a category it may not read,
+// is not asked about. The question only advises; the date is saved either way.
+TEST_P(EmpPageWorkTest, CommencementDateAsksOnlyAboutRecordsTheUserMaySee)
+{
+    const QString earlier = LoadString(IDS_COMMENCEMENT_DATE);
+    struct Case {
+        const char* user;
+        std::vector<const char*> hidden; // the profile's page settings at 1
+        bool noteReadable;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"ADMIN", {}, true, true},
+        {"NOAPPR", {"Appraisal"}, true, true},          // the note still tells
+        {"NOCAT", {}, false, true},                     // the appraisal still tells
+        {"NONE", {"Appraisal"}, false, false},          // neither the appraisal nor the note's category
+        {"NONOTE", {"Appraisal", "Note"}, true, false}, // neither tab
+    };
+    AddEmployee(7, u"Smith"_s, u"John"_s, {{u"dateemploy"_s, u"2020-01-06"_s}});
+    Exec(u"INSERT INTO [e-appraisal] ([empid], [rdate]) VALUES (7, '2020-02-03')"_s);
+    Exec(u"INSERT INTO [e-Notes] ([NoteID], [empid], [ndate], [NCat], [Details]) VALUES (1, 7, '2020-02-03', 'PRIVATE', 'x')"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        SignOnAs(QString::fromLatin1(c.user), [&c](CProfileSet& p) {
+            for (const char* setting : c.hidden)
+                p.SetFlag(setting, 1);
+        });
+        if (!c.noteReadable)
+            Exec(u"INSERT INTO [v-notesprofile] ([Profile], [NotesCat]) VALUES (?, 'PRIVATE')"_s,
+                 {u"P"_s + QString::fromLatin1(c.user)});
+        auto doc = OpenDocument(7);
+        CWorkPage page;
+        page.LoadFromRecord(doc.get());
+        page.EnsureCreated();
+        page.OnSetActive();
+        ScriptedMessages messages;
+        page.SetDlgItemText(CWorkPage::IDC_DATE_COMMENCED, u"01/03/2020"_s);
+        messages.Answer(IDYES);
+        if (c.asked)
+            messages.Answer(IDYES);
+        ASSERT_TRUE(page.UpdateData(true));
+        const QStringList expected = c.asked ? QStringList{kDateCommencedQuestion, earlier} : QStringList{kDateCommencedQuestion};
+        EXPECT_EQ(messages.Texts(), expected);
+    }
 }
 
 TEST_P(EmpPageWorkTest, FixedTermChangeLeavesARowEndedForAnotherReason)

@@ -4,15 +4,23 @@
 #include "holidays/HolidayRules.h"
 #include "holidays/tests/HolidayTestFixture.h"
 
+#include "employee/AbsenceDlg.h"
+#include "employee/AbsenceSet.h"
+#include "employee/tests/EmployeeGlobals.h"
+#include "framework/AppHooks.h"
 #include "framework/RecordExchange.h"
 #include "holidays/tests/UserFieldLayout.h"
+#include "lookups/SystemParameters.h"
 #include "platform/ui/MessageBox.h"
+#include "session/Session.h"
 #include "testsupport/HeldWrite.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -303,5 +311,121 @@ TEST_P(HolidayDlgTest, TabLeadsFromEachDateToItsPickerThenOn)
 }
 
 KESTRO_ALL_BACKENDS(HolidayDlgTest);
+
+// An absence or a holiday that falls on a booking of the other kind asks whether to go on,
+// and an open-ended absence tells of a holiday in the coming days: advice about the other tab's
+// bookings, asked of a user whose profile shows that tab and of no other. The save goes on
+// either way. Each kind's overlap with its own kind stays a refusal for everyone.
+class BookingAdviceTest : public HolidayDlgTest {
+protected:
+    void SetUp() override
+    {
+        HolidayDlgTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        KeepEmployeeGlobals(m_globals);
+        RegisterAbsenceRules();
+        SetOverlapFinder(BookingKind::Holiday, FindOverlappingHoliday);
+        AppHooks().activeEmployeeId = [] { return 1L; };
+        const int warning = std::exchange(GetSystemParameters().m_AbsenceHolidayWarning, 10);
+        m_globals.OnEnd([warning] { GetSystemParameters().m_AbsenceHolidayWarning = warning; });
+        AddProfileYear(u"CAL"_s, u"NOW"_s, Day(-100), Day(100));
+        AddEmpYear(1, u"CAL"_s, u"NOW"_s, true);
+    }
+    void TearDown() override
+    {
+        Session().SignOff();
+        m_globals.Restore();
+        HolidayDlgTest::TearDown();
+    }
+    void SignOn(const QString& initials, const char* hidden)
+    {
+        if (initials != u"ADMIN"_s)
+            AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [hidden](CProfileSet& p) { p.SetFlag(hidden, 1); });
+        Session().SetUserInitials(initials);
+        ASSERT_TRUE(Session().Profile().LoadForUser(initials));
+    }
+    // Adds an absence as a user does: From, To (empty: open-ended) and Save, once.
+    bool AddAbsence(const QString& from, const QString& to)
+    {
+        CModalDriver::Push([=](CDialog& dlg) {
+            dlg.SetDlgItemText(CAbsenceDlg::IDC_FROM, from);
+            dlg.SetDlgItemText(CAbsenceDlg::IDC_TO, to);
+            dlg.SetDlgItemText(CAbsenceDlg::IDC_DAYS, u"1"_s);
+            dlg.Click(IDOK);
+            if (!dlg.HasEnded())
+                dlg.Click(IDCANCEL);
+        });
+        CAbsenceSet set;
+        EXPECT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
+        return CAbsenceDlg::AddEntry(&set);
+    }
+    static QString Shown(const QString& stored) { return QDate::fromString(stored, u"yyyy-MM-dd"_s).toString(u"dd/MM/yyyy"_s); }
+    TestGlobalsScope m_globals;
+};
+
+TEST_P(BookingAdviceTest, AdviceAboutAnotherTabsBookingsIsAskedOnlyWhereTheProfileShowsThem)
+{
+    const QString overHoliday =
+        u"There is already a holiday within this date range. Do you wish to continue saving this record?"_s;
+    const QString overAbsence =
+        u"There is already an absence within this date range. Do you wish to continue saving this record?"_s;
+    const QString holidaySoon = HolidayNoticeMessage(10);
+    struct Case {
+        const char* user;
+        const char* hidden; // the profile's page setting at 1 (ADMIN: none)
+        bool holidaysShown, absencesShown;
+    };
+    const Case cases[] = {
+        {"ADMIN", nullptr, true, true},
+        {"NOHOL", "Holiday", false, true},
+        {"NOABS", "Absence", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        Exec(u"DELETE FROM [e-absence]"_s);
+        Exec(u"DELETE FROM [e-hols]"_s);
+        SignOn(QString::fromLatin1(c.user), c.hidden);
+        ScriptedMessages messages;
+        // An absence on a holiday: asked, answered Yes, saved.
+        AddHoliday(1, u"CAL"_s, u"NOW"_s, Day(-20), Day(-18), 3);
+        if (c.holidaysShown)
+            messages.Answer(IDYES);
+        EXPECT_TRUE(AddAbsence(Shown(Day(-19)), Shown(Day(-19))));
+        EXPECT_EQ(messages.Texts(), c.holidaysShown ? QStringList{overHoliday} : QStringList{});
+        // A holiday on an absence, as the holiday dialog saves it (to those who see holidays).
+        messages = {};
+        if (c.holidaysShown) {
+            Exec(u"INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [OpenEnded]) VALUES (1, ?, ?, 1, FALSE)"_s,
+                 {Day(-10), Day(-10)});
+            if (c.absencesShown)
+                messages.Answer(IDYES);
+            CHolidayDlg::s_strYear = u"NOW"_s;
+            CModalDriver::Push([&](CDialog& d) {
+                auto& dlg = static_cast<CHolidayDlg&>(d);
+                dlg.m_empId = 1;
+                d.SetDlgItemText(Dlg::IDC_START, Shown(Day(-10)));
+                d.SetDlgItemText(Dlg::IDC_END, Shown(Day(-10)));
+                dlg.RecalcDays();
+                d.Click(IDOK);
+                if (!d.HasEnded())
+                    d.Click(IDCANCEL);
+            });
+            CHolSet set;
+            ASSERT_TRUE(CBaseSet::OpenSet(u"[e-hols] where 1 = 0"_s, &set, CRecordset::dynaset, CRecordset::none));
+            EXPECT_TRUE(CHolidayDlg::AddEntry(&set));
+            EXPECT_EQ(messages.Texts(), c.absencesShown ? QStringList{overAbsence} : QStringList{});
+        }
+        // An open-ended absence from today, a holiday in the coming days: told, or not.
+        messages = {};
+        Exec(u"DELETE FROM [e-absence]"_s);
+        AddHoliday(1, u"CAL"_s, u"NOW"_s, Day(3), Day(4), 2);
+        EXPECT_TRUE(AddAbsence(Shown(Day(0)), QString()));
+        EXPECT_EQ(messages.Texts(), c.holidaysShown ? QStringList{holidaySoon} : QStringList{});
+        Session().SignOff();
+    }
+}
+
+KESTRO_ALL_BACKENDS(BookingAdviceTest);
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "platform/chart/GraphLib.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/PropertySheet.h"
+#include "programs/tests/PlantedRows.h"
 #include "recruitment/RecruitmentRegistration.h"
 #include "reportengine/ReportView.h"
 #include "reports/ChartDialogs.h"
@@ -232,12 +233,6 @@ protected:
         SmallCompanyReportsTest::TearDown();
     }
 
-    static bool NamesAnEmployee(const SchemaColumnDefinition& column)
-    {
-        return column.name.compare(u"empid"_s, Qt::CaseInsensitive) == 0
-            || column.name.compare(u"EmployeeID"_s, Qt::CaseInsensitive) == 0;
-    }
-
     // The tables a tab of the employee window lists, in the order the schema makes them (a
     // row's owners first).
     static std::vector<const SchemaTableDefinition*> ListedTables()
@@ -249,43 +244,6 @@ protected:
         return tables;
     }
 
-    // A row of `table` of employee `employee`: `text` in every text, `date` in every date but
-    // those that end or return, which take `end` (none when empty), `number` in every number,
-    // every mark ticked, the course booked `course`, and the values a report selects on as a
-    // person stores them.
-    static ColumnValues HistoryRow(const SchemaTableDefinition& table, qlonglong employee, qlonglong course, const QString& text,
-                                   const QString& date, qlonglong number, const QString& end = QString())
-    {
-        static const std::map<QString, QVariant> kept = {
-            {u"employee_trainingneed.status"_s, u"Outstanding"_s},
-            {u"delegateplace_delegateaction.closed"_s, false},
-        };
-        ColumnValues row;
-        for (const SchemaColumnDefinition& column : table.columns) {
-            const QString type = column.definition.section(u' ', 0, 0).section(u'(', 0, 0).toUpper();
-            const QString name = column.name.toLower();
-            QVariant value;
-            if (const auto it = kept.find(table.name.toLower() + u'.' + name); it != kept.end())
-                value = it->second;
-            else if (NamesAnEmployee(column))
-                value = employee;
-            else if (name == u"diariedcourseid"_s)
-                value = course;
-            else if (type == u"TEXT"_s || type == u"MEMO"_s)
-                value = text;
-            else if (type == u"DATE"_s) {
-                const bool ends = name.contains(u"to"_s) || name.contains(u"end"_s) || name.contains(u"return"_s);
-                value = !ends ? QVariant(date) : end.isEmpty() ? QVariant() : QVariant(end);
-            } else if (type == u"BOOL"_s)
-                value = true;
-            else if (type == u"DOUBLE"_s || type == u"INT"_s || type == u"LONG"_s || type == u"CURRENCY"_s)
-                value = number;
-            if (value.isValid())
-                row[name] = value;
-        }
-        return row;
-    }
-
     // A row of Ash's in each table a tab lists; tables in order of name, so a booking is
     // stored before its costs and actions.
     void PlantMarkers()
@@ -295,7 +253,7 @@ protected:
                   [](const auto* a, const auto* b) { return a->name.compare(b->name, Qt::CaseInsensitive) < 0; });
         for (const SchemaTableDefinition* table : tables) {
             const QString marker = u"Qz%1q"_s.arg(m_rows.size() + 10);
-            const ColumnValues row = HistoryRow(*table, 1, 1, marker, u"2024-02-01"_s, 2);
+            const ColumnValues row = PlantedHistoryRow(*table, 1, 1, marker, u"2024-02-01"_s, 2);
             // A row whose owner the rows before it did not store (a holiday's year) gets it.
             StoreOwnersOf(Db(), table->name, row);
             InsertRow(Db(), table->name, row);
@@ -762,54 +720,82 @@ TEST_P(MenuPageRuleTest, NoFormOffersTheDepartmentOfAHiddenWorkPage)
     }
 }
 
-// The charts, and the reports of the same counts, count employees by a column of the Main page:
-// a profile that hides it is refused each chart in the program's words, before its options are
-// asked for, and no chart opens, and each report when it is asked for; a profile that hides
-// another page gets them.
+// The charts, and the reports of the same counts, count employees by a column of the Main page,
+// among those in post on a date, whom the start dates of the Work page choose; the staff
+// turnover and the management report count those in post too. A profile that hides either page
+// is refused each chart in the program's words, before its options are asked for, and no chart
+// opens, and each such report when it is asked for; no other report of the menu is refused, and
+// a profile that hides another page gets them all.
 TEST_P(MenuPageRuleTest, NoChartOrReportCountsAColumnOfAHiddenPage)
 {
     RegisterHiddenColumnRule();
     std::vector<const CCommandSpec*> charts;
-    for (const CCommandSpec* spec : MenuCommands())
+    std::vector<const CCommandSpec*> reports;
+    for (const CCommandSpec* spec : MenuCommands()) {
         if (QLatin1StringView(spec->pszMenu).startsWith(u"&Charts|"_s) && spec->nID != ID_CHART_PARAMETERS)
             charts.push_back(spec);
+        if (QLatin1StringView(spec->pszMenu).startsWith(u"&Reports|"_s))
+            reports.push_back(spec);
+    }
     ASSERT_EQ(charts.size(), 8u);
+    // The reports that count those in post, and whether each counts them by a Main page value.
+    const std::map<int, bool> countsInPost = {{32870, true}, {32860, true},  {32861, true},
+                                              {32862, true}, {32863, false}, {32838, false}};
     const struct {
         const char* setting;
-        bool refused;
-    } profiles[] = {{"Main", true}, {"Total", true}, {"Address", false}, {"Job", false}};
+        bool mainHidden; // hides the Main page's personal details
+        bool workHidden; // hides the start dates
+    } profiles[] = {
+        {"Main", true, false}, {"Total", true, true}, {"Work", false, true}, {"Address", false, false}, {"Job", false, false}};
+    // The refusal a report or chart titled `title` gets, by the page it names; empty: none.
+    const auto refusal = [](const char* page, const QString& title) {
+        return page ? u"Your access profile hides the "_s + QLatin1StringView(page) + u" page, and the "_s + title
+                + u" counts employees by a value of that page, so it cannot be shown."_s
+                    : QString();
+    };
     for (const auto& profile : profiles) {
         const QString initials = u"C"_s + QString::fromLatin1(profile.setting).left(4).toUpper();
         AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [&](CProfileSet& set) { set.SetFlag(profile.setting, 1); });
         SignOn(initials);
+        // Every chart counts by a Main page value.
+        const char* chartPage = profile.mainHidden ? "Main" : profile.workHidden ? "Work" : nullptr;
         for (const CCommandSpec* spec : charts) {
             ScriptedMessages messages;
             m_context.opened.clear();
             m_context.handlers.at(spec->nID)();
             const bool opened = std::any_of(m_context.opened.begin(), m_context.opened.end(),
                                             [](const auto& w) { return dynamic_cast<CChartView*>(w.get()) != nullptr; });
-            EXPECT_EQ(opened, !profile.refused) << spec->pszMenu << " with " << profile.setting;
-            if (profile.refused) {
-                ASSERT_EQ(messages.Texts().size(), 1) << spec->pszMenu;
-                EXPECT_TRUE(messages.Texts().first().startsWith(u"Your access profile hides the Main page, and the "_s
-                                                                + QLatin1StringView(spec->pszTitle) + u" counts employees"_s))
-                    << messages.Texts().first().toStdString();
+            EXPECT_EQ(opened, chartPage == nullptr) << spec->pszMenu << " with " << profile.setting;
+            if (chartPage) {
+                EXPECT_EQ(messages.Texts(), QStringList{refusal(chartPage, QString::fromLatin1(spec->pszTitle))})
+                    << spec->pszMenu << " with " << profile.setting;
             } else {
                 EXPECT_TRUE(messages.Texts().isEmpty()) << spec->pszMenu << ": " << messages.Texts().join(u'\n').toStdString();
             }
             m_context.opened.clear();
         }
-        for (const int id : {32870, 32860, 32861, 32862}) {
-            const CCommandSpec* spec = FindCommandIn(m_context.commands, id);
-            ASSERT_NE(spec, nullptr);
+        for (const CCommandSpec* spec : reports) {
+            const auto counted = countsInPost.find(spec->nID);
+            const char* page = counted == countsInPost.end() ? nullptr
+                : counted->second && profile.mainHidden      ? "Main"
+                : profile.workHidden                         ? "Work"
+                                                             : nullptr;
             const Run run = RunCommand(*spec);
-            const QString refusal = u"Your access profile hides the Main page, and the "_s + QLatin1StringView(spec->pszTitle)
-                + u" counts employees by a value of that page, so it cannot be shown."_s;
-            EXPECT_EQ(run.output.trimmed() == refusal, profile.refused) << spec->pszMenu << " with " << profile.setting;
-            EXPECT_EQ(run.output.contains(u"#L#"_s), !profile.refused) << spec->pszMenu << " with " << profile.setting;
+            if (page) {
+                EXPECT_EQ(run.output.trimmed(), refusal(page, QString::fromLatin1(spec->pszTitle)))
+                    << spec->pszMenu << " with " << profile.setting;
+                EXPECT_FALSE(run.output.contains(u"#L#"_s)) << spec->pszMenu << " with " << profile.setting;
+            } else {
+                EXPECT_FALSE(run.output.contains(u"Your access profile hides the"_s))
+                    << spec->pszMenu << " with " << profile.setting << ": " << run.output.left(300).toStdString();
+            }
         }
         SignOn(u"ADMIN"_s);
     }
+    // Each report that counts those in post is on the menu.
+    for (const auto& counted : countsInPost)
+        EXPECT_TRUE(std::any_of(reports.begin(), reports.end(), [&](const CCommandSpec* s) { return s->nID == counted.first; }))
+            << counted.first;
 }
 
 // What a command shows does not follow a value its user's profile hides. The hidden columns
@@ -925,8 +911,8 @@ TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
                 continue;
             for (const AddedRow& r : addedRows[variant]) {
                 const QString text = u"R%1%2"_s.arg(r.employee).arg(r.nth);
-                const ColumnValues row
-                    = HistoryRow(*table, r.employee, 1 + r.nth, text, r.date, ++given, r.nth == 2 ? r.date : QString());
+                const ColumnValues row =
+                    PlantedHistoryRow(*table, r.employee, 1 + r.nth, text, r.date, ++given, r.nth == 2 ? r.date : QString());
                 InsertRow(Db(), table->name, row);
                 added[table->name].push_back(row);
             }

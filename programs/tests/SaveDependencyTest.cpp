@@ -22,6 +22,7 @@
 #include "programs/tests/AdminSignOn.h"
 #include "programs/tests/EmployeeWindowPages.h"
 #include "programs/tests/FillAsAPerson.h"
+#include "programs/tests/PlantedRows.h"
 #include "schema/Schema.h"
 #include "testsupport/LockOrderRecorder.h"
 
@@ -29,7 +30,11 @@
 #include <QDate>
 #include <QUuid>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -250,6 +255,129 @@ TEST_P(SaveDependencyTest, EveryPageSaveTakesItsLocksInTheDeclaredOrder)
         PutBackEmployee(table);
     });
     EXPECT_GE(saved, 10) << "every history tab and the holidays";
+}
+
+// A save's questions and notices about the employee's other records (an overlapping holiday,
+// absence or course, records before a date) only advise: a user whose profile hides the tab
+// that lists them is told nothing that follows its rows, while its refusals, which keep the
+// stored data sound, stay everyone's. Every record the employee window's list pages add (the
+// kinds from its page table, as start-up builds it) is saved as a person fills it, today in
+// every date, every question answered Yes, by a user whose profile hides one history tab, once
+// with no row of the employee in the tables that tab lists and once with one of his rows dated
+// today in each: a save that goes through both times shows the same. ADMIN, who sees every tab,
+// is told of them.
+TEST_P(SaveDependencyTest, NoSaveAsksAboutARowOfAHiddenTab)
+{
+    COrvaneStartup startup(app, instance);
+    CEmpView* view = StartWithEmployeeOpen(startup);
+    ASSERT_NE(view, nullptr);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    // The course the planted bookings are on, today.
+    Exec(u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], [Duration], "
+         "[Internal], [Status], [Type]) VALUES (2, 'FA', 'First aid', ?, ?, 1, FALSE, 'Scheduled', 'Ad Hoc')"_s,
+         {today, today});
+    // The tables the history tabs list whose rows belong to the employee himself (a booking's
+    // costs and actions are the booking's), in the order the schema makes them: the employee's
+    // delete takes them with him.
+    std::vector<const SchemaTableDefinition*> listed;
+    for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables()) {
+        const auto keys = table.ForeignKeys();
+        if (EmpPageListing(table.name)
+            && std::any_of(keys.begin(), keys.end(), [](const SchemaForeignKey& key) { return key.parent == u"Employee"_s; }))
+            listed.push_back(&table);
+    }
+    // What each Add showed, and whether it saved, by its page, with a row of employee 7 planted
+    // in each listed table `planted` names.
+    struct Shown {
+        QStringList texts;
+        bool saved = false;
+    };
+    const auto saves = [&](const std::function<bool(const QString& table)>& planted) {
+        std::map<std::string, Shown> shown;
+        ForEachAddingPage(view, [&](const EmpPageSpec& spec, CBasePage* page) {
+            if (QWidget* add = page->GetDlgItem(IDC_ADD); !add || !add->isEnabled())
+                return;
+            qlonglong number = 500;
+            for (const SchemaTableDefinition* table : listed) {
+                if (!planted(table->name))
+                    continue;
+                ++number;
+                const ColumnValues row = PlantedHistoryRow(*table, 7, 2, u"Pz%1"_s.arg(number), today, number);
+                StoreOwnersOf(Db(), table->name, row);
+                InsertRow(Db(), table->name, row);
+            }
+            ScriptedMessages messages; // every question answered Yes, as a person goes on
+            QString table;
+            bool saved = false;
+            CModalDriver::Push([&](CDialog& dialog) {
+                auto* record = dynamic_cast<CBaseDialog*>(&dialog);
+                table = record ? record->m_pSet->GetTableName() : QString();
+                FillAsAPersonWould(dialog);
+                dialog.Click(IDOK);
+                saved = dialog.HasEnded();
+                if (!dialog.HasEnded())
+                    dialog.Click(IDCANCEL);
+            });
+            page->Click(IDC_ADD);
+            CModalDriver::Clear();
+            shown[spec.pageClass] = {messages.Texts(), saved};
+            PutBackEmployee(table); // his planted rows go with him
+        });
+        return shown;
+    };
+    // The pages whose saves went through both times and showed different things.
+    const auto differing = [](const std::map<std::string, Shown>& a, const std::map<std::string, Shown>& b) {
+        std::set<std::string> pages;
+        for (const auto& [page, first] : a)
+            if (const auto second = b.find(page);
+                second != b.end() && first.saved && second->second.saved && first.texts != second->second.texts)
+                pages.insert(page);
+        return pages;
+    };
+
+    // ADMIN is told of a holiday and a course on an absence's day.
+    const auto none = [](const QString&) { return false; };
+    const auto bookings = [](const QString& table) {
+        return table.compare(u"e-hols"_s, Qt::CaseInsensitive) == 0
+            || table.compare(u"DelegatePlace"_s, Qt::CaseInsensitive) == 0;
+    };
+    EXPECT_TRUE(differing(saves(none), saves(bookings)).contains("CAbsencePage"))
+        << "an absence over a holiday or a course is asked about";
+
+    std::set<QString> settings;
+    for (const EEmpPage page : EmpListingPages())
+        settings.insert(QString::fromLatin1(EmpPageSpecOf(page).profileColumn));
+    int user = 0;
+    int compared = 0;
+    for (const QString& setting : settings) {
+        SCOPED_TRACE(setting.toStdString());
+        const auto flag = [&](const QString& c) { return c == setting ? 1 : 0; };
+        const QString initials = u"S%1"_s.arg(++user);
+        AddRestrictedUser(initials, 0, {{u"<<ALL>>"_s, u"<<ALL>>"_s}}, [&](CProfileSet& p) { p.SetFlag(setting, 1); });
+        ASSERT_TRUE(SignOnAs(initials));
+        const auto hidden = [&](const QString& table) {
+            const std::optional<EEmpPage> page = EmpPageListing(table);
+            return page && ProfileHidesEmpPage(*page, flag);
+        };
+        const std::map<std::string, Shown> without = saves(none);
+        const std::map<std::string, Shown> with = saves(hidden);
+        for (const auto& [page, shown] : without) {
+            // A page whose own tab the profile hides is not this user's to add on.
+            const std::optional<EEmpPage> own = FindEmpPage(QString::fromStdString(page));
+            if (own && ProfileHidesEmpPage(*own, flag))
+                continue;
+            compared += shown.saved && with.contains(page) && with.at(page).saved ? 1 : 0;
+        }
+        for (const std::string& page : differing(without, with)) {
+            const std::optional<EEmpPage> own = FindEmpPage(QString::fromStdString(page));
+            if (own && ProfileHidesEmpPage(*own, flag))
+                continue;
+            ADD_FAILURE() << page << " tells of rows of a hidden tab: \"" << without.at(page).texts.join(u" | "_s).toStdString()
+                          << "\" / \"" << with.at(page).texts.join(u" | "_s).toStdString() << '"';
+        }
+    }
+    EXPECT_GE(compared, 50) << "the saves went through for the profiles";
+    ASSERT_TRUE(SignOnAs(u"ADMIN"_s));
 }
 
 KESTRO_ALL_BACKENDS(SaveDependencyTest);

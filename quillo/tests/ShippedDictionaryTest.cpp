@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QMap>
 
+#include <map>
 #include <optional>
 #include <set>
 
@@ -280,18 +281,28 @@ TEST_P(QuilloShippedDictionaryTest, AProfileThatHidesAPageIsOfferedNothingOfItAn
             empid = &e;
     ASSERT_NE(empid, nullptr);
 
-    std::set<QString> settings = {u"Total"_s};
-    for (const EmpPageSpec& spec : EmpPageTable())
+    // Every setting that hides something of an employee: each page's (the Main page's personal
+    // details among them), every page at once, and the salary amounts.
+    std::set<QString> settings = {u"Total"_s, u"Salary"_s};
+    for (const EmpPageSpec& spec : EmpPageTable()) {
         if (spec.profileColumn)
             settings.insert(QString::fromLatin1(spec.profileColumn));
+        if (const char* columns = EmpPageColumnsSetting(spec.page))
+            settings.insert(QString::fromLatin1(columns));
+    }
+    ASSERT_TRUE(settings.contains(u"Main"_s));
     int user = 0;
     int withheld = 0;
+    std::map<QString, int> withheldBy;
     for (const QString& setting : settings) {
         SCOPED_TRACE(setting.toStdString());
         const auto flag = [&](const QString& c) { return c == setting ? 1 : 0; };
-        // What the employee window hides from this profile, as it decides it.
+        // What the employee window hides from this profile, as it decides it, and the salary
+        // amounts the salary rule hides.
         const QSet<QString> hiddenColumns = HiddenEmployeeColumns(flag);
         const auto hidden = [&](const CDictEntry& e) {
+            if (setting == u"Salary"_s && IsSalaryColumn(e.m_strTable, e.m_strColumn))
+                return true;
             const QString table = bare(e.m_strTable);
             if (table == u"employee"_s || table == u"employee2"_s)
                 return hiddenColumns.contains(bare(e.m_strColumn));
@@ -310,6 +321,7 @@ TEST_P(QuilloShippedDictionaryTest, AProfileThatHidesAPageIsOfferedNothingOfItAn
             if (!hidden(e))
                 continue;
             ++withheld;
+            ++withheldBy[setting];
             const std::string name = e.m_strTable.toStdString() + e.m_strColumn.toStdString();
             // A query of what the profile shows fills the grid first: the refused one empties it.
             SetColumns(frame, {*empid});
@@ -329,6 +341,8 @@ TEST_P(QuilloShippedDictionaryTest, AProfileThatHidesAPageIsOfferedNothingOfItAn
         Session().SignOff();
     }
     EXPECT_GT(withheld, 50) << "the pages' fields are in the shipped dictionary";
+    EXPECT_GT(withheldBy[u"Main"_s], 0) << "the Main page's personal details are in the shipped dictionary";
+    EXPECT_GT(withheldBy[u"Salary"_s], 0) << "the salary amounts are in the shipped dictionary";
 }
 
 KESTRO_ALL_BACKENDS(QuilloShippedDictionaryTest);

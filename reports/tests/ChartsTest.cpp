@@ -1,6 +1,7 @@
 // The eight charts on a small database: what each counts (values and labels, as the chart
 // is given them and as it draws them), the rules their options build, the user's access,
 // and a chart printed to PDF and drawn to a picture.
+#include "reports/ChartRules.h"
 #include "reports/Charts.h"
 
 #include "framework/CommandTable.h"
@@ -340,30 +341,29 @@ TEST_P(ChartsTest, ChartsCountOnlyTheEmployeesTheUserMaySee)
     EXPECT_EQ(Describe(age->m_Graph).data, (std::vector<std::vector<double>>{{0, 0, 1, 1, 0, 0, 0}}));
 }
 
-// A start date the profile hides chooses no one: whoever has not left on the report date is
-// counted, the one who starts next year among them, and the leaver before his leaving date. A
-// profile hiding another page counts the employees in post, as ADMIN does.
-TEST_P(ChartsTest, AProfileHidingTheStartDatesCountsEveryoneNotLeft)
+// Who is in post on the report date is chosen by the start dates: a profile that hides them is
+// refused every chart and every report of the same counts in the program's words
+// (InPostHiddenMessage), and a profile hiding another page gets them. A count of everyone not
+// left instead would answer another question under the same heading.
+TEST_P(ChartsTest, AProfileHidingTheStartDatesIsRefusedTheCountsOfThoseInPost)
 {
     const struct {
         const char* hides;
-        QStringList today;
-        QStringList in1990;
-    } profiles[] = {
-        {"Work", {u"Males: 4"_qs, u"Females: 2"_qs}, {u"Males: 5"_qs, u"Females: 2"_qs}},
-        {"Address", {u"Males: 3"_qs, u"Females: 2"_qs}, {u"Males: 0"_qs, u"Females: 0"_qs}},
-    };
+        bool refused;
+    } profiles[] = {{"Work", true}, {"Address", false}, {"Leaver", false}};
     for (const auto& profile : profiles) {
         const QString initials = u"NO"_qs + QString::fromLatin1(profile.hides).toUpper();
         AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [&](CProfileSet& set) { set.SetFlag(profile.hides, 1); });
         SignOn(initials);
-        Confirm<CChartGenderMixDlg>();
-        auto today = Open<CChartGenderMixView>(u"Gender Mix Chart"_qs);
-        EXPECT_EQ(Describe(today->m_Graph).legends, profile.today) << profile.hides;
-        Confirm<CChartGenderMixDlg>(
-            [](CChartOptionsDlg& dlg) { dlg.SetDlgItemText(CChartOptionsDlg::IDC_REPORT_DATE, u"01/01/1990"_qs); });
-        auto in1990 = Open<CChartGenderMixView>(u"Gender Mix Chart"_qs);
-        EXPECT_EQ(Describe(in1990->m_Graph).legends, profile.in1990) << profile.hides;
+        for (const char* counted : {"", "sex", "disabled", "ethnic", "dob"}) {
+            const QString why = InPostHiddenMessage(u"Gender Mix Chart"_qs, QString::fromLatin1(counted));
+            EXPECT_EQ(why.isEmpty(), !profile.refused) << profile.hides << " " << counted;
+            if (profile.refused) {
+                EXPECT_EQ(why,
+                          u"Your access profile hides the Work page, and the Gender Mix Chart counts employees by a value of "
+                          "that page, so it cannot be shown."_qs);
+            }
+        }
     }
 }
 

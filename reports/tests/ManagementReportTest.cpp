@@ -311,39 +311,38 @@ TEST_P(ManagementReportTest, ARestrictedUserSeesOnlyWhatTheProfileAllows)
     EXPECT_TRUE(exported.filter(u"1,250"_s).isEmpty());
 }
 
-// A profile that hides the start dates: no section chooses anyone by one. The starters and
-// the internal movements (a job begun after the start) are left out with the average length
-// of service, and the staff in post are those who had not left by the last day, Fox who starts
-// after it among them. A profile hiding another page has every section, as ADMIN has.
-TEST_P(ManagementReportTest, AProfileHidingTheStartDatesChoosesNoOneByThem)
+// A profile that hides the start dates cannot tell who was in post on the last day, which the
+// head count and the staff's composition are of: it is refused the report in the program's
+// words, before anything is read, rather than given the figures of other people. A profile
+// hiding another page has every section, as ADMIN has.
+TEST_P(ManagementReportTest, AProfileHidingTheStartDatesIsRefusedTheReport)
 {
     const struct {
         const char* hides;
-        bool chosenByStart; // the sections that choose by a start date are printed
-        QStringList gender;
-        QStringList turnover;
-    } profiles[] = {
-        {"Work", false, {u"#Z#Number of Males|~2|Number of Females|~3|"_s, u"#Z#% of Males|~40.00|% of Females|~60.00|"_s},
-         {u"#Z#Leavers|~1|% of Total|~20.00|"_s}},
-        {"Address", true, {u"#Z#Number of Males|~1|Number of Females|~3|"_s, u"#Z#% of Males|~25.00|% of Females|~75.00|"_s},
-         {u"#Z#Leavers|~1|% of Total|~25.00|"_s}},
-    };
+        bool refused;
+    } profiles[] = {{"Work", true}, {"Address", false}};
     for (const auto& profile : profiles) {
         const QString initials = u"NO"_s + QString::fromLatin1(profile.hides).toUpper();
         AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [&](CProfileSet& set) { set.SetFlag(profile.hides, 1); });
         SignOn(initials);
+        ScriptedMessages messages;
         CRepManagement view;
         view.OnInitialUpdate();
         Range(view);
-        ASSERT_TRUE(Preview(view)) << profile.hides;
-        const QStringList titles = Titles(view);
-        for (const QString& title : {u"Starters"_s, u"Internal Movements"_s, u"Average Length of Service"_s})
-            EXPECT_EQ(titles.contains(title), profile.chosenByStart) << profile.hides << ": " << title.toStdString();
-        EXPECT_EQ(titles.first(), profile.chosenByStart ? u"Starters"_s : u"Leavers"_s) << profile.hides;
-        EXPECT_EQ(Section(view, u"Leavers"_s), (QStringList{u"#L#~4|Dunn,Ann|10/02/2024|"_s, u"#B#|Total leavers: 1||"_s}))
+        EXPECT_EQ(Preview(view), !profile.refused) << profile.hides;
+        EXPECT_EQ(messages.Texts(),
+                  profile.refused ? QStringList{u"Your access profile hides the Work page, and the Management Report counts "
+                                                "employees by a value of that page, so it cannot be shown."_s}
+                                  : QStringList{})
             << profile.hides;
-        EXPECT_EQ(Section(view, u"Gender Mix"_s), profile.gender) << profile.hides;
-        EXPECT_EQ(Section(view, u"Staff Turnover"_s), profile.turnover) << profile.hides;
+        if (!profile.refused) {
+            const QStringList titles = Titles(view);
+            for (const QString& title : {u"Starters"_s, u"Internal Movements"_s, u"Average Length of Service"_s})
+                EXPECT_TRUE(titles.contains(title)) << title.toStdString();
+            EXPECT_EQ(
+                Section(view, u"Gender Mix"_s),
+                (QStringList{u"#Z#Number of Males|~1|Number of Females|~3|"_s, u"#Z#% of Males|~25.00|% of Females|~75.00|"_s}));
+        }
     }
 }
 

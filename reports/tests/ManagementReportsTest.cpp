@@ -107,23 +107,35 @@ TEST_P(TurnoverReportTest, ARestrictedUserCountsEveryEmployee)
     });
 }
 
-// A start date the profile hides chooses no one: whoever had not left before the start
-// counts, Fox who joins on the end date among them, and the report is the company's. A profile
-// hiding another page counts as ADMIN does.
-TEST_P(TurnoverReportTest, AProfileHidingTheStartDatesCountsEveryoneNotLeftBeforeTheStart)
+// The population of the turnover is chosen by the start dates: a profile that hides them is
+// refused the report in the program's words, at the company level as at a department's, rather
+// than given another population's figures under the same heading. A profile hiding another page
+// counts as ADMIN does.
+TEST_P(TurnoverReportTest, AProfileHidingTheStartDatesIsRefusedTheReport)
 {
+    const QString refusal = u"Your access profile hides the Work page, and the Staff Turnover Report counts employees by a value "
+                            "of that page, so it cannot be shown."_s;
     const struct {
         const char* hides;
         QStringList rows;
-    } profiles[] = {{"Work", {u"~4|~6|~66.67|"_s}}, {"Address", {u"~4|~5|~80.00|"_s}}};
+    } profiles[] = {{"Work", {}}, {"Address", {u"~4|~5|~80.00|"_s}}};
     for (const auto& profile : profiles) {
         const QString initials = u"NO"_s + QString::fromLatin1(profile.hides).toUpper();
         AddRestrictedUser(initials, 0, {{kAllCode, kAllCode}}, [&](CProfileSet& set) { set.SetFlag(profile.hides, 1); });
         SignOn(initials);
-        CRepTurnover view;
-        view.OnInitialUpdate();
-        ASSERT_TRUE(Preview(view)) << profile.hides;
-        EXPECT_EQ(Lines(view), profile.rows) << profile.hides;
+        for (const bool byDept : {false, true}) {
+            ScriptedMessages messages;
+            CRepTurnover view;
+            view.OnInitialUpdate();
+            if (byDept)
+                view.Click(CReportView::IDC_LEVEL_DEPT);
+            const bool refused = profile.rows.isEmpty();
+            EXPECT_EQ(Preview(view), !refused) << profile.hides;
+            EXPECT_EQ(messages.Texts(), refused ? QStringList{refusal} : QStringList{}) << profile.hides;
+            if (!refused && !byDept) {
+                EXPECT_EQ(Lines(view), profile.rows) << profile.hides;
+            }
+        }
     }
 }
 

@@ -205,6 +205,52 @@ TEST_P(OrgChartExportTest, WhatTheProfileHidesAndFormulaTextsAreNotExportedAsThe
     EXPECT_EQ(PostOrgLines(Posts())->mid(2), (QStringList{u"1,0,\"Boss\","_s, u"2,1,\"'@Clerk\","_s}));
 }
 
+// A profile that hides the Work page hides whom anyone reports to: the file has no Reports To
+// column, whichever box is ticked, and its lines follow the selection alone, so that two
+// different reporting chains planted give the same file. ADMIN's follows them. The window
+// writes what the rule gives.
+TEST_P(OrgChartExportTest, AProfileHidingTheWorkPageExportsNoReportingChain)
+{
+    AddEmployee(1, u"Ash"_s);
+    AddEmployee(2, u"Bell"_s);
+    AddEmployee(3, u"Cole"_s);
+    AddUser(u"RU"_s, 0, {{kAllCode, kAllCode}});
+    Exec(u"UPDATE [v-profile] SET [Work] = 1 WHERE [Profile] = 'PRU'"_s);
+    const QStringList hidden{u"Employee ID,Name"_s, u"1,\"Ann Ash\""_s, u"2,\"Ann Bell\""_s, u"3,\"Ann Cole\""_s};
+    const struct {
+        long ashTo, bellTo, coleTo;
+        QStringList admin;
+    } chains[] = {
+        {3, 1, 0, {u"Employee ID,Reports To,Name"_s, u"3,,\"Ann Cole\""_s, u"1,3,\"Ann Ash\""_s, u"2,1,\"Ann Bell\""_s}},
+        {2, 0, 1, {u"Employee ID,Reports To,Name"_s, u"2,,\"Ann Bell\""_s, u"1,2,\"Ann Ash\""_s, u"3,1,\"Ann Cole\""_s}},
+    };
+    for (const auto& chain : chains) {
+        ReportsTo(1, chain.ashTo);
+        ReportsTo(2, chain.bellTo);
+        ReportsTo(3, chain.coleTo);
+        SignOn(u"ADMIN"_s);
+        EXPECT_EQ(OrgPlusLines(Employees()), chain.admin);
+        SignOn(u"RU"_s);
+        EXPECT_EQ(OrgPlusLines(Employees()), hidden);
+        EXPECT_EQ(OrgPlusLines(Employees(false)), hidden);
+    }
+
+    const QString path = m_host.dir.filePath(u"org.txt"_s);
+    ScriptedMessages messages;
+    CModalDriver::Push([path](CDialog& d) {
+        static_cast<CExportFileDialog&>(d).SetPathName(path);
+        d.Click(IDOK);
+    });
+    CRepOrgPlus employees;
+    employees.OnInitialUpdate();
+    employees.CheckDlgButton(CRepOrgPlus::IDC_REPORTS_TO, 1);
+    employees.DoCommand(CRepOrgPlus::IDC_EXPORT_RUN);
+    EXPECT_EQ(messages.Texts(), QStringList{kOrgPlusDone});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("Employee ID,Name\r\n1,\"Ann Ash\"\r\n2,\"Ann Bell\"\r\n3,\"Ann Cole\"\r\n"));
+}
+
 TEST_P(OrgChartExportTest, TheFileReplacesALinkAndIsTheUsersAlone)
 {
     AddEmployee(1, u"Ash"_s);

@@ -510,6 +510,21 @@ TEST_P(LeaverReportsTest, SummaryCountsByReasonAtEachLevel)
     EXPECT_EQ(Lines(view, u"#O#"_s), QStringList{u"|>0|"_s});
 }
 
+// A profile that hides the departments gets the company's figures when it asks for the
+// department level, and the heading says so: the figures are not given as the departments'.
+TEST_P(LeaverReportsTest, SummaryOfAHiddenLevelIsTheCompanysAndSaysSo)
+{
+    AddRestrictedUser(u"NOWK"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& set) { set.SetFlag("Work", 1); });
+    SignOn(u"NOWK"_s);
+    CRepLeaverSummary view;
+    view.OnInitialUpdate();
+    view.Click(CRepLeaverSummary::IDC_LEVEL_DEPT);
+    ASSERT_TRUE(Preview(view));
+    EXPECT_EQ(Lines(view), (QStringList{u"<<BLANK>>|~3|"_s, u"Moved|~2|"_s, u"Retired|~1|"_s}));
+    EXPECT_TRUE(view.GetReportText().contains(u"#E#Company Level\n"_s)) << view.GetReportText().toStdString();
+    EXPECT_FALSE(view.GetReportText().contains(u"Department Level"_s));
+}
+
 TEST_P(LeaverReportsTest, SummaryPagesRepeatTheTableUnderWay)
 {
     CRepLeaverSummary view;
@@ -708,7 +723,8 @@ KESTRO_ALL_BACKENDS(PhoneListTest);
 // A profile hiding the Work page: the phone lists print no extension, department or location
 // (the department list heads its one group empty), while the user's department access still
 // chooses the employees; the lists offer "<<ALL>>" alone, which cannot be unticked, as ticking
-// each department in turn would tell who is in which.
+// each department in turn would tell who is in which. A hidden extension chooses no one: those
+// without one are listed too.
 TEST_P(PhoneListTest, AHiddenWorkPageListsItsEmployeesWithoutItsValues)
 {
     AddRestrictedUser(u"WK"_s, 0, {{u"D1"_s, kAllCode}}, [](CProfileSet& set) { set.SetFlag(u"Work"_s, 1); });
@@ -716,14 +732,14 @@ TEST_P(PhoneListTest, AHiddenWorkPageListsItsEmployeesWithoutItsValues)
 
     CRepPhone phone;
     phone.OnInitialUpdate();
-    phone.CheckDlgButton(CRepPhone::IDC_INCLUDE_NO_EXTENSION, 1);
     ASSERT_TRUE(Preview(phone));
     EXPECT_EQ(Lines(phone), (QStringList{u"~1|Ash,Ann||07201|||"_s, u"~6|Fox,Ann|||||"_s}));
 
     CRepPhoneDeptLoc byDept;
     byDept.OnInitialUpdate();
     ASSERT_TRUE(Preview(byDept));
-    EXPECT_EQ(Lines(byDept), (QStringList{u"|~1|Ash,Ann||07201|"_s, Repeated(u"|~5|Eve,Ann||07205|"_s)}));
+    EXPECT_EQ(Lines(byDept),
+              (QStringList{u"|~1|Ash,Ann||07201|"_s, Repeated(u"|~5|Eve,Ann||07205|"_s), Repeated(u"|~6|Fox,Ann|||"_s)}));
     for (const int id : {CRepPhoneDeptLoc::IDC_DEPT_LIST, CRepPhoneDeptLoc::IDC_LOC_LIST}) {
         const auto* list = byDept.Item<QListWidget>(id);
         ASSERT_EQ(list->count(), 1);
@@ -732,7 +748,42 @@ TEST_P(PhoneListTest, AHiddenWorkPageListsItsEmployeesWithoutItsValues)
     }
     byDept.Click(CRepPhoneDeptLoc::IDC_BY_LOC);
     ASSERT_TRUE(Preview(byDept));
-    EXPECT_EQ(Lines(byDept), (QStringList{u"|~1|Ash,Ann||07201|"_s, Repeated(u"|~5|Eve,Ann||07205|"_s)}));
+    EXPECT_EQ(Lines(byDept),
+              (QStringList{u"|~1|Ash,Ann||07201|"_s, Repeated(u"|~5|Eve,Ann||07205|"_s), Repeated(u"|~6|Fox,Ann|||"_s)}));
+}
+
+// The list by department, for a profile hiding the department: its rows follow what the user
+// sees (the number, or the name), never the department, so that who shares one cannot be read
+// off the order. Two different departments planted give the same list; ADMIN's follows them.
+TEST_P(PhoneListTest, AHiddenDepartmentOrdersNothing)
+{
+    AddRestrictedUser(u"WK"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& set) { set.SetFlag(u"Work"_s, 1); });
+    const auto run = [this](const QString& user, bool byName) {
+        SignOn(user);
+        CRepPhoneDeptLoc view;
+        view.OnInitialUpdate();
+        if (byName)
+            view.Click(CRepPhoneDeptLoc::IDC_SORT_NAME);
+        EXPECT_TRUE(Preview(view));
+        return Lines(view);
+    };
+    for (const bool byName : {false, true}) {
+        SCOPED_TRACE(byName ? "by name" : "by number");
+        SetEmployee(1, u"[DeptCode] = 'D2'"_s, {});
+        SetEmployee(2, u"[DeptCode] = 'D1'"_s, {});
+        const QStringList admin = run(u"ADMIN"_s, byName);
+        const QStringList hidden = run(u"WK"_s, byName);
+        SetEmployee(1, u"[DeptCode] = 'D1'"_s, {});
+        SetEmployee(2, u"[DeptCode] = 'D2'"_s, {});
+        EXPECT_NE(run(u"ADMIN"_s, byName), admin) << "the planted departments order ADMIN's list";
+        EXPECT_EQ(run(u"WK"_s, byName), hidden);
+        QStringList ids;
+        for (const QString& line : hidden)
+            ids << line.section(u'|', byName ? 2 : 1, byName ? 2 : 1);
+        EXPECT_EQ(ids,
+                  byName ? (QStringList{u"~7"_s, u"~1"_s, u"~2"_s, u"~3"_s, u"~4"_s, u"~5"_s, u"~6"_s})
+                         : (QStringList{u"~1"_s, u"~2"_s, u"~3"_s, u"~4"_s, u"~5"_s, u"~6"_s, u"~7"_s}));
+    }
 }
 
 TEST_P(PhoneListTest, ARestrictedUserSeesOnlyTheirEmployeesInEveryReport)

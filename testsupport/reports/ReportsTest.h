@@ -10,6 +10,7 @@
 #include "framework/ShellContext.h"
 #include "platform/ui/Dialog.h"
 #include "session/DeptLoc.h"
+#include "session/HiddenColumnRule.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
 #include "testsupport/GlobalsScope.h"
@@ -59,8 +60,20 @@ struct ReportCase {
 };
 
 // A database with the whole schema, ADMIN signed on without a profile, today pinned to
-// 15 March 2024, and the report engine writing into the test's own directory.
+// 15 March 2024, the report engine writing into the test's own directory, and the rules
+// start-up installs that the reports ask (the page rule).
 class ReportsTest : public DatabaseTest {
+public:
+    // What start-up installs for the reports: each test program of an area that reaches the
+    // employee area sets it once (reports/tests/StartupRules.cpp, RegisterHiddenColumnRule), and
+    // every test starts with it installed and ends without it. Areas below the employee area
+    // (recruitment) cannot reach the rule, and none of their reports reads an employee's column.
+    static std::function<void()>& StartupRules()
+    {
+        static std::function<void()> rules;
+        return rules;
+    }
+
 protected:
     // The line heights of the recording device: a font of height h measures h + h/6 + h/30.
     static constexpr int L = 144; // normal, bold, heading, footer
@@ -73,6 +86,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         RegisterValidationStrings();
+        if (StartupRules())
+            StartupRules()();
         SignOn(QStringLiteral("ADMIN"));
         m_previous = CReportHost::Install(&m_host);
         CReportView::SetToday(QDate(2024, 3, 15));
@@ -82,6 +97,7 @@ protected:
         CReportView::SetToday(QDate());
         CReportView::SetNow(QDateTime());
         Session().SignOff();
+        SetHiddenColumnRule({});
         CReportHost::Install(m_previous);
         CModalDriver::Clear();
         DatabaseTest::TearDown();

@@ -27,7 +27,8 @@ CAboutDlg::CAboutDlg(QWidget* parent)
 
 QString CAboutDlg::VersionText(const QString& programVersion, const QString& databaseVersion, const QString& build)
 {
-    return QStringLiteral("Kestro Personnel Version %1 Database Version %2, Build %3").arg(programVersion, databaseVersion, build);
+    return QStringLiteral("Kestro Personnel Version %1 Database Version %2, Build %3")
+        .arg(programVersion, databaseVersion, build);
 }
 
 QString CAboutDlg::PlatformText()

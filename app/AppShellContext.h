@@ -9,7 +9,7 @@ class COrvaneApp;
 // The application object as the main frame sees it.
 class CAppShellContext : public CShellContext {
 public:
-    explicit CAppShellContext(COrvaneApp& app) : m_app(app) {}
+    explicit CAppShellContext(COrvaneApp& app) : m_app(app) { }
 
     int ProfileFlag(const QString& column) const override;
     QString GetUserInitials() const override;

@@ -1,12 +1,12 @@
 #include "DeptLocDlg.h"
 
-#include "session/CodeColumnSet.h"
-#include "session/DeptLoc.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/LookupCombo.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "session/CodeColumnSet.h"
+#include "session/DeptLoc.h"
 
 namespace {
 

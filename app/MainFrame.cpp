@@ -23,18 +23,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QThread>
 #include <QTimerEvent>
 #include <QToolBar>
 #include <QToolButton>
-#include <QMouseEvent>
-#include <QImage>
 #include <QWhatsThis>
 
 namespace {
@@ -138,8 +138,11 @@ void SendToMainFrame(QObject* frame, int message, quintptr wParam, qintptr lPara
 }
 
 CMainFrame::CMainFrame(CShellContext& context, CWindowRegistry& registry, QWidget* parent)
-    : QMainWindow(parent), m_context(context), m_registry(registry),
-      m_theme(kGradientTop, kGradientBottom, kLineTop, kLineBottom), m_timers(this)
+    : QMainWindow(parent),
+      m_context(context),
+      m_registry(registry),
+      m_theme(kGradientTop, kGradientBottom, kLineTop, kLineBottom),
+      m_timers(this)
 {
     g_mainFrame = this;
     // F1 in a dialog asks the frame of the moment, as the help command does.
@@ -226,7 +229,8 @@ void CMainFrame::CreateCommands()
         if (!icon.isNull())
             action->setIcon(icon);
         m_actions.insert(id, action);
-        m_commands.On(id, [this, id] { OnCommand(id); }, [this, id](CCmdUI* ui) { OnUpdateCommand(id, ui); });
+        m_commands.On(
+            id, [this, id] { OnCommand(id); }, [this, id](CCmdUI* ui) { OnUpdateCommand(id, ui); });
         m_commands.Bind(id, action);
         // Accelerators of commands on no menu work anywhere in the window.
         if (!spec.pszMenu)
@@ -369,8 +373,10 @@ void CMainFrame::InstallFrameHandlers()
     h.insert(ID_HELPDESK, [this] { OnHelpdesk(); });
     h.insert(ID_CHECK_FOR_UPDATES, [this] { OnCheckForUpdates(); });
     h.insert(ID_HELP, [this] { OnHelp(0); });
-    h.insert(ID_HELP_FINDER, [this] { COutsidePrograms::OpenUrl(QUrl(COutsidePrograms::HelpSite() + QStringLiteral("/index.php"))); });
-    h.insert(ID_DEFAULT_HELP, [this] { COutsidePrograms::OpenUrl(QUrl(COutsidePrograms::HelpSite() + QStringLiteral("/index.php"))); });
+    h.insert(ID_HELP_FINDER,
+             [this] { COutsidePrograms::OpenUrl(QUrl(COutsidePrograms::HelpSite() + QStringLiteral("/index.php"))); });
+    h.insert(ID_DEFAULT_HELP,
+             [this] { COutsidePrograms::OpenUrl(QUrl(COutsidePrograms::HelpSite() + QStringLiteral("/index.php"))); });
     h.insert(ID_CONTEXT_HELP, [] { QWhatsThis::enterWhatsThisMode(); });
     h.insert(ID_WINDOW_CASCADE, [this] { m_pMdiArea->cascadeSubWindows(); });
     h.insert(ID_WINDOW_TILE_HORZ, [this] { m_pMdiArea->tileSubWindows(); });
@@ -776,15 +782,15 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 void CMainFrame::OnUserDefinedReport()
 {
     // Report files first, then all files; a name without a suffix is a report file's.
-    const QString path =
-        CFileChooserDlg::GetOpenFileName(this, QStringLiteral("Open"), QString(), QStringLiteral("Crystal Reports (*.rpt);;All Files (*)"),
-                                         {.defaultSuffix = QStringLiteral("rpt")});
+    const QString path = CFileChooserDlg::GetOpenFileName(this, QStringLiteral("Open"), QString(),
+                                                          QStringLiteral("Crystal Reports (*.rpt);;All Files (*)"),
+                                                          {.defaultSuffix = QStringLiteral("rpt")});
     if (path.isEmpty())
         return;
     // A report viewer of the settings opens it; else the desktop's handler for report files.
     const QString viewer = COutsidePrograms::ConfiguredProgram(QStringLiteral("ReportViewer"));
-    const bool opened = viewer.isEmpty() ? COutsidePrograms::OpenUrl(QUrl::fromLocalFile(path))
-                                         : COutsidePrograms::Start(viewer, {path});
+    const bool opened =
+        viewer.isEmpty() ? COutsidePrograms::OpenUrl(QUrl::fromLocalFile(path)) : COutsidePrograms::Start(viewer, {path});
     if (!opened)
         AfxMessageBox(kReportLoadFailedMessage, MB_OK);
 }

@@ -72,12 +72,12 @@ public:
 
     // The events through which the worker threads and the windows coordinate (beside the
     // two of the sign-on). The "auto" ones are reset by the one that reads them.
-    CSyncEvent m_treeFillRunning;    // manual, not signalled
-    CSyncEvent m_treeFillFinished;   // auto, not signalled
-    CSyncEvent m_stopTreeFill;       // auto, not signalled
-    CSyncEvent m_treeWindowClosing;  // auto, not signalled
-    CSyncEvent m_absenceUpdateIdle;  // manual, signalled
-    CSyncEvent m_documentMergeIdle;  // manual, signalled
+    CSyncEvent m_treeFillRunning;     // manual, not signalled
+    CSyncEvent m_treeFillFinished;    // auto, not signalled
+    CSyncEvent m_stopTreeFill;        // auto, not signalled
+    CSyncEvent m_treeWindowClosing;   // auto, not signalled
+    CSyncEvent m_absenceUpdateIdle;   // manual, signalled
+    CSyncEvent m_documentMergeIdle;   // manual, signalled
     CSyncEvent m_mergeStartHandshake; // manual, signalled
     // What the open-ended absence update found in conflict.
     QStringList m_openEndedAbsenceConflicts;
@@ -99,6 +99,6 @@ inline const QString kExitWhileMerge = QStringLiteral("You cannot exit while a d
 inline const QString kExitQuestion = QStringLiteral("Do you wish to exit %1?");
 
 // String 122.
-inline const QString kWrongDatabaseVersionMessage = QStringLiteral(
-    "This version of Kestro Personnel will not work with the current database. Please contact Kestro support for "
-    "an update.");
+inline const QString kWrongDatabaseVersionMessage =
+    QStringLiteral("This version of Kestro Personnel will not work with the current database. Please contact Kestro support for "
+                   "an update.");

@@ -25,25 +25,38 @@ CProfileDlg::CProfileDlg(CProfileSet* set, ERecordMode mode, QWidget* parent) : 
         {-1, ControlKind::Static, QStringLiteral("&Description:")},
         {IDC_PROFILE_DESC, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
         {-1, ControlKind::Group, QStringLiteral("&General Settings:")},
-        {IDC_PROFILE_SETTINGS, ControlKind::Custom, QString(), {},
+        {IDC_PROFILE_SETTINGS,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* parent) {
              m_pSettings = new CCheckListBox(parent);
              return m_pSettings;
          }},
         {-1, ControlKind::Group, QStringLiteral("&Restricted Notes:")},
-        {IDC_PROFILE_NOTES, ControlKind::Custom, QString(), {},
+        {IDC_PROFILE_NOTES,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* parent) {
              m_pNotes = new CCheckListBox(parent);
              return m_pNotes;
          }},
-        {IDC_PROFILE_SETTING_TEXT, ControlKind::Custom, QString(), {},
+        {IDC_PROFILE_SETTING_TEXT,
+         ControlKind::Custom,
+         QString(),
+         {},
          [](QWidget* parent) { return NewNoteText(parent, QString()); }},
-        {-1, ControlKind::Custom, QString(), {},
+        {-1,
+         ControlKind::Custom,
+         QString(),
+         {},
          [](QWidget* parent) {
-             return NewNoteText(parent, QStringLiteral("The access profile maintenance allows you to define which areas of the "
-                                                       "system a user has access to.\n\nUse the general setting to restrict "
-                                                       "access to particular options.\n\nUse the notes restriction facility to "
-                                                       "restrict access to certain types of notes."));
+             return NewNoteText(parent,
+                                QStringLiteral("The access profile maintenance allows you to define which areas of the "
+                                               "system a user has access to.\n\nUse the general setting to restrict "
+                                               "access to particular options.\n\nUse the notes restriction facility to "
+                                               "restrict access to certain types of notes."));
          }},
         {IDOK, ControlKind::DefButton, QStringLiteral("&Save")},
         {IDCANCEL, ControlKind::Button, QStringLiteral("&Cancel")},
@@ -138,10 +151,9 @@ bool CProfileDlg::TransferRecord(bool bSave)
         for (int i = 0; i < m_pNotes->count(); ++i) {
             CNotesProfile notes;
             notes.m_params = {m_strProfile, m_pNotes->item(i)->text()};
-            const bool restricted =
-                CBaseSet::OpenSet(QStringLiteral("[v-notesprofile] where [v-notesprofile].profile = ? and "
-                                                 "[v-notesprofile].notescat = ?"),
-                                  &notes, CRecordset::dynaset, CRecordset::readOnly)
+            const bool restricted = CBaseSet::OpenSet(QStringLiteral("[v-notesprofile] where [v-notesprofile].profile = ? and "
+                                                                     "[v-notesprofile].notescat = ?"),
+                                                      &notes, CRecordset::dynaset, CRecordset::readOnly)
                 && !notes.IsEOF();
             m_pNotes->SetCheck(i, restricted ? 1 : 0);
         }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "session/ProfileSet.h"
 #include "framework/BaseWindows.h"
 #include "framework/RecordList.h"
+#include "session/ProfileSet.h"
 
 inline const QString kProfileInUseMessage = QStringLiteral("This profile is in use. Cannot delete.");
 inline const QString kDeleteProfileQuestion = QStringLiteral("Do you want to permanently delete this profile ?");
@@ -13,5 +13,5 @@ const RecordListSpec<CProfileSet>& ProfileListSpec();
 // checks the signed-on user's right to maintain profiles where it runs.
 class CProfileList : public TRecordList<CProfileSet> {
 public:
-    explicit CProfileList(QWidget* parent = nullptr) : TRecordList(ProfileListSpec(), parent) {}
+    explicit CProfileList(QWidget* parent = nullptr) : TRecordList(ProfileListSpec(), parent) { }
 };

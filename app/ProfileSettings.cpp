@@ -8,7 +8,8 @@ namespace {
 
 QString Page(const char16_t* name)
 {
-    return QStringLiteral("The ") + QString::fromUtf16(name) + QStringLiteral(" screen will not be shown (greyed tick-box denotes read-only access).");
+    return QStringLiteral("The ") + QString::fromUtf16(name)
+        + QStringLiteral(" screen will not be shown (greyed tick-box denotes read-only access).");
 }
 
 QString Option(const char16_t* name)

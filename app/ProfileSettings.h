@@ -28,8 +28,8 @@ struct CSettingState {
 
 namespace ProfileSettingRules {
 // The item indices the rules name.
-int Total();          // "Restrict All Employee Screens"
-int HideSalary();     // "Hide Salary Amount"
+int Total();      // "Restrict All Employee Screens"
+int HideSalary(); // "Hide Salary Amount"
 // The employee window's pages: the items whose profile column is a page column (0 full
 // access, 1 not shown, 2 read-only), "Restrict All Employee Screens" aside, wherever they
 // stand in the list. "Restrict All Employee Screens" sets and disables every one.

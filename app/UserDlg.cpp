@@ -39,22 +39,32 @@ CUserDlg::CUserDlg(CUserSet* set, ERecordMode mode, QWidget* parent) : CBaseDial
          }},
         {-1, ControlKind::Static, QStringLiteral("Security &Level:")},
         {IDC_USER_SECLEVEL, ControlKind::Custom, QString(), {}, [](QWidget* parent) { return new CNumericEdit(parent); }},
-        {IDC_USER_SPIN, ControlKind::Custom, QString(), {},
+        {IDC_USER_SPIN,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* parent) {
              m_pSpin = new CUpDownCtrl(parent);
              return m_pSpin;
          }},
         {-1, ControlKind::Group, QStringLiteral("D&epartment/Location Access:")},
-        {IDC_ACCESS_LIST, ControlKind::Custom, QString(), {},
+        {IDC_ACCESS_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* parent) {
              m_pAccessList = new CListCtrlEX(parent);
              return m_pAccessList;
          }},
-        {-1, ControlKind::Custom, QString(), {},
+        {-1,
+         ControlKind::Custom,
+         QString(),
+         {},
          [](QWidget* parent) {
-             return NewNoteText(parent, QStringLiteral("Use the department/location access to allow access to specific "
-                                                       "department/location combinations. Use <<ALL>> to allow access to all "
-                                                       "departments/locations and <<BLANK>> for blank departments/locations."));
+             return NewNoteText(parent,
+                                QStringLiteral("Use the department/location access to allow access to specific "
+                                               "department/location combinations. Use <<ALL>> to allow access to all "
+                                               "departments/locations and <<BLANK>> for blank departments/locations."));
          }},
         {IDC_ACCESS_ADD, ControlKind::Button, QStringLiteral("&Add...")},
         {IDC_ACCESS_DELETE, ControlKind::Button, QStringLiteral("&Delete")},

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "session/ProfileSet.h"
-#include "session/UserSet.h"
 #include "framework/BaseWindows.h"
 #include "framework/RecordList.h"
+#include "session/ProfileSet.h"
+#include "session/UserSet.h"
 
 enum : int { IDC_RECORD_LIST = CRecordListWindow::IDC_RECORD_LIST };
 
@@ -23,7 +23,7 @@ const RecordListSpec<CUserSet>& UserListSpec();
 // a user with diary actions are never deleted; what else belonged to a user goes with it.
 class CUserList : public TRecordList<CUserSet> {
 public:
-    explicit CUserList(QWidget* parent = nullptr) : TRecordList(UserListSpec(), parent) {}
+    explicit CUserList(QWidget* parent = nullptr) : TRecordList(UserListSpec(), parent) { }
 
 protected:
     bool MayDelete(CUserSet& set, const QString& initials) override;

@@ -109,8 +109,9 @@ void CUserLoginDlg::paintEvent(QPaintEvent*)
 
 void CUserLoginDlg::ShowVersions(const QString& databaseVersion, const QString& programVersion)
 {
-    SetDlgItemText(IDC_VERSION_LINE, QStringLiteral("Kestro Personnel Version ") + programVersion + QStringLiteral(",  ")
-                                         + QStringLiteral("Database Version ") + databaseVersion);
+    SetDlgItemText(IDC_VERSION_LINE,
+                   QStringLiteral("Kestro Personnel Version ") + programVersion + QStringLiteral(",  ")
+                       + QStringLiteral("Database Version ") + databaseVersion);
     SetDlgItemText(IDC_BUILD_LINE, QStringLiteral("Build ") + kBuildText);
     ShowItem(IDC_VERSION_LINE, true);
     ShowItem(IDC_BUILD_LINE, true);
@@ -203,7 +204,9 @@ void CUserLoginDlg::OnCancel()
 // ---- CUserLoginThread ----------------------------------------------------------------
 
 CUserLoginThread::CUserLoginThread(CSyncEvent& databaseConnected, CSyncEvent& signOnFinished, QObject* parent)
-    : QObject(parent), m_databaseConnected(databaseConnected), m_signOnFinished(signOnFinished),
+    : QObject(parent),
+      m_databaseConnected(databaseConnected),
+      m_signOnFinished(signOnFinished),
       m_systemClock(std::make_unique<CSystemWaitClock>())
 {
 }
@@ -225,8 +228,10 @@ bool CUserLoginThread::InitInstance()
         },
         Qt::QueuedConnection);
     // The connect thread's event arrives here queued, and once now in case it came first.
-    connect(&m_databaseConnected, &CSyncEvent::signalled, this, [this] { OnIdle(0); }, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(this, [this] { OnIdle(0); }, Qt::QueuedConnection);
+    connect(
+        &m_databaseConnected, &CSyncEvent::signalled, this, [this] { OnIdle(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { OnIdle(0); }, Qt::QueuedConnection);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "VerSet.h"
 
-CVerSet::CVerSet(CDatabase* connection) : CBaseSet(connection) {}
+CVerSet::CVerSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CVerSet::DoFieldExchange(CFieldExchange* pFX)
 {

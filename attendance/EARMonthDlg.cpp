@@ -10,7 +10,8 @@
 #include <QRadioButton>
 
 namespace {
-constexpr int kMonthLayerCheck[3] = {CEARMonthDlg::IDC_SHOW_HOLIDAYS, CEARMonthDlg::IDC_SHOW_ABSENCES, CEARMonthDlg::IDC_SHOW_COURSES};
+constexpr int kMonthLayerCheck[3] = {CEARMonthDlg::IDC_SHOW_HOLIDAYS, CEARMonthDlg::IDC_SHOW_ABSENCES,
+                                     CEARMonthDlg::IDC_SHOW_COURSES};
 }
 
 CEARMonthDlg::CEARMonthDlg(QWidget* parent) : CDialog(parent), m_marks(true)

@@ -139,7 +139,7 @@ void AppendUtf8(QString& text, const char* p, qsizetype n)
 // The bare writer: each value as a cell of one text, as a report writes it.
 class BareText {
 public:
-    explicit BareText(const BareShape& shape) : m_text(BareBuffer(shape.header)) {}
+    explicit BareText(const BareShape& shape) : m_text(BareBuffer(shape.header)) { }
     void BeginRow() { m_text.append(QLatin1StringView("#L#")); }
     void EndRow() { m_text.append(u'\n'); }
     void Text(const char* p, qsizetype n)
@@ -183,7 +183,7 @@ private:
 // others repeat it.
 class BareHolidayDays {
 public:
-    explicit BareHolidayDays(const BareShape& shape) : m_shape(shape) {}
+    explicit BareHolidayDays(const BareShape& shape) : m_shape(shape) { }
     void BeginRow()
     {
         m_column = 0;
@@ -321,13 +321,13 @@ private:
 // Reading alone, for comparison: each value touched, nothing written.
 class BareReadAlone {
 public:
-    explicit BareReadAlone(const BareShape&) {}
-    void BeginRow() {}
-    void EndRow() {}
+    explicit BareReadAlone(const BareShape&) { }
+    void BeginRow() { }
+    void EndRow() { }
     void Text(const char* p, qsizetype n) { m_fold += n + (n > 0 ? p[0] : 0); }
     void Whole(qint64 value) { m_fold += qsizetype(value); }
     void Fraction(double value) { m_fold += qsizetype(value); }
-    void Null() {}
+    void Null() { }
     qsizetype Save(const QString&) const { return m_fold; }
 
 private:

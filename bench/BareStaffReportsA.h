@@ -52,7 +52,6 @@ void BareDateA(QString& out, const Rows& q, int c, QString& scratch)
     out.append(u'|');
 }
 
-
 // The employee's number and name, each with the repeat marker when the row repeats the
 // employee above.
 template <typename Rows>

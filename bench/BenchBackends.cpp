@@ -36,8 +36,9 @@ const char kOdbcDsn[] = "KestroBench";
 
 QString SqliteOdbcDriver()
 {
-    for (const char* path : {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so",
-                             "/usr/lib/odbc/libsqlite3odbc.so", "/usr/local/lib/libsqlite3odbc.so"}) {
+    for (const char* path :
+         {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so",
+          "/usr/lib/odbc/libsqlite3odbc.so", "/usr/local/lib/libsqlite3odbc.so"}) {
         if (QFile::exists(QString::fromLatin1(path)))
             return QString::fromLatin1(path);
     }
@@ -67,11 +68,21 @@ void AppendCopyValue(sqlite3_stmt* stmt, int column, QByteArray& out)
         const int n = sqlite3_column_bytes(stmt, column);
         for (int i = 0; i < n; ++i) {
             switch (p[i]) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += p[i]; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += p[i];
+                break;
             }
         }
     }
@@ -220,7 +231,8 @@ std::optional<BenchRun> ParseBenchCommandLine(QCommandLineParser& parser, const 
     return run;
 }
 
-std::optional<BenchSizesRun> ParseSizesCommandLine(QCommandLineParser& parser, const char* program, const QString& sizes, int rounds)
+std::optional<BenchSizesRun> ParseSizesCommandLine(QCommandLineParser& parser, const char* program, const QString& sizes,
+                                                   int rounds)
 {
     const QCommandLineOption sizesOption(QStringLiteral("sizes"),
                                          QStringLiteral("Employees of each database, comma-separated (default %1).").arg(sizes),
@@ -300,7 +312,9 @@ QString PrepareOdbcSource(const QString& folder, const QString& sqlitePath)
     QFile file(ini);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return QString();
-    file.write(QStringLiteral("[%1]\nDriver=%2\nDatabase=%3\nTimeout=10000\n").arg(QLatin1StringView(kOdbcDsn), driver, sqlitePath).toUtf8());
+    file.write(QStringLiteral("[%1]\nDriver=%2\nDatabase=%3\nTimeout=10000\n")
+                   .arg(QLatin1StringView(kOdbcDsn), driver, sqlitePath)
+                   .toUtf8());
     file.close();
     qputenv("ODBCINI", ini.toLocal8Bit());
     qputenv("ODBCSYSINI", own.toLocal8Bit());
@@ -405,9 +419,14 @@ BareRead ReadBareSqlite(sqlite3* lite, const QByteArray& sql, const QVariantList
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         for (int c = 0; c < columns; ++c) {
             switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_NULL: break;
-            case SQLITE_INTEGER: out.fold += double(sqlite3_column_int64(stmt, c)); break;
-            case SQLITE_FLOAT: out.fold += sqlite3_column_double(stmt, c); break;
+            case SQLITE_NULL:
+                break;
+            case SQLITE_INTEGER:
+                out.fold += double(sqlite3_column_int64(stmt, c));
+                break;
+            case SQLITE_FLOAT:
+                out.fold += sqlite3_column_double(stmt, c);
+                break;
             default: {
                 const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
                 FoldText(p, sqlite3_column_bytes(stmt, c), cell, out);
@@ -427,7 +446,7 @@ BareRead ReadBareSqlite(sqlite3* lite, const QByteArray& sql, const QVariantList
 struct BareFold {
     BareRead& out;
     QString cell;
-    void Null() {}
+    void Null() { }
     void Whole(qint64 v) { out.fold += double(v); }
     void Fraction(double v) { out.fold += v; }
     void Text(const char* p, qsizetype n) { FoldText(p, n, cell, out); }
@@ -672,7 +691,8 @@ qint64 WriteBareOdbc(SQLHDBC dbc, const std::vector<std::pair<QByteArray, QVaria
         SQLHSTMT& stmt = prepared[sql];
         if (stmt == SQL_NULL_HSTMT) {
             SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-            ok = SQL_SUCCEEDED(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())));
+            ok = SQL_SUCCEEDED(
+                SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())));
         }
         BindBareOdbcParams(stmt, params, held);
         // A searched update or delete that finds no row answers SQL_NO_DATA: a success.

@@ -60,7 +60,8 @@ struct BenchSizesRun {
     int rounds = 1;
     QString folder;
 };
-std::optional<BenchSizesRun> ParseSizesCommandLine(QCommandLineParser& parser, const char* program, const QString& sizes, int rounds);
+std::optional<BenchSizesRun> ParseSizesCommandLine(QCommandLineParser& parser, const char* program, const QString& sizes,
+                                                   int rounds);
 
 // Counts the statements SQLite starts on a connection while it lives (comment lines aside).
 class SqliteStatementCounter {

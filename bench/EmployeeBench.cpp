@@ -118,7 +118,8 @@ std::vector<long> SpreadIds(int employees, int count)
     std::vector<long> ids;
     const int n = std::min(count, employees);
     for (int i = 0; i < n; ++i)
-        ids.push_back(1 + static_cast<long>((static_cast<std::int64_t>(i) * employees) / n + (i * 7919) % std::max(1, employees / n)));
+        ids.push_back(
+            1 + static_cast<long>((static_cast<std::int64_t>(i) * employees) / n + (i * 7919) % std::max(1, employees / n)));
     return ids;
 }
 
@@ -596,7 +597,8 @@ std::vector<BareResult> ReadWindowBareSqlite(sqlite3* db, const std::vector<QByt
                     RowText::Decode(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i),
                                     row[i]);
                     break;
-                default: break;
+                default:
+                    break;
                 }
             }
         }
@@ -1013,8 +1015,8 @@ std::optional<FirstWindows> TimeFirstWindows(const QString& dataSource, long id,
     GivePassword(dataSource);
     FirstWindows first;
     for (int session = 0; session < sessions; ++session) {
-        const auto lines = RunBenchSession(dataSource, "session first window",
-                                           {QStringLiteral("--employee"), QString::number(id)});
+        const auto lines =
+            RunBenchSession(dataSource, "session first window", {QStringLiteral("--employee"), QString::number(id)});
         if (!lines || lines->size() != 1 || lines->front().size() != 4)
             return std::nullopt;
         const QList<QByteArray>& words = lines->front();
@@ -1048,8 +1050,8 @@ struct BareWindowSide {
 // same way; each side goes first in turn. Signed on as ADMIN without a profile, so every page
 // the program has is built. The first window of each side, which reads the pages' layouts once
 // for the run (and whose pages the bare window takes for its own), opens before the timing.
-WindowFigures TimeWindow(const QString& backend, const QString& dataSource, const std::vector<long>& ids, int runs,
-                         int sessions, const BareWindowSide& bare)
+WindowFigures TimeWindow(const QString& backend, const QString& dataSource, const std::vector<long>& ids, int runs, int sessions,
+                         const BareWindowSide& bare)
 {
     WindowFigures figures;
     figures.backend = backend;
@@ -1184,8 +1186,8 @@ long LoadByScanning(long id)
     long rowsRead = 0;
     CEmpSet emp;
     CEmpSet2 emp2;
-    for (const char* clause : {"[Employee] WHERE [empid] > ? ORDER BY [empid]", "[Employee] WHERE [empid] < ? ORDER BY [empid] DESC",
-                               "[Employee] WHERE [empid] = ?"}) {
+    for (const char* clause : {"[Employee] WHERE [empid] > ? ORDER BY [empid]",
+                               "[Employee] WHERE [empid] < ? ORDER BY [empid] DESC", "[Employee] WHERE [empid] = ?"}) {
         emp.m_params = {static_cast<qlonglong>(id)};
         CBaseSet::OpenSet(QString::fromLatin1(clause), &emp, CRecordset::dynaset, CRecordset::none);
         rowsRead += emp.GetRecordCount();
@@ -1208,15 +1210,17 @@ int Main()
                                    QStringLiteral("n"), QStringLiteral("1000"));
     const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs (default 3)."), QStringLiteral("n"),
                                   QStringLiteral("3"));
-    const QCommandLineOption rebuild(QStringLiteral("rebuild"), QStringLiteral("Generate the database again even when it exists."));
+    const QCommandLineOption rebuild(QStringLiteral("rebuild"),
+                                     QStringLiteral("Generate the database again even when it exists."));
     const QCommandLineOption opens(QStringLiteral("opens"), QStringLiteral("Employee windows opened in each run (default 100)."),
                                    QStringLiteral("n"), QStringLiteral("100"));
-    const QCommandLineOption postgres(QStringLiteral("postgres"),
-                                      QStringLiteral("PostgreSQL server to time the window on too (default: $KESTRO_TEST_PG; none: skipped)."),
-                                      QStringLiteral("connection"));
-    const QCommandLineOption sessions(QStringLiteral("sessions"),
-                                      QStringLiteral("Sessions of their own timing a session's first employee window (default 3)."),
-                                      QStringLiteral("n"), QStringLiteral("3"));
+    const QCommandLineOption postgres(
+        QStringLiteral("postgres"),
+        QStringLiteral("PostgreSQL server to time the window on too (default: $KESTRO_TEST_PG; none: skipped)."),
+        QStringLiteral("connection"));
+    const QCommandLineOption sessions(
+        QStringLiteral("sessions"), QStringLiteral("Sessions of their own timing a session's first employee window (default 3)."),
+        QStringLiteral("n"), QStringLiteral("3"));
     const QCommandLineOption sessionOf(QStringLiteral("session-of"),
                                        QStringLiteral("Run one session on the data source (the first windows' own)."),
                                        QStringLiteral("source"));
@@ -1239,7 +1243,8 @@ int Main()
         sizes.absences = args[1].toLongLong(&ok);
     const int loadCount = parser.value(loads).toInt();
     const int runCount = parser.value(runs).toInt();
-    if (!ok || sizes.employees < 2 || sizes.absences < 0 || loadCount < 1 || runCount < 1 || sessionCount < 1 || args.size() > 2) {
+    if (!ok || sizes.employees < 2 || sizes.absences < 0 || loadCount < 1 || runCount < 1 || sessionCount < 1
+        || args.size() > 2) {
         std::fprintf(stderr, "kestro_employee_bench: give positive numbers (see --help).\n");
         return 2;
     }
@@ -1395,7 +1400,8 @@ int Main()
     } else if (server.isEmpty()) {
         std::printf("  PostgreSQL skipped: no server given (--postgres or KESTRO_TEST_PG)\n");
     } else {
-        const QString connection = PreparePostgres(server, path, sizes, {QStringLiteral("[Employee]"), QStringLiteral("[Employee2]")});
+        const QString connection =
+            PreparePostgres(server, path, sizes, {QStringLiteral("[Employee]"), QStringLiteral("[Employee2]")});
         {
             // A schema kept from another bench of the same sizes may lack the second rows.
             CDatabase pg;

@@ -626,7 +626,8 @@ bool PhoneListTurns(const ExportBenchBackend& backend, const QString& folder, st
     bool ok = true;
     QList<Pause> pauses;
     const auto exportList = [&] { ok = view->ExportTo(programPath, options) && ok; };
-    const TurnTimes times = TimeInTurns(rounds, exportList, [&] { ok = bare(header) && ok; }, [&] { ok = open() && ok; });
+    const TurnTimes times = TimeInTurns(
+        rounds, exportList, [&] { ok = bare(header) && ok; }, [&] { ok = open() && ok; });
     for (int round = 0; round < rounds; ++round) {
         ok = open() && ok;
         pauses << LongestPauseOf(exportList);
@@ -676,8 +677,8 @@ bool AnswersTurns(const ExportBenchBackend& backend, const QString& folder, int 
     // rows in each (of one export each, as a person exports once), and each turn starts with
     // nothing left to the disk by the turns before it.
     const int turns = rounds * std::max(1, kExportRowsATurn / std::max(1, employees));
-    const TurnTimes times = TimeInTurns(turns, exportData, [&] { ok = BareAnswersExport(bareGrid, barePath) && ok; },
-                                        [&folder] { SettleFiles(folder); });
+    const TurnTimes times = TimeInTurns(
+        turns, exportData, [&] { ok = BareAnswersExport(bareGrid, barePath) && ok; }, [&folder] { SettleFiles(folder); });
     for (int round = 0; round < rounds; ++round)
         pauses << LongestPauseOf(exportData);
     ok = SameFile("Export Data", backend.name, FileBytes(programPath), FileBytes(barePath)) && ok;
@@ -715,7 +716,8 @@ int main(int argc, char** argv)
     EndAtAnyMessage("kestro_export_bench");
     QCommandLineParser parser;
     parser.addHelpOption();
-    const std::optional<BenchSizesRun> run = ParseSizesCommandLine(parser, "kestro_export_bench", QStringLiteral("20000,180000"), 5);
+    const std::optional<BenchSizesRun> run =
+        ParseSizesCommandLine(parser, "kestro_export_bench", QStringLiteral("20000,180000"), 5);
     if (!run)
         return 1;
     const int rounds = run->rounds;

@@ -30,7 +30,7 @@ constexpr int kTodayYear = 2025, kTodayMonth = 6, kTodayDay = 30;
 // between standard libraries, so that the same sizes give the same file everywhere.
 class Rng {
 public:
-    explicit Rng(std::uint64_t seed) : m_state(seed) {}
+    explicit Rng(std::uint64_t seed) : m_state(seed) { }
     std::uint64_t Next()
     {
         std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
@@ -42,7 +42,10 @@ public:
     int Range(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1)); }
     bool Chance(double p) { return static_cast<double>(Next() >> 11) * 0x1.0p-53 < p; }
     template <typename T, std::size_t N>
-    const T& Pick(const std::array<T, N>& items) { return items[Next() % N]; }
+    const T& Pick(const std::array<T, N>& items)
+    {
+        return items[Next() % N];
+    }
 
 private:
     std::uint64_t m_state;
@@ -86,78 +89,121 @@ std::string DateText(int day)
 }
 
 // 0 = Sunday, as the working-day columns are ordered.
-int Weekday(int day) { return ((day % 7) + 11) % 7; }
+int Weekday(int day)
+{
+    return ((day % 7) + 11) % 7;
+}
 
 const int kToday = DayNumber(kTodayYear, kTodayMonth, kTodayDay);
 
 // ---------------------------------------------------------------------------------------
 // The pools the values come from.
 constexpr std::array<std::string_view, 64> kSurnames = {
-    "Smith", "Jones", "Taylor", "Brown", "Williams", "Wilson", "Johnson", "Davies", "Robinson", "Wright",
-    "Thompson", "Evans", "Walker", "White", "Roberts", "Green", "Hall", "Wood", "Jackson", "Clarke",
-    "Patel", "Khan", "Lewis", "James", "Phillips", "Mason", "Mitchell", "Rose", "Davis", "Rodriguez",
-    "Cox", "Alexander", "Morgan", "Moore", "Hughes", "Edwards", "Hill", "Harris", "Clark", "Turner",
-    "Scott", "Cooper", "Ward", "Morris", "King", "Baker", "Harrison", "Morrison", "Young", "Allen",
-    "Murphy", "O'Brien", "Kelly", "MacDonald", "Campbell", "Stewart", "Anderson", "Watson", "Shaw", "Lloyd",
-    "Ellis", "Bennett", "Chapman", "Nowak"};
+    "Smith",    "Jones",     "Taylor",  "Brown",     "Williams", "Wilson",  "Johnson",  "Davies",   "Robinson", "Wright",
+    "Thompson", "Evans",     "Walker",  "White",     "Roberts",  "Green",   "Hall",     "Wood",     "Jackson",  "Clarke",
+    "Patel",    "Khan",      "Lewis",   "James",     "Phillips", "Mason",   "Mitchell", "Rose",     "Davis",    "Rodriguez",
+    "Cox",      "Alexander", "Morgan",  "Moore",     "Hughes",   "Edwards", "Hill",     "Harris",   "Clark",    "Turner",
+    "Scott",    "Cooper",    "Ward",    "Morris",    "King",     "Baker",   "Harrison", "Morrison", "Young",    "Allen",
+    "Murphy",   "O'Brien",   "Kelly",   "MacDonald", "Campbell", "Stewart", "Anderson", "Watson",   "Shaw",     "Lloyd",
+    "Ellis",    "Bennett",   "Chapman", "Nowak"};
 constexpr std::array<std::string_view, 32> kMaleNames = {
-    "James", "John", "Robert", "Michael", "David", "William", "Richard", "Thomas", "Mark", "Paul",
-    "Andrew", "Daniel", "Peter", "Stephen", "Christopher", "Matthew", "Gary", "Simon", "Ian", "Neil",
-    "Oliver", "Harry", "Jack", "George", "Mohammed", "Samuel", "Joseph", "Liam", "Adam", "Ryan",
-    "Tomasz", "Graham"};
+    "James",  "John",   "Robert",   "Michael",     "David",   "William", "Richard", "Thomas", "Mark",   "Paul",   "Andrew",
+    "Daniel", "Peter",  "Stephen",  "Christopher", "Matthew", "Gary",    "Simon",   "Ian",    "Neil",   "Oliver", "Harry",
+    "Jack",   "George", "Mohammed", "Samuel",      "Joseph",  "Liam",    "Adam",    "Ryan",   "Tomasz", "Graham"};
 constexpr std::array<std::string_view, 32> kFemaleNames = {
-    "Mary", "Susan", "Sarah", "Karen", "Helen", "Elizabeth", "Claire", "Emma", "Rachel", "Louise",
-    "Nicola", "Joanne", "Lisa", "Julie", "Amanda", "Catherine", "Olivia", "Amelia", "Isla", "Ava",
-    "Emily", "Sophie", "Grace", "Chloe", "Fatima", "Priya", "Hannah", "Lucy", "Rebecca", "Zoe",
-    "Agnieszka", "Siobhan"};
+    "Mary",   "Susan", "Sarah",  "Karen",  "Helen",     "Elizabeth", "Claire",  "Emma", "Rachel",    "Louise", "Nicola",
+    "Joanne", "Lisa",  "Julie",  "Amanda", "Catherine", "Olivia",    "Amelia",  "Isla", "Ava",       "Emily",  "Sophie",
+    "Grace",  "Chloe", "Fatima", "Priya",  "Hannah",    "Lucy",      "Rebecca", "Zoe",  "Agnieszka", "Siobhan"};
 constexpr std::array<std::string_view, 20> kStreets = {
-    "High Street", "Station Road", "Main Street", "Park Road", "Church Road", "Church Street", "London Road",
-    "Victoria Road", "Green Lane", "Manor Road", "Church Lane", "Park Avenue", "The Avenue", "Queens Road",
-    "New Road", "Grange Road", "Kings Road", "Mill Lane", "Albert Road", "Springfield Road"};
+    "High Street",   "Station Road", "Main Street", "Park Road",   "Church Road", "Church Street",   "London Road",
+    "Victoria Road", "Green Lane",   "Manor Road",  "Church Lane", "Park Avenue", "The Avenue",      "Queens Road",
+    "New Road",      "Grange Road",  "Kings Road",  "Mill Lane",   "Albert Road", "Springfield Road"};
 struct Place {
     std::string_view town, county, postArea;
 };
 constexpr std::array<Place, 16> kPlaces = {{
-    {"Leeds", "West Yorkshire", "LS"}, {"Bradford", "West Yorkshire", "BD"}, {"York", "North Yorkshire", "YO"},
-    {"Manchester", "Greater Manchester", "M"}, {"Sheffield", "South Yorkshire", "S"}, {"Nottingham", "Nottinghamshire", "NG"},
-    {"Birmingham", "West Midlands", "B"}, {"Bristol", "Avon", "BS"}, {"Reading", "Berkshire", "RG"},
-    {"Norwich", "Norfolk", "NR"}, {"Exeter", "Devon", "EX"}, {"Cardiff", "South Glamorgan", "CF"},
-    {"Glasgow", "Lanarkshire", "G"}, {"Newcastle upon Tyne", "Tyne and Wear", "NE"}, {"Leicester", "Leicestershire", "LE"},
+    {"Leeds", "West Yorkshire", "LS"},
+    {"Bradford", "West Yorkshire", "BD"},
+    {"York", "North Yorkshire", "YO"},
+    {"Manchester", "Greater Manchester", "M"},
+    {"Sheffield", "South Yorkshire", "S"},
+    {"Nottingham", "Nottinghamshire", "NG"},
+    {"Birmingham", "West Midlands", "B"},
+    {"Bristol", "Avon", "BS"},
+    {"Reading", "Berkshire", "RG"},
+    {"Norwich", "Norfolk", "NR"},
+    {"Exeter", "Devon", "EX"},
+    {"Cardiff", "South Glamorgan", "CF"},
+    {"Glasgow", "Lanarkshire", "G"},
+    {"Newcastle upon Tyne", "Tyne and Wear", "NE"},
+    {"Leicester", "Leicestershire", "LE"},
     {"London", "Greater London", "SE"},
 }};
-constexpr std::array<std::string_view, 8> kDistricts = {"Headingley", "Westfield", "Oakwood", "Moortown",
-                                                        "Hillside", "Riverside", "Northgate", "Southbank"};
+constexpr std::array<std::string_view, 8> kDistricts = {"Headingley", "Westfield", "Oakwood",   "Moortown",
+                                                        "Hillside",   "Riverside", "Northgate", "Southbank"};
 struct Code {
     std::string_view code, name;
 };
 constexpr std::array<Code, 12> kLocations = {{
-    {"LDS", "Leeds Head Office"}, {"BFD", "Bradford Depot"}, {"YRK", "York Branch"}, {"MAN", "Manchester Branch"},
-    {"SHF", "Sheffield Works"}, {"NOT", "Nottingham Branch"}, {"BHM", "Birmingham Branch"}, {"BRS", "Bristol Branch"},
-    {"RDG", "Reading Office"}, {"GLA", "Glasgow Branch"}, {"NCL", "Newcastle Depot"}, {"LON", "London Office"},
+    {"LDS", "Leeds Head Office"},
+    {"BFD", "Bradford Depot"},
+    {"YRK", "York Branch"},
+    {"MAN", "Manchester Branch"},
+    {"SHF", "Sheffield Works"},
+    {"NOT", "Nottingham Branch"},
+    {"BHM", "Birmingham Branch"},
+    {"BRS", "Bristol Branch"},
+    {"RDG", "Reading Office"},
+    {"GLA", "Glasgow Branch"},
+    {"NCL", "Newcastle Depot"},
+    {"LON", "London Office"},
 }};
-constexpr std::array<std::string_view, 15> kDepartments = {"ACC", "ADM", "CS", "DIST", "ENG", "FAC", "FIN", "HR",
-                                                           "IT", "LEG", "MKT", "OPS", "PROD", "PUR", "SAL"};
-constexpr std::array<std::string_view, 24> kPositions = {
-    "Accounts Assistant", "Administrator", "Customer Adviser", "Driver", "Engineer", "Senior Engineer",
-    "Facilities Officer", "Finance Manager", "HR Adviser", "HR Manager", "IT Support Analyst", "Developer",
-    "Legal Counsel", "Marketing Executive", "Operations Manager", "Production Operative", "Team Leader",
-    "Buyer", "Sales Executive", "Area Sales Manager", "Warehouse Operative", "Receptionist", "Payroll Officer",
-    "Director"};
+constexpr std::array<std::string_view, 15> kDepartments = {"ACC", "ADM", "CS",  "DIST", "ENG",  "FAC", "FIN", "HR",
+                                                           "IT",  "LEG", "MKT", "OPS",  "PROD", "PUR", "SAL"};
+constexpr std::array<std::string_view, 24> kPositions = {"Accounts Assistant",
+                                                         "Administrator",
+                                                         "Customer Adviser",
+                                                         "Driver",
+                                                         "Engineer",
+                                                         "Senior Engineer",
+                                                         "Facilities Officer",
+                                                         "Finance Manager",
+                                                         "HR Adviser",
+                                                         "HR Manager",
+                                                         "IT Support Analyst",
+                                                         "Developer",
+                                                         "Legal Counsel",
+                                                         "Marketing Executive",
+                                                         "Operations Manager",
+                                                         "Production Operative",
+                                                         "Team Leader",
+                                                         "Buyer",
+                                                         "Sales Executive",
+                                                         "Area Sales Manager",
+                                                         "Warehouse Operative",
+                                                         "Receptionist",
+                                                         "Payroll Officer",
+                                                         "Director"};
 constexpr std::array<std::string_view, 6> kStatus = {"Single", "Married", "Married", "Divorced", "Widowed", "Civil Partnership"};
-constexpr std::array<std::string_view, 8> kNationality = {"British", "British", "British", "British", "British", "Irish", "Polish", "Indian"};
+constexpr std::array<std::string_view, 8> kNationality = {"British", "British", "British", "British",
+                                                          "British", "Irish",   "Polish",  "Indian"};
 constexpr std::array<std::string_view, 8> kEthnic = {"White British", "White British", "White British", "White Other",
-                                                     "Asian British", "Black British", "Mixed", "Not stated"};
+                                                     "Asian British", "Black British", "Mixed",         "Not stated"};
 constexpr std::array<std::string_view, 7> kReligion = {"Christian", "None", "None", "Muslim", "Hindu", "Sikh", "Not stated"};
 constexpr std::array<std::string_view, 4> kHomeType = {"Owner", "Rented", "Council", "With parents"};
 constexpr std::array<std::string_view, 5> kLeaveReason = {"Resigned", "Retired", "Redundancy", "Dismissed", "End of contract"};
 constexpr std::array<std::string_view, 5> kRecruit = {"Advert", "Agency", "Referral", "Website", "Internal"};
-constexpr std::array<std::string_view, 8> kBanks = {"Barclays", "Lloyds", "HSBC", "NatWest", "Santander", "Nationwide", "Halifax", "Yorkshire Bank"};
+constexpr std::array<std::string_view, 8> kBanks = {"Barclays",  "Lloyds",     "HSBC",    "NatWest",
+                                                    "Santander", "Nationwide", "Halifax", "Yorkshire Bank"};
 constexpr std::array<std::string_view, 6> kRelations = {"Wife", "Husband", "Mother", "Father", "Partner", "Sister"};
-constexpr std::array<std::string_view, 6> kCarMakes = {"Ford Focus", "Vauxhall Astra", "VW Golf", "Skoda Octavia", "BMW 320d", "Toyota Corolla"};
+constexpr std::array<std::string_view, 6> kCarMakes = {"Ford Focus",    "Vauxhall Astra", "VW Golf",
+                                                       "Skoda Octavia", "BMW 320d",       "Toyota Corolla"};
 constexpr std::array<std::string_view, 5> kShifts = {"Day", "Day", "Early", "Late", "Night"};
 constexpr std::array<std::string_view, 4> kPeriods = {"Annual", "Annual", "Monthly", "Hourly"};
-constexpr std::array<std::string_view, 6> kChangeReasons = {"Starter", "Promotion", "Transfer", "Restructure", "Annual review", "Regrading"};
-constexpr std::array<std::string_view, 6> kNoteCats = {"General", "Appraisal", "Disciplinary", "Medical", "Training", "Grievance"};
+constexpr std::array<std::string_view, 6> kChangeReasons = {"Starter",     "Promotion",     "Transfer",
+                                                            "Restructure", "Annual review", "Regrading"};
+constexpr std::array<std::string_view, 6> kNoteCats = {"General", "Appraisal", "Disciplinary",
+                                                       "Medical", "Training",  "Grievance"};
 constexpr std::array<std::string_view, 8> kNoteTexts = {
     "Discussed objectives for the coming year; agreed to review in six months.",
     "Telephoned regarding return to work. Fit note received.",
@@ -173,14 +219,25 @@ struct Reason {
     int weight;
 };
 constexpr std::array<Reason, 10> kAbsenceReasons = {{
-    {"SICK", 1, 5, 50}, {"DOCTOR", 1, 1, 10}, {"DENTIST", 1, 1, 6}, {"FAMILY", 1, 3, 8}, {"COMPASS", 1, 5, 4},
-    {"UNPAID", 1, 10, 5}, {"INJURY", 2, 20, 4}, {"JURY", 5, 10, 2}, {"STRESS", 5, 40, 6}, {"MATERNITY", 60, 180, 1},
+    {"SICK", 1, 5, 50},
+    {"DOCTOR", 1, 1, 10},
+    {"DENTIST", 1, 1, 6},
+    {"FAMILY", 1, 3, 8},
+    {"COMPASS", 1, 5, 4},
+    {"UNPAID", 1, 10, 5},
+    {"INJURY", 2, 20, 4},
+    {"JURY", 5, 10, 2},
+    {"STRESS", 5, 40, 6},
+    {"MATERNITY", 60, 180, 1},
 }};
-constexpr std::array<std::string_view, 6> kAbsenceComments = {
-    "Self certified.", "Fit note received from GP.", "Return to work interview held.",
-    "Phoned in before start of shift.", "Hospital appointment letter seen.", "Occupational health referral made."};
+constexpr std::array<std::string_view, 6> kAbsenceComments = {"Self certified.",
+                                                              "Fit note received from GP.",
+                                                              "Return to work interview held.",
+                                                              "Phoned in before start of shift.",
+                                                              "Hospital appointment letter seen.",
+                                                              "Occupational health referral made."};
 
-constexpr std::array<std::string_view, 7> kWeekdayColumns = {"WDSunday", "WDMonday", "WDTuesday", "WDWednesday",
+constexpr std::array<std::string_view, 7> kWeekdayColumns = {"WDSunday",   "WDMonday", "WDTuesday", "WDWednesday",
                                                              "WDThursday", "WDFriday", "WDSaturday"};
 
 // The weight of one working-day text; an unset day counts on weekdays only.
@@ -207,7 +264,10 @@ std::string Digits(Rng& rng, int count)
     return s;
 }
 
-char Letter(Rng& rng) { return static_cast<char>('A' + rng.Range(0, 25)); }
+char Letter(Rng& rng)
+{
+    return static_cast<char>('A' + rng.Range(0, 25));
+}
 
 std::string Letters(Rng& rng, int count)
 {
@@ -265,7 +325,10 @@ std::string Lower(std::string_view s)
     return out;
 }
 
-double Round2(double v) { return std::round(v * 100.0) / 100.0; }
+double Round2(double v)
+{
+    return std::round(v * 100.0) / 100.0;
+}
 
 // ---------------------------------------------------------------------------------------
 [[noreturn]] void Fail(sqlite3* db, const char* what)
@@ -287,8 +350,7 @@ void Run(sqlite3* db, const char* sql)
 // column left unset is written as NULL.
 class Inserter {
 public:
-    Inserter(sqlite3* db, std::string_view table, std::vector<std::string_view> columns)
-        : m_db(db), m_buffers(columns.size())
+    Inserter(sqlite3* db, std::string_view table, std::vector<std::string_view> columns) : m_db(db), m_buffers(columns.size())
     {
         std::string sql = "INSERT INTO [" + std::string(table) + "] (";
         std::string marks;
@@ -333,7 +395,8 @@ private:
     {
         const auto it = m_index.find(column);
         if (it == m_index.end())
-            throw CDBException(QStringLiteral("No column %1 in the insert.").arg(QString::fromUtf8(column.data(), column.size())));
+            throw CDBException(
+                QStringLiteral("No column %1 in the insert.").arg(QString::fromUtf8(column.data(), column.size())));
         return it->second;
     }
 
@@ -344,29 +407,136 @@ private:
     std::int64_t m_rows = 0;
 };
 
-const std::vector<std::string_view> kEmployeeColumns = {
-    "empid", "Surname", "Firstname", "Middle Names", "title", "dob", "status", "sex", "NIno", "Nochild",
-    "disabled", "regdisno", "nationality", "ethnic", "religion", "drivlic", "licno", "carown", "Carregno",
-    "homeadd1", "homeadd2", "homeadd3", "homeadd4", "homeadd5", "homepost", "homephone", "homeemail", "hometype",
-    "dateemploy", "left", "dateleft", "leavereas", "leavenotes", "reemploy", "employtype", "holdays", "howrecruit",
-    "recruit cost", "intextno", "coemail", "pensche", "pendateelig", "pendatejoin", "phi", "phidetails", "cocar",
-    "cocarreg", "cocarmake", "perspetrol", "paidbonus", "prp", "portphone", "portno", "commissiondets", "otherbens",
-    "bankname", "bankadd1", "bankadd2", "bankadd3", "bankadd4", "bankpost", "banksort", "bankacc",
-    "nok1name", "nok1rel", "nok1address1", "nok1address2", "nok1address3", "nok1address4", "nok1post", "nok1homeph", "nok1workph",
-    "nok2name", "nok2rel", "nok2address1", "nok2address2", "nok2address3", "nok2address4", "nok2post", "nok2homeph", "nok2workph",
-    "picFileName", "LocCode", "DeptCode", "SecLevel", "ReportsTo", "FixedTermEndDate",
-    "WDSunday", "WDMonday", "WDTuesday", "WDWednesday", "WDThursday", "WDFriday", "WDSaturday",
-    "KnownAs", "BankAccountName", "DoctorsName", "SurgeryAddress1", "SurgeryAddress2", "SurgeryTelephone",
-    "UserDefChar1", "UserDefChar2", "UserDefChar3", "UserDefChar4", "UserDefChar5",
-    "UserDefChar6", "UserDefChar7", "UserDefChar8", "UserDefChar9", "UserDefChar10",
-    "UserDefNumber1", "UserDefNumber2", "UserDefNumber3", "UserDefNumber4", "UserDefNumber5",
-    "SurgeryTelephone2", "PayrollID", "IncludeInPayroll", "HolProfile",
-    "PayrollNo", "PayrollSystem", "Password", "PasswordExpiryDate", "PasswordExpiryAttempts", "Initials"};
+const std::vector<std::string_view> kEmployeeColumns = {"empid",
+                                                        "Surname",
+                                                        "Firstname",
+                                                        "Middle Names",
+                                                        "title",
+                                                        "dob",
+                                                        "status",
+                                                        "sex",
+                                                        "NIno",
+                                                        "Nochild",
+                                                        "disabled",
+                                                        "regdisno",
+                                                        "nationality",
+                                                        "ethnic",
+                                                        "religion",
+                                                        "drivlic",
+                                                        "licno",
+                                                        "carown",
+                                                        "Carregno",
+                                                        "homeadd1",
+                                                        "homeadd2",
+                                                        "homeadd3",
+                                                        "homeadd4",
+                                                        "homeadd5",
+                                                        "homepost",
+                                                        "homephone",
+                                                        "homeemail",
+                                                        "hometype",
+                                                        "dateemploy",
+                                                        "left",
+                                                        "dateleft",
+                                                        "leavereas",
+                                                        "leavenotes",
+                                                        "reemploy",
+                                                        "employtype",
+                                                        "holdays",
+                                                        "howrecruit",
+                                                        "recruit cost",
+                                                        "intextno",
+                                                        "coemail",
+                                                        "pensche",
+                                                        "pendateelig",
+                                                        "pendatejoin",
+                                                        "phi",
+                                                        "phidetails",
+                                                        "cocar",
+                                                        "cocarreg",
+                                                        "cocarmake",
+                                                        "perspetrol",
+                                                        "paidbonus",
+                                                        "prp",
+                                                        "portphone",
+                                                        "portno",
+                                                        "commissiondets",
+                                                        "otherbens",
+                                                        "bankname",
+                                                        "bankadd1",
+                                                        "bankadd2",
+                                                        "bankadd3",
+                                                        "bankadd4",
+                                                        "bankpost",
+                                                        "banksort",
+                                                        "bankacc",
+                                                        "nok1name",
+                                                        "nok1rel",
+                                                        "nok1address1",
+                                                        "nok1address2",
+                                                        "nok1address3",
+                                                        "nok1address4",
+                                                        "nok1post",
+                                                        "nok1homeph",
+                                                        "nok1workph",
+                                                        "nok2name",
+                                                        "nok2rel",
+                                                        "nok2address1",
+                                                        "nok2address2",
+                                                        "nok2address3",
+                                                        "nok2address4",
+                                                        "nok2post",
+                                                        "nok2homeph",
+                                                        "nok2workph",
+                                                        "picFileName",
+                                                        "LocCode",
+                                                        "DeptCode",
+                                                        "SecLevel",
+                                                        "ReportsTo",
+                                                        "FixedTermEndDate",
+                                                        "WDSunday",
+                                                        "WDMonday",
+                                                        "WDTuesday",
+                                                        "WDWednesday",
+                                                        "WDThursday",
+                                                        "WDFriday",
+                                                        "WDSaturday",
+                                                        "KnownAs",
+                                                        "BankAccountName",
+                                                        "DoctorsName",
+                                                        "SurgeryAddress1",
+                                                        "SurgeryAddress2",
+                                                        "SurgeryTelephone",
+                                                        "UserDefChar1",
+                                                        "UserDefChar2",
+                                                        "UserDefChar3",
+                                                        "UserDefChar4",
+                                                        "UserDefChar5",
+                                                        "UserDefChar6",
+                                                        "UserDefChar7",
+                                                        "UserDefChar8",
+                                                        "UserDefChar9",
+                                                        "UserDefChar10",
+                                                        "UserDefNumber1",
+                                                        "UserDefNumber2",
+                                                        "UserDefNumber3",
+                                                        "UserDefNumber4",
+                                                        "UserDefNumber5",
+                                                        "SurgeryTelephone2",
+                                                        "PayrollID",
+                                                        "IncludeInPayroll",
+                                                        "HolProfile",
+                                                        "PayrollNo",
+                                                        "PayrollSystem",
+                                                        "Password",
+                                                        "PasswordExpiryDate",
+                                                        "PasswordExpiryAttempts",
+                                                        "Initials"};
 
-const std::vector<std::string_view> kHistoryUserColumns = {
-    "UserDefChar1", "UserDefChar2", "UserDefChar3", "UserDefChar4", "UserDefChar5",
-    "UserDefChar6", "UserDefChar7", "UserDefChar8", "UserDefChar9", "UserDefChar10",
-    "UserDefNumber1", "UserDefNumber2", "UserDefNumber3", "UserDefNumber4", "UserDefNumber5"};
+const std::vector<std::string_view> kHistoryUserColumns = {"UserDefChar1",   "UserDefChar2",   "UserDefChar3",   "UserDefChar4",
+                                                           "UserDefChar5",   "UserDefChar6",   "UserDefChar7",   "UserDefChar8",
+                                                           "UserDefChar9",   "UserDefChar10",  "UserDefNumber1", "UserDefNumber2",
+                                                           "UserDefNumber3", "UserDefNumber4", "UserDefNumber5"};
 
 std::vector<std::string_view> WithUserColumns(std::vector<std::string_view> columns)
 {
@@ -376,8 +546,8 @@ std::vector<std::string_view> WithUserColumns(std::vector<std::string_view> colu
 
 // The facts about one employee that the dependent rows need.
 struct EmployeeFacts {
-    int start = 0;   // day employed
-    int end = 0;     // day left, or today
+    int start = 0; // day employed
+    int end = 0;   // day left, or today
     bool left = false;
     std::array<double, 7> weights{};
 };
@@ -397,12 +567,14 @@ std::vector<int> StartDays(Rng& rng, int from, int to, int parts)
 class Generator {
 public:
     Generator(sqlite3* db, const BenchSizes& sizes)
-        : m_rng(0x4B657374726F2025ull), m_sizes(sizes),
+        : m_rng(0x4B657374726F2025ull),
+          m_sizes(sizes),
           m_employee(db, "Employee", kEmployeeColumns),
-          m_job(db, "e-jobs", WithUserColumns({"empid", "datefrom", "dateto", "position", "Shift", "HoursPerWeek",
-                                               "SalaryBand", "changereason", "notes", "pay", "period"})),
-          m_pay(db, "e-payhist", WithUserColumns({"empid", "datefrom", "dateto", "notes", "changereason", "pay",
-                                                  "GradeCode", "period"})),
+          m_job(db, "e-jobs",
+                WithUserColumns({"empid", "datefrom", "dateto", "position", "Shift", "HoursPerWeek", "SalaryBand", "changereason",
+                                 "notes", "pay", "period"})),
+          m_pay(db, "e-payhist",
+                WithUserColumns({"empid", "datefrom", "dateto", "notes", "changereason", "pay", "GradeCode", "period"})),
           m_note(db, "e-Notes", {"NoteID", "empid", "ndate", "NCat", "Details"}),
           m_absence(db, "e-absence", {"empid", "datefrom", "dateto", "noofdays", "absreason", "comments", "OpenEnded"}),
           m_location(db, "v-loc", {"LocCode", "LocDesc", "InUse"}),
@@ -488,7 +660,8 @@ private:
         e.Text("Firstname", first);
         if (r.Chance(0.4))
             e.Text("Middle Names", male ? r.Pick(kMaleNames) : r.Pick(kFemaleNames));
-        e.Text("title", male ? (r.Chance(0.97) ? "Mr" : "Dr") : r.Pick(std::array<std::string_view, 4>{"Mrs", "Ms", "Miss", "Dr"}));
+        e.Text("title",
+               male ? (r.Chance(0.97) ? "Mr" : "Dr") : r.Pick(std::array<std::string_view, 4>{"Mrs", "Ms", "Miss", "Dr"}));
         e.Date("dob", born);
         e.Text("status", r.Pick(kStatus));
         e.Bool("sex", male);
@@ -547,7 +720,9 @@ private:
             e.Bool("reemploy", false);
         }
         const bool fixedTerm = r.Chance(0.06);
-        e.Text("employtype", fixedTerm ? "Fixed Term" : r.Pick(std::array<std::string_view, 4>{"Permanent", "Permanent", "Permanent", "Temporary"}));
+        e.Text("employtype",
+               fixedTerm ? "Fixed Term"
+                         : r.Pick(std::array<std::string_view, 4>{"Permanent", "Permanent", "Permanent", "Temporary"}));
         if (fixedTerm)
             e.Date("FixedTermEndDate", std::max(facts.start + 180, facts.end + r.Range(0, 365)));
         e.Double("holdays", 20 + r.Range(0, 26) * 0.5);
@@ -616,7 +791,8 @@ private:
             if (pattern < 80)
                 text = d >= 1 && d <= 5 ? "Yes" : "No";
             else if (pattern < 92)
-                text = d >= 1 && d <= 5 ? r.Pick(std::array<std::string_view, 5>{"Yes", "No", "1/2 Day", "1/4 Day", "3/4 Day"}) : "No";
+                text = d >= 1 && d <= 5 ? r.Pick(std::array<std::string_view, 5>{"Yes", "No", "1/2 Day", "1/4 Day", "3/4 Day"})
+                                        : "No";
             else if (pattern < 95)
                 text = r.Pick(std::array<std::string_view, 2>{"Yes", "No"});
             if (!text.empty())
@@ -814,7 +990,9 @@ bool MatchesSizes(const QString& path, const BenchSizes& sizes, BenchDatabase& o
     bool match = false;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* q = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT layout, employees, absences, jobs, payrows, notes FROM [kestro-bench]", -1, &q, nullptr) == SQLITE_OK
+        if (sqlite3_prepare_v2(db, "SELECT layout, employees, absences, jobs, payrows, notes FROM [kestro-bench]", -1, &q,
+                               nullptr)
+                == SQLITE_OK
             && sqlite3_step(q) == SQLITE_ROW) {
             match = sqlite3_column_int(q, 0) == kLayoutVersion && sqlite3_column_int64(q, 1) == sizes.employees
                 && sqlite3_column_int64(q, 2) == sizes.absences;
@@ -901,7 +1079,9 @@ BenchDatabase GenerateDatabase(const QString& path, const BenchSizes& sizes, boo
             Generator generator(db, sizes);
             generator.Run(out);
         }
-        Run(db, "CREATE TABLE [kestro-bench] (layout INTEGER, employees INTEGER, absences INTEGER, jobs INTEGER, payrows INTEGER, notes INTEGER)");
+        Run(db,
+            "CREATE TABLE [kestro-bench] (layout INTEGER, employees INTEGER, absences INTEGER, jobs INTEGER, payrows INTEGER, "
+            "notes INTEGER)");
         const std::string info = "INSERT INTO [kestro-bench] VALUES (" + std::to_string(kLayoutVersion) + ", "
             + std::to_string(sizes.employees) + ", " + std::to_string(sizes.absences) + ", " + std::to_string(out.jobs) + ", "
             + std::to_string(out.payRows) + ", " + std::to_string(out.notes) + ")";

@@ -13,8 +13,8 @@ struct BenchSizes {
 // What the generator left behind.
 struct BenchDatabase {
     QString path;
-    bool reused = false;      // the file already held a complete database of these sizes
-    double seconds = 0;       // time spent generating (0 when reused)
+    bool reused = false; // the file already held a complete database of these sizes
+    double seconds = 0;  // time spent generating (0 when reused)
     // Rows of the dependent tables, whose counts follow from the employees.
     std::int64_t jobs = 0;
     std::int64_t payRows = 0;

@@ -174,7 +174,7 @@ Drawn ProgramGraph(Answers& answers)
 // replaced, as the program replaces its last graph.
 class BareBars : public QWidget {
 public:
-    BareBars(QStringList labels, QList<double> values) : m_labels(std::move(labels)), m_values(std::move(values)) {}
+    BareBars(QStringList labels, QList<double> values) : m_labels(std::move(labels)), m_values(std::move(values)) { }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -309,7 +309,8 @@ int main(int argc, char** argv)
                          "kestro_graph_bench: the graph shows %d bars and %lld names in its legend, the bare chart %d and "
                          "%lld, of %d; the program said \"%s\", the bare side \"%s\"\n",
                          ours.shown.categories, qlonglong(ours.shown.legend.size()), theirs.shown.categories,
-                         qlonglong(theirs.shown.legend.size()), shown, qPrintable(ours.shown.said), qPrintable(theirs.shown.said));
+                         qlonglong(theirs.shown.legend.size()), shown, qPrintable(ours.shown.said),
+                         qPrintable(theirs.shown.said));
             sameWork = false;
         }
     }

@@ -212,8 +212,9 @@ bool BenchSize(const BenchSizes& sizes, const QString& folder, int rounds, QMap<
                 },
                 [&] { undo.Undo(); }, [&] { undo.UndoBare(); });
             // The checks' share of the bare side: the same writes with and without them, both bare.
-            const TurnTimes checks = TimeInTurns(rounds, [&] { WriteBare(db, writes); }, [&] { WriteBare(db, unchecked); },
-                                                 [&] { undo.UndoBare(); }, [&] { undo.UndoBare(); });
+            const TurnTimes checks = TimeInTurns(
+                rounds, [&] { WriteBare(db, writes); }, [&] { WriteBare(db, unchecked); }, [&] { undo.UndoBare(); },
+                [&] { undo.UndoBare(); });
             if (bareChanged != qint64(2 * changed) || bareFound != 0) {
                 std::fprintf(stderr, "kestro_pay_bench: %s: the bare writes changed %lld rows, the change %zu\n",
                              qPrintable(b.name), qlonglong(bareChanged), 2 * changed);

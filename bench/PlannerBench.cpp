@@ -181,7 +181,8 @@ int main(int argc, char** argv)
         const SqliteStatementCounter counter(SqliteHandleOf(db.Handle()));
         CPeriodLines lines;
         lines.SetStartMonth(1);
-        LoadPlannerLines(db, query, QStringLiteral("<<ALL>>"), QStringLiteral("<<ALL>>"), QDate(2030, 1, 1), QDate(2030, 12, 31), lines);
+        LoadPlannerLines(db, query, QStringLiteral("<<ALL>>"), QStringLiteral("<<ALL>>"), QDate(2030, 1, 1), QDate(2030, 12, 31),
+                         lines);
         const int statements = counter.Count();
         // A whole drawing of the screen, and the strip of 40 pixels a scroll step exposes.
         CPlannerPicture picture;

@@ -562,8 +562,7 @@ int RunSession(const QString& dataSource)
         const PreviewTimes times = TimePreview(*view);
         if (times.pages <= 0)
             return 1;
-        std::printf("session window %d: %.6f %.6f %d %.6f\n", window, times.written, times.stall, times.pages,
-                    times.stallCpu);
+        std::printf("session window %d: %.6f %.6f %d %.6f\n", window, times.written, times.stall, times.pages, times.stallCpu);
         std::fflush(stdout);
         frame.CloseAll();
     }
@@ -679,12 +678,13 @@ int main(int argc, char** argv)
                        "Print to File of the report."));
     parser.addOption(fileEndsOption);
     const QCommandLineOption cancelAfterOption(
-        QStringLiteral("cancel-after"), QStringLiteral("With --file-ends: cancel the print after this many pages (half the report's: 0)."),
+        QStringLiteral("cancel-after"),
+        QStringLiteral("With --file-ends: cancel the print after this many pages (half the report's: 0)."),
         QStringLiteral("pages"), QStringLiteral("0"));
     parser.addOption(cancelAfterOption);
-    const QCommandLineOption backendsOption(QStringLiteral("backends"),
-                                            QStringLiteral("Only these backends, by name, comma-separated (SQLite,ODBC,PostgreSQL)."),
-                                            QStringLiteral("names"));
+    const QCommandLineOption backendsOption(
+        QStringLiteral("backends"), QStringLiteral("Only these backends, by name, comma-separated (SQLite,ODBC,PostgreSQL)."),
+        QStringLiteral("names"));
     parser.addOption(backendsOption);
     const std::optional<BenchSizesRun> run = ParseSizesCommandLine(parser, "kestro_preview_bench", QStringLiteral("2000"), 3);
     if (!run)

@@ -229,16 +229,16 @@ struct QuilloBenchField {
     const char* table;
     const char* caption;
 };
-constexpr QuilloBenchField kQuilloBenchFields[] = {{"[KeyFields]", "Employee ID"},    {"[KeyFields]", "Surname"},
-                                                   {"[KeyFields]", "First Name"},     {"[Personal]", "Date of Birth"},
-                                                   {"[KeyFields]", "Department"},     {"[Personal]", "Sex"}};
+constexpr QuilloBenchField kQuilloBenchFields[] = {{"[KeyFields]", "Employee ID"}, {"[KeyFields]", "Surname"},
+                                                   {"[KeyFields]", "First Name"},  {"[Personal]", "Date of Birth"},
+                                                   {"[KeyFields]", "Department"},  {"[Personal]", "Sex"}};
 
 // A double-click on a field of its table's window; false when the window or the field is not there.
 bool ChooseQuilloField(quillo::CMainFrame& frame, const QuilloBenchField& field)
 {
     quillo::CTableWnd* window = frame.GetFieldView()->FindTableWindow(QString::fromLatin1(field.table));
-    const auto found = window ? window->List()->findItems(QString::fromLatin1(field.caption), Qt::MatchExactly)
-                              : QList<QListWidgetItem*>();
+    const auto found =
+        window ? window->List()->findItems(QString::fromLatin1(field.caption), Qt::MatchExactly) : QList<QListWidgetItem*>();
     if (found.isEmpty())
         return false;
     window->List()->setCurrentItem(found[0]);
@@ -300,8 +300,8 @@ void TimeCommandsOverAResult(const QuilloBenchBackend& backend, int employees)
         CModalDriver::Push([](CDialog& dialog) {
             auto* list = dialog.Item<QListWidget>(quillo::CInsertTablesDlg::IDC_TABLES);
             for (const char* caption : {"Key Fields", "Personal Details"})
-                for (QListWidgetItem* item : list ? list->findItems(QString::fromLatin1(caption), Qt::MatchExactly)
-                                                  : QList<QListWidgetItem*>()) {
+                for (QListWidgetItem* item :
+                     list ? list->findItems(QString::fromLatin1(caption), Qt::MatchExactly) : QList<QListWidgetItem*>()) {
                     list->setCurrentItem(item);
                     emit list->itemDoubleClicked(item);
                 }
@@ -349,9 +349,10 @@ void TimeCommandsOverAResult(const QuilloBenchBackend& backend, int employees)
     });
     // Open Template over a result: the saved query opened and run again first.
     Pause chooser, loaded;
-    if (!OpenTemplateAsAPerson(frame, saved, &chooser, &loaded) || grid.GetColCount() != int(std::size(kQuilloBenchFields)) ||
-        !run()) {
-        std::fprintf(stderr, "kestro_quillo_bench: %s: the saved template could not be opened and run\n", qPrintable(backend.name));
+    if (!OpenTemplateAsAPerson(frame, saved, &chooser, &loaded) || grid.GetColCount() != int(std::size(kQuilloBenchFields))
+        || !run()) {
+        std::fprintf(stderr, "kestro_quillo_bench: %s: the saved template could not be opened and run\n",
+                     qPrintable(backend.name));
         return;
     }
     chooser = loaded = Pause();
@@ -542,7 +543,8 @@ std::optional<QuilloBareTarget> FindQuilloBareTarget(const QuilloBenchBackend& b
             sqlite3_int64 mapped = 0;
             sqlite3_file_control(lite, "main", SQLITE_FCNTL_MMAP_SIZE, &mapped);
             const char* file = sqlite3_db_filename(lite, "main");
-            target = QuilloBareTarget{QStringLiteral("sqlite"), QString::fromUtf8(file ? file : ""), db->Translate(st.sql), mapped};
+            target =
+                QuilloBareTarget{QStringLiteral("sqlite"), QString::fromUtf8(file ? file : ""), db->Translate(st.sql), mapped};
         } else if (db && PgHandleOf(db->Handle())) {
             target = QuilloBareTarget{QStringLiteral("pg"), backend.dataSource,
                                       QString::fromUtf8(CPgReader::NumberPlaceholders(db->Translate(st.sql))), 0};
@@ -705,7 +707,8 @@ int main(int argc, char** argv)
                                               QStringLiteral("The bytes of its SQLite file the bare session maps."),
                                               QStringLiteral("bytes"));
     parser.addOptions({bareOption, bareSqlOption, bareMappedOption});
-    const std::optional<BenchSizesRun> run = ParseSizesCommandLine(parser, "kestro_quillo_bench", QStringLiteral("20000,200000"), 5);
+    const std::optional<BenchSizesRun> run =
+        ParseSizesCommandLine(parser, "kestro_quillo_bench", QStringLiteral("20000,200000"), 5);
     if (!run)
         return 1;
     if (parser.isSet(sessionOption) && parser.isSet(bareOption))

@@ -27,10 +27,10 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
-#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -191,11 +191,21 @@ public:
         int texts = 0, longs = 0, ints = 0, doubles = 0, bools = 0;
         for (const BoundColumn& c : columns) {
             switch (c.kind) {
-            case FieldKind::Long: m_slot.push_back(longs++); break;
-            case FieldKind::Int: m_slot.push_back(ints++); break;
-            case FieldKind::Double: m_slot.push_back(doubles++); break;
-            case FieldKind::Bool: m_slot.push_back(bools++); break;
-            default: m_slot.push_back(texts++); break;
+            case FieldKind::Long:
+                m_slot.push_back(longs++);
+                break;
+            case FieldKind::Int:
+                m_slot.push_back(ints++);
+                break;
+            case FieldKind::Double:
+                m_slot.push_back(doubles++);
+                break;
+            case FieldKind::Bool:
+                m_slot.push_back(bools++);
+                break;
+            default:
+                m_slot.push_back(texts++);
+                break;
             }
         }
         m_texts.resize(texts);
@@ -221,10 +231,18 @@ public:
         for (std::size_t i = 0; i < m_columns.size(); ++i) {
             const int slot = m_slot[i];
             switch (m_columns[i].kind) {
-            case FieldKind::Long: mix(static_cast<std::uint64_t>(m_longs[slot])); break;
-            case FieldKind::Int: mix(static_cast<std::uint64_t>(m_ints[slot])); break;
-            case FieldKind::Double: mix(std::bit_cast<std::uint64_t>(m_doubles[slot])); break;
-            case FieldKind::Bool: mix(m_bools[slot] ? 1 : 2); break;
+            case FieldKind::Long:
+                mix(static_cast<std::uint64_t>(m_longs[slot]));
+                break;
+            case FieldKind::Int:
+                mix(static_cast<std::uint64_t>(m_ints[slot]));
+                break;
+            case FieldKind::Double:
+                mix(std::bit_cast<std::uint64_t>(m_doubles[slot]));
+                break;
+            case FieldKind::Bool:
+                mix(m_bools[slot] ? 1 : 2);
+                break;
             default: {
                 const QString& s = m_texts[slot];
                 const qsizetype n = s.size();
@@ -249,7 +267,7 @@ private:
 // A record set over one table that binds the given columns to a RowValues.
 class BoundSet : public CRecordset {
 public:
-    BoundSet(CDatabase* db, QString table, RowValues& row) : CRecordset(db), m_table(std::move(table)), m_row(row) {}
+    BoundSet(CDatabase* db, QString table, RowValues& row) : CRecordset(db), m_table(std::move(table)), m_row(row) { }
     QString GetDefaultSQL() override { return m_table; }
     void DoFieldExchange(CFieldExchange* pFX) override
     {
@@ -257,14 +275,27 @@ public:
         for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
             const QLatin1StringView name(columns[i].name);
             switch (columns[i].kind) {
-            case FieldKind::Text: RFX_Text(pFX, name, m_row.Text(i)); break;
-            case FieldKind::Long: RFX_Long(pFX, name, m_row.Long(i)); break;
-            case FieldKind::Int: RFX_Int(pFX, name, m_row.Int(i)); break;
-            case FieldKind::Double: RFX_Double(pFX, name, m_row.Double(i)); break;
-            case FieldKind::Bool: RFX_Bool(pFX, name, m_row.Bool(i)); break;
+            case FieldKind::Text:
+                RFX_Text(pFX, name, m_row.Text(i));
+                break;
+            case FieldKind::Long:
+                RFX_Long(pFX, name, m_row.Long(i));
+                break;
+            case FieldKind::Int:
+                RFX_Int(pFX, name, m_row.Int(i));
+                break;
+            case FieldKind::Double:
+                RFX_Double(pFX, name, m_row.Double(i));
+                break;
+            case FieldKind::Bool:
+                RFX_Bool(pFX, name, m_row.Bool(i));
+                break;
             case FieldKind::Date:
-            case FieldKind::LongText: pFX->Bind(name, columns[i].kind, &m_row.Text(i)); break;
-            case FieldKind::Binary: break;
+            case FieldKind::LongText:
+                pFX->Bind(name, columns[i].kind, &m_row.Text(i));
+                break;
+            case FieldKind::Binary:
+                break;
             }
         }
     }
@@ -283,7 +314,10 @@ struct Pass {
 
 using Clock = std::chrono::steady_clock;
 
-double Millis(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+double Millis(Clock::time_point from)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
 
 double ThreadCpuMs()
 {
@@ -306,7 +340,10 @@ void Stop(Pass& pass, const Started& start)
     pass.cpuMs = ThreadCpuMs() - start.cpu;
 }
 
-std::uint64_t Combine(std::uint64_t total, std::uint64_t row) { return total * 31 + row; }
+std::uint64_t Combine(std::uint64_t total, std::uint64_t row)
+{
+    return total * 31 + row;
+}
 
 Pass ReadWithRecordset(CDatabase& db, const QString& table, std::span<const BoundColumn> columns, QString* sql = nullptr)
 {
@@ -344,11 +381,20 @@ std::int64_t OwnSize(CDatabase& db, const QString& table, std::span<const BoundC
         for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
             switch (columns[i].kind) {
             case FieldKind::Long:
-            case FieldKind::Double: bytes += 8; break;
-            case FieldKind::Int: bytes += 4; break;
-            case FieldKind::Bool: bytes += 1; break;
-            case FieldKind::Binary: break;
-            default: bytes += QStringView(row.Text(i)).toUtf8().size(); break;
+            case FieldKind::Double:
+                bytes += 8;
+                break;
+            case FieldKind::Int:
+                bytes += 4;
+                break;
+            case FieldKind::Bool:
+                bytes += 1;
+                break;
+            case FieldKind::Binary:
+                break;
+            default:
+                bytes += QStringView(row.Text(i)).toUtf8().size();
+                break;
             }
         }
     }
@@ -405,11 +451,20 @@ Pass ReadBare(sqlite3* db, const QByteArray& sql, std::span<const BoundColumn> c
         for (int i = 0; i < n; ++i) {
             const FieldKind kind = columns[i].kind;
             switch (kind) {
-            case FieldKind::Long: row.Long(i) = static_cast<long>(sqlite3_column_int64(stmt, i)); break;
-            case FieldKind::Int: row.Int(i) = sqlite3_column_int(stmt, i); break;
-            case FieldKind::Double: row.Double(i) = sqlite3_column_double(stmt, i); break;
-            case FieldKind::Bool: row.Bool(i) = sqlite3_column_int(stmt, i) != 0; break;
-            case FieldKind::Binary: break;
+            case FieldKind::Long:
+                row.Long(i) = static_cast<long>(sqlite3_column_int64(stmt, i));
+                break;
+            case FieldKind::Int:
+                row.Int(i) = sqlite3_column_int(stmt, i);
+                break;
+            case FieldKind::Double:
+                row.Double(i) = sqlite3_column_double(stmt, i);
+                break;
+            case FieldKind::Bool:
+                row.Bool(i) = sqlite3_column_int(stmt, i) != 0;
+                break;
+            case FieldKind::Binary:
+                break;
             default: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
                 ConvertText(kind, text, text ? sqlite3_column_bytes(stmt, i) : 0, row.Text(i));
@@ -438,11 +493,20 @@ Pass ReadBareRows(Rows& rows, std::span<const BoundColumn> columns)
         for (int i = 0; i < n; ++i) {
             const FieldKind kind = columns[i].kind;
             switch (kind) {
-            case FieldKind::Long: row.Long(i) = static_cast<long>(rows.Int(i)); break;
-            case FieldKind::Int: row.Int(i) = static_cast<int>(rows.Int(i)); break;
-            case FieldKind::Bool: row.Bool(i) = rows.Int(i) != 0; break;
-            case FieldKind::Double: row.Double(i) = rows.Double(i); break;
-            case FieldKind::Binary: break;
+            case FieldKind::Long:
+                row.Long(i) = static_cast<long>(rows.Int(i));
+                break;
+            case FieldKind::Int:
+                row.Int(i) = static_cast<int>(rows.Int(i));
+                break;
+            case FieldKind::Bool:
+                row.Bool(i) = rows.Int(i) != 0;
+                break;
+            case FieldKind::Double:
+                row.Double(i) = rows.Double(i);
+                break;
+            case FieldKind::Binary:
+                break;
             default: {
                 const std::string_view text = rows.Bytes(i);
                 ConvertText(kind, rows.IsNull(i) ? nullptr : text.data(), qsizetype(text.size()), row.Text(i));
@@ -552,10 +616,17 @@ Pass ReadBareHeldRows(Rows& rows, std::span<const BoundColumn> columns, int offs
             switch (columns[i].kind) {
             case FieldKind::Long:
             case FieldKind::Int:
-            case FieldKind::Bool: held.Whole(rows.Int(c)); break;
-            case FieldKind::Double: held.Fraction(rows.Double(c)); break;
-            case FieldKind::Binary: break;
-            default: held.Text(rows.Bytes(c)); break;
+            case FieldKind::Bool:
+                held.Whole(rows.Int(c));
+                break;
+            case FieldKind::Double:
+                held.Fraction(rows.Double(c));
+                break;
+            case FieldKind::Binary:
+                break;
+            default:
+                held.Text(rows.Bytes(c));
+                break;
             }
         }
         held.RowDone();
@@ -584,7 +655,8 @@ Pass ReadBareHeldRows(Rows& rows, std::span<const BoundColumn> columns, int offs
                 std::memcpy(&row.Double(i), p, sizeof(double));
                 p += sizeof(double);
                 break;
-            case FieldKind::Binary: break;
+            case FieldKind::Binary:
+                break;
             default: {
                 std::uint32_t length = 0;
                 std::memcpy(&length, p, sizeof length);
@@ -665,8 +737,8 @@ Outcome Measure(Backend& backend, const QString& table, std::span<const BoundCol
     QList<double> recordsetMs, bareMs, snapshotMs, dynasetMs, bareSnapshotMs, bareDynasetMs;
     QList<double> recordsetCpu, bareCpu, snapshotCpu, dynasetCpu, bareSnapshotCpu, bareDynasetCpu;
     for (int run = 0; run < runs; ++run) {
-        const auto [a, b] = inTurn([&] { return ReadWithRecordset(*backend.db, table, columns); },
-                                   [&] { return backend.bare(utf8, columns); });
+        const auto [a, b] =
+            inTurn([&] { return ReadWithRecordset(*backend.db, table, columns); }, [&] { return backend.bare(utf8, columns); });
         const auto [s, bs] = inTurn([&] { return ReadHeld(*backend.db, table, columns, false, &out.snapshotBytes); },
                                     [&] { return backend.held(snapshotUtf8, columns, 0); });
         const auto [d, bd] = inTurn([&] { return ReadHeld(*backend.db, table, columns, true, &out.dynasetBytes); },
@@ -728,7 +800,8 @@ QByteArray ProcessorRatio(const Outcome& o, const Pass& program, const Pass& bar
 int Main()
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Times whole-table reads through record sets against each backend's bare client API."));
+    parser.setApplicationDescription(
+        QStringLiteral("Times whole-table reads through record sets against each backend's bare client API."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("employees"), QStringLiteral("Employees to generate (default 100000)."));
     parser.addPositionalArgument(QStringLiteral("absences"), QStringLiteral("Absence rows to generate (default 1000000)."));
@@ -737,10 +810,12 @@ int Main()
     const QCommandLineOption runs(QStringLiteral("runs"),
                                   QStringLiteral("Timed runs of each reader (default 3); the median counts."),
                                   QStringLiteral("n"), QStringLiteral("3"));
-    const QCommandLineOption rebuild(QStringLiteral("rebuild"), QStringLiteral("Generate the database again even when it exists."));
-    const QCommandLineOption postgres(QStringLiteral("postgres"),
-                                      QStringLiteral("PostgreSQL server to copy the rows to (default: $KESTRO_TEST_PG; none: skipped)."),
-                                      QStringLiteral("connection"));
+    const QCommandLineOption rebuild(QStringLiteral("rebuild"),
+                                     QStringLiteral("Generate the database again even when it exists."));
+    const QCommandLineOption postgres(
+        QStringLiteral("postgres"),
+        QStringLiteral("PostgreSQL server to copy the rows to (default: $KESTRO_TEST_PG; none: skipped)."),
+        QStringLiteral("connection"));
     parser.addOptions({quick, dir, runs, rebuild, postgres});
     parser.process(*QCoreApplication::instance());
 
@@ -799,7 +874,8 @@ int Main()
         std::printf("  PostgreSQL skipped: no server given (--postgres or KESTRO_TEST_PG)\n");
     } else {
         const auto copyStart = Clock::now();
-        const QString connection = PreparePostgres(server, path, sizes, {QStringLiteral("[Employee]"), QStringLiteral("[e-absence]")});
+        const QString connection =
+            PreparePostgres(server, path, sizes, {QStringLiteral("[Employee]"), QStringLiteral("[e-absence]")});
         std::printf("  PostgreSQL copy ready in %.1f s\n", Millis(copyStart) / 1000);
         Backend b{QStringLiteral("PostgreSQL"), QStringLiteral("libpq single row"), std::make_unique<CDatabase>(), {}, {}, {}};
         b.db->OpenPostgres(connection);
@@ -842,7 +918,8 @@ int Main()
             std::printf(" %11.2f", o.recordset.ms / bareSqliteEmployee);
         else
             std::printf(" %11s", "");
-        std::printf("  %s; %s%s\n", GoalVerdict(o.bare.ms > 0 ? o.recordset.ms / o.bare.ms : 0.0, ReadGoal(o.backend)).constData(),
+        std::printf("  %s; %s%s\n",
+                    GoalVerdict(o.bare.ms > 0 ? o.recordset.ms / o.bare.ms : 0.0, ReadGoal(o.backend)).constData(),
                     ProcessorRatio(o, o.recordset, o.bare).constData(), o.agree ? "" : "  READERS DISAGREE");
         agree = agree && o.agree;
     }
@@ -864,8 +941,10 @@ int Main()
                     qPrintable(o.backend), qPrintable(o.table), static_cast<long long>(o.snapshot.rows), o.snapshot.ms,
                     o.bareSnapshot.ms, snapshotRatio, o.dynaset.ms, o.bareDynaset.ms, dynasetRatio, own, snap,
                     own > 0 ? snap / own : 0.0, dyna, own > 0 ? dyna / own : 0.0,
-                    GoalVerdict(snapshotRatio, ReadGoal(o.backend)).constData(), GoalVerdict(dynasetRatio, ReadGoal(o.backend)).constData());
-        std::printf("%-11s %-12s %9s snapshot %s; dynaset %s\n", "", "", "", ProcessorRatio(o, o.snapshot, o.bareSnapshot).constData(),
+                    GoalVerdict(snapshotRatio, ReadGoal(o.backend)).constData(),
+                    GoalVerdict(dynasetRatio, ReadGoal(o.backend)).constData());
+        std::printf("%-11s %-12s %9s snapshot %s; dynaset %s\n", "", "", "",
+                    ProcessorRatio(o, o.snapshot, o.bareSnapshot).constData(),
                     ProcessorRatio(o, o.dynaset, o.bareDynaset).constData());
     }
     backends.clear();
@@ -873,7 +952,8 @@ int Main()
     for (const Outcome& o : outcomes) {
         const std::int64_t expected = o.table == QLatin1StringView("[Employee]") ? sizes.employees : sizes.absences;
         if (o.recordset.rows != expected) {
-            std::fprintf(stderr, "kestro_bench: %s %s does not hold the generated rows.\n", qPrintable(o.backend), qPrintable(o.table));
+            std::fprintf(stderr, "kestro_bench: %s %s does not hold the generated rows.\n", qPrintable(o.backend),
+                         qPrintable(o.table));
             return 1;
         }
     }

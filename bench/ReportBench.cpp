@@ -11,8 +11,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFile>
 #include <QDate>
+#include <QFile>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
@@ -78,8 +78,7 @@ public:
                 return;
             const QString heading = QStringLiteral(
                 "#C#Emp No ,Name                     ,Dept    ,Start Date ,Amount       ,Notes                    ,\n");
-            WriteText(file, TitleLines() + QStringLiteral("\n#E#Department: <<ALL>>\n#E#Location: <<ALL>>\n\n")
-                                + heading);
+            WriteText(file, TitleLines() + QStringLiteral("\n#E#Department: <<ALL>>\n#E#Location: <<ALL>>\n\n") + heading);
             file->SetY(2 * m_nTitleLineHeight + 2 * m_nSectionLineHeight + 2 * m_nLineHeight + m_nCaptionLineHeight);
             file->SetRepeatHeader(TitleLines() + QStringLiteral("\n\n") + heading,
                                   2 * m_nTitleLineHeight + 3 * m_nCaptionLineHeight);
@@ -93,10 +92,11 @@ public:
                 subTotal += row.amount;
                 total += row.amount;
                 file->BreakPageIfFull(m_nLineHeight, reserve);
-                WriteText(file, QStringLiteral("#L#%1~%2|%1Surname%2,Firstname|%3|%4|~%5|^%6|\n")
-                                    .arg(repeat)
-                                    .arg(row.employee)
-                                    .arg(row.department, row.started, FormatMoney(row.amount), row.note));
+                WriteText(file,
+                          QStringLiteral("#L#%1~%2|%1Surname%2,Firstname|%3|%4|~%5|^%6|\n")
+                              .arg(repeat)
+                              .arg(row.employee)
+                              .arg(row.department, row.started, FormatMoney(row.amount), row.note));
                 file->AddHeight(m_nLineHeight);
                 if (i % 50 == 49) {
                     file->BreakPageIfFull(m_nTotalLineHeight, reserve);
@@ -281,10 +281,12 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("rows"), QStringLiteral("Rows of the report."), QStringLiteral("n"), QStringLiteral("5000")});
+    parser.addOption(
+        {QStringLiteral("rows"), QStringLiteral("Rows of the report."), QStringLiteral("n"), QStringLiteral("5000")});
     parser.addOption({QStringLiteral("repeats"), QStringLiteral("Runs of each timing (the median is shown)."),
                       QStringLiteral("n"), QStringLiteral("5")});
-    parser.addOption({QStringLiteral("pdf"), QStringLiteral("Also keeps the whole preview as this PDF."), QStringLiteral("file")});
+    parser.addOption(
+        {QStringLiteral("pdf"), QStringLiteral("Also keeps the whole preview as this PDF."), QStringLiteral("file")});
     parser.process(app);
     const int rows = parser.value(QStringLiteral("rows")).toInt();
     const int repeats = std::max(1, parser.value(QStringLiteral("repeats")).toInt());
@@ -337,8 +339,20 @@ int main(int argc, char** argv)
         view.PrintPage(&dc, &info);
     };
     const int early = std::min(2, pages);
-    const double earlyPage = TimeMs([&] { for (int k = 0; k < 20; ++k) drawPage(early); }, repeats) / 20;
-    const double lastPage = TimeMs([&] { for (int k = 0; k < 20; ++k) drawPage(pages); }, repeats) / 20;
+    const double earlyPage = TimeMs(
+                                 [&] {
+                                     for (int k = 0; k < 20; ++k)
+                                         drawPage(early);
+                                 },
+                                 repeats)
+        / 20;
+    const double lastPage = TimeMs(
+                                [&] {
+                                    for (int k = 0; k < 20; ++k)
+                                        drawPage(pages);
+                                },
+                                repeats)
+        / 20;
 
     // Every page printed to PDF, against the bare QPainter PDF of the same rows; interleaved.
     const QString allPdf = dir.filePath(QStringLiteral("all.pdf"));
@@ -405,15 +419,17 @@ int main(int argc, char** argv)
     std::printf("draw page %-5d                      %8.2f ms\n", early, earlyPage);
     // The last page costs what an early one does, within the growth every size is held to.
     std::printf("draw page %-5d (the last)           %8.2f ms   ratio to page %d: %.2f %s\n", pages, lastPage, early,
-                earlyPage > 0 ? lastPage / earlyPage : 0.0, GoalVerdict(earlyPage > 0 ? lastPage / earlyPage : 0.0, 1.5).constData());
+                earlyPage > 0 ? lastPage / earlyPage : 0.0,
+                GoalVerdict(earlyPage > 0 ? lastPage / earlyPage : 0.0, 1.5).constData());
     std::printf("print every page to PDF:             %8.1f ms\n", allPages);
     // Printing is held to the layout's goal against a bare QPainter, as the staff reports' is.
-    std::printf("  bare QPainter PDF of the same rows:%8.1f ms   ratio: %.2f %s\n", bareAll, bareAll > 0 ? allPages / bareAll : 0.0,
-                GoalVerdict(bareAll > 0 ? allPages / bareAll : 0.0, 2.0).constData());
+    std::printf("  bare QPainter PDF of the same rows:%8.1f ms   ratio: %.2f %s\n", bareAll,
+                bareAll > 0 ? allPages / bareAll : 0.0, GoalVerdict(bareAll > 0 ? allPages / bareAll : 0.0, 2.0).constData());
     std::printf("export: write and convert to a file: %8.1f ms\n", exportTime);
     std::printf("  of which the conversion:           %8.1f ms\n", convert);
     std::printf("  bare CSV writer of the same rows:  %8.1f ms   ratio: %.2f %s\n", bareExport,
-                bareExport > 0 ? exportTime / bareExport : 0.0, GoalVerdict(bareExport > 0 ? exportTime / bareExport : 0.0, 1.5).constData());
+                bareExport > 0 ? exportTime / bareExport : 0.0,
+                GoalVerdict(bareExport > 0 ? exportTime / bareExport : 0.0, 1.5).constData());
     if (wholePreview > 0)
         std::printf("whole preview (%d pages) to PDF:    %8.1f ms\n", pages, wholePreview);
     std::printf("export file: %lld bytes, bare file: %lld bytes\n", static_cast<long long>(QFile(exported).size()),

@@ -104,7 +104,8 @@ int Main()
                                            QStringLiteral("Run one session on the data source (the rounds' own)."),
                                            QStringLiteral("source"));
     parser.addOption(sessionOption);
-    const std::optional<BenchSizesRun> run = ParseSizesCommandLine(parser, "kestro_signon_bench", QStringLiteral("20000,200000"), 5);
+    const std::optional<BenchSizesRun> run =
+        ParseSizesCommandLine(parser, "kestro_signon_bench", QStringLiteral("20000,200000"), 5);
     if (!run)
         return 1;
     if (parser.isSet(sessionOption))

@@ -204,9 +204,10 @@ void Seed(CDatabase& db, int employees)
         db.ExecuteSQL(u"INSERT INTO [v-dept] ([DeptCode]) VALUES (?)"_s, {DepartmentOf(d)});
     for (int id = 1; id <= employees; ++id) {
         const QVariantList key{qlonglong(id)};
-        db.ExecuteSQL(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [HolProfile], [holdays], [PayrollID], "
-                      "[IncludeInPayroll], [Left], [SecLevel], [DeptCode]) VALUES (?, ?, 'Ann', 'CAL', 25, ?, TRUE, FALSE, 0, ?)"_s,
-                      {qlonglong(id), u"Surname%1"_s.arg(id), u"P%1"_s.arg(id), DepartmentOf(id)});
+        db.ExecuteSQL(
+            u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [HolProfile], [holdays], [PayrollID], "
+            "[IncludeInPayroll], [Left], [SecLevel], [DeptCode]) VALUES (?, ?, 'Ann', 'CAL', 25, ?, TRUE, FALSE, 0, ?)"_s,
+            {qlonglong(id), u"Surname%1"_s.arg(id), u"P%1"_s.arg(id), DepartmentOf(id)});
         db.ExecuteSQL(u"INSERT INTO [Employee2] ([empid]) VALUES (?)"_s, key);
         db.ExecuteSQL(
             u"INSERT INTO [e-payhist] ([empid], [datefrom], [pay], [period]) VALUES (?, '2024-01-01', 25000, 'Monthly')"_s, key);
@@ -276,14 +277,14 @@ int RunUser(const QString& source, int user, int generation, int seconds, int em
         };
         const long empId = storedEmployee();
         const int pick = int(random.bounded(100));
-        kind = pick < 30   ? kBooking
-                            : pick < 35 ? kYearClose
-                            : pick < 50 ? kImport
-                            : pick < 68 ? kSave
-                            : pick < 80 ? kTypedId
-                            : pick < 88 ? kPayChange
-                            : pick < 89 ? kDelete
-                                        : kBooking;
+        kind = pick < 30 ? kBooking
+            : pick < 35  ? kYearClose
+            : pick < 50  ? kImport
+            : pick < 68  ? kSave
+            : pick < 80  ? kTypedId
+            : pick < 88  ? kPayChange
+            : pick < 89  ? kDelete
+                         : kBooking;
         try {
             switch (kind) {
             case kBooking: { // a holiday booked for one employee in the profile's latest year
@@ -334,16 +335,16 @@ int RunUser(const QString& source, int user, int generation, int seconds, int em
                         continue;
                     held << number;
                     // The file carries the dates the payroll holds: the latest pay and job rows.
-                    const QVariant payFrom = db.ScalarQuery(
-                        u"SELECT MAX([datefrom]) FROM [e-payhist] WHERE [empid] = ?"_s, {qlonglong(id)});
+                    const QVariant payFrom =
+                        db.ScalarQuery(u"SELECT MAX([datefrom]) FROM [e-payhist] WHERE [empid] = ?"_s, {qlonglong(id)});
                     const QVariant jobFrom =
                         db.ScalarQuery(u"SELECT MAX([datefrom]) FROM [e-jobs] WHERE [empid] = ?"_s, {qlonglong(id)});
                     lines << ImportLine('U', number, u"Upton"_s, FileDate(payFrom), 20000 + random.bounded(20000),
                                         FileDate(jobFrom));
                 }
                 lines.insert(int(random.bounded(lines.size() + 1)),
-                             ImportLine('N', u"S%1-%2-%3"_s.arg(user).arg(generation).arg(++made), u"Newman"_s,
-                                        u"01/01/2024"_s, 26000, u"01/01/2024"_s));
+                             ImportLine('N', u"S%1-%2-%3"_s.arg(user).arg(generation).arg(++made), u"Newman"_s, u"01/01/2024"_s,
+                                        26000, u"01/01/2024"_s));
                 CPayrollImportRun run(db, PayrollImportRights{{}, true, true, false});
                 run.TakeStarterIds(1);
                 if (const CResult begun = run.Begin(); !begun) {
@@ -365,9 +366,10 @@ int RunUser(const QString& source, int user, int generation, int seconds, int em
                 const CResult committed = run.Commit();
                 for (std::size_t i = 0; i < run.Results().size(); ++i)
                     if (run.Results()[i] != kImportApplied)
-                        tally.Said(kind, i < std::size_t(run.Details().size()) && !run.Details()[int(i)].isEmpty()
-                                             ? run.Details()[int(i)]
-                                             : ImportCodeText(run.Results()[i]));
+                        tally.Said(kind,
+                                   i < std::size_t(run.Details().size()) && !run.Details()[int(i)].isEmpty()
+                                       ? run.Details()[int(i)]
+                                       : ImportCodeText(run.Results()[i]));
                 if (!committed)
                     tally.Refused(kind, committed.Text(), committed.GetKind());
                 else if (run.ImportedCount() > 0)
@@ -460,8 +462,7 @@ int RunUser(const QString& source, int user, int generation, int seconds, int em
                 if (deleted.status == EmployeeDeleteResult::Status::Deleted)
                     tally.Wrote(kind);
                 else
-                    tally.Refused(kind, deleted.error,
-                                  deleted.locked ? CDBException::Kind::Locked : CDBException::Kind::General);
+                    tally.Refused(kind, deleted.error, deleted.locked ? CDBException::Kind::Locked : CDBException::Kind::General);
                 break;
             }
             case kKinds:
@@ -497,9 +498,9 @@ long Orphans(CDatabase& db, int* references)
                 matched << u"p.[%1] = c.[%2]"_s.arg(key.parentColumns[i], key.columns[i]);
             }
             const long found =
-                db.ScalarQuery(u"SELECT COUNT(*) FROM [%1] c WHERE %2 AND NOT EXISTS (SELECT 1 FROM [%3] p WHERE %4)"_s.arg(
-                                   table.name, present.join(u" AND "_s), CSchemaDefinition::PlainName(key.parent),
-                                   matched.join(u" AND "_s)))
+                db
+                    .ScalarQuery(u"SELECT COUNT(*) FROM [%1] c WHERE %2 AND NOT EXISTS (SELECT 1 FROM [%3] p WHERE %4)"_s.arg(
+                        table.name, present.join(u" AND "_s), CSchemaDefinition::PlainName(key.parent), matched.join(u" AND "_s)))
                     .toLongLong();
             ++*references;
             if (found > 0)
@@ -586,7 +587,7 @@ int main(int argc, char** argv)
     const int userCount = parser.value(users).toInt();
     std::vector<std::unique_ptr<QProcess>> processes;
     std::vector<QByteArray> outputs(static_cast<std::size_t>(userCount)); // what each running user printed so far
-    std::vector<QByteArray> ended;                           // what each user killed printed
+    std::vector<QByteArray> ended;                                        // what each user killed printed
     std::vector<int> generations(static_cast<std::size_t>(userCount), 0);
     for (int user = 1; user <= userCount; ++user)
         processes.push_back(startUser(user, 0, runFor));

@@ -121,14 +121,13 @@ int Traced(unsigned, void*, void* statement, void*)
 // title lines, the employee and the captions again.
 class BareAttendance {
 public:
-    explicit BareAttendance(const BareShape& shape) : m_shape(shape), m_text(BareBuffer(QString())) {}
+    explicit BareAttendance(const BareShape& shape) : m_shape(shape), m_text(BareBuffer(QString())) { }
 
     template <typename Rows>
     void Read(BareRole role, Rows& rows)
     {
         if (role != BareRole::AttendanceItems) {
-            while (rows.Next()) {
-            }
+            while (rows.Next()) { }
             return;
         }
         while (rows.Next())
@@ -539,8 +538,7 @@ public:
                 Employee(rows);
             break;
         default:
-            while (rows.Next()) {
-            }
+            while (rows.Next()) { }
             break;
         }
     }
@@ -550,17 +548,111 @@ public:
 private:
     // The employee columns, in the order the employee statement reads them.
     enum Column {
-        cId, cSurname, cFirstname, cStatus, cNochild, cNationality, cMiddle, cEthnic, cTitle, cReligion, cKnownAs, cDob,
-        cDisabled, cNIno, cRegdisno, cSex, cHomeadd1, cHomeadd2, cHomeadd3, cHomeadd4, cHomeadd5, cHomepost, cHometype,
-        cHomephone, cPortno, cHomeemail, cDrivlic, cLicno, cCarown, cCarregno, cNok1name, cNok1rel, cNok1add1, cNok1add2,
-        cNok1add3, cNok1add4, cNok1post, cNok1homeph, cNok1workph, cNok2name, cNok2rel, cNok2add1, cNok2add2, cNok2add3,
-        cNok2add4, cNok2post, cNok2homeph, cNok2workph, cDoctor, cSurgeryTel, cSurgeryAdd1, cSurgeryTel2, cSurgeryAdd2,
-        cSurgeryAdd3, cSurgeryPost, cMedicalNotes, cEmployee2, cDateemploy, cDeptCode, cHowrecruit, cLocCode, cRecruitCost,
-        cSecLevel, cEmploytype, cReportsTo, cHoldays, cIntextno, cCoemail, cFixedTermEnd, cWDSunday, cWDMonday, cWDTuesday,
-        cWDWednesday, cWDThursday, cWDFriday, cWDSaturday, cIncludeInPayroll, cPayrollID, cBankname, cBankadd1, cBankadd2,
-        cBankadd3, cBankadd4, cBankpost, cBanksort, cBankacc, cBankAccountName, cPensche, cPendateelig, cPendatejoin, cPhi,
-        cPhidetails, cPaidbonus, cPrp, cCocar, cCocarreg, cCocarmake, cPerspetrol, cCommission, cOtherbens, cLeft, cDateleft,
-        cLeavereas, cReemploy, cLeavenotes
+        cId,
+        cSurname,
+        cFirstname,
+        cStatus,
+        cNochild,
+        cNationality,
+        cMiddle,
+        cEthnic,
+        cTitle,
+        cReligion,
+        cKnownAs,
+        cDob,
+        cDisabled,
+        cNIno,
+        cRegdisno,
+        cSex,
+        cHomeadd1,
+        cHomeadd2,
+        cHomeadd3,
+        cHomeadd4,
+        cHomeadd5,
+        cHomepost,
+        cHometype,
+        cHomephone,
+        cPortno,
+        cHomeemail,
+        cDrivlic,
+        cLicno,
+        cCarown,
+        cCarregno,
+        cNok1name,
+        cNok1rel,
+        cNok1add1,
+        cNok1add2,
+        cNok1add3,
+        cNok1add4,
+        cNok1post,
+        cNok1homeph,
+        cNok1workph,
+        cNok2name,
+        cNok2rel,
+        cNok2add1,
+        cNok2add2,
+        cNok2add3,
+        cNok2add4,
+        cNok2post,
+        cNok2homeph,
+        cNok2workph,
+        cDoctor,
+        cSurgeryTel,
+        cSurgeryAdd1,
+        cSurgeryTel2,
+        cSurgeryAdd2,
+        cSurgeryAdd3,
+        cSurgeryPost,
+        cMedicalNotes,
+        cEmployee2,
+        cDateemploy,
+        cDeptCode,
+        cHowrecruit,
+        cLocCode,
+        cRecruitCost,
+        cSecLevel,
+        cEmploytype,
+        cReportsTo,
+        cHoldays,
+        cIntextno,
+        cCoemail,
+        cFixedTermEnd,
+        cWDSunday,
+        cWDMonday,
+        cWDTuesday,
+        cWDWednesday,
+        cWDThursday,
+        cWDFriday,
+        cWDSaturday,
+        cIncludeInPayroll,
+        cPayrollID,
+        cBankname,
+        cBankadd1,
+        cBankadd2,
+        cBankadd3,
+        cBankadd4,
+        cBankpost,
+        cBanksort,
+        cBankacc,
+        cBankAccountName,
+        cPensche,
+        cPendateelig,
+        cPendatejoin,
+        cPhi,
+        cPhidetails,
+        cPaidbonus,
+        cPrp,
+        cCocar,
+        cCocarreg,
+        cCocarmake,
+        cPerspetrol,
+        cCommission,
+        cOtherbens,
+        cLeft,
+        cDateleft,
+        cLeavereas,
+        cReemploy,
+        cLeavenotes
     };
     struct Job {
         QString from, to, position, periodText, shift, band, changeReason, notes;
@@ -1166,7 +1258,6 @@ private:
     std::array<std::unordered_map<qint64, QString>, size_t(BareRole::Employees) + 1> m_history;
 };
 
-
 // The same lines drawn by a bare QPainter: each line's text at its place, a new page at
 // each form feed.
 int DrawBare(const QString& report, const QString& path)
@@ -1318,15 +1409,17 @@ struct Backend {
     std::function<QByteArray(const QByteArray&)> translate;
 };
 
-
 // The report's bare writer over a backend's rows (`open`: a statement's rows).
 template <typename Open>
 qsizetype RunBare(const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file, Open open)
 {
     switch (shape.kind) {
-    case BareKind::HolidayDays: return RunBareSink<BareHolidayDays>(statements, shape, file, open);
-    case BareKind::Attendance: return RunBareWriter<BareAttendance>(statements, shape, file, open);
-    case BareKind::Details: return RunBareWriter<BareDetails>(statements, shape, file, open);
+    case BareKind::HolidayDays:
+        return RunBareSink<BareHolidayDays>(statements, shape, file, open);
+    case BareKind::Attendance:
+        return RunBareWriter<BareAttendance>(statements, shape, file, open);
+    case BareKind::Details:
+        return RunBareWriter<BareDetails>(statements, shape, file, open);
     case BareKind::Benefits:
         return RunBareStatementsA<BareBenefits>(statements, shape, file, open);
     case BareKind::CompanyCar:
@@ -1360,7 +1453,8 @@ qsizetype RunBare(const std::vector<QByteArray>& statements, const BareShape& sh
         return RunBareWriter<BareOpenEndedAbsences>(statements, shape, file, open);
     case BareKind::HolidayEmployees:
         return RunBareWriter<BareHolidayEmployees>(statements, shape, file, open);
-    default: return RunBareSink<BareText>(statements, shape, file, open);
+    default:
+        return RunBareSink<BareText>(statements, shape, file, open);
     }
 }
 
@@ -1374,7 +1468,9 @@ auto BareSqliteOpen()
 auto BareOdbcOpen()
 {
     SQLHDBC dbc = BareConnection::Of(*CAppDatabase::Get(false)).Odbc();
-    return [dbc, inBlock = BareOdbcInBlock(dbc)](const QByteArray& sql) { return std::make_unique<BareOdbcRows>(dbc, sql, inBlock); };
+    return [dbc, inBlock = BareOdbcInBlock(dbc)](const QByteArray& sql) {
+        return std::make_unique<BareOdbcRows>(dbc, sql, inBlock);
+    };
 }
 auto BarePgOpen()
 {
@@ -1541,13 +1637,15 @@ int main(int argc, char** argv)
     EndAtAnyMessage("kestro_staff_reports_bench");
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Interleaved runs of each side (default 3); the medians count."),
+    const QCommandLineOption runsOption(QStringLiteral("runs"),
+                                        QStringLiteral("Interleaved runs of each side (default 3); the medians count."),
                                         QStringLiteral("n"), QStringLiteral("3"));
-    const QCommandLineOption reportOption(QStringLiteral("report"), QStringLiteral("Only the reports whose name contains this text."),
-                                          QStringLiteral("name"));
+    const QCommandLineOption reportOption(
+        QStringLiteral("report"), QStringLiteral("Only the reports whose name contains this text."), QStringLiteral("name"));
     const QCommandLineOption noLayoutOption(QStringLiteral("no-layout"), QStringLiteral("Time the data phase only."));
     const QCommandLineOption postgresOption(
-        QStringLiteral("postgres"), QStringLiteral("PostgreSQL server to copy the rows to (default: $KESTRO_TEST_PG; none: skipped)."),
+        QStringLiteral("postgres"),
+        QStringLiteral("PostgreSQL server to copy the rows to (default: $KESTRO_TEST_PG; none: skipped)."),
         QStringLiteral("connection"));
     const QCommandLineOption sqliteCacheOption(
         QStringLiteral("sqlite-cache"),
@@ -1589,37 +1687,40 @@ int main(int argc, char** argv)
         db.ExecuteSQL(QStringLiteral("DELETE FROM [IdGiven] WHERE [KeyName] = ?"),
                       {QStringLiteral("[DiariedCourse].[DiariedCourseID]")});
         for (int k = 0; k < 4; ++k)
-            db.ExecuteSQL(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken], [Nar]) "
-                                         "SELECT [empid], 'CAL', '2023', date('2023-01-02', '+' || ([empid] % 60 + %1) || ' days'), "
-                                         "date('2023-01-02', '+' || ([empid] % 60 + %1 + [empid] % 5) || ' days'), [empid] % 5 + 1, "
-                                         "'Holiday narrative' FROM [Employee]")
-                              .arg(k * 80));
+            db.ExecuteSQL(
+                QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken], [Nar]) "
+                               "SELECT [empid], 'CAL', '2023', date('2023-01-02', '+' || ([empid] % 60 + %1) || ' days'), "
+                               "date('2023-01-02', '+' || ([empid] % 60 + %1 + [empid] % 5) || ' days'), [empid] % 5 + 1, "
+                               "'Holiday narrative' FROM [Employee]")
+                    .arg(k * 80));
         for (int k = 0; k < 10; ++k)
-            db.ExecuteSQL(QStringLiteral("INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], "
-                                         "[EndDate], [Duration]) VALUES (%1, 'C%1', 'Course %1', date('2023-02-01', '+%2 days'), "
-                                         "date('2023-02-01', '+%3 days'), 2)")
-                              .arg(k + 1)
-                              .arg(k * 20)
-                              .arg(k * 20 + 1));
+            db.ExecuteSQL(
+                QStringLiteral("INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], "
+                               "[EndDate], [Duration]) VALUES (%1, 'C%1', 'Course %1', date('2023-02-01', '+%2 days'), "
+                               "date('2023-02-01', '+%3 days'), 2)")
+                    .arg(k + 1)
+                    .arg(k * 20)
+                    .arg(k * 20 + 1));
         db.ExecuteSQL(QStringLiteral("INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) "
                                      "SELECT [empid] % 10 + 1, [empid], 'Booked' FROM [Employee]"));
         // Every code the employees hold is a department or location of its own table.
-        db.ExecuteSQL(QStringLiteral("INSERT INTO [v-dept] ([DeptCode], [DeptDesc]) SELECT DISTINCT [DeptCode], 'Department' FROM [Employee] "
-                                     "WHERE [DeptCode] <> '' AND [DeptCode] NOT IN (SELECT [DeptCode] FROM [v-dept])"));
-        db.ExecuteSQL(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc]) SELECT DISTINCT [LocCode], 'Location' FROM [Employee] "
-                                     "WHERE [LocCode] <> '' AND [LocCode] NOT IN (SELECT [LocCode] FROM [v-loc])"));
+        db.ExecuteSQL(QStringLiteral(
+            "INSERT INTO [v-dept] ([DeptCode], [DeptDesc]) SELECT DISTINCT [DeptCode], 'Department' FROM [Employee] "
+            "WHERE [DeptCode] <> '' AND [DeptCode] NOT IN (SELECT [DeptCode] FROM [v-dept])"));
+        db.ExecuteSQL(
+            QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc]) SELECT DISTINCT [LocCode], 'Location' FROM [Employee] "
+                           "WHERE [LocCode] <> '' AND [LocCode] NOT IN (SELECT [LocCode] FROM [v-loc])"));
     }
 
     std::vector<Backend> backends;
-    backends.push_back(
-        {"SQLite", path,
-         [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
-             return RunBare(statements, shape, file, BareSqliteOpen());
-         },
-         [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
-             return RunBareSink<BareReadAlone>(statements, shape, file, BareSqliteOpen());
-         },
-         [](const QByteArray& sql) { return sql; }});
+    backends.push_back({"SQLite", path,
+                        [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
+                            return RunBare(statements, shape, file, BareSqliteOpen());
+                        },
+                        [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
+                            return RunBareSink<BareReadAlone>(statements, shape, file, BareSqliteOpen());
+                        },
+                        [](const QByteArray& sql) { return sql; }});
     if (cacheComparison) {
         // The same pragmas reach the file through the ODBC driver's connection: SQLite alone
         // shows what they change.
@@ -1627,15 +1728,14 @@ int main(int argc, char** argv)
     } else if (const QString dsn = PrepareOdbcSource(folder, path); dsn.isEmpty()) {
         std::printf("ODBC skipped: the SQLite ODBC driver is not installed\n");
     } else {
-        backends.push_back(
-            {"ODBC", dsn,
-             [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
-                 return RunBare(statements, shape, file, BareOdbcOpen());
-             },
-             [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
-                 return RunBareSink<BareReadAlone>(statements, shape, file, BareOdbcOpen());
-             },
-             [](const QByteArray& sql) { return sql; }});
+        backends.push_back({"ODBC", dsn,
+                            [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
+                                return RunBare(statements, shape, file, BareOdbcOpen());
+                            },
+                            [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
+                                return RunBareSink<BareReadAlone>(statements, shape, file, BareOdbcOpen());
+                            },
+                            [](const QByteArray& sql) { return sql; }});
     }
     const QString server = parser.isSet(postgresOption) ? parser.value(postgresOption) : qEnvironmentVariable("KESTRO_TEST_PG");
     if (cacheComparison) {
@@ -1655,17 +1755,16 @@ int main(int argc, char** argv)
                              QStringLiteral("[e-hols]"), QStringLiteral("[DiariedCourse]"), QStringLiteral("[DelegatePlace]")},
                             QStringLiteral("reports"));
         std::printf("PostgreSQL copy ready in %.1f s\n", Seconds(copyStart));
-        backends.push_back(
-            {"PostgreSQL", connection,
-             [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
-                 return RunBare(statements, shape, file, BarePgOpen());
-             },
-             [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
-                 return RunBareSink<BareReadAlone>(statements, shape, file, BarePgOpen());
-             },
-             [](const QByteArray& sql) {
-                 return SqlDialect(SqlBackend::PostgreSQL).Translate(QString::fromUtf8(sql)).toUtf8();
-             }});
+        backends.push_back({"PostgreSQL", connection,
+                            [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
+                                return RunBare(statements, shape, file, BarePgOpen());
+                            },
+                            [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
+                                return RunBareSink<BareReadAlone>(statements, shape, file, BarePgOpen());
+                            },
+                            [](const QByteArray& sql) {
+                                return SqlDialect(SqlBackend::PostgreSQL).Translate(QString::fromUtf8(sql)).toUtf8();
+                            }});
     }
 
     BenchHost host;

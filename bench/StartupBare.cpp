@@ -389,8 +389,8 @@ int BareFirstWindow(CBareDatabase& db, const char* password, const QString& desc
     QMainWindow* main = windows.MainWindow();
     QDialog* signOn = windows.SignOn();
     if (!main || !signOn || windows.Unknown() > 0) {
-        std::fprintf(stderr, "%s: the description has no main window, no sign-on or %d widgets of kinds not known\n",
-                     kBareName, windows.Unknown());
+        std::fprintf(stderr, "%s: the description has no main window, no sign-on or %d widgets of kinds not known\n", kBareName,
+                     windows.Unknown());
         return 1;
     }
     // The sign-on answered once it asks: the user and the password typed, and its first button

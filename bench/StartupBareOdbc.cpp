@@ -25,7 +25,9 @@ void SayError(SQLSMALLINT kind, SQLHANDLE handle, const char* what)
 
 } // namespace
 
-CBareDatabase::CBareDatabase() : m_handles(new Handles) {}
+CBareDatabase::CBareDatabase() : m_handles(new Handles)
+{
+}
 
 CBareDatabase::~CBareDatabase()
 {
@@ -76,8 +78,8 @@ bool CBareDatabase::Run(const CStartupStatement& statement)
             break;
         case 't':
             lengths[i] = SQLLEN(v.text.size());
-            rc = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, SQLULEN(qMax<qsizetype>(1, v.text.size())), 0,
-                                  const_cast<char*>(v.text.constData()), lengths[i], &lengths[i]);
+            rc = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, SQLULEN(qMax<qsizetype>(1, v.text.size())),
+                                  0, const_cast<char*>(v.text.constData()), lengths[i], &lengths[i]);
             break;
         default:
             lengths[i] = SQL_NULL_DATA;
@@ -111,7 +113,8 @@ bool CBareDatabase::Run(const CStartupStatement& statement)
             // A long value comes in parts.
             while (SQL_SUCCEEDED(rc = SQLGetData(stmt, SQLUSMALLINT(c + 1), SQL_C_CHAR, buffer, sizeof buffer, &indicator))
                    && indicator != SQL_NULL_DATA) {
-                const SQLLEN got = indicator == SQL_NO_TOTAL || indicator >= SQLLEN(sizeof buffer) ? SQLLEN(sizeof buffer) - 1 : indicator;
+                const SQLLEN got =
+                    indicator == SQL_NO_TOTAL || indicator >= SQLLEN(sizeof buffer) ? SQLLEN(sizeof buffer) - 1 : indicator;
                 value.append(buffer, got);
                 if (rc != SQL_SUCCESS_WITH_INFO)
                     break;

@@ -35,7 +35,9 @@ struct CBareDatabase::Handles {
     PGconn* pg = nullptr;
 };
 
-CBareDatabase::CBareDatabase() : m_handles(new Handles) {}
+CBareDatabase::CBareDatabase() : m_handles(new Handles)
+{
+}
 
 CBareDatabase::~CBareDatabase()
 {
@@ -59,8 +61,8 @@ bool CBareDatabase::Run(const CStartupStatement& statement)
     std::vector<const char*> values;
     for (const CStartupStatement::Value& v : statement.values)
         values.push_back(v.kind == 'n' ? nullptr : v.text.constData());
-    PGresult* result = PQexecParams(m_handles->pg, sql.constData(), int(values.size()), nullptr, values.data(), nullptr,
-                                    nullptr, 0);
+    PGresult* result =
+        PQexecParams(m_handles->pg, sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
     const ExecStatusType status = PQresultStatus(result);
     const bool ok = status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
     if (ok) {

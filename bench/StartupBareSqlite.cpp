@@ -8,7 +8,9 @@ struct CBareDatabase::Handles {
     sqlite3* lite = nullptr;
 };
 
-CBareDatabase::CBareDatabase() : m_handles(new Handles) {}
+CBareDatabase::CBareDatabase() : m_handles(new Handles)
+{
+}
 
 CBareDatabase::~CBareDatabase()
 {

@@ -147,8 +147,7 @@ QList<QWidget*> Parts(QWidget* w)
     } else {
         for (QObject* child : w->children()) {
             auto* part = qobject_cast<QWidget*>(child);
-            if (part && !part->isWindow() && !part->objectName().startsWith(QLatin1String("qt_"))
-                && !part->inherits("QSizeGrip"))
+            if (part && !part->isWindow() && !part->objectName().startsWith(QLatin1String("qt_")) && !part->inherits("QSizeGrip"))
                 parts << part;
         }
     }
@@ -181,9 +180,8 @@ private:
         const QRect g = w->geometry();
         Line({QStringLiteral("W"), QString::number(id), QString::number(parent), StockClass(w),
               QString::number(parent >= 0 && w->isHidden() ? 0 : 1),
-              QString::number(w->testAttribute(Qt::WA_ForceDisabled) ? 0 : 1),
-              QString::number(g.x()), QString::number(g.y()), QString::number(g.width()), QString::number(g.height()),
-              WidgetText(w), extra});
+              QString::number(w->testAttribute(Qt::WA_ForceDisabled) ? 0 : 1), QString::number(g.x()), QString::number(g.y()),
+              QString::number(g.width()), QString::number(g.height()), WidgetText(w), extra});
         if (auto* combo = qobject_cast<QComboBox*>(w)) {
             QStringList items{QStringLiteral("C"), QString::number(id)};
             for (int i = 0; i < combo->count(); ++i)
@@ -192,8 +190,7 @@ private:
         }
         if (auto* view = qobject_cast<QAbstractItemView*>(w))
             Rows(view, id);
-        if (qobject_cast<QMenuBar*>(w) || qobject_cast<QMenu*>(w) || qobject_cast<QToolBar*>(w)
-            || qobject_cast<QMainWindow*>(w))
+        if (qobject_cast<QMenuBar*>(w) || qobject_cast<QMenu*>(w) || qobject_cast<QToolBar*>(w) || qobject_cast<QMainWindow*>(w))
             Actions(w, id);
         auto* tabs = qobject_cast<QTabWidget*>(w);
         const QList<QWidget*> parts = Parts(w);

@@ -87,8 +87,7 @@ public:
         description += DescribeStatements();
         QFile out(m_file);
         if (m_signOn.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(description) != description.size()) {
-            std::fprintf(stderr, "%s: the first window could not be described in %s\n", kStartupProgramName,
-                         qPrintable(m_file));
+            std::fprintf(stderr, "%s: the first window could not be described in %s\n", kStartupProgramName, qPrintable(m_file));
             return false;
         }
         return true;

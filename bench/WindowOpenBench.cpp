@@ -1179,10 +1179,9 @@ bool SameStatements(const Step& s)
 void Print(const Step& s)
 {
     const double p = Median(s.program), b = Median(s.bare);
-    const QByteArray mdi = s.bareMdi.isEmpty()
-        ? QByteArray("-")
-        : QByteArray::number(Median(s.bareMdi), 'f', 2) + " (" + QByteArray::number(p / Median(s.bareMdi), 'f', 2) + " " +
-            GoalVerdict(p / Median(s.bareMdi), kWindowOpenGoal) + ")";
+    const QByteArray mdi = s.bareMdi.isEmpty() ? QByteArray("-")
+                                               : QByteArray::number(Median(s.bareMdi), 'f', 2) + " ("
+            + QByteArray::number(p / Median(s.bareMdi), 'f', 2) + " " + GoalVerdict(p / Median(s.bareMdi), kWindowOpenGoal) + ")";
     const QByteArray statements = QByteArray::number(s.statements) + '/' + QByteArray::number(qulonglong(s.bareStatements));
     std::printf("%-34s %10.2f %10.2f %7.2f %-19s %11s %8d %9s   %s\n", qPrintable(s.name), p, b, b > 0 ? p / b : 0.0,
                 GoalVerdict(b > 0 ? p / b : 0.0, kWindowOpenGoal).constData(), statements.constData(), s.widgets,

@@ -5,9 +5,9 @@
 
 // A column as the program's schema declares it.
 struct CDeclaredColumn {
-    QString table;  // as declared, without brackets
-    QString name;   // as declared, without brackets
-    QString type;   // the schema type: TEXT(n), MEMO, DATE, LONG, INT, DOUBLE, MONEY, BOOL, BINARY
+    QString table; // as declared, without brackets
+    QString name;  // as declared, without brackets
+    QString type;  // the schema type: TEXT(n), MEMO, DATE, LONG, INT, DOUBLE, MONEY, BOOL, BINARY
     bool notNull = false;
 };
 

@@ -283,8 +283,8 @@ QSize CDesignerHost::ContentSize() const
 
 QRect CDesignerHost::PlacedFromStored(const QRect& stored) const
 {
-    return m_placeUnits.ToPixels(QRect(m_units.ToUnitsX(stored.x()), m_units.ToUnitsY(stored.y()), m_units.ToUnitsX(stored.width()),
-                                       m_units.ToUnitsY(stored.height())));
+    return m_placeUnits.ToPixels(QRect(m_units.ToUnitsX(stored.x()), m_units.ToUnitsY(stored.y()),
+                                       m_units.ToUnitsX(stored.width()), m_units.ToUnitsY(stored.height())));
 }
 
 QWidget* CDesignerHost::WindowOf(const CDynCtrlBase& control) const

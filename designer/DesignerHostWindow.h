@@ -7,8 +7,8 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 // Joins a window class (a dialog or a page built from a control table) to the user-field
 // host: the window's events go to the host's handlers, and controls are found among the

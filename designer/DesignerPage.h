@@ -16,14 +16,14 @@ public:
 
     // A right click that is not on a selected control in designer mode, or any right
     // click outside it.
-    virtual void OnRightClick() {}
+    virtual void OnRightClick() { }
     // Called each time the run-time controls have just been shown for run mode, before
     // UpdateData(FALSE).
-    virtual void ShowPageControls() {}
+    virtual void ShowPageControls() { }
 
 protected:
     // For pages that set their dialog id first and call InitDesigner themselves.
-    struct DeferDesigner {};
+    struct DeferDesigner { };
     CDesignerPage(const CDlgTemplate& dlgTemplate, DeferDesigner, QWidget* parent = nullptr);
 
     void ShowRunControls() override { ShowPageControls(); }

@@ -9,7 +9,7 @@ class QFont;
 // pixel (or unit), halves rounding up.
 class CDialogUnits {
 public:
-    constexpr CDialogUnits(int baseX, int baseY) : m_baseX(baseX), m_baseY(baseY) {}
+    constexpr CDialogUnits(int baseX, int baseY) : m_baseX(baseX), m_baseY(baseY) { }
 
     // The base units every stored layout is converted with: 6 x 13 pixels. Hosts place
     // their own controls with the same units so that a stored pixel position is exactly

@@ -94,7 +94,9 @@ bool IsVisibleStyle(unsigned style)
     return (style & WS_VISIBLE) != 0;
 }
 
-CTemplateControls::CTemplateControls(QWidget* host) : m_host(host) {}
+CTemplateControls::CTemplateControls(QWidget* host) : m_host(host)
+{
+}
 
 CTemplateControls::~CTemplateControls()
 {

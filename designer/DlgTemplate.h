@@ -14,9 +14,16 @@ class CDialogUnits;
 // control table gives them) and its place in dialog units.
 struct CDlgTemplateItem {
     CDlgTemplateItem() = default;
-    CDlgTemplateItem(int id, ControlKind kind, int x, int y, int cx, int cy, QString caption = QString(), ControlOptions options = {},
-                     CControlSpec::Factory factory = {})
-        : id(id), kind(kind), x(x), y(y), cx(cx), cy(cy), caption(std::move(caption)), options(options),
+    CDlgTemplateItem(int id, ControlKind kind, int x, int y, int cx, int cy, QString caption = QString(),
+                     ControlOptions options = {}, CControlSpec::Factory factory = {})
+        : id(id),
+          kind(kind),
+          x(x),
+          y(y),
+          cx(cx),
+          cy(cy),
+          caption(std::move(caption)),
+          options(options),
           factory(std::move(factory))
     {
     }

@@ -20,7 +20,7 @@ class CMaskEdit;
 // its own (the host finds that control by the descriptor's item id).
 class CDynCtrlBase {
 public:
-    explicit CDynCtrlBase(const CDynCtrlData& data) : m_data(data) {}
+    explicit CDynCtrlBase(const CDynCtrlData& data) : m_data(data) { }
     virtual ~CDynCtrlBase();
     CDynCtrlBase(const CDynCtrlBase&) = delete;
     CDynCtrlBase& operator=(const CDynCtrlBase&) = delete;

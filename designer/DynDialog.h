@@ -16,10 +16,10 @@ public:
     bool ValidateUserFields(bool save, bool useExternalSets);
 
     // A right click that is not on a selected control in designer mode.
-    virtual void OnRightClick() {}
+    virtual void OnRightClick() { }
     // Called each time the run-time controls have just been shown for run mode, before the
     // dialog's data is put into its controls.
-    virtual void ShowDialogControls() {}
+    virtual void ShowDialogControls() { }
 
 protected:
     void ShowRunControls() override { ShowDialogControls(); }

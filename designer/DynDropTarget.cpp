@@ -1,8 +1,8 @@
 #include "DynDropTarget.h"
 
-#include "framework/DesignerEvents.h"
 #include "DesignerState.h"
 #include "DynTracker.h"
+#include "framework/DesignerEvents.h"
 
 #include <QCoreApplication>
 #include <QMimeData>

@@ -242,7 +242,9 @@ CDynField EmptyField()
 
 } // namespace
 
-CDynODBC::CDynODBC(CDatabase* database) : CBaseSet(database) {}
+CDynODBC::CDynODBC(CDatabase* database) : CBaseSet(database)
+{
+}
 
 CDynODBC::~CDynODBC()
 {
@@ -282,7 +284,8 @@ void CDynODBC::PreBindFields()
     QSqlQuery query;
     if (dialect.Backend() == SqlBackend::PostgreSQL) {
         try {
-            query = m_pDatabase->Prepare(QStringLiteral("SELECT * FROM (") + statement + QStringLiteral(") AS kestro_describe LIMIT 0"), false);
+            query = m_pDatabase->Prepare(
+                QStringLiteral("SELECT * FROM (") + statement + QStringLiteral(") AS kestro_describe LIMIT 0"), false);
             m_pDatabase->Exec(query, m_params);
         } catch (const CDBException&) {
             query = m_pDatabase->Prepare(statement, false);

@@ -10,16 +10,45 @@
 
 // The driver's SQL data types of a described column.
 enum : short {
-    SQL_UNKNOWN_TYPE = 0, SQL_CHAR = 1, SQL_NUMERIC = 2, SQL_DECIMAL = 3, SQL_INTEGER = 4, SQL_SMALLINT = 5,
-    SQL_FLOAT = 6, SQL_REAL = 7, SQL_DOUBLE = 8, SQL_DATE = 9, SQL_TIME = 10, SQL_TIMESTAMP = 11, SQL_VARCHAR = 12,
-    SQL_TYPE_DATE = 91, SQL_TYPE_TIME = 92, SQL_TYPE_TIMESTAMP = 93, SQL_LONGVARCHAR = -1, SQL_BINARY = -2,
-    SQL_VARBINARY = -3, SQL_LONGVARBINARY = -4, SQL_BIGINT = -5, SQL_TINYINT = -6, SQL_BIT = -7,
+    SQL_UNKNOWN_TYPE = 0,
+    SQL_CHAR = 1,
+    SQL_NUMERIC = 2,
+    SQL_DECIMAL = 3,
+    SQL_INTEGER = 4,
+    SQL_SMALLINT = 5,
+    SQL_FLOAT = 6,
+    SQL_REAL = 7,
+    SQL_DOUBLE = 8,
+    SQL_DATE = 9,
+    SQL_TIME = 10,
+    SQL_TIMESTAMP = 11,
+    SQL_VARCHAR = 12,
+    SQL_TYPE_DATE = 91,
+    SQL_TYPE_TIME = 92,
+    SQL_TYPE_TIMESTAMP = 93,
+    SQL_LONGVARCHAR = -1,
+    SQL_BINARY = -2,
+    SQL_VARBINARY = -3,
+    SQL_LONGVARBINARY = -4,
+    SQL_BIGINT = -5,
+    SQL_TINYINT = -6,
+    SQL_BIT = -7,
 };
 
 // Type codes of a bound column: how it is stored and exchanged.
 enum DynType : int {
-    kDynUnsupported = 0, kDynBool = 1, kDynByte = 2, kDynInt = 3, kDynLong = 4, kDynSingle = 6, kDynDouble = 7,
-    kDynTime = 8, kDynBinary = 9, kDynText = 10, kDynLongBinary = 11, kDynDate = 15,
+    kDynUnsupported = 0,
+    kDynBool = 1,
+    kDynByte = 2,
+    kDynInt = 3,
+    kDynLong = 4,
+    kDynSingle = 6,
+    kDynDouble = 7,
+    kDynTime = 8,
+    kDynBinary = 9,
+    kDynText = 10,
+    kDynLongBinary = 11,
+    kDynDate = 15,
 };
 // The type code that binding gives a column of an SQL type (0: not bound).
 int DynTypeOf(short sqlType);
@@ -30,20 +59,20 @@ struct CDynValue {
     int i = 0;
     long l = 0;
     double d = 0;
-    QString s;       // text, long text and dates ("yyyy-mm-dd hh:mm:ss")
+    QString s; // text, long text and dates ("yyyy-mm-dd hh:mm:ss")
     QByteArray bytes;
 };
 
 // One result column.
 struct CDynField {
-    QString m_strName;        // inside square brackets
+    QString m_strName; // inside square brackets
     short m_nSQLType = SQL_UNKNOWN_TYPE;
     quint32 m_nPrecision = 0;
     short m_nScale = 0;
     short m_nNullable = 1;
-    void* m_pData = nullptr;  // the bound value; null for an unsupported column
+    void* m_pData = nullptr; // the bound value; null for an unsupported column
     int m_nType = kDynUnsupported;
-    int m_nColumn = 0;        // position in the result, from 0
+    int m_nColumn = 0; // position in the result, from 0
     // The table the column comes from (empty for an expression), and whether a long
     // column holds text rather than bytes.
     QString m_strTable;
@@ -109,8 +138,8 @@ private:
     QString m_strSQL;
     QString m_strConnect;
 
-    QString m_strOpenText;            // the text being opened
-    bool m_bSelectText = false;       // a whole SELECT, bound by position
-    std::vector<int> m_resultToField; // result position -> field index, -1 for a hidden column
+    QString m_strOpenText;                            // the text being opened
+    bool m_bSelectText = false;                       // a whole SELECT, bound by position
+    std::vector<int> m_resultToField;                 // result position -> field index, -1 for a hidden column
     std::vector<std::unique_ptr<CDynValue>> m_hidden; // storage of hidden columns bound by position
 };

@@ -18,13 +18,14 @@
 
 namespace {
 
-const QString kItemsHelp = QStringLiteral(
-    "Enter the list items that will appear in the list box. Enter CTRL+CARRIAGE RETURN at the end of each line, "
-    "including the last line. ");
+const QString kItemsHelp =
+    QStringLiteral("Enter the list items that will appear in the list box. Enter CTRL+CARRIAGE RETURN at the end of each line, "
+                   "including the last line. ");
 
-constexpr int kPage1Ids[] = {IDC_DYN_CAPTION, IDC_DYN_CAPTION_LABEL, IDC_DYN_MASK, IDC_DYN_MASK_LABEL, IDC_DYN_MULTILINE,
-                             IDC_DYN_CHAR, IDC_DYN_DATE, IDC_DYN_DECIMAL, IDC_DYN_ITEMS, IDC_DYN_ITEMS_LABEL,
-                             IDC_DYN_ITEMS_HELP, IDC_DYN_VISIBLE, IDC_DYN_TABORDER, IDC_DYN_TABORDER_LABEL};
+constexpr int kPage1Ids[] = {IDC_DYN_CAPTION,   IDC_DYN_CAPTION_LABEL, IDC_DYN_MASK,       IDC_DYN_MASK_LABEL,
+                             IDC_DYN_MULTILINE, IDC_DYN_CHAR,          IDC_DYN_DATE,       IDC_DYN_DECIMAL,
+                             IDC_DYN_ITEMS,     IDC_DYN_ITEMS_LABEL,   IDC_DYN_ITEMS_HELP, IDC_DYN_VISIBLE,
+                             IDC_DYN_TABORDER,  IDC_DYN_TABORDER_LABEL};
 
 } // namespace
 

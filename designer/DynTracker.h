@@ -34,8 +34,18 @@ class CDynTracker {
 public:
     enum Style : unsigned { none = 0, hatchedBorder = 0x2, resizeOutside = 0x40 };
     // Where a point lies on the frame.
-    enum Hit { hitNothing = -1, hitTopLeft = 0, hitTopRight = 1, hitBottomRight = 2, hitBottomLeft = 3, hitTop = 4,
-               hitRight = 5, hitBottom = 6, hitLeft = 7, hitMiddle = 8 };
+    enum Hit {
+        hitNothing = -1,
+        hitTopLeft = 0,
+        hitTopRight = 1,
+        hitBottomRight = 2,
+        hitBottomLeft = 3,
+        hitTop = 4,
+        hitRight = 5,
+        hitBottom = 6,
+        hitLeft = 7,
+        hitMiddle = 8
+    };
     static constexpr int kHandleSize = 6;
 
     CDynTracker() = default;

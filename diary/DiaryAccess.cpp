@@ -2,10 +2,10 @@
 
 #include "diary/DiaryRules.h"
 
-#include "session/UserSet.h"
 #include "framework/BaseWindows.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
+#include "session/UserSet.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -20,9 +20,14 @@ CDiaryAccessDlg::CDiaryAccessDlg(QWidget* parent) : CDialog(parent)
         {IDC_USER, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new QLabel(p); }},
         {-1, ControlKind::Group, QStringLiteral("&Access Granted To The Diaries Of:")},
         {IDC_DIARIES, ControlKind::ListBox, QString(), ControlOptions{.sort = true}},
-        {-1, ControlKind::Custom, QString(), {},
+        {-1,
+         ControlKind::Custom,
+         QString(),
+         {},
          [](QWidget* p) {
-             auto* text = new QLabel(QStringLiteral("The user being updated will be granted access to all the diaries in the list that are checked."), p);
+             auto* text = new QLabel(
+                 QStringLiteral("The user being updated will be granted access to all the diaries in the list that are checked."),
+                 p);
              text->setWordWrap(true);
              return text;
          }},

@@ -183,7 +183,8 @@ void CDiaryActionNotesPage::DoDataExchange(CDataExchange* pDX)
 
 // ---- the sheet ----------------------------------------------------------------------------------
 
-CDiaryActionSheet::CDiaryActionSheet(const QString& caption, QWidget* parent, int firstPage) : CPropertySheet(caption, parent, firstPage)
+CDiaryActionSheet::CDiaryActionSheet(const QString& caption, QWidget* parent, int firstPage)
+    : CPropertySheet(caption, parent, firstPage)
 {
     RegisterDiaryStrings();
     AddPage(&m_mainPage);

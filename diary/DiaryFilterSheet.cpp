@@ -2,8 +2,6 @@
 
 #include "diary/DiaryControls.h"
 
-#include "session/Session.h"
-#include "session/UserSet.h"
 #include "framework/CalendarDlg.h"
 #include "framework/DateText.h"
 #include "framework/MaskEdit.h"
@@ -11,6 +9,8 @@
 #include "lookups/SystemParameters.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "session/Session.h"
+#include "session/UserSet.h"
 
 #include <QComboBox>
 #include <QIntValidator>
@@ -23,7 +23,8 @@ namespace {
 // The entry of a sorted list: entries in order, case aside.
 void AddSorted(QComboBox* combo, QStringList entries)
 {
-    std::sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::sort(entries.begin(), entries.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     entries.removeDuplicates();
     combo->addItems(entries);
 }
@@ -40,7 +41,10 @@ CDiaryActionPersonnelFilterMainPage::CDiaryActionPersonnelFilterMainPage() : CPr
         {-1, ControlKind::Static, QStringLiteral("&User:")},
         {IDC_USER, ControlKind::ComboList},
         {-1, ControlKind::Static, QStringLiteral("&Employee ID:")},
-        {IDC_EMPLOYEE_ID, ControlKind::Custom, QString(), {},
+        {IDC_EMPLOYEE_ID,
+         ControlKind::Custom,
+         QString(),
+         {},
          [](QWidget* parent) {
              auto* edit = new QLineEdit(parent);
              edit->setValidator(new QIntValidator(0, 999999999, edit));
@@ -107,7 +111,10 @@ CDiaryActionPersonnelFilterDatePage::CDiaryActionPersonnelFilterDatePage() : CPr
         {IDC_END_PICK, ControlKind::Custom, QString(), {}, DiarySmallButton()},
         {IDC_NEXT, ControlKind::Radio, QStringLiteral("&For the next")},
         {-1, ControlKind::Static, QStringLiteral("days")},
-        {IDC_DAYS, ControlKind::Custom, QString(), {},
+        {IDC_DAYS,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* parent) {
              auto* spin = new QSpinBox(parent);
              spin->setRange(1, 366);

@@ -14,7 +14,13 @@ inline const QString kInvalidDateRange = QStringLiteral("Invalid Date Range.");
 // Dialog 526 "Criteria": whose diary, which action and employee, closed and overdue actions.
 class CDiaryActionPersonnelFilterMainPage : public CPropertyPage {
 public:
-    enum : int { IDC_ACTION = 1047, IDC_USER = 1032, IDC_EMPLOYEE_ID = 1142, IDC_INCLUDE_CLOSED = 1033, IDC_INCLUDE_OVERDUE = 1046 };
+    enum : int {
+        IDC_ACTION = 1047,
+        IDC_USER = 1032,
+        IDC_EMPLOYEE_ID = 1142,
+        IDC_INCLUDE_CLOSED = 1033,
+        IDC_INCLUDE_OVERDUE = 1046
+    };
     CDiaryActionPersonnelFilterMainPage();
 
     QString m_strAction;

@@ -154,7 +154,8 @@ QueryParts DiaryQueryParts(const CDiaryFilter& f, const QDate& today)
     const bool end = !f.endDate.trimmed().isEmpty();
     if (start || end) {
         if (start) {
-            q.where += lead() + u'(' + (f.includeOverdue ? QStringLiteral("(") : QString()) + Column("ActionDate") + QStringLiteral(" >= ?");
+            q.where += lead() + u'(' + (f.includeOverdue ? QStringLiteral("(") : QString()) + Column("ActionDate")
+                + QStringLiteral(" >= ?");
             q.params << StoredDate(f.startDate);
         }
         if (end) {
@@ -165,14 +166,16 @@ QueryParts DiaryQueryParts(const CDiaryFilter& f, const QDate& today)
             q.where += u')';
         }
         if (f.includeOverdue) {
-            q.where += QStringLiteral(" OR (") + Column("ActionDate") + QStringLiteral(" < ? AND ") + Column("Status") + QStringLiteral(" = FALSE))");
+            q.where += QStringLiteral(" OR (") + Column("ActionDate") + QStringLiteral(" < ? AND ") + Column("Status")
+                + QStringLiteral(" = FALSE))");
             q.params << DbDate::OfDay(today);
         }
     }
     static const char* const orderColumns[] = {"ActionDate", "ActionTime", "ActionType", "UserID", "EmpID", "Status"};
     const int sort = f.sortColumn >= 1 && f.sortColumn <= 5 ? f.sortColumn : 0;
-    q.order = QStringLiteral(" ORDER BY ") + Column(orderColumns[sort]) + (f.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"))
-        + QStringLiteral(", ") + Column("ActionID") + QStringLiteral(" ASC");
+    q.order = QStringLiteral(" ORDER BY ") + Column(orderColumns[sort])
+        + (f.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")) + QStringLiteral(", ") + Column("ActionID")
+        + QStringLiteral(" ASC");
     return q;
 }
 
@@ -219,7 +222,8 @@ void RegisterDiaryStrings()
 {
     static const bool registered = [] {
         for (const CSystemActionKind& kind : SystemActionKinds())
-            RegisterStrings({{kind.stringId, QString::fromLatin1(kind.text)}, {kind.pageCaptionId, QString::fromLatin1(kind.pageCaption)}});
+            RegisterStrings(
+                {{kind.stringId, QString::fromLatin1(kind.text)}, {kind.pageCaptionId, QString::fromLatin1(kind.pageCaption)}});
         return true;
     }();
     Q_UNUSED(registered);
@@ -267,7 +271,8 @@ std::optional<CDiaryAction> LoadDiaryAction(long actionId, QString* error)
     CDiaryActionPersonnelSet set(CAppDatabase::Get(false));
     set.m_params = {Id(actionId)};
     try {
-        set.Open(CRecordset::snapshot, kTable + QStringLiteral(" WHERE ") + Column("ActionID") + QStringLiteral(" = ?"), CRecordset::readOnly);
+        set.Open(CRecordset::snapshot, kTable + QStringLiteral(" WHERE ") + Column("ActionID") + QStringLiteral(" = ?"),
+                 CRecordset::readOnly);
     } catch (const CDBException& e) {
         SetError(error, e.m_strError);
         return std::nullopt;
@@ -350,17 +355,20 @@ CDiaryList ReadDiaryList(const CDiaryFilter& filter, const QDate& today, const C
     const QString& access = accessFilter.sql;
     const QVariantList& accessParams = accessFilter.params;
     if (!access.isEmpty()) {
-        q.where += (q.where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + QStringLiteral("(") + Column("EmpID")
-            + QStringLiteral(" = 0 OR ") + Column("EmpID") + QStringLiteral(" IS NULL OR (") + access + QStringLiteral("))");
+        q.where += (q.where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + QStringLiteral("(")
+            + Column("EmpID") + QStringLiteral(" = 0 OR ") + Column("EmpID") + QStringLiteral(" IS NULL OR (") + access
+            + QStringLiteral("))");
         q.params += accessParams;
     }
-    const QString sql = QStringLiteral(
-                            "SELECT [Action_Diary_Personnel].[ActionID], [Action_Diary_Personnel].[UserID], "
-                            "[Action_Diary_Personnel].[ActionDate], [Action_Diary_Personnel].[ActionTime], [Action_Diary_Personnel].[EmpID], "
-                            "[Action_Diary_Personnel].[LookupDate], [Action_Diary_Personnel].[ActionType], [Action_Diary_Personnel].[NoteID], "
-                            "[Action_Diary_Personnel].[Status], [Action_Diary_Personnel].[Narrative], [Employee].[empid], [Employee].[Firstname], "
-                            "[Employee].[Surname] FROM [Action_Diary_Personnel] LEFT JOIN [Employee] ON [Employee].[empid] = "
-                            "[Action_Diary_Personnel].[EmpID]")
+    const QString sql =
+        QStringLiteral(
+            "SELECT [Action_Diary_Personnel].[ActionID], [Action_Diary_Personnel].[UserID], "
+            "[Action_Diary_Personnel].[ActionDate], [Action_Diary_Personnel].[ActionTime], [Action_Diary_Personnel].[EmpID], "
+            "[Action_Diary_Personnel].[LookupDate], [Action_Diary_Personnel].[ActionType], [Action_Diary_Personnel].[NoteID], "
+            "[Action_Diary_Personnel].[Status], [Action_Diary_Personnel].[Narrative], [Employee].[empid], "
+            "[Employee].[Firstname], "
+            "[Employee].[Surname] FROM [Action_Diary_Personnel] LEFT JOIN [Employee] ON [Employee].[empid] = "
+            "[Action_Diary_Personnel].[EmpID]")
         + q.where + q.order;
     CDiaryListSet set;
     set.m_params = q.params;
@@ -397,7 +405,8 @@ bool HasOpenDiaryActionsFor(const QString& initials)
 
 // ---- actions of a record -------------------------------------------------------------------------
 
-std::optional<CSqlText> BuildDeleteDiaryActions(long empId, const QString& lookupDisplayDate, unsigned actionStringId, long noteId)
+std::optional<CSqlText> BuildDeleteDiaryActions(long empId, const QString& lookupDisplayDate, unsigned actionStringId,
+                                                long noteId)
 {
     QString lookup = lookupDisplayDate.trimmed();
     if (!DisplayDateToDb(lookup))
@@ -445,8 +454,8 @@ int CountDiaryActions(const CDiaryActionRequest& request)
     const QString lookup = StoredDate(request.lookupDate);
     if (type.isEmpty() || request.empId == 0 || (notes ? request.noteId == 0 : lookup.isEmpty()))
         return 0;
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM [Action_Diary_Personnel] WHERE ") + Column("EmpID") + QStringLiteral(" = ? AND ")
-        + Column("ActionType") + QStringLiteral(" = ? AND ");
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM [Action_Diary_Personnel] WHERE ") + Column("EmpID")
+        + QStringLiteral(" = ? AND ") + Column("ActionType") + QStringLiteral(" = ? AND ");
     QVariantList params{Id(request.empId), type};
     if (notes) {
         sql += Column("NoteID") + QStringLiteral(" = ?");
@@ -490,7 +499,8 @@ bool DeleteDiaryActionsById(const QList<long>& ids, QString* error)
         return true;
     QVariantList params;
     const QString list = IdList(ids, &params);
-    return ExecuteInTransaction(QStringLiteral("DELETE FROM [Action_Diary_Personnel] WHERE ") + Column("ActionID") + QStringLiteral(" IN ") + list,
+    return ExecuteInTransaction(QStringLiteral("DELETE FROM [Action_Diary_Personnel] WHERE ") + Column("ActionID")
+                                    + QStringLiteral(" IN ") + list,
                                 params, error);
 }
 
@@ -565,7 +575,9 @@ QStringList DiaryUsers(const QString& except)
 {
     if (except.isEmpty())
         return ReadTexts(QStringLiteral("SELECT [Users].[Initials] FROM [Users] ORDER BY [Users].[Initials]"), {});
-    return ReadTexts(QStringLiteral("SELECT [Users].[Initials] FROM [Users] WHERE [Users].[Initials] <> ? ORDER BY [Users].[Initials]"), {except});
+    return ReadTexts(
+        QStringLiteral("SELECT [Users].[Initials] FROM [Users] WHERE [Users].[Initials] <> ? ORDER BY [Users].[Initials]"),
+        {except});
 }
 
 QStringList PersonnelActionTypes(bool inUseOnly)
@@ -591,15 +603,18 @@ QStringList DiaryUserChoices(const QString& initials, bool isAdmin)
 
 QStringList GrantableDiaries(const QString& user)
 {
-    return ReadTexts(QStringLiteral("SELECT [Users].[Initials] FROM [Users] WHERE [Users].[Initials] NOT IN (?, ?) ORDER BY [Users].[Initials]"),
-                     {kAdminUser, user});
+    return ReadTexts(
+        QStringLiteral(
+            "SELECT [Users].[Initials] FROM [Users] WHERE [Users].[Initials] NOT IN (?, ?) ORDER BY [Users].[Initials]"),
+        {kAdminUser, user});
 }
 
 QStringList GrantedDiaries(const QString& user)
 {
-    return ReadTexts(QStringLiteral("SELECT [Action_Diary_Access].[Diary] FROM [Action_Diary_Access] WHERE [Action_Diary_Access].[UserID] = ? "
-                                    "ORDER BY [Action_Diary_Access].[Diary]"),
-                     {user});
+    return ReadTexts(
+        QStringLiteral("SELECT [Action_Diary_Access].[Diary] FROM [Action_Diary_Access] WHERE [Action_Diary_Access].[UserID] = ? "
+                       "ORDER BY [Action_Diary_Access].[Diary]"),
+        {user});
 }
 
 bool SaveDiaryAccess(const QString& user, const QStringList& diaries, QString* error)
@@ -609,9 +624,11 @@ bool SaveDiaryAccess(const QString& user, const QStringList& diaries, QString* e
             db.ExecuteSQL(QStringLiteral("DELETE FROM [Action_Diary_Access] WHERE [Action_Diary_Access].[UserID] = ?"), {user});
             // A ticked user deleted meanwhile gets no row.
             for (const QString& diary : diaries) {
-                db.ExecuteSQL(QStringLiteral("INSERT INTO [Action_Diary_Access] ([UserID], [Diary]) SELECT ?, [Users].[Initials] FROM [Users] "
-                                             "WHERE [Users].[Initials] = ?"),
-                              {user, diary});
+                db.ExecuteSQL(
+                    QStringLiteral(
+                        "INSERT INTO [Action_Diary_Access] ([UserID], [Diary]) SELECT ?, [Users].[Initials] FROM [Users] "
+                        "WHERE [Users].[Initials] = ?"),
+                    {user, diary});
             }
         },
         error);
@@ -628,9 +645,10 @@ QHash<long, QString> ReadDiaryNarratives(const QList<long>& ids)
         for (qsizetype from = 0; from < ids.size(); from += chunk) {
             QVariantList params;
             const QString list = IdList(ids.mid(from, chunk), &params);
-            QSqlQuery q = db->Prepare(QStringLiteral("SELECT [Action_Diary_Personnel].[ActionID], [Action_Diary_Personnel].[Narrative] FROM "
-                                                     "[Action_Diary_Personnel] WHERE [Action_Diary_Personnel].[ActionID] IN ")
-                                      + list);
+            QSqlQuery q = db->Prepare(
+                QStringLiteral("SELECT [Action_Diary_Personnel].[ActionID], [Action_Diary_Personnel].[Narrative] FROM "
+                               "[Action_Diary_Personnel] WHERE [Action_Diary_Personnel].[ActionID] IN ")
+                + list);
             db->Exec(q, params);
             while (q.next())
                 notes.insert(static_cast<long>(q.value(0).toLongLong()), q.value(1).toString());

@@ -81,16 +81,16 @@ bool UpdateDiaryAction(const CDiaryAction& action, QString* error);
 
 // What the diary window lists, and in which order.
 struct CDiaryFilter {
-    QString user;          // initials, "<<ALL>>" or empty
-    QString action;        // an action text, "<<ALL>>" or empty
-    long empId = 0;        // 0: every employee
+    QString user;   // initials, "<<ALL>>" or empty
+    QString action; // an action text, "<<ALL>>" or empty
+    long empId = 0; // 0: every employee
     bool includeClosed = false;
     bool includeOverdue = true;
-    QString startDate;     // yyyy-mm-dd (a time may follow), or empty
+    QString startDate; // yyyy-mm-dd (a time may follow), or empty
     QString endDate;
-    int dateOption = 3;    // 0 Today, 1 This Week, 2 This Month, 3 Between, 4 For the next
+    int dateOption = 3; // 0 Today, 1 This Week, 2 This Month, 3 Between, 4 For the next
     int days = 7;
-    int sortColumn = 0;    // list column 0 to 6
+    int sortColumn = 0; // list column 0 to 6
     bool ascending = true;
 };
 inline const QString kDiaryAll = QStringLiteral("<<ALL>>");
@@ -132,7 +132,8 @@ bool HasOpenDiaryActionsFor(const QString& initials);
 // condition at all; a lookup date given that is no date; a kind kept by its lookup date
 // without a valid one, or "Notes" without a note id (either would match every action of
 // that kind of the employee).
-std::optional<CSqlText> BuildDeleteDiaryActions(long empId, const QString& lookupDisplayDate, unsigned actionStringId, long noteId);
+std::optional<CSqlText> BuildDeleteDiaryActions(long empId, const QString& lookupDisplayDate, unsigned actionStringId,
+                                                long noteId);
 // Deletes the actions that match every condition given; false when it deleted nothing by
 // rule. A database failure is thrown as CDBException.
 bool DeleteDiaryActions(long empId, const QString& lookupDisplayDate, unsigned actionStringId, long noteId);

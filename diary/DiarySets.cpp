@@ -2,7 +2,9 @@
 
 #include "framework/RecordFieldExchange.h"
 
-CDiaryActionPersonnelSet::CDiaryActionPersonnelSet(CDatabase* connection) : CBaseSet(connection) {}
+CDiaryActionPersonnelSet::CDiaryActionPersonnelSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CDiaryActionPersonnelSet::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -18,7 +20,9 @@ void CDiaryActionPersonnelSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_LongText(pFX, "[Narrative]", m_Narrative);
 }
 
-CDiaryAccessSet::CDiaryAccessSet(CDatabase* connection) : CBaseSet(connection) {}
+CDiaryAccessSet::CDiaryAccessSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CDiaryAccessSet::DoFieldExchange(CFieldExchange* pFX)
 {

@@ -26,7 +26,8 @@
 
 namespace {
 
-const QString kColumns = QStringLiteral("#75#Action Date,#75#Action Time,#100#Action,#75#Actioned By,#130#Employee,#50#Open,Notes,");
+const QString kColumns =
+    QStringLiteral("#75#Action Date,#75#Action Time,#100#Action,#75#Actioned By,#130#Employee,#50#Open,Notes,");
 const char* const kSortCaptions[] = {"Action Date", "Action Time", "Action", "Actioned By", "Employee", "Open"};
 
 // "dd/mm/yyyy" of a text that begins yyyy-mm-dd.
@@ -98,7 +99,10 @@ CDiaryActionPersonnelView::CDiaryActionPersonnelView(QWidget* parent) : CBaseVie
 {
     RegisterDiaryStrings();
     AddControls({
-        {IDC_LIST, ControlKind::Custom, QString(), {},
+        {IDC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
@@ -358,7 +362,8 @@ QString CDiaryActionPersonnelView::EchoLines(int* count) const
         lines << QStringLiteral("#S#Actions up to %1").arg(DayMonthYear(end));
     const int sort = m_filter.sortColumn >= 1 && m_filter.sortColumn <= 5 ? m_filter.sortColumn : 0;
     lines << QStringLiteral("#S#Listed in %1 %2 order")
-                 .arg(m_filter.ascending ? QStringLiteral("ascending") : QStringLiteral("descending"), QLatin1StringView(kSortCaptions[sort]));
+                 .arg(m_filter.ascending ? QStringLiteral("ascending") : QStringLiteral("descending"),
+                      QLatin1StringView(kSortCaptions[sort]));
     *count = static_cast<int>(lines.size());
     return lines.join(u'\n') + u'\n';
 }
@@ -370,14 +375,16 @@ void CDiaryActionPersonnelView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     ContinuePrinting(pDC, pInfo);
 }
 
-void CDiaryActionPersonnelView::FitFontsToPage(CDC* pDC, int printableWidth, const QStringList& captions, const QStringList& notes)
+void CDiaryActionPersonnelView::FitFontsToPage(CDC* pDC, int printableWidth, const QStringList& captions,
+                                               const QStringList& notes)
 {
     // The report's own sizes first: a later print starts from them again.
     const CReportFonts base;
     const std::pair<CReportFont*, const CReportFont*> fonts[] = {
-        {&m_fontNormal, &base.normal}, {&m_fontBold, &base.bold},       {&m_fontTotal, &base.total},
-        {&m_fontTitle, &base.title},   {&m_fontSection, &base.section}, {&m_fontCaption, &base.caption},
-        {&m_fontFooter, &base.footer}, {&m_fontCaptionLine, &base.captionLine},
+        {&m_fontNormal, &base.normal},   {&m_fontBold, &base.bold},
+        {&m_fontTotal, &base.total},     {&m_fontTitle, &base.title},
+        {&m_fontSection, &base.section}, {&m_fontCaption, &base.caption},
+        {&m_fontFooter, &base.footer},   {&m_fontCaptionLine, &base.captionLine},
     };
     for (const auto& [font, size] : fonts)
         *font = *size;
@@ -410,8 +417,8 @@ void CDiaryActionPersonnelView::FitFontsToPage(CDC* pDC, int printableWidth, con
 bool CDiaryActionPersonnelView::WriteReport(CDC* pDC, CPrintInfo* pInfo)
 {
     const QString titles = QStringLiteral("#T#") + ReportCompanyName() + QStringLiteral("\n#T#Kestro Personnel Action Diary\n\n");
-    const QString captions = Caption("Action Date", 0) + Caption("Action Time", 0) + Caption("Action", 52) + Caption("Actioned By", 22)
-        + Caption("Employee", 51) + Caption("Open", 0) + Caption("Notes", 123);
+    const QString captions = Caption("Action Date", 0) + Caption("Action Time", 0) + Caption("Action", 52)
+        + Caption("Actioned By", 22) + Caption("Employee", 51) + Caption("Open", 0) + Caption("Notes", 123);
     const QString heading = QStringLiteral("\n#C#") + captions + u'\n';
 
     // The notes whole, read once for the listed actions, and cut into their printed pieces.

@@ -13,9 +13,10 @@ class CListCtrlEX;
 inline const QString kSelectLine = QStringLiteral("Please select a line.");
 inline const QString kDeleteActionsQuestion = QStringLiteral("Are you sure you wish to delete the selected items?");
 inline const QString kActionNotLinked = QStringLiteral("At least one of the selected actions is not linked to an employee.");
-inline const QString kEmployeeGone = QStringLiteral("Employee %1 is no longer available. It may have been deleted by you or another user.");
-inline const QString kAssignUser = QStringLiteral(
-    "You must assign a user to this action. If you do not have permission to assign actions to other users please select Cancel.");
+inline const QString kEmployeeGone =
+    QStringLiteral("Employee %1 is no longer available. It may have been deleted by you or another user.");
+inline const QString kAssignUser = QStringLiteral("You must assign a user to this action. If you do not have permission to "
+                                                  "assign actions to other users please select Cancel.");
 inline const QString kMultipleSelected = QStringLiteral("Multiple Items Selected");
 inline const QString kDiaryListStopped =
     QStringLiteral("Only the first %1 actions are listed. Use Filter to narrow the list.").arg(kDiaryListLimit);

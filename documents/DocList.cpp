@@ -180,7 +180,8 @@ void CDocList::OnDelete()
         return;
     // Checked again in the delete's own transaction, the group's row locked first: a document
     // another user saved while the question showed is found, one being saved waited for.
-    DeleteRecord(set, m_pList, kDeleteGroupQuestion, CodeInUseGuard(QStringLiteral("[v-doccat]"), QStringLiteral("[DocCat]"), group, DocGroupUseChecks()));
+    DeleteRecord(set, m_pList, kDeleteGroupQuestion,
+                 CodeInUseGuard(QStringLiteral("[v-doccat]"), QStringLiteral("[DocCat]"), group, DocGroupUseChecks()));
     if (set->IsOpen())
         set->Close();
 }

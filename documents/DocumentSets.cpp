@@ -2,7 +2,9 @@
 
 #include "documents/StorageDoc.h"
 
-CRSStdDocs::CRSStdDocs(CDatabase* connection) : CBaseSet(connection) {}
+CRSStdDocs::CRSStdDocs(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CRSStdDocs::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -17,7 +19,9 @@ bool CRSStdDocs::IsInUse(const QString& description)
     return CInUseLock::IsInUse(QStringLiteral("[StdDocs]"), {QStringLiteral("[Description]")}, {description});
 }
 
-CStdDocListSet::CStdDocListSet(CDatabase* connection) : CBaseSet(connection) {}
+CStdDocListSet::CStdDocListSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CStdDocListSet::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -25,7 +29,9 @@ void CStdDocListSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_Text(pFX, "[Group]", m_Group);
 }
 
-CVXStdDocSet::CVXStdDocSet(CDatabase* connection) : CBaseSet(connection) {}
+CVXStdDocSet::CVXStdDocSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CVXStdDocSet::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -39,7 +45,9 @@ bool CVXStdDocSet::IsInUse(const QString& description)
     return CInUseLock::IsInUse(QStringLiteral("[VXStdDoc]"), {QStringLiteral("[Description]")}, {description});
 }
 
-CDocSet::CDocSet(CDatabase* connection) : CBaseSet(connection) {}
+CDocSet::CDocSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CDocSet::DoFieldExchange(CFieldExchange* pFX)
 {

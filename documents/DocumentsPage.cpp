@@ -28,7 +28,8 @@
 
 namespace {
 
-const QString kRowSql = QStringLiteral("[EmployeeDocuments] where [EmployeeDocuments].empid = ? and [EmployeeDocuments].description = ?");
+const QString kRowSql =
+    QStringLiteral("[EmployeeDocuments] where [EmployeeDocuments].empid = ? and [EmployeeDocuments].description = ?");
 const QString kProductName = QStringLiteral("Kestro Personnel");
 
 // The names and kinds of the employee's documents, without their bytes.
@@ -53,7 +54,10 @@ CDocumentsPage::CDocumentsPage(QWidget* parent)
       m_lock(QStringLiteral("[EmployeeDocuments]"), {QStringLiteral("[empid]"), QStringLiteral("[Description]")})
 {
     AddControls({
-        {IDC_DOC_LIST, ControlKind::Custom, QString(), {},
+        {IDC_DOC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              auto* place = new CListPlace(p, QStringLiteral("Description       ,Type                ,Link Location,"));
              m_pListPlace = place;
@@ -400,13 +404,26 @@ bool CDocumentsPage::OnCommand(int id, int code)
 {
     if (code == BN_CLICKED) {
         switch (id) {
-        case IDC_ACTIVATE: OnActivate(); return true;
-        case IDC_PROPERTIES: OnProperties(); return true;
-        case IDC_DOC_DELETE: OnDelete(); return true;
-        case IDC_RUN_EXPLORER: OnRunExplorer(); return true;
-        case IDC_INSERT: OnInsert(); return true;
-        case IDC_STD_DOC: OnStdDoc(); return true;
-        default: break;
+        case IDC_ACTIVATE:
+            OnActivate();
+            return true;
+        case IDC_PROPERTIES:
+            OnProperties();
+            return true;
+        case IDC_DOC_DELETE:
+            OnDelete();
+            return true;
+        case IDC_RUN_EXPLORER:
+            OnRunExplorer();
+            return true;
+        case IDC_INSERT:
+            OnInsert();
+            return true;
+        case IDC_STD_DOC:
+            OnStdDoc();
+            return true;
+        default:
+            break;
         }
     }
     return CBasePage::OnCommand(id, code);

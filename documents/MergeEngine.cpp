@@ -23,11 +23,21 @@ QString XmlText(const QString& text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         switch (c.unicode()) {
-        case '<': s += QLatin1StringView("&lt;"); break;
-        case '>': s += QLatin1StringView("&gt;"); break;
-        case '&': s += QLatin1StringView("&amp;"); break;
-        case '"': s += QLatin1StringView("&quot;"); break;
-        case '\'': s += QLatin1StringView("&apos;"); break;
+        case '<':
+            s += QLatin1StringView("&lt;");
+            break;
+        case '>':
+            s += QLatin1StringView("&gt;");
+            break;
+        case '&':
+            s += QLatin1StringView("&amp;");
+            break;
+        case '"':
+            s += QLatin1StringView("&quot;");
+            break;
+        case '\'':
+            s += QLatin1StringView("&apos;");
+            break;
         default:
             // What XML cannot hold at all (control characters other than tab, U+FFFE and
             // U+FFFF) is dropped, and so is half a surrogate pair.
@@ -71,7 +81,7 @@ bool WellFormed(const QString& xml)
 // replaces: the document keeps every byte it had outside its merge fields.
 class CXmlSplicer {
 public:
-    explicit CXmlSplicer(const QString& xml) : m_xml(xml), m_reader(xml) {}
+    explicit CXmlSplicer(const QString& xml) : m_xml(xml), m_reader(xml) { }
 
     QXmlStreamReader& Reader() { return m_reader; }
     // Reads the next token; the token's raw text is [TokenStart(), Offset()).
@@ -227,9 +237,12 @@ DocumentKind DetectDocumentKind(const QByteArray& bytes)
 QString DocumentKindExtension(DocumentKind kind)
 {
     switch (kind) {
-    case DocumentKind::OpenDocumentText: return QStringLiteral(".odt");
-    case DocumentKind::WordXml: return QStringLiteral(".docx");
-    case DocumentKind::Unknown: break;
+    case DocumentKind::OpenDocumentText:
+        return QStringLiteral(".odt");
+    case DocumentKind::WordXml:
+        return QStringLiteral(".docx");
+    case DocumentKind::Unknown:
+        break;
     }
     return QString();
 }
@@ -711,7 +724,8 @@ QString DocumentPreviewText(const QByteArray& document, int maxChars)
     const auto entries = ReadZip(document);
     if (!entries)
         return QString();
-    const QString part = kind == DocumentKind::OpenDocumentText ? QStringLiteral("content.xml") : QStringLiteral("word/document.xml");
+    const QString part =
+        kind == DocumentKind::OpenDocumentText ? QStringLiteral("content.xml") : QStringLiteral("word/document.xml");
     const QString ns = kind == DocumentKind::OpenDocumentText ? kTextNs : kWordNs;
     for (const ZipEntry& e : *entries) {
         if (e.name != part)
@@ -753,44 +767,50 @@ QByteArray NewBlankDocument(DocumentKind kind)
     std::vector<ZipEntry> entries;
     if (kind == DocumentKind::OpenDocumentText) {
         entries.push_back({QStringLiteral("mimetype"), kOdfMimeType.toUtf8(), false});
-        entries.push_back({QStringLiteral("META-INF/manifest.xml"),
-                           QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                             "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
-                                             "manifest:version=\"1.2\">"
-                                             "<manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" "
-                                             "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>"
-                                             "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
-                                             "</manifest:manifest>"),
-                           true});
-        entries.push_back({QStringLiteral("content.xml"),
-                           QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                             "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-                                             "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
-                                             "<office:body><office:text><text:p/></office:text></office:body>"
-                                             "</office:document-content>"),
-                           true});
+        entries.push_back(
+            {QStringLiteral("META-INF/manifest.xml"),
+             QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+                               "manifest:version=\"1.2\">"
+                               "<manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" "
+                               "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>"
+                               "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+                               "</manifest:manifest>"),
+             true});
+        entries.push_back(
+            {QStringLiteral("content.xml"),
+             QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                               "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
+                               "<office:body><office:text><text:p/></office:text></office:body>"
+                               "</office:document-content>"),
+             true});
     } else if (kind == DocumentKind::WordXml) {
-        entries.push_back({QStringLiteral("[Content_Types].xml"),
-                           QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                                             "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                                             "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                                             "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                                             "<Override PartName=\"/word/document.xml\" "
-                                             "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-                                             "</Types>"),
-                           true});
-        entries.push_back({QStringLiteral("_rels/.rels"),
-                           QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                                             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                                             "<Relationship Id=\"rId1\" "
-                                             "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-                                             "Target=\"word/document.xml\"/></Relationships>"),
-                           true});
-        entries.push_back({QStringLiteral("word/document.xml"),
-                           QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                                             "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-                                             "<w:body><w:p/></w:body></w:document>"),
-                           true});
+        entries.push_back(
+            {QStringLiteral("[Content_Types].xml"),
+             QByteArrayLiteral(
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                 "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                 "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                 "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                 "<Override PartName=\"/word/document.xml\" "
+                 "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+                 "</Types>"),
+             true});
+        entries.push_back(
+            {QStringLiteral("_rels/.rels"),
+             QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                               "<Relationship Id=\"rId1\" "
+                               "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+                               "Target=\"word/document.xml\"/></Relationships>"),
+             true});
+        entries.push_back(
+            {QStringLiteral("word/document.xml"),
+             QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                               "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                               "<w:body><w:p/></w:body></w:document>"),
+             true});
     }
     return entries.empty() ? QByteArray() : WriteZip(entries).value_or(QByteArray());
 }

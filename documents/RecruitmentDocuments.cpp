@@ -118,7 +118,7 @@ CResult VXDocumentRows::Insert(const CVXDocumentOwner& owner, const CVXNewDocume
         // A window left open on an applicant or vacancy another user deleted adds no document
         // for it.
         if (db.ScalarQuery(u"SELECT COUNT(*) FROM %1 WHERE %2"_s.arg(owner.withApplicant ? u"[Applicant]"_s : u"[Vacancy]"_s,
-                                                                      owner.OwnerCondition()),
+                                                                     owner.OwnerCondition()),
                            owner.owner)
                 .toLongLong()
             == 0)
@@ -387,11 +387,11 @@ void CVXDocumentsPageCore::OnInsert()
     }
     const CResult added = VXDocumentRows::Insert(m_owner, document);
     if (!added) {
-        AfxMessageBox(
-            added.IsDuplicateKey() || added.GetKind() == CResult::Kind::RowChanged || added.Text() == kVXDocumentDescriptionRequired
-                ? added.Text()
-                : kVXDocumentNotAdded,
-            MB_OK);
+        AfxMessageBox(added.IsDuplicateKey() || added.GetKind() == CResult::Kind::RowChanged
+                              || added.Text() == kVXDocumentDescriptionRequired
+                          ? added.Text()
+                          : kVXDocumentNotAdded,
+                      MB_OK);
         return;
     }
     const int row = m_pList->GetItemCount();

@@ -309,8 +309,7 @@ void CVXMailMergeOperationProductionPage::OnTimer()
     sheet->SetActivePage(0);
 }
 
-CVXMailMergeOperationConfirmationPage::CVXMailMergeOperationConfirmationPage(CVXMailMergeOperationDoc* document,
-                                                                             QWidget* parent)
+CVXMailMergeOperationConfirmationPage::CVXMailMergeOperationConfirmationPage(CVXMailMergeOperationDoc* document, QWidget* parent)
     : CPropertyPage(u"Confirmation"_s, parent), m_pDoc(document)
 {
     AddControls({
@@ -418,7 +417,10 @@ void CVXMailMergeQueueView::ResetClassValues()
 CVXMailMergeQueueView::CVXMailMergeQueueView(QWidget* parent) : CFormView(parent), m_filter(MailMergeQueueFilter())
 {
     AddControls({
-        {IDC_LIST, ControlKind::Custom, QString(), {},
+        {IDC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
@@ -433,7 +435,8 @@ CVXMailMergeQueueView::CVXMailMergeQueueView(QWidget* parent) : CFormView(parent
     m_pList->setMinimumSize(600, 260);
     m_pList->header()->setSectionsClickable(true);
     connect(m_pList->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
-    connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnProduce(); }, Qt::QueuedConnection);
+    connect(
+        m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnProduce(); }, Qt::QueuedConnection);
 }
 
 void CVXMailMergeQueueView::OnInitialUpdate()

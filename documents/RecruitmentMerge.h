@@ -141,7 +141,14 @@ private:
 class CVXMailMergeQueueView : public CFormView, public CRecruitmentRefresh {
     Q_OBJECT
 public:
-    enum : int { IDC_LIST = 1170, IDC_PRODUCE = 1719, IDC_DELETE = 1002, IDC_APPLICANT = 1724, IDC_VACANCY = 1065, IDC_CLOSE = 1003 };
+    enum : int {
+        IDC_LIST = 1170,
+        IDC_PRODUCE = 1719,
+        IDC_DELETE = 1002,
+        IDC_APPLICANT = 1724,
+        IDC_VACANCY = 1065,
+        IDC_CLOSE = 1003
+    };
 
     // The column clicked last and the direction, shared by every queue window.
     static int s_lastColumn;

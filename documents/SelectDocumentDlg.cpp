@@ -18,7 +18,10 @@ CSelectDocumentDlg::CSelectDocumentDlg(long empId, QWidget* parent)
     setWindowTitle(QStringLiteral("Please Select A Document"));
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("&Documents:")},
-        {IDC_TREE, ControlKind::Custom, QString(), {},
+        {IDC_TREE,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pTree = new QTreeWidget(p);
              m_pTree->setHeaderHidden(true);
@@ -27,7 +30,10 @@ CSelectDocumentDlg::CSelectDocumentDlg(long empId, QWidget* parent)
          }},
         {IDC_PREVIEW, ControlKind::Check, QStringLiteral("&Preview")},
         {-1, ControlKind::Static, QStringLiteral("Preview:")},
-        {IDC_PREVIEW_AREA, ControlKind::Custom, QString(), {},
+        {IDC_PREVIEW_AREA,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pPreview = new QLabel(p);
              m_pPreview->setAutoFillBackground(true);
@@ -66,7 +72,8 @@ void CSelectDocumentDlg::FillTree()
     m_pTree->clear();
     // Every group, in use or not, each with its templates in alphabetical order.
     CDocGroupSet groups;
-    if (!CBaseSet::OpenSet(QStringLiteral("[v-doccat] ORDER BY [v-doccat].DocCat"), &groups, CRecordset::snapshot, CRecordset::readOnly))
+    if (!CBaseSet::OpenSet(QStringLiteral("[v-doccat] ORDER BY [v-doccat].DocCat"), &groups, CRecordset::snapshot,
+                           CRecordset::readOnly))
         return;
     for (; !groups.IsEOF(); groups.MoveNext()) {
         auto* group = new QTreeWidgetItem(m_pTree, {groups.m_DocCat});
@@ -172,8 +179,9 @@ void CSelectDocumentDlg::OnOK()
     }
     CEmpOleSet existing;
     existing.m_params = {static_cast<qlonglong>(m_empId), newName};
-    if (!CBaseSet::OpenSet(QStringLiteral("[EmployeeDocuments] WHERE [EmployeeDocuments].empid = ? AND [EmployeeDocuments].Description = ?"),
-                           &existing, CRecordset::forwardOnly, CRecordset::readOnly))
+    if (!CBaseSet::OpenSet(
+            QStringLiteral("[EmployeeDocuments] WHERE [EmployeeDocuments].empid = ? AND [EmployeeDocuments].Description = ?"),
+            &existing, CRecordset::forwardOnly, CRecordset::readOnly))
         return;
     if (!existing.IsEOF()) {
         AfxMessageBox(kEmployeeDocumentExists, MB_OK);

@@ -52,4 +52,5 @@ private:
 
 inline const QString kNoPreviewAvailable = QStringLiteral("No Preview Available");
 inline const QString kNewDocumentNameRequired = QStringLiteral("You must specify a new name for this document");
-inline const QString kEmployeeDocumentExists = QStringLiteral("A document already exists with the specified name for this employee");
+inline const QString kEmployeeDocumentExists =
+    QStringLiteral("A document already exists with the specified name for this employee");

@@ -15,15 +15,15 @@
 #include "platform/ui/UserMessage.h"
 
 #include <QComboBox>
-#include <QSqlQuery>
 #include <QLineEdit>
+#include <QSqlQuery>
 
 namespace {
 
 // One row of either table of standard documents.
 class CStdDocRowSet : public CBaseSet {
 public:
-    explicit CStdDocRowSet(const StdDocsKind& kind) : m_kind(kind) {}
+    explicit CStdDocRowSet(const StdDocsKind& kind) : m_kind(kind) { }
     QString GetDefaultSQL() override { return m_kind.table; }
     void DoFieldExchange(CFieldExchange* pFX) override
     {
@@ -177,7 +177,10 @@ CStandardDocsView::CStandardDocsView(const StdDocsKind& kind, QWidget* parent)
     : CFormView(parent), m_kind(kind), m_lock(kind.table, {QStringLiteral("[Description]")})
 {
     AddControls({
-        {IDC_LIST, ControlKind::Custom, QString(), {},
+        {IDC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
@@ -427,15 +430,24 @@ bool CStandardDocsView::OnCommand(int id, int code)
 {
     if (code == BN_CLICKED) {
         switch (id) {
-        case IDC_ADD: OnAdd(); return true;
-        case IDC_EDIT: OnEdit(); return true;
-        case IDC_COPY: OnCopy(); return true;
-        case IDC_DELETE: OnDelete(); return true;
+        case IDC_ADD:
+            OnAdd();
+            return true;
+        case IDC_EDIT:
+            OnEdit();
+            return true;
+        case IDC_COPY:
+            OnCopy();
+            return true;
+        case IDC_DELETE:
+            OnDelete();
+            return true;
         case IDC_CLOSE:
             CloseDocument();
             CloseParentFrame(this);
             return true;
-        default: break;
+        default:
+            break;
         }
     }
     return CFormView::OnCommand(id, code);

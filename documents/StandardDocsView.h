@@ -13,8 +13,8 @@ class CListCtrlEX;
 
 // What the personnel and the recruitment standard documents windows differ in.
 struct StdDocsKind {
-    QString table;          // "[StdDocs]" or "[VXStdDoc]"
-    bool groups = true;     // documents belong to document groups
+    QString table;      // "[StdDocs]" or "[VXStdDoc]"
+    bool groups = true; // documents belong to document groups
     QString title;
     unsigned helpId = 0; // the window's form
     QString columns;
@@ -60,7 +60,7 @@ class CStandardDocsView : public CFormView, public CViewCommands {
 public:
     enum : int { IDC_LIST = 1170, IDC_ADD = 1001, IDC_EDIT = 1064, IDC_COPY = 1043, IDC_DELETE = 1002, IDC_CLOSE = 1044 };
 
-    explicit CStandardDocsView(QWidget* parent = nullptr) : CStandardDocsView(PersonnelStdDocs(), parent) {}
+    explicit CStandardDocsView(QWidget* parent = nullptr) : CStandardDocsView(PersonnelStdDocs(), parent) { }
     CStandardDocsView(const StdDocsKind& kind, QWidget* parent);
     ~CStandardDocsView() override;
 
@@ -103,7 +103,7 @@ private:
 // The Recruitment Standard Documents window: the same commands on [VXStdDoc], without groups.
 class CVXStandardDocsView : public CStandardDocsView {
 public:
-    explicit CVXStandardDocsView(QWidget* parent = nullptr) : CStandardDocsView(RecruitmentStdDocs(), parent) {}
+    explicit CVXStandardDocsView(QWidget* parent = nullptr) : CStandardDocsView(RecruitmentStdDocs(), parent) { }
 };
 
 inline const QString kStandardDocumentsTitle = QStringLiteral("Standard Documents");

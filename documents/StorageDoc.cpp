@@ -20,7 +20,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-CStorageDoc::CStorageDoc(CBaseSet* set, QByteArray* field, QString name) : m_pSet(set), m_pField(field), m_name(std::move(name)) {}
+CStorageDoc::CStorageDoc(CBaseSet* set, QByteArray* field, QString name) : m_pSet(set), m_pField(field), m_name(std::move(name))
+{
+}
 
 CStorageDoc::~CStorageDoc()
 {
@@ -322,7 +324,9 @@ QString KeyCondition(const QStringList& columns)
 
 } // namespace
 
-CInUseLock::CInUseLock(QString table, QStringList keyColumns) : m_table(std::move(table)), m_keyColumns(std::move(keyColumns)) {}
+CInUseLock::CInUseLock(QString table, QStringList keyColumns) : m_table(std::move(table)), m_keyColumns(std::move(keyColumns))
+{
+}
 
 CInUseLock::~CInUseLock()
 {

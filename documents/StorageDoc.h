@@ -98,7 +98,7 @@ public:
         QStringList notMerged;
         QList<int> failedRecords; // the records left out, by index
         bool opened = false;      // opened, or given to the word processor to print
-        QString keptAs; // not opened: the file the merged document was kept in (empty if none)
+        QString keptAs;           // not opened: the file the merged document was kept in (empty if none)
     };
     // Merges the template with every record of the data file into one new document holding
     // every letter in the records' order. With `printer`, the word processor of the settings

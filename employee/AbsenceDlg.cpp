@@ -64,7 +64,8 @@ CDlgTemplate AbsenceTemplate()
         .Add(CAbsenceDlg::IDC_FROM_BUTTON, ControlKind::Button, QRect(135, 26, 14, 12), QStringLiteral("..."))
         .Field(kNoId, QStringLiteral("&To:"), 7, 42, 76, CAbsenceDlg::IDC_TO, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
         .Add(CAbsenceDlg::IDC_TO_BUTTON, ControlKind::Button, QRect(135, 42, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("&Number Of Days:"), 7, 58, 76, CAbsenceDlg::IDC_DAYS, ControlKind::Edit, 40, ControlOptions{.maxLength = 20})
+        .Field(kNoId, QStringLiteral("&Number Of Days:"), 7, 58, 76, CAbsenceDlg::IDC_DAYS, ControlKind::Edit, 40,
+               ControlOptions{.maxLength = 20})
         .Field(kNoId, QStringLiteral("C&omments:"), 7, 74, 76, CAbsenceDlg::IDC_COMMENTS, ControlKind::MultiEdit, 160, {}, {}, 60)
         .Add(IDOK, ControlKind::DefButton, QRect(136, 144, 50, 14), QStringLiteral("&Save"))
         .Add(IDCANCEL, ControlKind::Button, QRect(193, 144, 50, 14), QStringLiteral("&Cancel"));

@@ -42,7 +42,9 @@ QString FirstStart(const QString& sql, long empId, const QDate& today, int warni
 
 } // namespace
 
-CAbsenceSet::CAbsenceSet(CDatabase* connection) : CBaseSet(connection) {}
+CAbsenceSet::CAbsenceSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CAbsenceSet::DoFieldExchange(CFieldExchange* pFX)
 {

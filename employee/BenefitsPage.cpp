@@ -9,7 +9,6 @@
 #include "platform/ui/UserMessage.h"
 #include "session/Session.h"
 
-
 namespace {
 
 CDlgTemplate BenefitsTemplate()

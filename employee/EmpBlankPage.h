@@ -41,4 +41,3 @@ bool WriteUserTabTitle(const QString& title);
 bool UserTabHasControls();
 
 // "Change Tab Title" (dialog 275) is the lookup tables' CTabTitleDlg.
-

@@ -25,8 +25,7 @@ const bool g_docStrings = (RegisterStrings({{IDS_SAVE_CHANGES, kSaveChangesQuest
 
 } // namespace
 
-CEmpDoc::CEmpDoc()
-    : m_pSet(std::make_unique<CEmpSet>()), m_pSet2(std::make_unique<CEmpSet2>()), m_set(*m_pSet), m_set2(*m_pSet2)
+CEmpDoc::CEmpDoc() : m_pSet(std::make_unique<CEmpSet>()), m_pSet2(std::make_unique<CEmpSet2>()), m_set(*m_pSet), m_set2(*m_pSet2)
 {
 }
 
@@ -204,7 +203,8 @@ bool CEmpDoc::DeleteEmployee()
     case EmployeeDeleteResult::Status::Failed:
         break;
     }
-    AfxMessageBox(result.error.isEmpty() ? QStringLiteral("The employee could not be deleted.") : result.error, MB_ICONEXCLAMATION);
+    AfxMessageBox(result.error.isEmpty() ? QStringLiteral("The employee could not be deleted.") : result.error,
+                  MB_ICONEXCLAMATION);
     return false;
 }
 

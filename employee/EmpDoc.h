@@ -31,15 +31,15 @@ public:
     CEmpDoc();
     ~CEmpDoc() override;
 
-    CEmpSet& m_set;           // the employee's [Employee] row
-    CEmpOleSet m_docSet;      // the [EmployeeDocuments] row whose document is loaded
-    long m_nEmpID = 0;        // 0 while a new employee is entered
-    QString m_strMode;        // "NEW", or the mode the opening command gave ("OPEN")
-    bool m_bChanged = false;  // set by the pages when the user alters a value
+    CEmpSet& m_set;          // the employee's [Employee] row
+    CEmpOleSet m_docSet;     // the [EmployeeDocuments] row whose document is loaded
+    long m_nEmpID = 0;       // 0 while a new employee is entered
+    QString m_strMode;       // "NEW", or the mode the opening command gave ("OPEN")
+    bool m_bChanged = false; // set by the pages when the user alters a value
     bool m_bItemStorageOpen = false;
-    CDynODBC m_userFields1;   // user fields of [Employee]
-    CDynODBC m_userFields2;   // user fields of [Employee2]
-    CEmpSet2& m_set2;         // the employee's [Employee2] row
+    CDynODBC m_userFields1; // user fields of [Employee]
+    CDynODBC m_userFields2; // user fields of [Employee2]
+    CEmpSet2& m_set2;       // the employee's [Employee2] row
     // The codes a new employee carries as stored from the applicant and the vacancy he is made
     // from, by column ("[title]"): written as stored, even where their lists no longer have
     // them, unless the user changes them.
@@ -73,7 +73,7 @@ public:
     bool IsFixedTerm() const;
     QString GetFixedTermEndDate() const;
     long GetReportsTo() const; // the manager's id, 0 for none
-    QString GetTitle() const; // trimmed at both ends, as are the two names
+    QString GetTitle() const;  // trimmed at both ends, as are the two names
     QString GetSurname() const;
     QString GetFirstname() const;
     QString GetHomeAddress1() const;

@@ -7,10 +7,10 @@
 #include "reportengine/PrivateFile.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QUrl>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -69,7 +69,7 @@ std::optional<QByteArray> ReadDocumentFile(const QString& path, bool followLink)
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLink ? 0 : O_NOFOLLOW));
     if (fd < 0)
         return std::nullopt;
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxStoredDocumentBytes) {
         ::close(fd);
         return std::nullopt;

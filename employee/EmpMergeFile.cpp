@@ -88,7 +88,6 @@ QString Quoted(const QString& text)
     return u'"' + s + u'"';
 }
 
-
 // The values of the set's current row by lower-case column name (none at the end).
 QHash<QString, QVariant> RowValues(const CRecordset& set)
 {
@@ -255,7 +254,8 @@ bool CEmpMergeFile::WriteMergeFile(long empId, bool templateForm)
             emp.Open(CRecordset::snapshot, QStringLiteral("[Employee] WHERE [Employee].[empid] = ?"), CRecordset::readOnly);
             // The file holds every personal detail: only of an employee the user may see in full.
             if (emp.IsEOF()
-                || IsEmployeeRestricted(SignedOnUserAccessFacts(emp.m_DeptCode, emp.m_LocCode, emp.m_SecLevel, emp.IsFieldNull(&emp.m_SecLevel)))) {
+                || IsEmployeeRestricted(
+                    SignedOnUserAccessFacts(emp.m_DeptCode, emp.m_LocCode, emp.m_SecLevel, emp.IsFieldNull(&emp.m_SecLevel)))) {
                 RemoveStaleFile();
                 AfxMessageBox(kNoAccessMessage, MB_ICONEXCLAMATION);
                 return false;

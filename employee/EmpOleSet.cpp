@@ -6,7 +6,9 @@
 #include "platform/db/DbException.h"
 #include "platform/ui/MessageBox.h"
 
-CEmpOleSet::CEmpOleSet(CDatabase* connection) : CBaseSet(connection) {}
+CEmpOleSet::CEmpOleSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CEmpOleSet::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -23,8 +25,8 @@ void CEmpOleSet::DoFieldExchange(CFieldExchange* pFX)
 
 CResult CEmpOleSet::DeleteForEmployee(CTransaction& transaction, long empId)
 {
-    return DeleteEmployeeRows(transaction, QStringLiteral("DELETE FROM [EmployeeDocuments] WHERE [EmployeeDocuments].[empid] = ?"),
-                              empId);
+    return DeleteEmployeeRows(transaction,
+                              QStringLiteral("DELETE FROM [EmployeeDocuments] WHERE [EmployeeDocuments].[empid] = ?"), empId);
 }
 
 bool CEmpOleSet::IsDocumentInUse(const QString& description, long empId)

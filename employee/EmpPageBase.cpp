@@ -21,33 +21,33 @@
 #include <QComboBox>
 #include <QEvent>
 
-#include <algorithm>
-#include <cstdlib>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-
+#include <algorithm>
+#include <cstdlib>
 
 void RegisterEmpPageStrings()
 {
-    static const bool registered = (RegisterStrings({
-                                        {IDS_SORT_CODE_MASK, QStringLiteral("##-##-##")},
-                                        {IDS_OPEN_HISTORY_QUESTION,
-                                         QStringLiteral("This employee has a job or salary record open. Do you wish to close it?")},
-                                        {IDS_TAB_MAIN, QStringLiteral("Main")},
-                                        {IDS_TAB_ADDRESS, QStringLiteral("Address")},
-                                        {IDS_TAB_NEXT_OF_KIN, QStringLiteral("Next Of Kin")},
-                                        {IDS_TAB_WORK, QStringLiteral("Work")},
-                                        {IDS_TAB_BENEFITS, QStringLiteral("Benefits")},
-                                        {IDS_TAB_LEAVER, QStringLiteral("Leaver")},
-                                        {IDS_TAB_BANK, QStringLiteral("Bank")},
-                                        {IDS_TAB_PICTURE, QStringLiteral("Picture")},
-                                        {IDS_TAB_MEDICAL, QStringLiteral("Medical Details")},
-                                        {IDS_TAB_WORK2, QStringLiteral("Work 2")},
-                                        {IDS_DATE_MASK, QStringLiteral("##/##/####")},
-                                        {IDS_REPORTS_TO_LEAVER,
-                                         QStringLiteral("The Reports To field for this employee refers to a leaver.  Continue anyway?")},
-                                    }),
-                                    true);
+    static const bool registered =
+        (RegisterStrings({
+             {IDS_SORT_CODE_MASK, QStringLiteral("##-##-##")},
+             {IDS_OPEN_HISTORY_QUESTION,
+              QStringLiteral("This employee has a job or salary record open. Do you wish to close it?")},
+             {IDS_TAB_MAIN, QStringLiteral("Main")},
+             {IDS_TAB_ADDRESS, QStringLiteral("Address")},
+             {IDS_TAB_NEXT_OF_KIN, QStringLiteral("Next Of Kin")},
+             {IDS_TAB_WORK, QStringLiteral("Work")},
+             {IDS_TAB_BENEFITS, QStringLiteral("Benefits")},
+             {IDS_TAB_LEAVER, QStringLiteral("Leaver")},
+             {IDS_TAB_BANK, QStringLiteral("Bank")},
+             {IDS_TAB_PICTURE, QStringLiteral("Picture")},
+             {IDS_TAB_MEDICAL, QStringLiteral("Medical Details")},
+             {IDS_TAB_WORK2, QStringLiteral("Work 2")},
+             {IDS_DATE_MASK, QStringLiteral("##/##/####")},
+             {IDS_REPORTS_TO_LEAVER,
+              QStringLiteral("The Reports To field for this employee refers to a leaver.  Continue anyway?")},
+         }),
+         true);
     Q_UNUSED(registered);
 }
 
@@ -83,9 +83,9 @@ void CEmpPageTemplate::ToReadingOrder()
 {
     const std::vector<CDlgTemplateItem>& items = m_template.items;
     struct Key {
-        int frame = -1;     // the item index of the frame it stands in (-1: none)
-        bool head = false;  // the frame itself
-        int y = 0;          // its row (a caption's control's row)
+        int frame = -1;    // the item index of the frame it stands in (-1: none)
+        bool head = false; // the frame itself
+        int y = 0;         // its row (a caption's control's row)
         int x = 0;
     };
     auto keyOf = [&](const Unit& u) {
@@ -127,7 +127,8 @@ void CEmpPageTemplate::ToReadingOrder()
     // Rows: from a row's first control, what stands within 3 units below it.
     std::vector<int> row(declared.size());
     for (size_t i = 0, start = 0; i < declared.size(); ++i) {
-        if (i > 0 && (declared[i].second.frame != declared[start].second.frame || declared[i].second.y - declared[start].second.y > 3))
+        if (i > 0
+            && (declared[i].second.frame != declared[start].second.frame || declared[i].second.y - declared[start].second.y > 3))
             start = i;
         row[i] = static_cast<int>(start);
     }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "designer/DesignerPage.h"
 #include "framework/CommonTexts.h"
 #include "session/Session.h"
-#include "designer/DesignerPage.h"
 
 #include <QPointer>
 #include <QRect>

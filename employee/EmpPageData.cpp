@@ -2,8 +2,8 @@
 
 #include "employee/AbsenceSet.h"
 #include "employee/EmpPageRules.h"
-#include "employee/EmployeeMessages.h"
 #include "employee/EmployeeListSets.h"
+#include "employee/EmployeeMessages.h"
 #include "employee/WorkingDays.h"
 #include "framework/AppDatabase.h"
 #include "framework/BaseSet.h"
@@ -104,7 +104,8 @@ int FillLocationCombo(QComboBox* combo)
 
 bool PayrollExportHasEmployee(long empId)
 {
-    return QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [PIEmployee] WHERE [PIEmployee].[empid] = ?"), {qlonglong(empId)}, 0)
+    return QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [PIEmployee] WHERE [PIEmployee].[empid] = ?"),
+                          {qlonglong(empId)}, 0)
         > 0;
 }
 
@@ -140,9 +141,9 @@ PayrollNumberUse FindPayrollNumberUse(const QString& payrollId, long empId)
         > 0)
         return PayrollNumberUse::OtherEmployee;
     if (QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [PIEmployee] WHERE [PIEmployee].[PayrollID] = ? "
-                                         "AND [PIEmployee].[empid] <> ?"),
-                          values, 0)
-               > 0)
+                                      "AND [PIEmployee].[empid] <> ?"),
+                       values, 0)
+        > 0)
         return PayrollNumberUse::DeletedEmployee;
     return PayrollNumberUse::Free;
 }
@@ -214,7 +215,8 @@ bool HasOpenDiaryActions(long empId)
 std::optional<CurrentJob> FindCurrentJob(long empId, const QDate& day)
 {
     CJobSet jobs;
-    if (!OpenRead(&jobs, QStringLiteral("[e-jobs] where [e-jobs].empid = ? and [e-jobs].datefrom <= ? order by [e-jobs].datefrom DESC"),
+    if (!OpenRead(&jobs,
+                  QStringLiteral("[e-jobs] where [e-jobs].empid = ? and [e-jobs].datefrom <= ? order by [e-jobs].datefrom DESC"),
                   {qlonglong(empId), DbDate::OfDay(day)})
         || jobs.IsEOF())
         return std::nullopt;
@@ -336,7 +338,9 @@ int FillShiftCombo(QComboBox* combo)
 
 bool EmployeeExists(long empId)
 {
-    return CountInSave(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [Employee] WHERE [Employee].[empid] = ?"), {qlonglong(empId)}) > 0;
+    return CountInSave(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [Employee] WHERE [Employee].[empid] = ?"),
+                       {qlonglong(empId)})
+        > 0;
 }
 
 void WriteInitialJobAndPay(const InitialJobRows& rows)

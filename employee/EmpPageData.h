@@ -144,7 +144,7 @@ bool EmployeeExists(long empId);
 struct InitialJobRows {
     long empId = 0;
     QString dateFrom;
-    QString dateTo;  // the fixed-term end, or empty
+    QString dateTo; // the fixed-term end, or empty
     QString post;
     QString notes;
     double hoursPerWeek = 0;

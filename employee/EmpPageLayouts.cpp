@@ -25,8 +25,8 @@ namespace {
 
 // The dialogs of the designable pages, whose rows are read together.
 constexpr unsigned kDesignablePages[] = {
-    CMainPage::IDD, CAddressPage::IDD, CNextOfKinPage::IDD, CWorkPage::IDD, CWork2Page::IDD, CBenefitsPage::IDD,
-    CLeaverPage::IDD, CBankPage::IDD, CPicturePage::IDD, CMedicalPage::IDD, CEmpPageBlank::IDD,
+    CMainPage::IDD,   CAddressPage::IDD, CNextOfKinPage::IDD, CWorkPage::IDD,    CWork2Page::IDD,    CBenefitsPage::IDD,
+    CLeaverPage::IDD, CBankPage::IDD,    CPicturePage::IDD,   CMedicalPage::IDD, CEmpPageBlank::IDD,
 };
 
 struct Kept {

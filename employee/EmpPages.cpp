@@ -29,11 +29,16 @@ CBasePage* CreateEmpPageBenefits() { return new CBenefitsPage; }
 std::span<const EmpPageFactoryEntry> EmpPageFactories()
 {
     static constexpr EmpPageFactoryEntry kFactories[] = {
-        {"CMainPage", &CreateEmpPageMain},          {"CAddressPage", &CreateEmpPageAddress},
-        {"CNextOfKinPage", &CreateEmpPageNextOfKin},     {"CMedicalPage", &CreateEmpPageMedical},
-        {"CPicturePage", &CreateEmpPagePicture},      {"CBankPage", &CreateEmpPageBank},
-        {"CEmpPageInitialJob", &CreateEmpPageInitialJob}, {"CWorkPage", &CreateEmpPageWork},
-        {"CWork2Page", &CreateEmpPageWork2},        {"CLeaverPage", &CreateEmpPageLeaver},
+        {"CMainPage", &CreateEmpPageMain},
+        {"CAddressPage", &CreateEmpPageAddress},
+        {"CNextOfKinPage", &CreateEmpPageNextOfKin},
+        {"CMedicalPage", &CreateEmpPageMedical},
+        {"CPicturePage", &CreateEmpPagePicture},
+        {"CBankPage", &CreateEmpPageBank},
+        {"CEmpPageInitialJob", &CreateEmpPageInitialJob},
+        {"CWorkPage", &CreateEmpPageWork},
+        {"CWork2Page", &CreateEmpPageWork2},
+        {"CLeaverPage", &CreateEmpPageLeaver},
         {"CBenefitsPage", &CreateEmpPageBenefits},
     };
     return kFactories;

@@ -96,8 +96,7 @@ bool CEmpSelect::StartFill()
         connect(m_thread.get(), &CEmpTreeFillThread::rowsReady, this, &CEmpSelect::OnRowsReady);
         connect(m_thread.get(), &CEmpTreeFillThread::fillEnded, this, &CEmpSelect::OnFillEnded);
     }
-    m_thread->Fill(CAppDatabase::GetDataSourceName(), Session().UserInitials(), std::move(statement), ++m_generation,
-                   m_rowHook);
+    m_thread->Fill(CAppDatabase::GetDataSourceName(), Session().UserInitials(), std::move(statement), ++m_generation, m_rowHook);
     return true;
 }
 
@@ -190,12 +189,14 @@ void CEmpSelect::OnClose()
 
 void CEmpSelect::OnSelectButton()
 {
-    QMetaObject::invokeMethod(this, [this] { OnSelect(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { OnSelect(); }, Qt::QueuedConnection);
 }
 
 void CEmpSelect::OnDblclkTree()
 {
-    QMetaObject::invokeMethod(this, [this] { OnSelect(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { OnSelect(); }, Qt::QueuedConnection);
 }
 
 void CEmpSelect::OnSelect()

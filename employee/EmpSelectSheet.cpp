@@ -19,7 +19,8 @@ namespace {
 void PostViewCommand(const QWidget* page, int id)
 {
     if (CBaseView* view = ViewOf(page))
-        QMetaObject::invokeMethod(view, [view, id] { view->DoCommand(id); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            view, [view, id] { view->DoCommand(id); }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -78,8 +79,7 @@ bool CUpdateWizardInstructionsPage::OnQueryCancel()
     return CPropertyPage::OnQueryCancel();
 }
 
-CUpdateWizardEmpListPage::CUpdateWizardEmpListPage(QWidget* parent)
-    : CPropertyPage(QStringLiteral("Employee List"), parent)
+CUpdateWizardEmpListPage::CUpdateWizardEmpListPage(QWidget* parent) : CPropertyPage(QStringLiteral("Employee List"), parent)
 {
     AddControls({
         CControlSpec(IDC_LIST, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new CListCtrlEX(p); }),
@@ -257,7 +257,8 @@ void CEmpSelectSheet::OnClose()
 
 void CEmpSelectSheet::PostClose()
 {
-    QMetaObject::invokeMethod(this, [this] { OnClose(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { OnClose(); }, Qt::QueuedConnection);
 }
 
 void CEmpSelectSheet::ChooseEmployee(long empId, LookupSource source)

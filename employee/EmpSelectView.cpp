@@ -132,5 +132,4 @@ void CEmpSelectView::OnInitialUpdate()
     m_nIDHelp = kHelpContext;
 }
 
-
 #include "moc_EmpSelectView.cpp"

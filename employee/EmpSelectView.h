@@ -31,11 +31,10 @@ public:
 protected:
     // Makes the sheet a child of the view, filling it.
     void ShowSheet();
-    void DoDataExchange(CDataExchange*) override {}
+    void DoDataExchange(CDataExchange*) override { }
 
 private:
-    bool WriteEmployeeList(CDC* pDC, CPrintInfo* pInfo, const QString& title, const QString& echo,
-                           const class CListCtrlEX* list);
+    bool WriteEmployeeList(CDC* pDC, CPrintInfo* pInfo, const QString& title, const QString& echo, const class CListCtrlEX* list);
 
     std::unique_ptr<CEmpSelectSheet> m_pSheet;
 };

@@ -121,8 +121,8 @@ public:
     QString m_SurgeryAddress1;
     QString m_SurgeryAddress2;
     QString m_SurgeryTelephone;
-    QString m_UserDefChar[10];    // [UserDefChar1] to [UserDefChar10]
-    double m_UserDefNumber[5] {}; // [UserDefNumber1] to [UserDefNumber5]
+    QString m_UserDefChar[10];   // [UserDefChar1] to [UserDefChar10]
+    double m_UserDefNumber[5]{}; // [UserDefNumber1] to [UserDefNumber5]
     QString m_SurgeryTelephone2;
     QString m_PayrollID;
     bool m_IncludeInPayroll = false;
@@ -147,8 +147,8 @@ public:
     QString m_SurgeryAddress3;
     QString m_SurgeryPostcode;
     QString m_MedicalNotes;
-    QString m_UserDefChar[10];    // [UserDefChar11] to [UserDefChar20]
-    double m_UserDefNumber[5] {}; // [UserDefNumber6] to [UserDefNumber10]
+    QString m_UserDefChar[10];   // [UserDefChar11] to [UserDefChar20]
+    double m_UserDefNumber[5]{}; // [UserDefNumber6] to [UserDefNumber10]
 };
 
 // The select lists the employee window's run-time-bound user-field sets are opened on.

@@ -39,8 +39,8 @@ CEmpTreeFillThread::~CEmpTreeFillThread()
     wait();
 }
 
-void CEmpTreeFillThread::Fill(const QString& dataSourceName, const QString& user, CSqlStatement statement,
-                              quint64 generation, std::function<void(int rowsAdded)> afterRow)
+void CEmpTreeFillThread::Fill(const QString& dataSourceName, const QString& user, CSqlStatement statement, quint64 generation,
+                              std::function<void(int rowsAdded)> afterRow)
 {
     m_busy.storeRelease(1);
     {
@@ -100,8 +100,9 @@ void CEmpTreeFillThread::RunFill(const Job& job, CDatabase& db, QString& openFor
     // fill began sends no signal: they are tested at the first row.
     QMetaObject::Connection raised[2];
     for (int i = 0; i < 2; ++i) {
-        raised[i] = connect(i == 0 ? &events.stop : &events.closing, &CSyncEvent::signalled, this,
-                            [this] { m_eventRaised.store(true); }, Qt::DirectConnection);
+        raised[i] = connect(
+            i == 0 ? &events.stop : &events.closing, &CSyncEvent::signalled, this, [this] { m_eventRaised.store(true); },
+            Qt::DirectConnection);
     }
     m_eventRaised.store(true);
     auto flush = [&] {

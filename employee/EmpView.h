@@ -1,9 +1,9 @@
 #pragma once
 
 #include "employee/EmpWindowTypes.h"
-#include "session/DeptLoc.h"
 #include "framework/ChildFrame.h"
 #include "platform/ui/PropertySheet.h"
+#include "session/DeptLoc.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -101,8 +101,8 @@ public:
 
     CEmpDoc* GetDocument() const { return m_pDocument; }
 
-    bool m_bAtLast = true;   // no employee with a higher id: Next and Last disabled
-    bool m_bAtFirst = true;  // no employee with a lower id: Previous and First disabled
+    bool m_bAtLast = true;  // no employee with a higher id: Next and Last disabled
+    bool m_bAtFirst = true; // no employee with a lower id: Previous and First disabled
     CPropertySheetEX* m_pSheet = nullptr;
     bool m_bRestricted = false; // only the Main page of this employee may be seen
     long m_nApplicantID = 0;
@@ -111,7 +111,11 @@ public:
 
     // A page pointer: null while the page is not built.
     CBasePage* GetPage(EEmpPage page) const;
-    template <class T> T* Page(EEmpPage page) const { return dynamic_cast<T*>(GetPage(page)); }
+    template <class T>
+    T* Page(EEmpPage page) const
+    {
+        return dynamic_cast<T*>(GetPage(page));
+    }
     // The pages in the sheet, in tab order.
     std::vector<CBasePage*> SheetPages() const;
     CBasePage* GetActivePage() const;

@@ -139,7 +139,8 @@ void CEmpView::OnDelete()
         AfxMessageBox(LoadString(IDS_DELEGATE_PLACE_OPEN), MB_OK);
         return;
     }
-    if (AfxMessageBox(ConfirmDeleteEmployeeQuestion(doc->GetFirstname(), doc->GetSurname()), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+    if (AfxMessageBox(ConfirmDeleteEmployeeQuestion(doc->GetFirstname(), doc->GetSurname()), MB_YESNO | MB_ICONEXCLAMATION)
+        != IDYES)
         return;
     if (CEmpDoc::HasReportingEmployees(id, true))
         AfxMessageBox(LoadString(IDS_EMPLOYEE_REPORTED_TO), MB_OK);

@@ -39,7 +39,10 @@ public:
                       {IDOK, ControlKind::DefButton, QStringLiteral("OK")},
                       {IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")},
                   }),
-          m_set(set), m_empId(empId), m_bLink(linkAllowed), m_bEmbed(embedAllowed)
+          m_set(set),
+          m_empId(empId),
+          m_bLink(linkAllowed),
+          m_bEmbed(embedAllowed)
     {
         m_nChoice = embedAllowed ? 1 : 0;
     }
@@ -116,7 +119,8 @@ void CEmpView::ApplyDragEffect(QDropEvent* event, QPoint point)
     // The 2 by 2 square round the point, as the focus rectangle is drawn.
     const QRect square(point - QPoint(1, 1), QSize(2, 2));
     const Qt::KeyboardModifiers keys = event->modifiers();
-    const EDropEffect effect = DropEffectFor(rect().contains(square), keys.testFlag(Qt::ControlModifier), keys.testFlag(Qt::ShiftModifier));
+    const EDropEffect effect =
+        DropEffectFor(rect().contains(square), keys.testFlag(Qt::ControlModifier), keys.testFlag(Qt::ShiftModifier));
     if (point != m_dragPoint || effect != m_lastEffect) {
         m_dragPoint = point;
         m_lastEffect = effect;
@@ -222,8 +226,9 @@ bool CEmpView::DropDocument(const QString& path)
     if (!CBaseSet::OpenSet(QStringLiteral("[EmployeeDocuments] WHERE 1 = 0"), &fresh, CRecordset::dynaset, CRecordset::none))
         return false;
     const bool embedAllowed = capability.canEmbed && !shortcut;
-    const bool added = EmployeeWindowHooks().addDocOptions ? EmployeeWindowHooks().addDocOptions(fresh, capability.canLink, embedAllowed)
-                                                           : RunDocOptionsDialog(fresh, capability.canLink, embedAllowed);
+    const bool added = EmployeeWindowHooks().addDocOptions
+        ? EmployeeWindowHooks().addDocOptions(fresh, capability.canLink, embedAllowed)
+        : RunDocOptionsDialog(fresh, capability.canLink, embedAllowed);
     if (!added || fresh.IsEOF())
         return false;
 
@@ -233,7 +238,8 @@ bool CEmpView::DropDocument(const QString& path)
     std::optional<QByteArray> bytes;
     if (!link)
         bytes = ReadDocumentFile(path);
-    if (!fresh.CompleteNewDocument(shortcut ? QStringLiteral("Shortcut") : StoredDocumentTypeOf(fileName).typeName, fileName, bytes))
+    if (!fresh.CompleteNewDocument(shortcut ? QStringLiteral("Shortcut") : StoredDocumentTypeOf(fileName).typeName, fileName,
+                                   bytes))
         return false;
     documents->AddListRow(0, &fresh, ERecordMode::Add);
     return true;

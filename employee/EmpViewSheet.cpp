@@ -15,11 +15,11 @@
 
 #include <algorithm>
 
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 using namespace EmpViewDetail;
 
@@ -38,7 +38,7 @@ QString& SharedUserTabTitle()
 // enables its wizard buttons.
 class CEmpSheet : public CPropertySheetEX {
 public:
-    CEmpSheet(CEmpView* view, int firstPage) : CPropertySheetEX(QString(), view, firstPage), m_view(view) {}
+    CEmpSheet(CEmpView* view, int firstPage) : CPropertySheetEX(QString(), view, firstPage), m_view(view) { }
 
 protected:
     void customEvent(QEvent* event) override
@@ -60,7 +60,8 @@ private:
 bool CEmpView::DecideRestriction() const
 {
     const CEmpSet& set = m_pDocument->m_set;
-    return IsEmployeeRestricted(SignedOnUserAccessFacts(set.m_DeptCode, set.m_LocCode, set.m_SecLevel, set.IsFieldNull(&set.m_SecLevel)));
+    return IsEmployeeRestricted(
+        SignedOnUserAccessFacts(set.m_DeptCode, set.m_LocCode, set.m_SecLevel, set.IsFieldNull(&set.m_SecLevel)));
 }
 
 std::unique_ptr<CPropertySheetEX> CEmpView::DetachSheet(int* active)
@@ -84,7 +85,8 @@ void CEmpView::BuildPages(bool existing)
     const std::unique_ptr<CPropertySheetEX> oldSheet = DetachSheet(&active);
     const bool blankHasControls = !existing && UserTabHasControls();
     m_bRestricted = existing && DecideRestriction();
-    const std::vector<EmpPageDecision> decisions = DecideEmpPages(existing, m_bRestricted, blankHasControls, [](const QString& column) { return Session().ProfileFlag(column); });
+    const std::vector<EmpPageDecision> decisions = DecideEmpPages(
+        existing, m_bRestricted, blankHasControls, [](const QString& column) { return Session().ProfileFlag(column); });
     for (const EmpPageDecision& d : decisions) {
         QPointer<CBasePage>& slot = m_pages[static_cast<size_t>(d.page)];
         if (!d.show) {

@@ -124,7 +124,7 @@ std::vector<EmpPageDecision> DecideEmpPages(bool existing, bool restricted, bool
     std::vector<EmpPageDecision> decisions;
     decisions.reserve(kPages.size());
     for (const EmpPageSpec& spec : kPages) {
-        EmpPageDecision d {spec.page};
+        EmpPageDecision d{spec.page};
         const int flag = existing && spec.profileColumn && profileFlag ? profileFlag(QLatin1StringView(spec.profileColumn)) : 0;
         if (existing) {
             // A restricted employee shows the Main page alone; the Main page reduces itself.
@@ -437,12 +437,8 @@ bool IsNotPersonalEmployeeColumn(const QString& column)
 {
     static const QSet<QString> notPersonal = [] {
         QSet<QString> out = {
-            QStringLiteral("holprofile"),
-            QStringLiteral("payrollno"),
-            QStringLiteral("payrollsystem"),
-            QStringLiteral("password"),
-            QStringLiteral("passwordexpirydate"),
-            QStringLiteral("passwordexpiryattempts"),
+            QStringLiteral("holprofile"), QStringLiteral("payrollno"),          QStringLiteral("payrollsystem"),
+            QStringLiteral("password"),   QStringLiteral("passwordexpirydate"), QStringLiteral("passwordexpiryattempts"),
             QStringLiteral("initials"),
         };
         // Besides these, what a page shows every user who may open the employee.

@@ -273,8 +273,10 @@ bool EmployeeField::InSecondRow() const
     return std::visit(
         [](auto member) {
             using M = decltype(member);
-            return std::is_same_v<M, QString CEmpSet2::*> || std::is_same_v<M, long CEmpSet2::*> || std::is_same_v<M, double CEmpSet2::*>
-                || std::is_same_v<M, QString (CEmpSet2::*)[10]> || std::is_same_v<M, double (CEmpSet2::*)[5]>;
+            return std::is_same_v<
+                       M,
+                       QString
+                           CEmpSet2::*> || std::is_same_v<M, long CEmpSet2::*> || std::is_same_v<M, double CEmpSet2::*> || std::is_same_v<M, QString(CEmpSet2::*)[10]> || std::is_same_v<M, double(CEmpSet2::*)[5]>;
         },
         member);
 }
@@ -356,7 +358,8 @@ const std::vector<EmployeeField>& EmployeeFields()
         std::vector<EmployeeField> declared = DeclareEmployeeFields();
         for (EmployeeField& f : declared)
             if (!f.mask && !f.control)
-                f.length = ColumnLengthOf(f.Rule(), f.InSecondRow() ? QStringLiteral("[Employee2]") : QStringLiteral("[Employee]"));
+                f.length =
+                    ColumnLengthOf(f.Rule(), f.InSecondRow() ? QStringLiteral("[Employee2]") : QStringLiteral("[Employee]"));
         return declared;
     }();
     return fields;
@@ -388,7 +391,7 @@ void BindEmployeeFields(CFieldExchange* pFX, CEmpSet2& set)
 int EmployeeFieldCount(bool secondRow)
 {
     return static_cast<int>(std::count_if(EmployeeFields().begin(), EmployeeFields().end(),
-                                           [secondRow](const EmployeeField& f) { return f.InSecondRow() == secondRow; }));
+                                          [secondRow](const EmployeeField& f) { return f.InSecondRow() == secondRow; }));
 }
 
 // ---- what a window shows from the employee's other tables ------------------------
@@ -536,7 +539,8 @@ std::vector<int> CEmpPageFieldValues::WithheldIds() const
 
 bool CEmpPageFieldValues::IsUserChange(int id, int code) const
 {
-    return std::any_of(m_fields.begin(), m_fields.end(), [&](const EmployeeField* f) { return f->id == id && f->ChangeCode() == code; });
+    return std::any_of(m_fields.begin(), m_fields.end(),
+                       [&](const EmployeeField* f) { return f->id == id && f->ChangeCode() == code; });
 }
 
 std::optional<QVariant> CEmpPageFieldValues::Value(QStringView column) const

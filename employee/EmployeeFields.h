@@ -58,9 +58,9 @@ struct EmployeeField {
     // Hidden with its page for a profile that hides the page (HiddenEmployeeColumns); false for
     // what the page shows every user who may open the employee (the id and the names).
     bool personal = true;
-    int id = 0;                    // the control on that page
-    QString caption;               // before the control (a check box's own text)
-    int captionId = 0;             // the caption's own id, when something refers to it (0: none)
+    int id = 0;        // the control on that page
+    QString caption;   // before the control (a check box's own text)
+    int captionId = 0; // the caption's own id, when something refers to it (0: none)
     FieldInput input = FieldInput::Text;
     // A code field's list, "[v-title]": a table of codes alone ([keyfield]) or of codes and
     // their descriptions (its key column); the page fills the control from it when it opens
@@ -68,19 +68,19 @@ struct EmployeeField {
     // (CodeHoldTest.EveryEmployeeCodeFieldsListFindsItsCodesInTheFieldsColumn names a list
     // that would let a code in use be deleted).
     QString codes;
-    int length = 0;                // the most characters typed and saved (0: no limit)
-    bool capitals = false;         // each word starts with a capital as it is typed
-    bool upper = false;            // typed in capitals
-    unsigned mask = 0;             // a masked edit: its mask's string id (kept with its literals, one blank when empty)
-    bool currency = false;         // an amount in a currency edit, which marks the employee changed itself
-    double min = 0;                // a number's range, checked on save (min < max)
+    int length = 0;        // the most characters typed and saved (0: no limit)
+    bool capitals = false; // each word starts with a capital as it is typed
+    bool upper = false;    // typed in capitals
+    unsigned mask = 0;     // a masked edit: its mask's string id (kept with its literals, one blank when empty)
+    bool currency = false; // an amount in a currency edit, which marks the employee changed itself
+    double min = 0;        // a number's range, checked on save (min < max)
     double max = 0;
     // The page exchanges the control itself, where its check depends on what the page is
     // doing (a date required only going on, a date taken only while its box is ticked).
     bool ownExchange = false;
-    ControlOptions options;        // beyond the length
+    ControlOptions options;             // beyond the length
     std::optional<ControlKind> control; // a plain control instead of the input's usual one (a list of fixed choices)
-    CControlSpec::Factory factory; // a control of the field's own instead of the input's usual one
+    CControlSpec::Factory factory;      // a control of the field's own instead of the input's usual one
     EmpFieldPlace place;
 
     // Whether the column is in [Employee2].

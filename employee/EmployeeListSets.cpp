@@ -3,7 +3,9 @@
 
 #include <QDate>
 
-CEmpNameSet::CEmpNameSet(CDatabase* connection) : CBaseSet(connection) {}
+CEmpNameSet::CEmpNameSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 QString CEmpNameSet::GetDefaultSQL()
 {
@@ -20,7 +22,9 @@ void CEmpNameSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_Bool(pFX, "[left]", m_left);
 }
 
-CEmpSummarySet::CEmpSummarySet(CDatabase* connection) : CBaseSet(connection) {}
+CEmpSummarySet::CEmpSummarySet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CEmpSummarySet::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -28,7 +32,9 @@ void CEmpSummarySet::DoFieldExchange(CFieldExchange* pFX)
     RFX_Long(pFX, "[EmpNumber]", m_EmpNumber);
 }
 
-CEmployeeJobSet::CEmployeeJobSet(CDatabase* connection) : CBaseSet(connection) {}
+CEmployeeJobSet::CEmployeeJobSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CEmployeeJobSet::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -66,7 +72,9 @@ bool CEmployeeJobSet::FilterAtDate(const QString& position, CEmployeeJobSet* set
     return CBaseSet::OpenSet(sql, set, CRecordset::dynaset, CRecordset::readOnly);
 }
 
-CEmployeePaySet::CEmployeePaySet(CDatabase* connection) : CBaseSet(connection) {}
+CEmployeePaySet::CEmployeePaySet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CEmployeePaySet::DoFieldExchange(CFieldExchange* pFX)
 {

@@ -122,7 +122,8 @@ void RegisterEmployeeWindows(CAreaContext& context)
         if (!view)
             return;
         QMetaObject::invokeMethod(
-            view, [view] {
+            view,
+            [view] {
                 if (view)
                     view->OnCmdMsg(ID_SAVE);
             },

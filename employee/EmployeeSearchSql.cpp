@@ -20,9 +20,9 @@ QString EchoDate(const QString& dbText)
 
 } // namespace
 
-CSqlStatement BuildEmployeeSearchStatement(const CEmployeeSearchCriteria& c, int sortColumn, bool ascending,
-                                           const QDate& today, const QString& accessFilter,
-                                           const QVariantList& accessParams, const SqlDialect& dialect)
+CSqlStatement BuildEmployeeSearchStatement(const CEmployeeSearchCriteria& c, int sortColumn, bool ascending, const QDate& today,
+                                           const QString& accessFilter, const QVariantList& accessParams,
+                                           const SqlDialect& dialect)
 {
     CSqlStatement s;
     s.sql = QStringLiteral("SELECT [Employee].[empid], [Employee].[Surname], [Employee].[Firstname], "
@@ -71,8 +71,8 @@ CSqlStatement BuildEmployeeSearchStatement(const CEmployeeSearchCriteria& c, int
     if (c.dateKind == SEARCH_DATE_LEAVING)
         add(QStringLiteral("[Employee].[left] = TRUE"));
     if (c.dateKind == SEARCH_DATE_STARTING || c.dateKind == SEARCH_DATE_LEAVING) {
-        const QString column =
-            c.dateKind == SEARCH_DATE_STARTING ? QStringLiteral("[Employee].[dateemploy]") : QStringLiteral("[Employee].[dateleft]");
+        const QString column = c.dateKind == SEARCH_DATE_STARTING ? QStringLiteral("[Employee].[dateemploy]")
+                                                                  : QStringLiteral("[Employee].[dateleft]");
         if (c.rangeKind == SEARCH_RANGE_LAST_DAYS) {
             add(column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" <= ?"));
             s.params << DbDate::OfDay(today.addDays(-c.days)) << t;

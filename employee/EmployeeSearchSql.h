@@ -71,8 +71,8 @@ int ShownSearchSortColumn(int sortColumn, const CSearchWithheld& withheld);
 // filter lets through are found. Ordered by the sort column (1 surname, 2 first name,
 // 3 department, 4 location, any other the id), ties by id.
 CSqlStatement BuildEmployeeSearchStatement(const CEmployeeSearchCriteria& criteria, int sortColumn, bool ascending,
-                                           const QDate& today, const QString& accessFilter,
-                                           const QVariantList& accessParams, const SqlDialect& dialect);
+                                           const QDate& today, const QString& accessFilter, const QVariantList& accessParams,
+                                           const SqlDialect& dialect);
 // Whether the statement of `criteria` compares with today's date: a caller need not ask
 // the clock (the time zone's file with it) for a search that does not.
 bool SearchUsesToday(const CEmployeeSearchCriteria& criteria);

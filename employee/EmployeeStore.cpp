@@ -5,9 +5,9 @@
 #include "employee/EmpSet.h"
 #include "employee/EmployeeMessages.h"
 #include "employee/NotesSet.h"
-#include "framework/CodeHolds.h"
 #include "employee/QualificationSet.h"
 #include "framework/AppDatabase.h"
+#include "framework/CodeHolds.h"
 #include "framework/EmployeeRows.h"
 #include "framework/IdKeys.h"
 #include "framework/JobSet.h"
@@ -26,10 +26,10 @@
 namespace {
 
 const bool g_storeStrings = (RegisterStrings({
-                            {IDS_DELEGATE_PLACE_OPEN, kDelegatePlaceOpenMessage},
-                            {IDS_EMPLOYEE_REPORTED_TO, kReportedToMessage},
-                        }),
-                        true);
+                                 {IDS_DELEGATE_PLACE_OPEN, kDelegatePlaceOpenMessage},
+                                 {IDS_EMPLOYEE_REPORTED_TO, kReportedToMessage},
+                             }),
+                             true);
 
 CDatabase* ConnectionOf(CRecordset& set)
 {
@@ -431,7 +431,8 @@ EmployeeDeleteResult DeleteEmployeeRecord(long empId, const EmployeeDeleteReques
                 return result;
             }
             const CResult deleted = DeleteEmployeeRows(
-                transaction, QStringLiteral("DELETE FROM [Action_Diary_Personnel] WHERE [Action_Diary_Personnel].[EmpID] = ?"), empId);
+                transaction, QStringLiteral("DELETE FROM [Action_Diary_Personnel] WHERE [Action_Diary_Personnel].[EmpID] = ?"),
+                empId);
             if (!deleted)
                 throw CascadeFailure{diary, deleted.Text(), deleted.IsLocked()};
         }

@@ -17,7 +17,10 @@ CHistoryListPage::CHistoryListPage(const QString& caption, const QString& header
     : CBasePage(caption, parent), m_header(header), m_dateColumns(std::move(dateColumns))
 {
     AddControls({
-        {IDC_RECORD_LIST, ControlKind::Custom, QString(), {},
+        {IDC_RECORD_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              auto* place = new CListPlace(p, ShapeKind(), [this](CListCtrlEX& list) { ShapeColumns(list); });
              SetRecordList(place);

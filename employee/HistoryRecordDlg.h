@@ -91,7 +91,7 @@ protected:
     void AddDatePicker(int buttonId, int editId) { m_datePickers.emplace_back(buttonId, editId); }
 
     // The member's lists (reasons, categories), filled after the layout is applied.
-    virtual void FillLists() {}
+    virtual void FillLists() { }
     // The condition naming the dialog's row among its table's rows (after WHERE, with `?`
     // for each value): the stored row the caller's set stands on, by its row identity,
     // whatever its values (rows may repeat them); empty while there is no stored row.

@@ -32,7 +32,8 @@ CDlgTemplate MainTemplate()
         .Add(CMainPage::IDC_DETAILS_GROUP, ControlKind::Group, QRect(5, 74, 320, 122), QStringLiteral("Personal Details:"))
         .Add(CMainPage::IDC_DOB_BUTTON, ControlKind::Button, QRect(122, 102, 14, 12), QStringLiteral("..."))
         .Add(CMainPage::IDC_AGE, ControlKind::Static, QRect(12, 116, 150, 8), QStringLiteral("(%d years %d months)"))
-        .Add(CMainPage::IDC_MALE, ControlKind::Radio, QRect(226, 104, 40, 10), QStringLiteral("&Male"), ControlOptions{.group = true})
+        .Add(CMainPage::IDC_MALE, ControlKind::Radio, QRect(226, 104, 40, 10), QStringLiteral("&Male"),
+             ControlOptions{.group = true})
         .Add(CMainPage::IDC_FEMALE, ControlKind::Radio, QRect(270, 104, 45, 10), QStringLiteral("Female"))
         .Add(CMainPage::IDC_DEPENDANTS_SPIN, ControlKind::Custom, QRect(100, 144, 10, 12), QString(), {}, UpDownFactory());
     AddEmployeeFields(t, EEmpPage::Main);

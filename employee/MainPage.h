@@ -83,6 +83,7 @@ private:
 inline const QString kSurnameRequiredMessage = QStringLiteral("Surname must be entered.");
 inline const QString kForenameRequiredMessage = QStringLiteral("Forename must be entered.");
 inline const QString kNINumberMessage = QStringLiteral("NI number must be entered in the format, AANNNNNNA.");
-inline const QString kPayrollExportIdMessage = QStringLiteral("The employee ID is in use by the Payroll export. Please select another ID.");
+inline const QString kPayrollExportIdMessage =
+    QStringLiteral("The employee ID is in use by the Payroll export. Please select another ID.");
 inline const QString kInvalidDobMessage = QStringLiteral("Invalid DOB.");
 inline const QString kInvalidSurnameMessage = QStringLiteral("Invalid surname.");

@@ -10,17 +10,18 @@
 #include "session/Session.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QKeyEvent>
-
+#include <QLineEdit>
 
 namespace {
 
 struct NokIds {
     int line1, line2, line3;
 };
-constexpr NokIds kNok1 = {CNextOfKinPage::IDC_NOK1_ADDRESS1, CNextOfKinPage::IDC_NOK1_ADDRESS2, CNextOfKinPage::IDC_NOK1_ADDRESS3};
-constexpr NokIds kNok2 = {CNextOfKinPage::IDC_NOK2_ADDRESS1, CNextOfKinPage::IDC_NOK2_ADDRESS2, CNextOfKinPage::IDC_NOK2_ADDRESS3};
+constexpr NokIds kNok1 = {CNextOfKinPage::IDC_NOK1_ADDRESS1, CNextOfKinPage::IDC_NOK1_ADDRESS2,
+                          CNextOfKinPage::IDC_NOK1_ADDRESS3};
+constexpr NokIds kNok2 = {CNextOfKinPage::IDC_NOK2_ADDRESS1, CNextOfKinPage::IDC_NOK2_ADDRESS2,
+                          CNextOfKinPage::IDC_NOK2_ADDRESS3};
 
 CDlgTemplate NextOfKinTemplate()
 {
@@ -96,8 +97,8 @@ void CNextOfKinPage::CompleteAddressLine(int id)
     if (typed.isEmpty())
         return;
     const CEmpDoc* doc = GetEmpDoc();
-    const QString chosen = ::CompleteAddressLine(
-        typed, {GetDlgItemText(OtherOfLine1(id).line1), doc ? doc->GetHomeAddress1() : QString()});
+    const QString chosen =
+        ::CompleteAddressLine(typed, {GetDlgItemText(OtherOfLine1(id).line1), doc ? doc->GetHomeAddress1() : QString()});
     if (chosen == typed)
         return;
     m_bCompleting = true;
@@ -111,7 +112,8 @@ void CNextOfKinPage::CopyMatchingLines(int line1Id)
     const NokIds& own = IdsOfLine1(line1Id);
     const NokIds& other = OtherOfLine1(line1Id);
     const CEmpDoc* doc = GetEmpDoc();
-    const AddressLines home = doc ? AddressLines{doc->GetHomeAddress1(), doc->GetHomeAddress2(), doc->GetHomeAddress3()} : AddressLines{};
+    const AddressLines home =
+        doc ? AddressLines{doc->GetHomeAddress1(), doc->GetHomeAddress2(), doc->GetHomeAddress3()} : AddressLines{};
     const auto copy = AddressLinesToCopy({GetDlgItemText(own.line1), GetDlgItemText(own.line2), GetDlgItemText(own.line3)}, home,
                                          {GetDlgItemText(other.line1), GetDlgItemText(other.line2), GetDlgItemText(other.line3)});
     if (!copy)
@@ -122,7 +124,8 @@ void CNextOfKinPage::CopyMatchingLines(int line1Id)
 
 bool CNextOfKinPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == GetDlgItem(IDC_NOK1_ADDRESS1) || watched == GetDlgItem(IDC_NOK2_ADDRESS1))) {
+    if (event->type() == QEvent::KeyPress
+        && (watched == GetDlgItem(IDC_NOK1_ADDRESS1) || watched == GetDlgItem(IDC_NOK2_ADDRESS1))) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const auto* first = Item<QLineEdit>(IDC_NOK1_ADDRESS1);
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && first && !first->isReadOnly()) {

@@ -30,8 +30,9 @@ CDlgTemplate NotesTemplate()
     CEmpPageTemplate t(CNotesDlg::IDD, QStringLiteral("Enter Details"), 250, 150);
     t.Field(kNoId, QStringLiteral("&Date:"), 7, 8, 46, CNotesDlg::IDC_DATE, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
         .Add(CNotesDlg::IDC_DATE_BUTTON, ControlKind::Button, QRect(105, 8, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("C&ategory:"), 7, 24, 46, CNotesDlg::IDC_CATEGORY, custom, 150, {},
-               [](QWidget* parent) { return new CLookupCombo(parent); }, 80)
+        .Field(
+            kNoId, QStringLiteral("C&ategory:"), 7, 24, 46, CNotesDlg::IDC_CATEGORY, custom, 150, {},
+            [](QWidget* parent) { return new CLookupCombo(parent); }, 80)
         .Field(kNoId, QStringLiteral("D&etails:"), 7, 40, 46, CNotesDlg::IDC_DETAILS, ControlKind::MultiEdit, 190, {}, {}, 80)
         .Add(IDC_DIARY, ControlKind::Button, QRect(7, 130, 50, 14), QStringLiteral("D&iary..."))
         .Add(IDOK, ControlKind::DefButton, QRect(136, 130, 50, 14), QStringLiteral("&Save"))
@@ -47,7 +48,8 @@ long NextNoteId()
     return IdKey::Note().Next(*CAppDatabase::Get(false));
 }
 
-CNotesDlg::CNotesDlg(QWidget* parent) : CHistoryRecordDlg(NotesTemplate(), QStringLiteral("Note"), QStringLiteral("[e-Notes]"), parent)
+CNotesDlg::CNotesDlg(QWidget* parent)
+    : CHistoryRecordDlg(NotesTemplate(), QStringLiteral("Note"), QStringLiteral("[e-Notes]"), parent)
 {
     m_nDiaryTypeID = IDS_RECORD_NOTES;
     AddDatePicker(IDC_DATE_BUTTON, IDC_DATE);

@@ -1,9 +1,9 @@
 #include "NotesPage.h"
 
-#include "session/DeptLoc.h"
-#include "session/ProfileSet.h"
 #include "employee/NotesDlg.h"
 #include "platform/ui/MessageBox.h"
+#include "session/DeptLoc.h"
+#include "session/ProfileSet.h"
 #include "session/Session.h"
 
 namespace {
@@ -34,7 +34,9 @@ bool IsNoteCategoryRestricted(const QString& category)
     return !Session().MayReadNotesCategory(category);
 }
 
-CNotesPage::CNotesPage(QWidget* parent) : THistoryPage<CNotesSet>(NotesPageSpec(), parent) {}
+CNotesPage::CNotesPage(QWidget* parent) : THistoryPage<CNotesSet>(NotesPageSpec(), parent)
+{
+}
 
 void CNotesPage::AddListRow(int row, CRecordset* set, ERecordMode mode)
 {

@@ -2,7 +2,9 @@
 
 #include "framework/EmployeeRows.h"
 
-CNotesSet::CNotesSet(CDatabase* connection) : CBaseSet(connection) {}
+CNotesSet::CNotesSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CNotesSet::DoFieldExchange(CFieldExchange* pFX)
 {

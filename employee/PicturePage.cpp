@@ -2,9 +2,9 @@
 
 #include "designer/DesignerState.h"
 #include "employee/EmpDoc.h"
-#include "employee/EmpView.h"
 #include "employee/EmpPageRules.h"
 #include "employee/EmpSet.h"
+#include "employee/EmpView.h"
 #include "employee/EmployeeFields.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileChooser.h"

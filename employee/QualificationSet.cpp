@@ -2,7 +2,9 @@
 
 #include "framework/EmployeeRows.h"
 
-CQualificationSet::CQualificationSet(CDatabase* connection) : CBaseSet(connection) {}
+CQualificationSet::CQualificationSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CQualificationSet::DoFieldExchange(CFieldExchange* pFX)
 {

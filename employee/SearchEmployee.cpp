@@ -21,8 +21,8 @@
 #include "platform/ui/UserMessage.h"
 #include "reportengine/BaseView.h"
 #include "reportengine/ReportView.h"
-#include "session/HiddenColumnRule.h"
 #include "session/DeptLoc.h"
+#include "session/HiddenColumnRule.h"
 #include "session/Session.h"
 
 #include <QAbstractButton>
@@ -138,7 +138,9 @@ int& SearchLastClickedColumn()
 
 // ---- CSearchEmployeeSet ----------------------------------------------------------------------
 
-CSearchEmployeeSet::CSearchEmployeeSet(CDatabase* connection) : CBaseSet(connection) {}
+CSearchEmployeeSet::CSearchEmployeeSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 QString CSearchEmployeeSet::GetDefaultSQL()
 {
@@ -215,8 +217,8 @@ CSearchEmployeeDatePage::CSearchEmployeeDatePage(QWidget* parent) : CPropertyPag
         connect(spin, &QSpinBox::valueChanged, this, [this](int days) { SetDlgItemText(IDC_DAYS, QString::number(days)); });
     Reset();
     // Until the page has shown its choice, nothing of a range can be used.
-    for (int id : {IDC_BETWEEN, IDC_LAST, IDC_START, IDC_START_PICK, IDC_AND, IDC_END, IDC_END_PICK, IDC_DAYS,
-                   IDC_DAYS_SPIN, IDC_DAYS_LABEL})
+    for (int id : {IDC_BETWEEN, IDC_LAST, IDC_START, IDC_START_PICK, IDC_AND, IDC_END, IDC_END_PICK, IDC_DAYS, IDC_DAYS_SPIN,
+                   IDC_DAYS_LABEL})
         EnableItem(id, false);
 }
 
@@ -242,8 +244,8 @@ void CSearchEmployeeDatePage::EnableControls()
     const CSearchWithheld withheld = SignedOnSearchWithheld();
     EnableItem(IDC_STARTING, !withheld.startDate);
     EnableItem(IDC_LEAVING, !withheld.leaveDate);
-    const bool ranges = (IsDlgButtonChecked(IDC_STARTING) && !withheld.startDate)
-        || (IsDlgButtonChecked(IDC_LEAVING) && !withheld.leaveDate);
+    const bool ranges =
+        (IsDlgButtonChecked(IDC_STARTING) && !withheld.startDate) || (IsDlgButtonChecked(IDC_LEAVING) && !withheld.leaveDate);
     EnableItem(IDC_BETWEEN, ranges);
     EnableItem(IDC_LAST, ranges);
     const bool dates = ranges && IsDlgButtonChecked(IDC_BETWEEN);
@@ -393,14 +395,18 @@ void CSearchEmployeeDeptLocPage::DoDataExchange(CDataExchange* pDX)
 
 // ---- the criteria sheets ---------------------------------------------------------------------
 
-CSearchSheet::CSearchSheet(const QString& caption, QWidget* parent) : CPropertySheet(caption, parent) {}
+CSearchSheet::CSearchSheet(const QString& caption, QWidget* parent) : CPropertySheet(caption, parent)
+{
+}
 
 int CSearchSheet::RunSearch(CListCtrlEX*)
 {
     return 0;
 }
 
-CSearchSheetEmployee::CSearchSheetEmployee(QWidget* parent) : CSearchSheet(QStringLiteral("Employee Search"), parent) {}
+CSearchSheetEmployee::CSearchSheetEmployee(QWidget* parent) : CSearchSheet(QStringLiteral("Employee Search"), parent)
+{
+}
 
 void CSearchSheetEmployee::AddPages()
 {
@@ -444,8 +450,9 @@ bool CSearchSheetEmployee::BuildSQL(CSqlStatement* statement)
     const CAccessFilter access = Session().AccessFilter();
     const CEmployeeSearchCriteria criteria = Criteria();
     const QDate today = m_today.isValid() || !SearchUsesToday(criteria) ? m_today : QDate::currentDate();
-    *statement = BuildEmployeeSearchStatement(criteria, ShownSearchSortColumn(m_nSortColumn, SignedOnSearchWithheld()),
-                                              m_bAscending, today, access.sql, access.params, CAppDatabase::Get(false)->Dialect());
+    *statement =
+        BuildEmployeeSearchStatement(criteria, ShownSearchSortColumn(m_nSortColumn, SignedOnSearchWithheld()), m_bAscending,
+                                     today, access.sql, access.params, CAppDatabase::Get(false)->Dialect());
     return true;
 }
 
@@ -714,11 +721,13 @@ void CSearchEmployee::OnSearch()
     animation->StopRewindAndHide();
     EnableButtons(true);
     if (std::exchange(m_bSearchAgain, false)) {
-        QMetaObject::invokeMethod(this, [this] { OnSearch(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { OnSearch(); }, Qt::QueuedConnection);
         return;
     }
     if (rows == 1) // a single hit opens at once
-        QMetaObject::invokeMethod(this, [this] { OnSelect(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { OnSelect(); }, Qt::QueuedConnection);
 }
 
 QList<int> CSearchEmployee::SelectedRows() const
@@ -802,7 +811,8 @@ void CSearchEmployee::OnClose()
 void CSearchEmployee::PostViewCommand(int id)
 {
     if (CBaseView* view = ViewOf(this))
-        QMetaObject::invokeMethod(view, [view, id] { view->DoCommand(id); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            view, [view, id] { view->DoCommand(id); }, Qt::QueuedConnection);
 }
 
 void CSearchEmployee::OnPrint()
@@ -828,7 +838,8 @@ void CSearchEmployee::OnColumnClick(int column)
     ClickSearchColumn(&sort, &SearchLastClickedColumn(), column);
     m_pCriteria->m_nSortColumn = sort.sortColumn;
     m_pCriteria->m_bAscending = sort.ascending;
-    QMetaObject::invokeMethod(this, [this] { OnSearch(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { OnSearch(); }, Qt::QueuedConnection);
 }
 
 void CSearchEmployee::OnFocusCriteria()
@@ -849,7 +860,8 @@ void CSearchEmployee::OnFocusCriteria()
 
 bool CSearchEmployee::OnSetActive()
 {
-    QMetaObject::invokeMethod(this, [this] { OnFocusCriteria(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { OnFocusCriteria(); }, Qt::QueuedConnection);
     if (m_pSheet) {
         m_pSheet->m_nCurrentStep = 2;
         if (m_pSheet->m_bUpdateWizardMode)

@@ -129,7 +129,7 @@ public:
     // kSearchWindowGone when the window went while the rows were read (nothing of it is touched).
     virtual int RunSearch(CListCtrlEX* list);
     static constexpr int kSearchWindowGone = -2;
-    virtual void ClearCriteria() {}
+    virtual void ClearCriteria() { }
 };
 
 // The four criteria pages of the employee search.

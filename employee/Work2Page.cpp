@@ -1,21 +1,21 @@
 #include "Work2Page.h"
 
-#include "recruitment/VXRecords.h"
-#include "framework/AppDatabase.h"
-#include "platform/db/DbException.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageData.h"
 #include "employee/EmpPageRules.h"
 #include "employee/EmpSet.h"
-#include "employee/EmployeeFields.h"
 #include "employee/EmpView.h"
+#include "employee/EmployeeFields.h"
 #include "employee/WorkingDays.h"
+#include "framework/AppDatabase.h"
 #include "framework/LookupCombo.h"
 #include "framework/RecordExchange.h"
 #include "framework/Validation.h"
+#include "platform/db/DbException.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
+#include "recruitment/VXRecords.h"
 #include "session/Session.h"
 
 #include <QComboBox>
@@ -25,8 +25,9 @@ namespace {
 // The day combos and the working-day columns, Sunday first as the working days are counted.
 constexpr int kDayIds[7] = {CWork2Page::IDC_SUNDAY,   CWork2Page::IDC_MONDAY, CWork2Page::IDC_TUESDAY, CWork2Page::IDC_WEDNESDAY,
                             CWork2Page::IDC_THURSDAY, CWork2Page::IDC_FRIDAY, CWork2Page::IDC_SATURDAY};
-QString CEmpSet::* const kDayColumns[7] = {&CEmpSet::m_WDSunday,   &CEmpSet::m_WDMonday, &CEmpSet::m_WDTuesday, &CEmpSet::m_WDWednesday,
-                                           &CEmpSet::m_WDThursday, &CEmpSet::m_WDFriday, &CEmpSet::m_WDSaturday};
+QString CEmpSet::*const kDayColumns[7] = {&CEmpSet::m_WDSunday,    &CEmpSet::m_WDMonday,   &CEmpSet::m_WDTuesday,
+                                          &CEmpSet::m_WDWednesday, &CEmpSet::m_WDThursday, &CEmpSet::m_WDFriday,
+                                          &CEmpSet::m_WDSaturday};
 
 CDlgTemplate Work2Template()
 {
@@ -34,7 +35,8 @@ CDlgTemplate Work2Template()
     CEmpPageTemplate t(CWork2Page::IDD, LoadString(IDS_TAB_WORK2), 330, 200);
     t.Add(CWork2Page::IDC_DAYS_GROUP, ControlKind::Group, QRect(5, 4, 150, 118), QStringLiteral("Working Days:"))
         .Add(CWork2Page::IDC_PAYROLL_GROUP, ControlKind::Group, QRect(160, 4, 165, 54), QStringLiteral("Payroll Information:"))
-        .Add(CWork2Page::IDC_RECRUITMENT_GROUP, ControlKind::Group, QRect(160, 62, 165, 60), QStringLiteral("Recruitment Details:"));
+        .Add(CWork2Page::IDC_RECRUITMENT_GROUP, ControlKind::Group, QRect(160, 62, 165, 60),
+             QStringLiteral("Recruitment Details:"));
     AddEmployeeFields(t, EEmpPage::Work2);
     return t;
 }

@@ -45,7 +45,8 @@ CDlgTemplate WorkTemplate()
         .Add(CWorkPage::IDC_CONTACT_GROUP, ControlKind::Group, QRect(5, 108, 320, 110), QStringLiteral("Work Details:"))
         .Add(CWorkPage::IDC_REPORTS_TO_BUTTON, ControlKind::Button, QRect(136, 136, 14, 12), QStringLiteral("..."))
         .Add(CWorkPage::IDC_SECURITY_SPIN, custom, QRect(114, 168, 10, 12), QString(), {}, UpDownFactory())
-        .Field(CWorkPage::IDC_LABEL_POST, QStringLiteral("Post:"), 180, 168, 46, CWorkPage::IDC_POST, edit, 90, ControlOptions{.readOnly = true})
+        .Field(CWorkPage::IDC_LABEL_POST, QStringLiteral("Post:"), 180, 168, 46, CWorkPage::IDC_POST, edit, 90,
+               ControlOptions{.readOnly = true})
         .Field(CWorkPage::IDC_LABEL_PAY, QStringLiteral("Pay/Period:"), 12, 184, 72, CWorkPage::IDC_PAY, custom, 60, {},
                CurrencyEditFactory(false, true))
         .Add(CWorkPage::IDC_PAY_PERIOD, edit, QRect(148, 184, 28, 12), QString(), ControlOptions{.readOnly = true})

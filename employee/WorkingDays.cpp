@@ -7,13 +7,13 @@
 namespace {
 
 const bool g_workingDayStrings = (RegisterStrings({
-                            {IDS_WORKDAY_YES, QStringLiteral("Yes")},
-                            {IDS_WORKDAY_NO, QStringLiteral("No")},
-                            {IDS_WORKDAY_THREE_QUARTERS, QStringLiteral("3/4 Day")},
-                            {IDS_WORKDAY_HALF, QStringLiteral("1/2 Day")},
-                            {IDS_WORKDAY_QUARTER, QStringLiteral("1/4 Day")},
-                        }),
-                        true);
+                                      {IDS_WORKDAY_YES, QStringLiteral("Yes")},
+                                      {IDS_WORKDAY_NO, QStringLiteral("No")},
+                                      {IDS_WORKDAY_THREE_QUARTERS, QStringLiteral("3/4 Day")},
+                                      {IDS_WORKDAY_HALF, QStringLiteral("1/2 Day")},
+                                      {IDS_WORKDAY_QUARTER, QStringLiteral("1/4 Day")},
+                                  }),
+                                  true);
 
 // Only the seven working-day columns: the weights are wanted for every absence and
 // holiday counted, so the rest of the row is not read.
@@ -22,7 +22,7 @@ public:
     QString GetDefaultSQL() override { return QStringLiteral("[Employee]"); }
     void DoFieldExchange(CFieldExchange* pFX) override
     {
-        static const char* const kColumns[7] = {"[WDSunday]", "[WDMonday]", "[WDTuesday]", "[WDWednesday]",
+        static const char* const kColumns[7] = {"[WDSunday]",   "[WDMonday]", "[WDTuesday]", "[WDWednesday]",
                                                 "[WDThursday]", "[WDFriday]", "[WDSaturday]"};
         for (int i = 0; i < 7; ++i)
             RFX_Text(pFX, kColumns[i], m_texts[i]);

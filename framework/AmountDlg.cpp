@@ -15,7 +15,8 @@ CAmountDlg::CAmountDlg(QWidget* parent, unsigned captionId, unsigned messageId)
                   {IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")},
               },
               parent),
-      m_captionId(captionId), m_messageId(messageId)
+      m_captionId(captionId),
+      m_messageId(messageId)
 {
 }
 

@@ -52,7 +52,6 @@ protected:
 
 } // namespace
 
-
 QWidget* NewNoteText(QWidget* parent, const QString& text)
 {
     auto* label = new QLabel(text, parent);

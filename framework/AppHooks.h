@@ -11,7 +11,7 @@ struct CDiaryActionRequest {
     unsigned recordTypeId = 0; // string id naming the record type, e.g. 349 "Notes"
     long empId = 0;
     QString actionType;
-    QString actionDate;        // proposed, as shown (empty: the sheet proposes its own)
+    QString actionDate; // proposed, as shown (empty: the sheet proposes its own)
     // The record's own date: as shown when an action is raised (the diary stores it
     // converted), in the stored form when actions are counted.
     QString lookupDate;

@@ -85,7 +85,9 @@ bool CRecordListOps::DispatchListCommand(int id, int code)
     }
 }
 
-void CRecordListOps::AddListRow(int, CRecordset*, ERecordMode) {}
+void CRecordListOps::AddListRow(int, CRecordset*, ERecordMode)
+{
+}
 
 bool CRecordListOps::GetSelectedRecord(CRecordset*, int*)
 {
@@ -204,7 +206,10 @@ CListCtrlEX* CBaseList::AddListControls(int listId, bool addAndDelete)
 {
     CListCtrlEX* list = nullptr;
     std::vector<CControlSpec> controls{
-        {listId, ControlKind::Custom, QString(), {},
+        {listId,
+         ControlKind::Custom,
+         QString(),
+         {},
          [&list](QWidget* parent) {
              list = new CListCtrlEX(parent);
              return list;
@@ -254,7 +259,9 @@ void CBaseList::OnInitialUpdate()
 
 // ---- CBaseDialog ---------------------------------------------------------------
 
-CBaseDialog::CBaseDialog(QWidget* parent) : CDialog(parent) {}
+CBaseDialog::CBaseDialog(QWidget* parent) : CDialog(parent)
+{
+}
 
 bool CBaseDialog::TransferRecord(bool bSave)
 {
@@ -352,7 +359,9 @@ void CBaseDialog::OnDiary()
 
 // ---- CBasePage -----------------------------------------------------------------
 
-CBasePage::CBasePage(const QString& caption, QWidget* parent) : CPropertyPage(caption, parent), m_strCaption(caption) {}
+CBasePage::CBasePage(const QString& caption, QWidget* parent) : CPropertyPage(caption, parent), m_strCaption(caption)
+{
+}
 
 void CBasePage::SetRecordList(CListCtrlEX* list)
 {
@@ -450,7 +459,8 @@ void CBasePage::DeleteRecordWithActions(CRecordset* set, CListCtrlEX* list, cons
     UpdateListButtons(list);
     const int actions = AppHooks().countDiaryActions ? AppHooks().countDiaryActions(linked) : 0;
     if (actions > 0
-        && AfxMessageBox(QStringLiteral("Do you wish to delete the actions associated with this record?"), MB_YESNO | MB_ICONEXCLAMATION)
+        && AfxMessageBox(QStringLiteral("Do you wish to delete the actions associated with this record?"),
+                         MB_YESNO | MB_ICONEXCLAMATION)
             == IDYES
         && AppHooks().deleteDiaryActions) {
         AppHooks().deleteDiaryActions(linked.empId, displayDate, recordTypeId, noteId);
@@ -528,7 +538,9 @@ void CBasePage::customEvent(QEvent* event)
 
 // ---- Maintenance sheets --------------------------------------------------------
 
-CMaintSheet::CMaintSheet(const QString& caption, QWidget* parent, int firstPage) : CPropertySheet(caption, parent, firstPage) {}
+CMaintSheet::CMaintSheet(const QString& caption, QWidget* parent, int firstPage) : CPropertySheet(caption, parent, firstPage)
+{
+}
 
 bool CMaintSheet::OnInitDialog()
 {
@@ -593,7 +605,9 @@ void CMaintSheet::OnOK()
     EndDialog(IDOK);
 }
 
-CMaintPage::CMaintPage(const QString& caption, QWidget* parent) : CPropertyPage(caption, parent) {}
+CMaintPage::CMaintPage(const QString& caption, QWidget* parent) : CPropertyPage(caption, parent)
+{
+}
 
 bool CMaintPage::TransferRecord(bool bSave, CRecordset* set)
 {

@@ -46,11 +46,11 @@ class CRecordListOps {
 public:
     virtual ~CRecordListOps() = default;
     // What the Add, Update and Delete buttons do (a double-click on the list is Update).
-    virtual void OnAdd() {}
-    virtual void OnUpdate() {}
-    virtual void OnDelete() {}
+    virtual void OnAdd() { }
+    virtual void OnUpdate() { }
+    virtual void OnDelete() { }
     // What a list page's Designer button does while the Screen Designer is on.
-    virtual void OnDesigner() {}
+    virtual void OnDesigner() { }
 
     virtual void AddListRow(int row, CRecordset* set, ERecordMode mode);
     virtual bool GetSelectedRecord(CRecordset* set, int* pRow);
@@ -111,7 +111,7 @@ public:
     // A stored row's key never changes: a dialog of declared fields locks its key fields and
     // puts the focus on the field after them; another dialog locks its own.
     virtual void LockKeyFields();
-    virtual void InitControls() {}
+    virtual void InitControls() { }
     // The date proposed for a diary action raised from the dialog, as shown.
     virtual QString GetDiaryActionDate() { return QString(); }
     virtual QString GetDiaryLookupDate() { return QString(); }
@@ -119,7 +119,7 @@ public:
     // could not be saved (which has been said), and no action is raised.
     virtual long GetDiaryNoteID() { return 0; }
     virtual bool CheckDiaryDate(int* pCtrlId);
-    virtual void AfterSave() {}
+    virtual void AfterSave() { }
 
     void OnDiary();
 
@@ -146,7 +146,7 @@ class CBasePage : public CPropertyPage, public CRecordListOps {
     Q_OBJECT
 public:
     explicit CBasePage(const QString& caption = QString(), QWidget* parent = nullptr);
-    explicit CBasePage(QWidget* parent) : CBasePage(QString(), parent) {}
+    explicit CBasePage(QWidget* parent) : CBasePage(QString(), parent) { }
 
     // The record dialog the Screen Designer lays out from this page; cleared when it closes.
     QPointer<QWidget> m_pDesignDlg;
@@ -159,7 +159,7 @@ public:
     bool IsReadOnly() const { return m_bReadOnly; }
     virtual void ShowDesignerButton(bool bDesigner);
     virtual void UpdateListButtons(CListCtrlEX* list);
-    virtual void SaveToRecord() {}
+    virtual void SaveToRecord() { }
     virtual void LoadFromRecord(CEmpDoc* document) { Q_UNUSED(document); }
     virtual void CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy)
     {
@@ -219,13 +219,13 @@ class CMaintPage : public CPropertyPage {
 public:
     explicit CMaintPage(const QString& caption = QString(), QWidget* parent = nullptr);
 
-    virtual void AfterSave() {}
+    virtual void AfterSave() { }
     // Copies the page's part of the row (bSave: controls to row). A page that neither
     // declares its fields nor overrides it refuses every save.
     virtual bool TransferRecord(bool bSave, CRecordset* set);
     // A page of declared fields locks its key fields; another page locks its own.
     virtual void LockKeyFields();
-    virtual void InitPage() {}
+    virtual void InitPage() { }
 
 protected:
     // A page of declared fields (framework/RecordFields.h): TransferRecord and the data

@@ -100,8 +100,7 @@ CCalendarGrid::CCalendarGrid(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-void CCalendarGrid::SetCells(const std::array<QString, 49>& texts, int selected, const QString& month,
-                             const QString& year)
+void CCalendarGrid::SetCells(const std::array<QString, 49>& texts, int selected, const QString& month, const QString& year)
 {
     m_texts = texts;
     m_selected = selected;
@@ -183,7 +182,10 @@ CCalendarDlg::CCalendarDlg(QWidget* parent) : CDialog(parent)
 
     AddControls({
         {-1, ControlKind::Custom, QString(), {}, [this](QWidget* p) { return BuildSelectors(p); }},
-        {IDC_GRID, ControlKind::Custom, QString(), {},
+        {IDC_GRID,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_grid = new CCalendarGrid(p);
              return m_grid;
@@ -205,9 +207,9 @@ QWidget* CCalendarDlg::BuildSelectors(QWidget* parent)
     m_monthCombo = new QComboBox(bar);
     m_monthCombo->setObjectName(QStringLiteral("ctl_%1").arg(IDC_MONTH));
     m_monthCombo->addItems({QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
-                            QStringLiteral("April"), QStringLiteral("May"), QStringLiteral("June"),
-                            QStringLiteral("July"), QStringLiteral("August"), QStringLiteral("September"),
-                            QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")});
+                            QStringLiteral("April"), QStringLiteral("May"), QStringLiteral("June"), QStringLiteral("July"),
+                            QStringLiteral("August"), QStringLiteral("September"), QStringLiteral("October"),
+                            QStringLiteral("November"), QStringLiteral("December")});
     m_monthSpin = new CUpDown(bar);
     m_monthSpin->setObjectName(QStringLiteral("ctl_%1").arg(IDC_MONTH_SPIN));
     m_yearCombo = new QComboBox(bar);

@@ -401,7 +401,9 @@ unsigned CChildFrame::OnCommandHelp(unsigned context)
     return ChildWindowHelpContext(GetActiveView(), context);
 }
 
-CChildFrm2::CChildFrm2(QWidget* parent) : CChildFrame(parent) {}
+CChildFrm2::CChildFrm2(QWidget* parent) : CChildFrame(parent)
+{
+}
 
 void CChildFrm2::changeEvent(QEvent* event)
 {

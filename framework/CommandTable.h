@@ -73,17 +73,17 @@ enum : int {
 // test that apply unless a rule says otherwise.
 enum ECommandRule : unsigned {
     CR_NONE = 0,
-    CR_NO_WINDOW_TEST = 1u << 0,  // the flag alone decides (dialogs, charts, outside programs)
-    CR_OTHER_TRAINING = 1u << 1,  // after its own flag, OtherKestroTrainingScreens
-    CR_ONE_OR_TWO = 1u << 2,      // a page column that disables at 1 or 2 (any other flag: at non-zero)
-    CR_CUT_PAGE = 1u << 3,        // the open-window test cuts " - Page " from the titles
-    CR_ABSENCE_BUSY = 1u << 4,    // disabled while the open-ended absence update runs
-    CR_PARAM_NEW = 1u << 5,       // the view parameter becomes "NEW" before the window opens
-    CR_ALL_EMPLOYEES = 1u << 6,   // the record id becomes 0 (all employees) before the window opens
-    CR_ACTIVE_VIEW = 1u << 7,     // only the active window handles it; disabled without one that does
-    CR_SUBSYSTEM = 1u << 8,       // its handler belongs to the area that owns it and is installed by it
-    CR_ONCE = 1u << 9,            // the handler itself does nothing while the command's window is open
-    CR_FRAME = 1u << 10,          // the main frame's own handler
+    CR_NO_WINDOW_TEST = 1u << 0, // the flag alone decides (dialogs, charts, outside programs)
+    CR_OTHER_TRAINING = 1u << 1, // after its own flag, OtherKestroTrainingScreens
+    CR_ONE_OR_TWO = 1u << 2,     // a page column that disables at 1 or 2 (any other flag: at non-zero)
+    CR_CUT_PAGE = 1u << 3,       // the open-window test cuts " - Page " from the titles
+    CR_ABSENCE_BUSY = 1u << 4,   // disabled while the open-ended absence update runs
+    CR_PARAM_NEW = 1u << 5,      // the view parameter becomes "NEW" before the window opens
+    CR_ALL_EMPLOYEES = 1u << 6,  // the record id becomes 0 (all employees) before the window opens
+    CR_ACTIVE_VIEW = 1u << 7,    // only the active window handles it; disabled without one that does
+    CR_SUBSYSTEM = 1u << 8,      // its handler belongs to the area that owns it and is installed by it
+    CR_ONCE = 1u << 9,           // the handler itself does nothing while the command's window is open
+    CR_FRAME = 1u << 10,         // the main frame's own handler
 };
 
 // One command of the main frame: menu item, toolbar button or accelerator.

@@ -248,7 +248,9 @@ void CCurrencyEdit::InsertChar(QChar c)
 
 // ---- CCurrencyEditEx ----------------------------------------------------------------
 
-CCurrencyEditEx::CCurrencyEditEx(QWidget* parent) : CCurrencyEdit(parent) {}
+CCurrencyEditEx::CCurrencyEditEx(QWidget* parent) : CCurrencyEdit(parent)
+{
+}
 
 std::function<void()> CCurrencyEditEx::SetDocumentChangedHandler(std::function<void()> handler)
 {

@@ -3,8 +3,8 @@
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 namespace {
 
@@ -29,8 +29,10 @@ QColor ColorFromRef(quint32 colorRef)
 }
 
 CCustomTheme::CCustomTheme(quint32 gradientTop, quint32 gradientBottom, quint32 lineTop, quint32 lineBottom)
-    : m_gradientTop(ColorFromRef(gradientTop)), m_gradientBottom(ColorFromRef(gradientBottom)),
-      m_lineTop(ColorFromRef(lineTop)), m_lineBottom(ColorFromRef(lineBottom))
+    : m_gradientTop(ColorFromRef(gradientTop)),
+      m_gradientBottom(ColorFromRef(gradientBottom)),
+      m_lineTop(ColorFromRef(lineTop)),
+      m_lineBottom(ColorFromRef(lineBottom))
 {
 }
 
@@ -78,29 +80,27 @@ QString CCustomTheme::MenuStyleSheet() const
     // Pop-up items leave 16 pixels for the check mark on the left and room for the sub-menu
     // arrow on the right; a separator is a 3-pixel band with one line from x = 16 to 14
     // pixels before the right edge.
-    return QStringLiteral(
-               "QMenuBar { background-color: %1; color: %2; }"
-               "QMenuBar::item { background: transparent; color: %2; padding: 4px 8px; }"
-               "QMenuBar::item:selected, QMenuBar::item:pressed { background-color: %3; color: %4; }"
-               "QMenuBar::item:disabled { color: %7; }"
-               "QMenu { background-color: %1; color: %2; border: 1px solid %5; padding: 0px; }"
-               "QMenu::item { background: transparent; color: %2; padding: 2px 20px 2px 24px; min-height: 17px; }"
-               "QMenu::item:selected { background-color: %3; color: %4; }"
-               "QMenu::item:disabled { color: %6; }"
-               "QMenu::item:disabled:selected { background-color: %3; color: %6; }"
-               "QMenu::separator { height: 1px; background: %8; margin: 1px 14px 1px 16px; }"
-               "QMenu::indicator { width: 13px; height: 13px; left: 4px; }")
-        .arg(Css(kBarBackground), Css(kItemText), Css(kHighlight), Css(kSelectedText), Css(kPopupBorder),
-             Css(kDisabledPopupText), Css(kDisabledToolBarText), Css(kSeparator));
+    return QStringLiteral("QMenuBar { background-color: %1; color: %2; }"
+                          "QMenuBar::item { background: transparent; color: %2; padding: 4px 8px; }"
+                          "QMenuBar::item:selected, QMenuBar::item:pressed { background-color: %3; color: %4; }"
+                          "QMenuBar::item:disabled { color: %7; }"
+                          "QMenu { background-color: %1; color: %2; border: 1px solid %5; padding: 0px; }"
+                          "QMenu::item { background: transparent; color: %2; padding: 2px 20px 2px 24px; min-height: 17px; }"
+                          "QMenu::item:selected { background-color: %3; color: %4; }"
+                          "QMenu::item:disabled { color: %6; }"
+                          "QMenu::item:disabled:selected { background-color: %3; color: %6; }"
+                          "QMenu::separator { height: 1px; background: %8; margin: 1px 14px 1px 16px; }"
+                          "QMenu::indicator { width: 13px; height: 13px; left: 4px; }")
+        .arg(Css(kBarBackground), Css(kItemText), Css(kHighlight), Css(kSelectedText), Css(kPopupBorder), Css(kDisabledPopupText),
+             Css(kDisabledToolBarText), Css(kSeparator));
 }
 
 QString CCustomTheme::ToolBarStyleSheet() const
 {
-    return QStringLiteral(
-               "QToolButton { background: transparent; border: none; color: %1; padding: 2px; }"
-               "QToolButton:hover, QToolButton:pressed, QToolButton:checked { background-color: %2; color: %3; }"
-               "QToolButton:disabled { color: %4; }"
-               "QToolBar::separator { background-color: %5; width: 1px; height: 1px; margin: 3px 5px; }")
+    return QStringLiteral("QToolButton { background: transparent; border: none; color: %1; padding: 2px; }"
+                          "QToolButton:hover, QToolButton:pressed, QToolButton:checked { background-color: %2; color: %3; }"
+                          "QToolButton:disabled { color: %4; }"
+                          "QToolBar::separator { background-color: %5; width: 1px; height: 1px; margin: 3px 5px; }")
         .arg(Css(kItemText), Css(kHighlight), Css(kSelectedText), Css(kDisabledToolBarText), m_lineBottom.darker(130).name());
 }
 

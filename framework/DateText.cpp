@@ -10,8 +10,7 @@ namespace {
 // ASCII digits only: QChar::isDigit would also accept other scripts' digits.
 bool isAsciiDigits(const QString& s)
 {
-    return !s.isEmpty()
-        && std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return !s.isEmpty() && std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 int daysInMonthBefore(const QDate& date)
@@ -48,8 +47,7 @@ bool DisplayDateToDb(QString& text)
     }
 
     const QStringList parts = s.split(u'/');
-    if (s.size() < 6 || s.size() > 10 || parts.size() != 3
-        || !std::all_of(parts.cbegin(), parts.cend(), isAsciiDigits))
+    if (s.size() < 6 || s.size() > 10 || parts.size() != 3 || !std::all_of(parts.cbegin(), parts.cend(), isAsciiDigits))
         return false;
 
     const int day = parts[0].toInt();

@@ -77,8 +77,8 @@ bool ReadLayout(const QByteArray& header, Layout* layout)
     const quint32 used = core ? 0 : U32(header, 32);
     if (layout->width <= 0 || layout->height == 0 || bitCount == 0)
         return false;
-    layout->imageSize = sizeImage != 0 ? qint64(sizeImage)
-                                       : (qint64(bitCount) * layout->width + 31) / 32 * 4 * qAbs(qint64(layout->height));
+    layout->imageSize =
+        sizeImage != 0 ? qint64(sizeImage) : (qint64(bitCount) * layout->width + 31) / 32 * 4 * qAbs(qint64(layout->height));
     if (used != 0)
         layout->colours = used <= 0x10000 ? int(used) : -1;
     else

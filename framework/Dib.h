@@ -17,8 +17,8 @@ class QPainter;
 // there is no palette to build or realise.
 class CDib {
 public:
-    static inline const QString kImportMessage = QStringLiteral(
-        "The bitmap could not be imported because the file does not exist, is in use or is not a valid bitmap.");
+    static inline const QString kImportMessage =
+        QStringLiteral("The bitmap could not be imported because the file does not exist, is in use or is not a valid bitmap.");
 
     // The largest bitmap file read.
     static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
@@ -65,7 +65,7 @@ public:
 private:
     bool Load(const QByteArray& packed, const QString& errorText);
 
-    QByteArray m_packed;   // header, colour table (and bit-field masks), bits
+    QByteArray m_packed; // header, colour table (and bit-field masks), bits
     QImage m_image;
     int m_colourCount = 0;
     quint32 m_imageSize = 0;

@@ -92,9 +92,9 @@ protected:
     Typed TypeLiteral(int p, QChar c, int* caret);
     int Size() const;
 
-    QStringList m_mask;       // the mask character of each position
-    QList<char> m_literal;    // 1 literal, 0 editable
-    QStringList m_value;      // the character of each position
+    QStringList m_mask;    // the mask character of each position
+    QList<char> m_literal; // 1 literal, 0 editable
+    QStringList m_value;   // the character of each position
     QString m_prompt = QStringLiteral(" ");
     bool m_noMask = true;
     int m_maxLength = 0x7FFFFFFF;

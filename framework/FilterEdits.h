@@ -8,7 +8,7 @@
 class CNumericEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit CNumericEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
+    explicit CNumericEdit(QWidget* parent = nullptr) : QLineEdit(parent) { }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -18,7 +18,7 @@ protected:
 class CDateEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit CDateEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
+    explicit CDateEdit(QWidget* parent = nullptr) : QLineEdit(parent) { }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -29,7 +29,7 @@ protected:
 class CCapitalEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit CCapitalEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
+    explicit CCapitalEdit(QWidget* parent = nullptr) : QLineEdit(parent) { }
 
     // False only while the control replaces its own text, so that an owner's change handler
     // can tell the control's change from the user's.

@@ -4,7 +4,9 @@
 #include "framework/EmployeeRows.h"
 #include "framework/TotalSets.h"
 
-CJobSet::CJobSet(CDatabase* connection) : CBaseSet(connection) {}
+CJobSet::CJobSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CJobSet::DoFieldExchange(CFieldExchange* pFX)
 {

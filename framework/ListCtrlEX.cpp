@@ -118,8 +118,8 @@ ListCellType ListCellTypeFromName(QAnyStringView name)
     return ListCellType::Unknown;
 }
 
-std::optional<QString> FormatListNumber(double value, ListCellType type, const QString& trueText,
-                                        const QString& falseText, const QLocale& locale)
+std::optional<QString> FormatListNumber(double value, ListCellType type, const QString& trueText, const QString& falseText,
+                                        const QLocale& locale)
 {
     switch (type) {
     case ListCellType::Number: {
@@ -158,8 +158,7 @@ QString FormatListString(const QString& text, ListCellType type)
     return text.left(end);
 }
 
-int SortedInsertPosition(int count, const std::function<std::uint32_t(int row)>& keyAt, std::uint32_t key,
-                         bool refuseDuplicate)
+int SortedInsertPosition(int count, const std::function<std::uint32_t(int row)>& keyAt, std::uint32_t key, bool refuseDuplicate)
 {
     if (count <= 0)
         return 0;
@@ -234,14 +233,8 @@ public:
         Qt::Alignment align;
     };
 
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_count);
-    }
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_columns.size());
-    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_count); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_columns.size()); }
 
     // The view asks for an index of every row whenever it lays the rows out: answered here
     // without the two virtual calls of the generic check.
@@ -492,8 +485,8 @@ private:
     // The rows, then the spare rows a refill gives up (see Clear). Relocatable rows: inserting
     // and deleting near the top moves bytes only.
     QList<CListRowData> m_rows;
-    qsizetype m_count = 0; // the rows shown, before the spare ones
-    bool m_resetting = false;   // a fill is open: see BeginFill
+    qsizetype m_count = 0;    // the rows shown, before the spare ones
+    bool m_resetting = false; // a fill is open: see BeginFill
 };
 
 // ---------------------------------------------------------------------------
@@ -509,7 +502,7 @@ namespace {
 // it was measured for, and all are forgotten when one of the others changes.
 class CListCtrlHeader : public QHeaderView {
 public:
-    explicit CListCtrlHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+    explicit CListCtrlHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) { }
 
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override
@@ -586,8 +579,7 @@ public:
 // The widget
 // ---------------------------------------------------------------------------
 
-CListCtrlEX::CListCtrlEX(QWidget* parent)
-    : QTableView(parent), m_model(new CListCtrlModel(this))
+CListCtrlEX::CListCtrlEX(QWidget* parent) : QTableView(parent), m_model(new CListCtrlModel(this))
 {
     auto* listHeader = new CListCtrlHeader(this);
     listHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -1225,8 +1217,8 @@ void CListCtrlEX::paintEvent(QPaintEvent* event)
         frame.state |= QStyle::State_KeyboardFocusChange;
         frame.rect = QRect(left, rowViewportPosition(current), right - left, rowHeight(current));
         const bool selected = selectionModel()->isRowSelected(current);
-        frame.backgroundColor = palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled,
-                                                selected ? QPalette::Highlight : QPalette::Base);
+        frame.backgroundColor =
+            palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, selected ? QPalette::Highlight : QPalette::Base);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
     }
 }

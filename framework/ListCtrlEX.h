@@ -19,9 +19,9 @@
 
 // One column as a header text declares it.
 struct ListColumnDef {
-    QString caption;                       // the text shown in the header
-    Qt::Alignment align = Qt::AlignLeft;   // Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight
-    int width = 0;                         // pixels
+    QString caption;                     // the text shown in the header
+    Qt::Alignment align = Qt::AlignLeft; // Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight
+    int width = 0;                       // pixels
 };
 
 // Pixels per caption character for a column whose header text gives no width.
@@ -54,8 +54,8 @@ ListCellType ListCellTypeFromName(QAnyStringView name);
 // the currency edit shows money (FormatCurrency: currency symbol and separators of the
 // locale, two decimals; en_GB gives "£1,234.50" and "-£3.00"); BOOL trueText for non-zero,
 // falseText for zero. Any other type gives no text (the cell is left as it was).
-std::optional<QString> FormatListNumber(double value, ListCellType type, const QString& trueText,
-                                        const QString& falseText, const QLocale& locale = QLocale());
+std::optional<QString> FormatListNumber(double value, ListCellType type, const QString& trueText, const QString& falseText,
+                                        const QLocale& locale = QLocale());
 
 // The text a text cell shows. DATE: the database form (year-month-day, an optional time)
 // becomes dd/mm/yyyy, and the empty date 1899-12-30 becomes empty. Every other type: the
@@ -65,8 +65,7 @@ QString FormatListString(const QString& text, ListCellType type);
 // Where a row with `key` goes among `count` rows kept in ascending unsigned order of their
 // keys (`keyAt` gives a row's key), found by halving the range. An equal key goes before
 // the row that holds it, or gives -1 when `refuseDuplicate`.
-int SortedInsertPosition(int count, const std::function<std::uint32_t(int row)>& keyAt,
-                         std::uint32_t key, bool refuseDuplicate);
+int SortedInsertPosition(int count, const std::function<std::uint32_t(int row)>& keyAt, std::uint32_t key, bool refuseDuplicate);
 
 // ---------------------------------------------------------------------------
 // The widget
@@ -115,8 +114,8 @@ public:
 
     // Writes a number as text of the given type (see FormatListNumber) through
     // SetItemString; column 0 inserts a new row at `row`.
-    void SetItemNumber(int row, int column, double value, ListCellType type,
-                       QAnyStringView trueText = {}, QAnyStringView falseText = {});
+    void SetItemNumber(int row, int column, double value, ListCellType type, QAnyStringView trueText = {},
+                       QAnyStringView falseText = {});
 
     // Writes a text of the given type (see FormatListString). Column 0 inserts a new row
     // at `row` (one past the last appends); column 999 rewrites column 0 of an existing
@@ -201,11 +200,11 @@ public:
         CListCtrlEX* m_list;
     };
 
-    int m_nHighlight = 2;            // the whole row is highlighted
-    int m_nLastColumn = -1;          // index of the last column, -1 before columns are set
-    int m_nLastColumnWidth = 0;      // the last column's width when the rows fit
-    int m_nPaintRight = 2000;        // kept for callers; the highlight is painted to the view's edge
-    bool m_bRepaintOnFocus = false;  // repaint the selection when the focus comes or goes
+    int m_nHighlight = 2;           // the whole row is highlighted
+    int m_nLastColumn = -1;         // index of the last column, -1 before columns are set
+    int m_nLastColumnWidth = 0;     // the last column's width when the rows fit
+    int m_nPaintRight = 2000;       // kept for callers; the highlight is painted to the view's edge
+    bool m_bRepaintOnFocus = false; // repaint the selection when the focus comes or goes
 
 signals:
     // A command for the window holding the list; today only kUpdateCommand (1064).
@@ -261,7 +260,7 @@ private:
     void ForgetMeasuredRow();
 
     CListCtrlModel* m_model;
-    int m_fills = 0; // open Fill scopes
+    int m_fills = 0;               // open Fill scopes
     int m_nLastColumnMinWidth = 0; // the last column's own width before stretching
     mutable int m_rowHeight = -1;  // cached: every setter asks for the page size
     mutable int m_headerHeight = -1;
@@ -274,11 +273,11 @@ private:
     // changes, or when it holds kLaidOutWidthsKept.
     mutable QHash<QString, int> m_laidOutWidths;
     static constexpr qsizetype kLaidOutWidthsKept = 8192;
-    mutable std::vector<int> m_fillWidths;            // the columns' widths during a fill, once asked
-    bool m_fillWidened = false; // a cell of the open fill widened a column: sized when it ends
+    mutable std::vector<int> m_fillWidths; // the columns' widths during a fill, once asked
+    bool m_fillWidened = false;            // a cell of the open fill widened a column: sized when it ends
     // During a fill, the estimated width in 64ths up to which a cell fits each column as it
     // is (see WidenToText); taken again after any column's width may have changed.
     mutable std::vector<std::int64_t> m_fitRoom;
-    int m_dateWidth = -1;                      // the width of a date's text at the list's font
-    mutable int m_cellTextRoom = -1;           // CellTextRoom at the list's style, once asked
+    int m_dateWidth = -1;            // the width of a date's text at the list's font
+    mutable int m_cellTextRoom = -1; // CellTextRoom at the list's style, once asked
 };

@@ -55,7 +55,9 @@ int CompareListText(const QString& a, const QString& b)
 
 // ---- CLookupCombo -------------------------------------------------------------------
 
-CLookupCombo::CLookupCombo(QWidget* parent) : QComboBox(parent) {}
+CLookupCombo::CLookupCombo(QWidget* parent) : QComboBox(parent)
+{
+}
 
 void CLookupCombo::SetSorted(bool sorted)
 {
@@ -90,8 +92,7 @@ int CLookupCombo::AddString(QComboBox* combo, const QString& text)
 // The fills change the list as a program does, not as a user does: no selection
 // notice reaches the owner while rows are added and the index is chosen.
 
-int CLookupCombo::FillFromSetColumn(CRecordset* set, QString* column, int select, const QString& sql, bool addBlank,
-                                    bool close)
+int CLookupCombo::FillFromSetColumn(CRecordset* set, QString* column, int select, const QString& sql, bool addBlank, bool close)
 {
     if (!OpenForFill(set, sql, CRecordset::readOnly))
         return 0;
@@ -119,8 +120,8 @@ void CLookupCombo::showPopup()
     QComboBox::showPopup();
 }
 
-int CLookupCombo::FillFromSet(CRecordset* set, double* column, int select, const QString& sql, bool addBlank,
-                              bool close, QComboBox* second)
+int CLookupCombo::FillFromSet(CRecordset* set, double* column, int select, const QString& sql, bool addBlank, bool close,
+                              QComboBox* second)
 {
     if (!OpenForFill(set, sql, CRecordset::readOnly))
         return 0;
@@ -161,7 +162,9 @@ int CLookupCombo::FillFromArray(const QStringList& array, int, bool addBlank)
 
 // ---- CComboPair ---------------------------------------------------------------------
 
-CComboPair::CComboPair(QComboBox* first, QComboBox* second) : m_pFirst(first), m_pSecond(second) {}
+CComboPair::CComboPair(QComboBox* first, QComboBox* second) : m_pFirst(first), m_pSecond(second)
+{
+}
 
 int CComboPair::Fill(CRecordset* set, const QString& sql, bool close, QString* firstColumn, QString* secondColumn)
 {

@@ -9,8 +9,7 @@
 #include <algorithm>
 #include <utility>
 
-CMaskEdit::CMaskEdit(QWidget* parent)
-    : QLineEdit(parent)
+CMaskEdit::CMaskEdit(QWidget* parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textChanged, this, &CMaskEdit::OnTextChanged);
 }

@@ -20,9 +20,17 @@ public:
     // A new, empty document; false keeps the window from opening.
     virtual bool OnNewDocument() { return true; }
     // A document opened under a path name (a record key for the windows that use one).
-    virtual bool OnOpenDocument(const QString& pathName) { Q_UNUSED(pathName); return true; }
+    virtual bool OnOpenDocument(const QString& pathName)
+    {
+        Q_UNUSED(pathName);
+        return true;
+    }
     // Asked before one of its windows closes; false keeps it open.
-    virtual bool CanCloseFrame(CMDIChildWnd* frame) { Q_UNUSED(frame); return true; }
+    virtual bool CanCloseFrame(CMDIChildWnd* frame)
+    {
+        Q_UNUSED(frame);
+        return true;
+    }
     // Asked by the exit guard before the program ends: a document with changes not yet
     // stored offers to save them; false keeps the program running.
     virtual bool SaveModified() { return true; }

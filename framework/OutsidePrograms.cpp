@@ -42,7 +42,7 @@ bool IsRunnable(const QString& path)
 // the user made to a folder of their own is fine; one to another user's folder is not).
 QString UntrustedBecause(const QString& path, bool follow, const QString& what)
 {
-    struct stat st {};
+    struct stat st { };
     const QByteArray native = QFile::encodeName(path);
     if ((follow ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st)) != 0)
         return QStringLiteral("%1 cannot be read").arg(what);
@@ -150,7 +150,8 @@ namespace {
 bool IsWebAddress(const QString& site)
 {
     const QUrl url(site);
-    return !site.isEmpty() && url.isValid() && (url.scheme() == QLatin1StringView("https") || url.scheme() == QLatin1StringView("http"));
+    return !site.isEmpty() && url.isValid()
+        && (url.scheme() == QLatin1StringView("https") || url.scheme() == QLatin1StringView("http"));
 }
 
 } // namespace
@@ -212,8 +213,9 @@ void COutsidePrograms::AnswerHelpKeyWithoutSite(QWidget* frame)
 
 void COutsidePrograms::SayWhereHelpComesFrom(QWidget* frame)
 {
-    auto* answer = frame ? static_cast<CHelpKeyWithoutSite*>(frame->findChild<QObject*>(kHelpKeyAnswerName, Qt::FindDirectChildrenOnly))
-                         : nullptr;
+    auto* answer = frame
+        ? static_cast<CHelpKeyWithoutSite*>(frame->findChild<QObject*>(kHelpKeyAnswerName, Qt::FindDirectChildrenOnly))
+        : nullptr;
     if (answer) {
         if (answer->said)
             return;

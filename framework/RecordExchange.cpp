@@ -70,8 +70,9 @@ void RegisterValidationStrings()
     RegisterStrings({
         {IDS_INVALID_CHARACTER, QStringLiteral("Invalid character entered.")},
         {IDS_INVALID_CHARACTERS_SET, QStringLiteral("'|")},
-        {IDS_COMMENCEMENT_DATE, QStringLiteral("There are already records stored for this employee that are before this "
-                                               "commencement date. Do you wish to continue with this date?")},
+        {IDS_COMMENCEMENT_DATE,
+         QStringLiteral("There are already records stored for this employee that are before this "
+                        "commencement date. Do you wish to continue with this date?")},
     });
 }
 

@@ -80,7 +80,11 @@ void RegisterValidationStrings();
 // A 32-bit id to 32-bit value map.
 class CIdMap : public QHash<qint32, qint32> {
 public:
-    explicit CIdMap(int blockSize = 10) { Q_UNUSED(blockSize); reserve(17); }
+    explicit CIdMap(int blockSize = 10)
+    {
+        Q_UNUSED(blockSize);
+        reserve(17);
+    }
 };
 
 // ---- template implementation -------------------------------------------------

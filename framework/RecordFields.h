@@ -96,14 +96,14 @@ struct RecordField {
     bool trimmed = false;          // required: leading blanks count as empty, and the box says only OK
     double min = 0;                // numbers: the range a save accepts (min < max)
     double max = 0;
-    bool key = false; // part of the row's identity: locked once stored, never written back
-    FieldPlace place; // dialogs in dialog units: where the control stands
+    bool key = false;        // part of the row's identity: locked once stored, never written back
+    FieldPlace place;        // dialogs in dialog units: where the control stands
     bool blankEntry = false; // codes: the list's one-blank entry, when chosen, is stored as that single blank
 
     CFieldRule Rule() const
     {
-        return {column, bind, id, caption, input, length, options, factory, pickerId, required, trimmed, min, max, key, place,
-                blankEntry};
+        return {column,   bind,     id,      caption, input, length, options, factory,
+                pickerId, required, trimmed, min,     max,   key,    place,   blankEntry};
     }
 };
 

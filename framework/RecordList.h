@@ -21,8 +21,8 @@
 template <typename Set>
 struct TListColumn {
     ListCellType kind = ListCellType::String;
-    std::function<QString(const Set&)> text;   // String and Date cells
-    std::function<double(const Set&)> number;  // Number, Currency, Money and Bool ("Yes"/"No") cells
+    std::function<QString(const Set&)> text;  // String and Date cells
+    std::function<double(const Set&)> number; // Number, Currency, Money and Bool ("Yes"/"No") cells
 };
 
 template <typename Set>
@@ -69,17 +69,17 @@ TRecordEditor<Set> RecordDialogEditor()
 // initializers; members left out keep the defaults given here.
 template <typename Set>
 struct RecordListSpec {
-    unsigned command = 0;   // the menu command that opens the window
-    QString title;          // the window's title
+    unsigned command = 0; // the menu command that opens the window
+    QString title;        // the window's title
     unsigned helpId = 0;
-    QString header;         // captions and widths of the columns (see ParseListHeader)
-    std::vector<TListColumn<Set>> columns;  // one per caption; column 0 holds the row's key
-    QString fillSQL;        // what the list shows and Add opens; empty: the set's own table
-    QString sortOrder;      // the list's order (the database's own order is never relied on)
-    bool orderAsWritten = false;  // in the order the rows were written, instead of sortOrder
-    QString positionSQL;    // the one row of a key: the key goes to its "?"
+    QString header;                        // captions and widths of the columns (see ParseListHeader)
+    std::vector<TListColumn<Set>> columns; // one per caption; column 0 holds the row's key
+    QString fillSQL;                       // what the list shows and Add opens; empty: the set's own table
+    QString sortOrder;                     // the list's order (the database's own order is never relied on)
+    bool orderAsWritten = false;           // in the order the rows were written, instead of sortOrder
+    QString positionSQL;                   // the one row of a key: the key goes to its "?"
     TRecordEditor<Set> editor;
-    std::vector<CodeUseCheck> inUseChecks;  // run before a delete; the first that finds a row refuses it
+    std::vector<CodeUseCheck> inUseChecks; // run before a delete; the first that finds a row refuses it
     QString deleteQuestion;
     unsigned deleteQuestionStyle = MB_YESNO | MB_ICONEXCLAMATION;
     // The signed-on user's right to maintain the list, asked where each command runs; it

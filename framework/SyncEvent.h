@@ -12,7 +12,7 @@
 class CSyncEvent : public QObject {
     Q_OBJECT
 public:
-    explicit CSyncEvent(QObject* parent = nullptr) : QObject(parent) {}
+    explicit CSyncEvent(QObject* parent = nullptr) : QObject(parent) { }
 
     // Thread-safe. Emits signalled() from the setting thread each time the event goes
     // from reset to set; receivers in other threads get it queued.

@@ -10,7 +10,9 @@ void CLongTotalSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_Long(pFX, "[Total]", m_Total);
 }
 
-CTotalSet::CTotalSet(CDatabase* connection) : CBaseSet(connection) {}
+CTotalSet::CTotalSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CTotalSet::DoFieldExchange(CFieldExchange* pFX)
 {

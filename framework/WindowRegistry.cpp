@@ -173,8 +173,8 @@ CDocument* CDocTemplate::OpenDocumentFile(const QString& pathName, bool bMakeVis
         // the command came from (a button pressed there, a message box answered over it), the
         // focus would make that window active again, the new one behind it.
         QWidget* focus = QApplication::focusWidget();
-        const bool keep = frame->isAncestorOf(focus) && focus->isVisible() && TakesInput(focus)
-            && !qobject_cast<QAbstractButton*>(focus);
+        const bool keep =
+            frame->isAncestorOf(focus) && focus->isVisible() && TakesInput(focus) && !qobject_cast<QAbstractButton*>(focus);
         if (keep) {
             // Entered as Tab enters a field (a value selected, an empty date typed from its
             // start), so that what is typed replaces it rather than going after its end.

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QHash>
 #include <QLatin1StringView>
 #include <QList>
 #include <QMdiArea>
 #include <QPointer>
 #include <QString>
-#include <QAnyStringView>
 
 #include "framework/WindowKind.h"
 

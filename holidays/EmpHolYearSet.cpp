@@ -57,9 +57,10 @@ std::optional<bool> NeighbourYearOpen(const QString& profile, const QString& dat
     if (!OpenRead(&years, sql, {profile, stored}) || years.IsEOF())
         return std::nullopt;
     CEmpHolYearSet own;
-    if (!OpenRead(&own,
-                  QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? and [e-holyear].YearNo = ?"),
-                  {id, profile, years.m_YearNo})
+    if (!OpenRead(
+            &own,
+            QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? and [e-holyear].YearNo = ?"),
+            {id, profile, years.m_YearNo})
         || own.IsEOF())
         return std::nullopt;
     return own.m_Open;
@@ -90,7 +91,9 @@ const QString kYearRowSql =
 
 } // namespace
 
-CEmpHolYearSet::CEmpHolYearSet(CDatabase* connection) : CBaseSet(connection) {}
+CEmpHolYearSet::CEmpHolYearSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CEmpHolYearSet::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -210,7 +213,8 @@ void FillHolidayYearCombo(QComboBox* list, const QString& profile)
     list->clear();
     CEmpHolYearSet set;
     if (OpenRead(&set,
-                 QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? order by [e-holyear].YearNo desc"),
+                 QStringLiteral(
+                     "[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? order by [e-holyear].YearNo desc"),
                  {qlonglong(empId), profile})) {
         QString last;
         for (bool first = true; !set.IsEOF(); set.MoveNext()) {

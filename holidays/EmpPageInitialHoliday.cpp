@@ -1,12 +1,12 @@
 #include "EmpPageInitialHoliday.h"
 
-#include "platform/db/SqlDialect.h"
 #include "EmpHolYearSet.h"
 #include "HolProfileYearList.h"
 #include "HolProfileYearSet.h"
 #include "HolYearDlg.h"
 #include "HolidayEmpDoc.h"
 #include "HolidayRules.h"
+#include "platform/db/SqlDialect.h"
 
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageData.h"
@@ -221,9 +221,8 @@ void CEmpPageInitialHoliday::CalcFirstYearEntitlement()
         return;
     double days = m_dDays;
     const bool found = IsSpecialHolidayProfile(m_strProfile)
-                           ? GetFirstYearEntitlementInYear(join, days, yearly, m_strProfile, HolidayDate(m_strStartDate),
-                                                           HolidayDate(m_strEndDate))
-                           : GetFirstYearEntitlement(join, days, yearly, m_strProfile);
+        ? GetFirstYearEntitlementInYear(join, days, yearly, m_strProfile, HolidayDate(m_strStartDate), HolidayDate(m_strEndDate))
+        : GetFirstYearEntitlement(join, days, yearly, m_strProfile);
     if (found)
         m_dDays = days;
 }

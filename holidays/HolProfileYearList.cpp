@@ -195,7 +195,8 @@ CRecordGuard ProfileYearDeleteGuard(const QString& profile, const QString& yearN
             db.Exec(year, key);
             year.finish();
         } else {
-            db.ExecuteSQL(QStringLiteral("UPDATE [v-holyear] SET [Profile] = [Profile] WHERE [Profile] = ? AND [YearNo] = ?"), key);
+            db.ExecuteSQL(QStringLiteral("UPDATE [v-holyear] SET [Profile] = [Profile] WHERE [Profile] = ? AND [YearNo] = ?"),
+                          key);
         }
         return ProfileYearNamed(db, profile, yearNo) ? kHolidayYearInUseMessage : QString();
     });

@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <cmath>
 
-CHolProfileYearSet::CHolProfileYearSet(CDatabase* connection) : CBaseSet(connection) {}
+CHolProfileYearSet::CHolProfileYearSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CHolProfileYearSet::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -22,7 +24,8 @@ bool CHolProfileYearSet::FindProfileYearAtDate(const QString& profile)
 {
     const QString today = DbDate::OfDay(QDate::currentDate());
     m_params = {today, today, profile};
-    if (!OpenSet(QStringLiteral("[v-holyear] where [v-holyear].startdate <= ? and [v-holyear].enddate >= ? and [v-holyear].Profile = ?"),
+    if (!OpenSet(QStringLiteral(
+                     "[v-holyear] where [v-holyear].startdate <= ? and [v-holyear].enddate >= ? and [v-holyear].Profile = ?"),
                  this, CRecordset::snapshot, CRecordset::readOnly)
         || IsEOF())
         return false;

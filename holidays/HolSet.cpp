@@ -5,7 +5,9 @@
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 
-CHolSet::CHolSet(CDatabase* connection) : CBaseSet(connection) {}
+CHolSet::CHolSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CHolSet::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -44,7 +46,9 @@ bool FindOverlappingHoliday(long empId, const QString& from, const QString& to, 
     return !set.IsEOF();
 }
 
-CHolidayListEmployeeSet::CHolidayListEmployeeSet(CDatabase* connection) : CBaseSet(connection) {}
+CHolidayListEmployeeSet::CHolidayListEmployeeSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CHolidayListEmployeeSet::DoFieldExchange(CFieldExchange* pFX)
 {

@@ -1,10 +1,10 @@
 #include "HolYearClose.h"
 
-#include "platform/db/SqlDialect.h"
 #include "HolProfileYearList.h"
 #include "HolProfileYearSet.h"
 #include "HolYearDlg.h"
 #include "HolidayRules.h"
+#include "platform/db/SqlDialect.h"
 
 #include "framework/AppControls.h"
 #include "framework/AppDatabase.h"

@@ -130,10 +130,11 @@ HolYearClosePlan PlanHolidayYearClose(CDatabase& db, const HolYearCloseCriteria&
         }
     }
 
-    const QString columns = QStringLiteral(
-        "SELECT [e-holyear].[empid], [e-holyear].[YearNo], [e-holyear].[Entitlement], [e-holyear].[PrevYear], [Employee].[Surname], "
-        "[Employee].[Firstname], [Employee].[left], [Employee].[dateleft], [Employee].[holdays] FROM [e-holyear] LEFT JOIN [Employee] "
-        "ON [Employee].[empid] = [e-holyear].[empid] WHERE ");
+    const QString columns = QStringLiteral("SELECT [e-holyear].[empid], [e-holyear].[YearNo], [e-holyear].[Entitlement], "
+                                           "[e-holyear].[PrevYear], [Employee].[Surname], "
+                                           "[Employee].[Firstname], [Employee].[left], [Employee].[dateleft], "
+                                           "[Employee].[holdays] FROM [e-holyear] LEFT JOIN [Employee] "
+                                           "ON [Employee].[empid] = [e-holyear].[empid] WHERE ");
     QString where = special
         ? QStringLiteral("[e-holyear].[Profile] = ? AND [e-holyear].[EndDate] >= ? AND [e-holyear].[EndDate] <= ?")
         : QStringLiteral("[e-holyear].[Profile] = ? AND [e-holyear].[YearNo] = ? AND [e-holyear].[Open] = ?");
@@ -208,16 +209,19 @@ bool ApplyHolidayYearClose(CDatabase& db, const HolYearCloseCriteria& c, HolYear
         // A year another user saved since the employees were held (a new employee's) is not
         // this close's: it is left as it was saved.
         HolYearClosePlan plan = PlanHolidayYearClose(db, c, held ? &*held : nullptr);
-        QSqlQuery create = db.Prepare(QStringLiteral("INSERT INTO [e-holyear] ([empid], [Profile], [YearNo], [Entitlement], [PrevYear], "
-                                                     "[Notes], [Open]) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        QSqlQuery carry = db.Prepare(QStringLiteral("UPDATE [e-holyear] SET [PrevYear] = ? WHERE [empid] = ? AND [Profile] = ? AND "
-                                                    "[YearNo] = ?"));
+        QSqlQuery create =
+            db.Prepare(QStringLiteral("INSERT INTO [e-holyear] ([empid], [Profile], [YearNo], [Entitlement], [PrevYear], "
+                                      "[Notes], [Open]) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        QSqlQuery carry =
+            db.Prepare(QStringLiteral("UPDATE [e-holyear] SET [PrevYear] = ? WHERE [empid] = ? AND [Profile] = ? AND "
+                                      "[YearNo] = ?"));
         QSqlQuery close = db.Prepare(QStringLiteral("UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = ? AND [Profile] = ? AND "
                                                     "[YearNo] = ?"));
         for (const HolYearCloseLine& line : plan.lines) {
             if (line.createNext) {
                 try {
-                    db.Exec(create, {qlonglong(line.empId), c.profile, plan.nextYear, line.yearlyDays, line.carried, QString(), true});
+                    db.Exec(create,
+                            {qlonglong(line.empId), c.profile, plan.nextYear, line.yearlyDays, line.carried, QString(), true});
                 } catch (const CDBException& e) {
                     // Another user gave him the next year meanwhile: the close is refused in words.
                     if (e.IsDuplicateKey())
@@ -257,7 +261,8 @@ QStringList HolYearCloseCriteriaLines(const HolYearCloseCriteria& c, bool specia
 {
     QStringList lines{QStringLiteral("#E#Profile: ") + c.profile + u'\n'};
     if (special) {
-        lines << QStringLiteral("#E#Holiday Years Ending Between: ") + DayFirst(c.start) + QStringLiteral(" and ") + DayFirst(c.end) + u'\n';
+        lines << QStringLiteral("#E#Holiday Years Ending Between: ") + DayFirst(c.start) + QStringLiteral(" and ")
+                + DayFirst(c.end) + u'\n';
     } else {
         lines << QStringLiteral("#E#Year: ") + c.year + u'\n' << QStringLiteral("#E#Start Date: ") + DayFirst(c.start) + u'\n'
               << QStringLiteral("#E#End Date: ") + DayFirst(c.end) + u'\n';
@@ -274,6 +279,6 @@ QString HolYearCloseLineText(const HolYearCloseLine& l)
 
 QString HolYearCloseTotalsText(const HolYearClosePlan& p)
 {
-    return QString::asprintf("\n#O#|Grand Totals:|>%0.2f|>%0.2f|>%0.2f|>%0.2f||\n", p.totalAvailable, p.totalTaken, p.totalCarried,
-                             p.totalLost);
+    return QString::asprintf("\n#O#|Grand Totals:|>%0.2f|>%0.2f|>%0.2f|>%0.2f||\n", p.totalAvailable, p.totalTaken,
+                             p.totalCarried, p.totalLost);
 }

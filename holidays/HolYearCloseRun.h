@@ -78,6 +78,6 @@ inline const QString kHolYearCloseChangedMessage = QStringLiteral(
 
 inline const QString kHolYearCloseAuditTitle = QStringLiteral("#T#Close Holiday Year Audit\n\n");
 inline const QString kHolYearCloseTrialTitle = QStringLiteral("#T#Close Holiday Year Report (No Changes Made)\n\n");
-inline const QString kHolYearCloseCaptions = QStringLiteral(
-    "\n\n#C#Employee ID,Employee Name                          ,Entitlement     ,Days Taken      ,Carried Forward ,Days Lost       "
-    ",New Record Created,\n");
+inline const QString kHolYearCloseCaptions = QStringLiteral("\n\n#C#Employee ID,Employee Name                          "
+                                                            ",Entitlement     ,Days Taken      ,Carried Forward ,Days Lost       "
+                                                            ",New Record Created,\n");

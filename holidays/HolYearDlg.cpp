@@ -55,7 +55,6 @@ const QString kNotCommencementMessage =
 const QString kEndBeforeCommencementMessage = QStringLiteral("The End Date is before the employee's Commencement Date.");
 const QString kStartAfterLeftMessage = QStringLiteral("The Start Date is after the employee left.");
 
-
 // The employee's years of ordinary profiles, joined to their profile's dates.
 const QString kJoinedYears =
     QStringLiteral("SELECT COUNT(*) FROM [e-holyear] INNER JOIN [v-holyear] ON ([e-holyear].YearNo = [v-holyear].YearNo) AND "

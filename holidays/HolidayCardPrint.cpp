@@ -150,10 +150,11 @@ bool ReadHolidayYearDates(long empId, const QString& profile, const QString& yea
     // Through the report kit's one reading: an employee's own year is a row of the Holidays
     // tab, read as none by a profile that hides it.
     const bool special = IsSpecialHolidayProfile(profile);
-    const QString sql = special ? QStringLiteral("SELECT [StartDate], [EndDate] FROM [e-holyear] WHERE [e-holyear].[empid] = ? AND "
-                                                 "[e-holyear].[Profile] = ? AND [e-holyear].[YearNo] = ?")
-                                : QStringLiteral("SELECT [StartDate], [EndDate] FROM [v-holyear] WHERE [v-holyear].[Profile] = ? AND "
-                                                 "[v-holyear].[YearNo] = ?");
+    const QString sql = special
+        ? QStringLiteral("SELECT [StartDate], [EndDate] FROM [e-holyear] WHERE [e-holyear].[empid] = ? AND "
+                         "[e-holyear].[Profile] = ? AND [e-holyear].[YearNo] = ?")
+        : QStringLiteral("SELECT [StartDate], [EndDate] FROM [v-holyear] WHERE [v-holyear].[Profile] = ? AND "
+                         "[v-holyear].[YearNo] = ?");
     const QVariantList values = special ? QVariantList{qlonglong(empId), profile, year} : QVariantList{profile, year};
     bool found = false;
     CReportView::RunQuery(sql, values, [&](const CReportRow& q) {
@@ -178,24 +179,26 @@ CEmpHolidayYear ReadEmpHolidayYear(long empId, const QString& profile, const QSt
 {
     CEmpHolidayYear out;
     const QVariantList key = {qlonglong(empId), profile, year};
-    CReportView::RunQuery(QStringLiteral("SELECT [Entitlement], [PrevYear], [Notes] FROM [e-holyear] WHERE [e-holyear].[empid] = ? "
-                                         "AND [e-holyear].[Profile] = ? AND [e-holyear].[YearNo] = ?"),
-                          key, [&out](const CReportRow& q) {
-                              if (out.found)
-                                  return;
-                              out.found = true;
-                              out.entitlement = q.Double(0);
-                              out.carriedForward = q.Double(1);
-                              out.notes = q.Text(2);
-                          });
+    CReportView::RunQuery(
+        QStringLiteral("SELECT [Entitlement], [PrevYear], [Notes] FROM [e-holyear] WHERE [e-holyear].[empid] = ? "
+                       "AND [e-holyear].[Profile] = ? AND [e-holyear].[YearNo] = ?"),
+        key, [&out](const CReportRow& q) {
+            if (out.found)
+                return;
+            out.found = true;
+            out.entitlement = q.Double(0);
+            out.carriedForward = q.Double(1);
+            out.notes = q.Text(2);
+        });
     // The year's holidays of this profile alone: another profile may number its years the
     // same way, and a card counts only the profile's own.
     if (out.found)
-        CReportView::RunQuery(QStringLiteral("SELECT [StartDate], [EndDate], [Taken], [Nar] FROM [e-hols] WHERE [e-hols].[empid] = ? "
-                                             "AND [e-hols].[Profile] = ? AND [e-hols].[YearNo] = ? ORDER BY [e-hols].[StartDate]"),
-                              key, [&out](const CReportRow& q) {
-                                  out.holidays.append({q.Text(0), q.Text(1), q.Double(2), q.Text(3)});
-                              });
+        CReportView::RunQuery(
+            QStringLiteral("SELECT [StartDate], [EndDate], [Taken], [Nar] FROM [e-hols] WHERE [e-hols].[empid] = ? "
+                           "AND [e-hols].[Profile] = ? AND [e-hols].[YearNo] = ? ORDER BY [e-hols].[StartDate]"),
+            key, [&out](const CReportRow& q) {
+                out.holidays.append({q.Text(0), q.Text(1), q.Double(2), q.Text(3)});
+            });
     return out;
 }
 

@@ -1,10 +1,10 @@
 #include "HolidayCardReport.h"
 
-#include "platform/db/SqlDialect.h"
-#include "HolidayCardPrint.h"
 #include "HolProfileYearList.h"
 #include "HolProfileYearSet.h"
 #include "HolYearDlg.h"
+#include "HolidayCardPrint.h"
+#include "platform/db/SqlDialect.h"
 
 #include "employee/EmpWindowRules.h"
 #include "employee/EmployeeListSets.h"

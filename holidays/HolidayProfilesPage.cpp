@@ -35,7 +35,10 @@ CHolidayProfilesPage::CHolidayProfilesPage(QWidget* parent) : CBasePage(QStringL
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("Holiday &Year Profile:")},
         {IDC_PROFILE, ControlKind::ComboList},
-        {IDC_LIST, ControlKind::Custom, QString(), {},
+        {IDC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              auto* place =
                  new CListPlace(p, QStringLiteral("Profile Name,Year  ,#R#Entitlement,#R#Brought Forward,Open ,Notes,"));

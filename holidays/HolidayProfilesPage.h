@@ -47,4 +47,5 @@ private:
 
 inline const QString kOpenYearDeleteMessage = QStringLiteral("You cannot delete an open holiday year.");
 inline const QString kYearInUseMessage = QStringLiteral("Records exist which use this holiday year. Unable to delete.");
-inline const QString kDeleteEmpHolidayYearQuestion = QStringLiteral("Do you want to permanently delete this holiday year record ?");
+inline const QString kDeleteEmpHolidayYearQuestion =
+    QStringLiteral("Do you want to permanently delete this holiday year record ?");

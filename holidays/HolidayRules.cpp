@@ -64,8 +64,9 @@ HolidayTotals ReadHolidayTotals(long empId, const QString& profile, const QStrin
     const QVariantList key = {qlonglong(empId), profile, yearNo};
     CEmpHolYearSet year;
     year.m_params = key;
-    if (CBaseSet::OpenSet(QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? and [e-holyear].YearNo = ?"),
-                          &year, CRecordset::snapshot, CRecordset::readOnly)
+    if (CBaseSet::OpenSet(
+            QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? and [e-holyear].YearNo = ?"),
+            &year, CRecordset::snapshot, CRecordset::readOnly)
         && !year.IsEOF())
         totals.entitlement = year.m_Entitlement + year.m_PrevYear;
     CHolSet hols;
@@ -119,8 +120,8 @@ std::pair<QDate, QDate> NextHolidayYear(const QDate& closedStart, const QDate& c
 
 double GetCarryForwardDays(const HolidayYearClose& close)
 {
-    return CarryForwardDays(close.broughtForward, close.entitlement, ReadHolidayTotals(close.empId, close.profile, close.yearNo).taken,
-                            close.useMaximum, close.maximum);
+    return CarryForwardDays(close.broughtForward, close.entitlement,
+                            ReadHolidayTotals(close.empId, close.profile, close.yearNo).taken, close.useMaximum, close.maximum);
 }
 
 CarryOverChoice AskCarryOver(const HolidayYearClose& close, const std::function<bool(QString& name)>& askYearName)

@@ -48,7 +48,10 @@ CHolidaysPage::CHolidaysPage(QWidget* parent) : CBasePage(QStringLiteral("Holida
         {IDC_PROFILE, ControlKind::ComboList},
         {-1, ControlKind::Static, QStringLiteral("&Year:")},
         {IDC_YEAR, ControlKind::ComboList},
-        {IDC_LIST, ControlKind::Custom, QString(), {},
+        {IDC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              auto* place = new CListPlace(p, QStringLiteral("Year Number,Start Date,End Date,#R#Taken  ,Narrative           ,"));
              SetRecordList(place);

@@ -3,7 +3,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/StatementReader.h"
 
-
 #include <algorithm>
 #include <charconv>
 

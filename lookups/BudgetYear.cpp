@@ -27,14 +27,18 @@ QString MemberDate(const QDate& date)
 
 } // namespace
 
-CBudgetYearSet::CBudgetYearSet(CDatabase* connection) : CBaseSet(connection) {}
+CBudgetYearSet::CBudgetYearSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CBudgetYearSet::DoFieldExchange(CFieldExchange* pFX)
 {
     BindFields(pFX, BudgetYearFields(), *this);
 }
 
-CBudgetYearPeriodSet::CBudgetYearPeriodSet(CDatabase* connection) : CBaseSet(connection) {}
+CBudgetYearPeriodSet::CBudgetYearPeriodSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CBudgetYearPeriodSet::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -124,7 +128,8 @@ bool WriteBudgetYearPeriods(const QString& name, const QStringList& endDates)
     try {
         transaction.Started().ThrowIfFailed();
         db->ExecuteSQL(QStringLiteral("DELETE FROM ValidBudgetYearPeriod WHERE BudgetYear = ?"), {name});
-        QSqlQuery insert = db->Prepare(QStringLiteral("INSERT INTO ValidBudgetYearPeriod (BudgetYear, Period, EndDate) VALUES (?, ?, ?)"));
+        QSqlQuery insert =
+            db->Prepare(QStringLiteral("INSERT INTO ValidBudgetYearPeriod (BudgetYear, Period, EndDate) VALUES (?, ?, ?)"));
         for (qsizetype i = 0; i < endDates.size(); ++i)
             db->Exec(insert, {name, static_cast<int>(i + 1), DbDate::ToStored(endDates[i])});
         transaction.Commit().ThrowIfFailed();

@@ -39,7 +39,8 @@ inline const QString kBudgetYearLockedMessage =
     QStringLiteral("Training budget records already exist within this budget year.  Cannot make changes.");
 // Where a year is in use: a training budget of the year (its delete and its changes are refused).
 inline const CodeUseCheck kBudgetYearUseCheck{
-    QStringLiteral("SELECT [BudgetYear] FROM [TrainingBudget] WHERE [TrainingBudget].[BudgetYear] = ?"), kBudgetYearLockedMessage};
+    QStringLiteral("SELECT [BudgetYear] FROM [TrainingBudget] WHERE [TrainingBudget].[BudgetYear] = ?"),
+    kBudgetYearLockedMessage};
 
 // False while training budgets are held for the year (shown when asked); also false when
 // that cannot be read, so nothing is changed unchecked.

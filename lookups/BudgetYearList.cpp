@@ -24,7 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-
 CControlSpec::Factory DateEdit()
 {
     return [](QWidget* parent) {
@@ -149,7 +148,10 @@ bool CBudgetYearMainMaintPage::OnCommand(int id, int code)
 CBudgetYearPeriodsMaintPage::CBudgetYearPeriodsMaintPage(QWidget* parent) : CMaintPage(QStringLiteral("Periods"), parent)
 {
     AddControls({
-        {IDC_PERIOD_LIST, ControlKind::Custom, QString(), {},
+        {IDC_PERIOD_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
@@ -218,8 +220,8 @@ bool CBudgetYearPeriodsMaintPage::TransferRecord(bool bSave, CRecordset* set)
         CBudgetYearPeriodSet periods;
         periods.m_params = {years->m_BudgetYear};
         m_endDates.clear();
-        if (CBaseSet::OpenSet(QStringLiteral("SELECT * FROM ValidBudgetYearPeriod WHERE BudgetYear = ? ORDER BY EndDate"), &periods,
-                              CRecordset::snapshot, CRecordset::readOnly)) {
+        if (CBaseSet::OpenSet(QStringLiteral("SELECT * FROM ValidBudgetYearPeriod WHERE BudgetYear = ? ORDER BY EndDate"),
+                              &periods, CRecordset::snapshot, CRecordset::readOnly)) {
             for (; !periods.IsEOF(); periods.MoveNext())
                 m_endDates.append(periods.m_EndDate);
         }

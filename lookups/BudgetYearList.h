@@ -7,7 +7,6 @@
 
 #include <QStringList>
 
-
 class CListCtrlEX;
 class CBudgetYearPeriodsMaintPage;
 
@@ -80,7 +79,13 @@ public:
 // "New Budget Year Period": the next period's end; its start is given.
 class CBudgetYearPeriodDlg : public CDialog {
 public:
-    enum : int { IDC_PERIOD_YEAR = 1240, IDC_PERIOD_NUMBER = 1241, IDC_PERIOD_START = 1242, IDC_PERIOD_END = 1243, IDC_PERIOD_END_PICK = 1244 };
+    enum : int {
+        IDC_PERIOD_YEAR = 1240,
+        IDC_PERIOD_NUMBER = 1241,
+        IDC_PERIOD_START = 1242,
+        IDC_PERIOD_END = 1243,
+        IDC_PERIOD_END_PICK = 1244
+    };
     explicit CBudgetYearPeriodDlg(QWidget* parent = nullptr);
 
     QString m_strBudgetYear;
@@ -103,7 +108,7 @@ const RecordFields<CBudgetYearSet>& BudgetYearFields();
 // "Budget Year Maintenance": a year goes with its periods, and only while nothing uses it.
 class CBudgetYearList : public TRecordList<CBudgetYearSet> {
 public:
-    explicit CBudgetYearList(QWidget* parent = nullptr) : TRecordList(BudgetYearListSpec(), parent) {}
+    explicit CBudgetYearList(QWidget* parent = nullptr) : TRecordList(BudgetYearListSpec(), parent) { }
 
 protected:
     bool SelectForDelete(CBudgetYearSet& set, int* pRow) override;

@@ -263,7 +263,8 @@ void LockCode(CControlHost& window, int codeId, int focusId)
 
 // ---- the page ------------------------------------------------------------------
 
-CCodeMaintPage::CCodeMaintPage(const CodePageSpec& spec, QWidget* parent) : CMaintPage(QStringLiteral("Main"), parent), m_spec(spec)
+CCodeMaintPage::CCodeMaintPage(const CodePageSpec& spec, QWidget* parent)
+    : CMaintPage(QStringLiteral("Main"), parent), m_spec(spec)
 {
     AddControl({-1, ControlKind::Static, spec.label});
     // A budget holder is an employee: the name comes from the employee lookup, never typed.

@@ -12,7 +12,12 @@
 // uses the code. Each member is its list's declaration and its page's declaration.
 
 // Control ids of the lookup-list form and of the code page.
-enum : int { IDC_LOOKUP_LIST = CRecordListWindow::IDC_RECORD_LIST, IDC_CODE_EDIT = 1004, IDC_CODE_LOOKUP = 1005, IDC_IN_USE = 1202 };
+enum : int {
+    IDC_LOOKUP_LIST = CRecordListWindow::IDC_RECORD_LIST,
+    IDC_CODE_EDIT = 1004,
+    IDC_CODE_LOOKUP = 1005,
+    IDC_IN_USE = 1202
+};
 
 // The code rule of every code dialog and page: on save a code is required (when `required`
 // is given) and holds no single quote or vertical bar, since codes are put into saved
@@ -24,10 +29,10 @@ void LockCode(CControlHost& window, int codeId, int focusId = 0);
 
 // What the one page of a member's maintenance sheet asks for.
 struct CodePageSpec {
-    QString sheetCaption;      // the sheet's caption
-    QString label;             // the code's label on the page
+    QString sheetCaption; // the sheet's caption
+    QString label;        // the code's label on the page
     int maxLength = 50;
-    QString requiredMessage;   // empty: an empty code goes to the write
+    QString requiredMessage; // empty: an empty code goes to the write
     int codeId = IDC_CODE_EDIT;
     int inUseId = IDC_IN_USE;
     bool employeeName = false;        // the code is an employee's name, chosen through "..."
@@ -70,7 +75,6 @@ using EmployeeLookup = std::function<bool(QWidget* parent, long* empId)>;
 EmployeeLookup SetEmployeeLookup(EmployeeLookup lookup);
 bool HasEmployeeLookup();
 
-
 // "Main": the code and its In Use flag, moved between the page and a CTabSet3.
 class CCodeMaintPage : public CMaintPage {
 public:
@@ -104,7 +108,7 @@ public:
 template <const CodePageSpec& (*Spec)()>
 class TCodeMaintPage : public CCodeMaintPage {
 public:
-    explicit TCodeMaintPage(QWidget* parent = nullptr) : CCodeMaintPage(Spec(), parent) {}
+    explicit TCodeMaintPage(QWidget* parent = nullptr) : CCodeMaintPage(Spec(), parent) { }
     static const CodePageSpec& GetSpec() { return Spec(); }
 };
 
@@ -125,34 +129,62 @@ public:
 template <const RecordListSpec<CTabSet3>& (*ListSpec)()>
 class TCodeList : public TRecordList<CTabSet3> {
 public:
-    explicit TCodeList(QWidget* parent = nullptr) : TRecordList(ListSpec(), parent) {}
+    explicit TCodeList(QWidget* parent = nullptr) : TRecordList(ListSpec(), parent) { }
 };
 
 // The members of the pattern.
-class CAnalysisCode1MaintPage : public TCodeMaintPage<&AnalysisCode1Page> { using TCodeMaintPage::TCodeMaintPage; };
-class CAnalysisCode1MaintSheet : public TCodeMaintSheet<CAnalysisCode1MaintPage> {};
-class CAnalysisCode1List : public TCodeList<&AnalysisCode1Spec> { using TCodeList::TCodeList; };
+class CAnalysisCode1MaintPage : public TCodeMaintPage<&AnalysisCode1Page> {
+    using TCodeMaintPage::TCodeMaintPage;
+};
+class CAnalysisCode1MaintSheet : public TCodeMaintSheet<CAnalysisCode1MaintPage> { };
+class CAnalysisCode1List : public TCodeList<&AnalysisCode1Spec> {
+    using TCodeList::TCodeList;
+};
 
-class CAnalysisCode2MaintPage : public TCodeMaintPage<&AnalysisCode2Page> { using TCodeMaintPage::TCodeMaintPage; };
-class CAnalysisCode2MaintSheet : public TCodeMaintSheet<CAnalysisCode2MaintPage> {};
-class CAnalysisCode2List : public TCodeList<&AnalysisCode2Spec> { using TCodeList::TCodeList; };
+class CAnalysisCode2MaintPage : public TCodeMaintPage<&AnalysisCode2Page> {
+    using TCodeMaintPage::TCodeMaintPage;
+};
+class CAnalysisCode2MaintSheet : public TCodeMaintSheet<CAnalysisCode2MaintPage> { };
+class CAnalysisCode2List : public TCodeList<&AnalysisCode2Spec> {
+    using TCodeList::TCodeList;
+};
 
-class CBudgetHolderMaintPage : public TCodeMaintPage<&BudgetHolderPage> { using TCodeMaintPage::TCodeMaintPage; };
-class CBudgetHolderMaintSheet : public TCodeMaintSheet<CBudgetHolderMaintPage> {};
-class CBudgetHolderList : public TCodeList<&BudgetHolderSpec> { using TCodeList::TCodeList; };
+class CBudgetHolderMaintPage : public TCodeMaintPage<&BudgetHolderPage> {
+    using TCodeMaintPage::TCodeMaintPage;
+};
+class CBudgetHolderMaintSheet : public TCodeMaintSheet<CBudgetHolderMaintPage> { };
+class CBudgetHolderList : public TCodeList<&BudgetHolderSpec> {
+    using TCodeList::TCodeList;
+};
 
-class CBudgetTypeMaintPage : public TCodeMaintPage<&BudgetTypePage> { using TCodeMaintPage::TCodeMaintPage; };
-class CBudgetTypeMaintSheet : public TCodeMaintSheet<CBudgetTypeMaintPage> {};
-class CBudgetTypeList : public TCodeList<&BudgetTypeSpec> { using TCodeList::TCodeList; };
+class CBudgetTypeMaintPage : public TCodeMaintPage<&BudgetTypePage> {
+    using TCodeMaintPage::TCodeMaintPage;
+};
+class CBudgetTypeMaintSheet : public TCodeMaintSheet<CBudgetTypeMaintPage> { };
+class CBudgetTypeList : public TCodeList<&BudgetTypeSpec> {
+    using TCodeList::TCodeList;
+};
 
-class CCostTypeMaintPage : public TCodeMaintPage<&CostTypePage> { using TCodeMaintPage::TCodeMaintPage; };
-class CCostTypeMaintSheet : public TCodeMaintSheet<CCostTypeMaintPage> {};
-class CCostTypeList : public TCodeList<&CostTypeSpec> { using TCodeList::TCodeList; };
+class CCostTypeMaintPage : public TCodeMaintPage<&CostTypePage> {
+    using TCodeMaintPage::TCodeMaintPage;
+};
+class CCostTypeMaintSheet : public TCodeMaintSheet<CCostTypeMaintPage> { };
+class CCostTypeList : public TCodeList<&CostTypeSpec> {
+    using TCodeList::TCodeList;
+};
 
-class CCourseActionMaintPage : public TCodeMaintPage<&CourseActionPage> { using TCodeMaintPage::TCodeMaintPage; };
-class CCourseActionMaintSheet : public TCodeMaintSheet<CCourseActionMaintPage> {};
-class CCourseActionList : public TCodeList<&CourseActionSpec> { using TCodeList::TCodeList; };
+class CCourseActionMaintPage : public TCodeMaintPage<&CourseActionPage> {
+    using TCodeMaintPage::TCodeMaintPage;
+};
+class CCourseActionMaintSheet : public TCodeMaintSheet<CCourseActionMaintPage> { };
+class CCourseActionList : public TCodeList<&CourseActionSpec> {
+    using TCodeList::TCodeList;
+};
 
-class CDelegateActionMaintPage : public TCodeMaintPage<&DelegateActionPage> { using TCodeMaintPage::TCodeMaintPage; };
-class CDelegateActionMaintSheet : public TCodeMaintSheet<CDelegateActionMaintPage> {};
-class CDelegateActionList : public TCodeList<&DelegateActionSpec> { using TCodeList::TCodeList; };
+class CDelegateActionMaintPage : public TCodeMaintPage<&DelegateActionPage> {
+    using TCodeMaintPage::TCodeMaintPage;
+};
+class CDelegateActionMaintSheet : public TCodeMaintSheet<CDelegateActionMaintPage> { };
+class CDelegateActionList : public TCodeList<&DelegateActionSpec> {
+    using TCodeList::TCodeList;
+};

@@ -10,7 +10,8 @@
 
 namespace {
 
-const bool g_companyDetailStrings = (RegisterStrings({{CCompanyDetailsMaintSheet::IDS_CAPTION, QStringLiteral("Company Details Maintenance")}}), true);
+const bool g_companyDetailStrings =
+    (RegisterStrings({{CCompanyDetailsMaintSheet::IDS_CAPTION, QStringLiteral("Company Details Maintenance")}}), true);
 
 CCompanyDetailsSet* DetailsOf(CRecordset* set)
 {

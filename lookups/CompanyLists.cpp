@@ -220,7 +220,10 @@ CPostDlg::CPostDlg(QWidget* parent) : CBaseDialog(parent)
         {-1, ControlKind::Static, QStringLiteral("&Post:")},
         {IDC_POST, ControlKind::Edit},
         {-1, ControlKind::Static, QStringLiteral("&Reports to:")},
-        {IDC_REPORTS_TO, ControlKind::Custom, QString(), {},
+        {IDC_REPORTS_TO,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pReportsTo = new CLookupCombo(p);
              m_pReportsTo->SetSorted(true);

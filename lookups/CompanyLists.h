@@ -28,7 +28,7 @@ struct CodeDialogSpec {
     QString codeRequired;
     QString descLabel;
     int descId = 0;
-    QString descRequired;  // empty: the description may be empty
+    QString descRequired; // empty: the description may be empty
     // "<<ALL>>" and "<<BLANK>>" (any case) are refused: where the choices of a code offer them
     // as "every code" and "no code", a code of either name could not be told from them.
     bool refuseReserved = false;
@@ -125,7 +125,14 @@ public:
 // Dialog 350 "Post Maintenance".
 class CPostDlg : public CBaseDialog {
 public:
-    enum : int { IDD = 350, IDC_POST = 1548, IDC_REPORTS_TO = 1547, IDC_POSITIONS = 1549, IDC_SHARES = 1550, IDC_POST_IN_USE = 1202 };
+    enum : int {
+        IDD = 350,
+        IDC_POST = 1548,
+        IDC_REPORTS_TO = 1547,
+        IDC_POSITIONS = 1549,
+        IDC_SHARES = 1550,
+        IDC_POST_IN_USE = 1202
+    };
     explicit CPostDlg(QWidget* parent = nullptr);
 
     bool TransferRecord(bool bSave) override;
@@ -161,5 +168,5 @@ public:
 
 class CPostList : public TRecordList<CPostSet> {
 public:
-    explicit CPostList(QWidget* parent = nullptr) : TRecordList(PostListSpec(), parent) {}
+    explicit CPostList(QWidget* parent = nullptr) : TRecordList(PostListSpec(), parent) { }
 };

@@ -3,7 +3,9 @@
 
 #include <QListWidget>
 
-CDeptSet::CDeptSet(CDatabase* connection) : CBaseSet(connection) {}
+CDeptSet::CDeptSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CDeptSet::DoFieldExchange(CFieldExchange* pFX)
 {

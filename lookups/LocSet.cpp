@@ -3,7 +3,9 @@
 
 #include <QListWidget>
 
-CLocSet::CLocSet(CDatabase* connection) : CBaseSet(connection) {}
+CLocSet::CLocSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CLocSet::DoFieldExchange(CFieldExchange* pFX)
 {

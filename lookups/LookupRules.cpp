@@ -89,8 +89,9 @@ bool IsSystemDiaryAction(const QString& name)
 {
     if (name.isEmpty())
         return false;
-    return EqualsAnyString(name, {IDS_ACTION_APPRAISAL, IDS_ACTION_GRIEVANCE, IDS_ACTION_DISCIPLINARY, IDS_ACTION_NOTES,
-                                  IDS_ACTION_BENEFIT, IDS_ACTION_COMPANY_CAR});
+    return EqualsAnyString(name,
+                           {IDS_ACTION_APPRAISAL, IDS_ACTION_GRIEVANCE, IDS_ACTION_DISCIPLINARY, IDS_ACTION_NOTES,
+                            IDS_ACTION_BENEFIT, IDS_ACTION_COMPANY_CAR});
 }
 
 bool EmployeeDisplayName(long empId, QString* name)

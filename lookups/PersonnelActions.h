@@ -13,7 +13,7 @@ public:
 };
 
 // String 269 "Action Maintenance", with the one page.
-class CPersonnelActionMaintSheet : public TCodeMaintSheet<CPersonnelActionMaintPage> {};
+class CPersonnelActionMaintSheet : public TCodeMaintSheet<CPersonnelActionMaintPage> { };
 
 // "Kestro Personnel Diary Actions": an action still offered for new entries stays.
 class CPersonnelActionList : public TCodeList<&PersonnelActionSpec> {

@@ -5,7 +5,9 @@
 
 #include <QDate>
 
-CPostSet::CPostSet(CDatabase* connection) : CBaseSet(connection) {}
+CPostSet::CPostSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CPostSet::DoFieldExchange(CFieldExchange* pFX)
 {

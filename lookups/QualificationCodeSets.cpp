@@ -1,6 +1,8 @@
 #include "QualificationCodeSets.h"
 
-CQualificationLevelSet::CQualificationLevelSet(CDatabase* connection) : CBaseSet(connection) {}
+CQualificationLevelSet::CQualificationLevelSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CQualificationLevelSet::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -8,7 +10,9 @@ void CQualificationLevelSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_Text(pFX, "[QualCode]", m_QualCode);
 }
 
-CQualificationSubjectSet::CQualificationSubjectSet(CDatabase* connection) : CBaseSet(connection) {}
+CQualificationSubjectSet::CQualificationSubjectSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CQualificationSubjectSet::DoFieldExchange(CFieldExchange* pFX)
 {

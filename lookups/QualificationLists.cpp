@@ -23,7 +23,8 @@ CodeDialogSpec QualDialogSpec(const char* codeLabel, int codeId, const char* req
 
 const CodeDialogSpec& LevelDialogSpec()
 {
-    static const CodeDialogSpec spec = QualDialogSpec("&Qualification:", CQualLevelDlg::IDC_QUAL_CODE, "Qualification must be entered.");
+    static const CodeDialogSpec spec =
+        QualDialogSpec("&Qualification:", CQualLevelDlg::IDC_QUAL_CODE, "Qualification must be entered.");
     return spec;
 }
 

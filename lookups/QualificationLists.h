@@ -25,10 +25,10 @@ public:
 
 class CQualLevelList : public TRecordList<CQualificationLevelSet> {
 public:
-    explicit CQualLevelList(QWidget* parent = nullptr) : TRecordList(QualLevelListSpec(), parent) {}
+    explicit CQualLevelList(QWidget* parent = nullptr) : TRecordList(QualLevelListSpec(), parent) { }
 };
 
 class CQualSubjectList : public TRecordList<CQualificationSubjectSet> {
 public:
-    explicit CQualSubjectList(QWidget* parent = nullptr) : TRecordList(QualSubjectListSpec(), parent) {}
+    explicit CQualSubjectList(QWidget* parent = nullptr) : TRecordList(QualSubjectListSpec(), parent) { }
 };

@@ -7,7 +7,9 @@
 #include <QDate>
 #include <QSqlQuery>
 
-CSystemParametersSet::CSystemParametersSet(CDatabase* connection) : CBaseSet(connection) {}
+CSystemParametersSet::CSystemParametersSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CSystemParametersSet::DoFieldExchange(CFieldExchange* pFX)
 {

@@ -1,9 +1,9 @@
 #include "SystemParametersSheet.h"
 
+#include "framework/RecordExchange.h"
 #include "lookups/MaintSheetRunner.h"
 #include "lookups/SpinEdit.h"
 #include "lookups/SystemParameters.h"
-#include "framework/RecordExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 
@@ -11,8 +11,8 @@
 
 namespace {
 
-const bool g_systemParameterStrings = (RegisterStrings({{CSystemParametersMaintSheet::IDS_CAPTION, QStringLiteral("System Parameters Maintenance")}}),
-                        true);
+const bool g_systemParameterStrings =
+    (RegisterStrings({{CSystemParametersMaintSheet::IDS_CAPTION, QStringLiteral("System Parameters Maintenance")}}), true);
 
 CSystemParametersSet* ParametersOf(CRecordset* set)
 {
@@ -28,8 +28,7 @@ CControlSpec::Factory WarningEdit()
 
 // ---- Personnel -----------------------------------------------------------------
 
-CSystemParametersPersonnelPage::CSystemParametersPersonnelPage(QWidget* parent)
-    : CMaintPage(QStringLiteral("Personnel"), parent)
+CSystemParametersPersonnelPage::CSystemParametersPersonnelPage(QWidget* parent) : CMaintPage(QStringLiteral("Personnel"), parent)
 {
     AddControls({
         {-1, ControlKind::Group, QStringLiteral("Payroll:")},
@@ -88,7 +87,8 @@ void CSystemParametersPersonnelPage::LockKeyFields()
 {
     if (!m_bDiaryViewDisabled)
         return;
-    for (int id : {IDC_DIARY_APPRAISAL, IDC_DIARY_GRIEVANCE, IDC_DIARY_DISCIPLINARY, IDC_DIARY_CAR, IDC_DIARY_BENEFIT, IDC_DIARY_NOTES})
+    for (int id :
+         {IDC_DIARY_APPRAISAL, IDC_DIARY_GRIEVANCE, IDC_DIARY_DISCIPLINARY, IDC_DIARY_CAR, IDC_DIARY_BENEFIT, IDC_DIARY_NOTES})
         EnableItem(id, false);
 }
 
@@ -174,9 +174,9 @@ bool CSystemParametersAnalysisPage::TransferRecord(bool bSave, CRecordset* set)
 }
 
 CSystemParametersTrainingPage::CSystemParametersTrainingPage(QWidget* parent)
-    : CSystemParametersAnalysisPage(QStringLiteral("Training"),
-                                    QStringLiteral("If checked, the addition of the following against a training cost will be mandatory:"),
-                                    parent)
+    : CSystemParametersAnalysisPage(
+        QStringLiteral("Training"),
+        QStringLiteral("If checked, the addition of the following against a training cost will be mandatory:"), parent)
 {
 }
 

@@ -4,14 +4,18 @@
 #include <QListWidget>
 #include <QRegularExpression>
 
-CTabSet::CTabSet(CDatabase* connection) : CBaseSet(connection) {}
+CTabSet::CTabSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CTabSet::DoFieldExchange(CFieldExchange* pFX)
 {
     RFX_Text(pFX, "[keyfield]", m_keyfield, 255);
 }
 
-CTabSet2::CTabSet2(CDatabase* connection) : CBaseSet(connection) {}
+CTabSet2::CTabSet2(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CTabSet2::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -19,7 +23,9 @@ void CTabSet2::DoFieldExchange(CFieldExchange* pFX)
     RFX_Text(pFX, "[description]", m_description, 255);
 }
 
-CTabSet3::CTabSet3(CDatabase* connection) : CBaseSet(connection) {}
+CTabSet3::CTabSet3(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CTabSet3::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -27,7 +33,9 @@ void CTabSet3::DoFieldExchange(CFieldExchange* pFX)
     RFX_Bool(pFX, "[InUse]", m_InUse);
 }
 
-CSumSet::CSumSet(CDatabase* connection) : CBaseSet(connection) {}
+CSumSet::CSumSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CSumSet::DoFieldExchange(CFieldExchange* pFX)
 {

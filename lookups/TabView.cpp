@@ -24,7 +24,8 @@ CodeUseCheck EmployeeCheck(std::initializer_list<const char*> columns)
 {
     QString where;
     for (const char* column : columns)
-        where += (where.isEmpty() ? QString() : QStringLiteral(" OR ")) + QStringLiteral("[employee].[%1] = ?").arg(QLatin1StringView(column));
+        where += (where.isEmpty() ? QString() : QStringLiteral(" OR "))
+            + QStringLiteral("[employee].[%1] = ?").arg(QLatin1StringView(column));
     return {QStringLiteral("SELECT [empid] FROM [employee] WHERE ") + where, kEmployeeUse};
 }
 
@@ -347,8 +348,9 @@ CTabTitleDlg::CTabTitleDlg(QWidget* parent) : CDialog(parent)
         {-1, ControlKind::Static, QStringLiteral("Tab Title:")},
         {IDC_TAB_TITLE, ControlKind::Edit},
         {-1, ControlKind::Static,
-         QStringLiteral("Enter the title to appear on the tab.\nYour changes to the title will only take effect once you exit the "
-                        "program and re-start it.")},
+         QStringLiteral(
+             "Enter the title to appear on the tab.\nYour changes to the title will only take effect once you exit the "
+             "program and re-start it.")},
         {IDOK, ControlKind::DefButton, QStringLiteral("OK")},
         {IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")},
     });

@@ -70,7 +70,7 @@ struct BandLimits {
 // client library on every backend.
 class CPayRowReader {
 public:
-    CPayRowReader(CDatabase& db, const QString& sql, const QVariantList& params) : m_reader(db, sql, params) {}
+    CPayRowReader(CDatabase& db, const QString& sql, const QVariantList& params) : m_reader(db, sql, params) { }
     bool Next() { return m_reader->Next(); }
     long Id(int c) const { return static_cast<long>(m_reader->Int64(c)); }
     double Double(int c) const { return m_reader->Double(c); }
@@ -132,7 +132,8 @@ std::vector<EmployeeRow> ReadEmployees(CDatabase& db, const QString& condition, 
 {
     std::vector<EmployeeRow> employees;
     employees.reserve(expected);
-    QString sql = QStringLiteral("SELECT [Employee].[empid], [Employee].[Surname], [Employee].[Firstname], [Employee].[left] FROM [Employee]");
+    QString sql = QStringLiteral(
+        "SELECT [Employee].[empid], [Employee].[Surname], [Employee].[Firstname], [Employee].[left] FROM [Employee]");
     if (!condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + condition;
     CPayRowReader q(db, sql + QStringLiteral(" ORDER BY [Employee].[empid]"), params);
@@ -155,9 +156,9 @@ std::vector<JobRow> ReadLatestJobs(CDatabase& db, const QString& where, const QV
     std::vector<JobRow> jobs;
     jobs.reserve(expected);
     CPayRowReader q(db,
-                 QStringLiteral("SELECT [e-jobs].[empid], [e-jobs].[position], [e-jobs].[SalaryBand] FROM [e-jobs]") + where
-                     + QStringLiteral(" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom]"),
-                 params);
+                    QStringLiteral("SELECT [e-jobs].[empid], [e-jobs].[position], [e-jobs].[SalaryBand] FROM [e-jobs]") + where
+                        + QStringLiteral(" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom]"),
+                    params);
     while (q.Next()) {
         const long empId = q.Id(0);
         if (jobs.empty() || jobs.back().empId != empId)
@@ -174,12 +175,13 @@ std::vector<PayRow> ReadLatestPay(CDatabase& db, const QString& where, const QVa
     std::vector<PayRow> pay;
     pay.reserve(expected);
     const QString rowId = QStringLiteral("[e-payhist].") + db.Dialect().RowIdColumn();
-    CPayRowReader q(db,
-                 QStringLiteral("SELECT %1, [e-payhist].[empid], [e-payhist].[datefrom], [e-payhist].[dateto], [e-payhist].[pay], "
-                                "[e-payhist].[GradeCode], [e-payhist].[period] FROM [e-payhist]")
-                         .arg(rowId)
-                     + where + QStringLiteral(" ORDER BY [e-payhist].[empid], [e-payhist].[datefrom]"),
-                 params);
+    CPayRowReader q(
+        db,
+        QStringLiteral("SELECT %1, [e-payhist].[empid], [e-payhist].[datefrom], [e-payhist].[dateto], [e-payhist].[pay], "
+                       "[e-payhist].[GradeCode], [e-payhist].[period] FROM [e-payhist]")
+                .arg(rowId)
+            + where + QStringLiteral(" ORDER BY [e-payhist].[empid], [e-payhist].[datefrom]"),
+        params);
     while (q.Next()) {
         const long empId = q.Id(1);
         if (pay.empty() || pay.back().empId != empId)
@@ -201,9 +203,9 @@ QHash<QString, BandLimits> ReadBands(CDatabase& db)
 {
     QHash<QString, BandLimits> bands;
     CPayRowReader q(db,
-                 QStringLiteral("SELECT [v-salaryband].[salaryband], [v-salaryband].[lowersalarylimit], "
-                                "[v-salaryband].[uppersalarylimit] FROM [v-salaryband]"),
-                 {});
+                    QStringLiteral("SELECT [v-salaryband].[salaryband], [v-salaryband].[lowersalarylimit], "
+                                   "[v-salaryband].[uppersalarylimit] FROM [v-salaryband]"),
+                    {});
     QString code;
     while (q.Next()) {
         q.Text(0, code);
@@ -244,7 +246,8 @@ QString PayChangedSinceReadText(const CPayChangeLine& line, const QString& what)
 QString PayRowChangedText(CDatabase& db, const CPayChangeLine& line)
 {
     const QString from = ShownDate(line.plannedDateFrom);
-    QSqlQuery q = db.Prepare(QStringLiteral("SELECT [dateto], [datefrom], [pay] FROM [e-payhist] WHERE ") + db.Dialect().RowIdCondition());
+    QSqlQuery q =
+        db.Prepare(QStringLiteral("SELECT [dateto], [datefrom], [pay] FROM [e-payhist] WHERE ") + db.Dialect().RowIdCondition());
     db.Exec(q, {line.payRowId});
     if (!q.next())
         return PayChangedSinceReadText(line, QStringLiteral("the pay row from %1 no longer exists.").arg(from));
@@ -391,8 +394,9 @@ CPayChangePlan PlanGradeChange(CDatabase& db, const CGradeChangeCriteria& criter
     const QString effectiveDate = DbDate::ToStored(criteria.effectiveDate);
 
     // The grade's rows current today; an open row's end may be NULL or the empty date.
-    QString where = QStringLiteral(" WHERE [e-payhist].[GradeCode] = ? AND [e-payhist].[datefrom] <= ? AND ([e-payhist].[dateto] IS NULL "
-                                   "OR [e-payhist].[dateto] = #1899-12-30# OR [e-payhist].[dateto] >= ?)");
+    QString where =
+        QStringLiteral(" WHERE [e-payhist].[GradeCode] = ? AND [e-payhist].[datefrom] <= ? AND ([e-payhist].[dateto] IS NULL "
+                       "OR [e-payhist].[dateto] = #1899-12-30# OR [e-payhist].[dateto] >= ?)");
     QVariantList params{criteria.grade, criteria.today, criteria.today};
     if (!condition.isEmpty()) {
         const QString visible =
@@ -513,7 +517,8 @@ CResult ApplyPayChange(CDatabase& db, const CPayChangePlan& plan, const CPayChan
                 write.beforeEmployee(line.empId);
             const int closed = line.plannedDateTo.isEmpty()
                 ? db.ExecuteKept(closeOpen, {closeDateValue, line.payRowId, line.plannedDateFrom, line.oldPay})
-                : db.ExecuteKept(closeEnding, {closeDateValue, line.payRowId, line.plannedDateFrom, line.oldPay, line.plannedDateTo});
+                : db.ExecuteKept(closeEnding,
+                                 {closeDateValue, line.payRowId, line.plannedDateFrom, line.oldPay, line.plannedDateTo});
             if (closed != 1)
                 throw CDBException(PayRowChangedText(db, line));
             // The closed row must still be the employee's latest.

@@ -4,8 +4,8 @@
 #include "platform/db/Result.h"
 #include "reportengine/ReportCriteria.h"
 
-#include <QString>
 #include "framework/CommonTexts.h"
+#include <QString>
 #include <QVariant>
 #include <QVariantList>
 
@@ -56,8 +56,8 @@ struct CPayChangeCriteria {
 
 struct CGradeChangeCriteria {
     QString grade;
-    double gradePay = 0.0;        // the grade's amount as stored, unrounded
-    bool changeGradePay = true;   // false: apply the grade's pay to all its employees
+    double gradePay = 0.0;      // the grade's amount as stored, unrounded
+    bool changeGradePay = true; // false: apply the grade's pay to all its employees
     EPayChangeKind kind = EPayChangeKind::Absolute;
     double absolutePay = 0.0;
     double amount = 0.0;
@@ -117,7 +117,7 @@ CPayChangePlan PlanGradeChange(CDatabase& db, const CGradeChangeCriteria& criter
 // `beforeEmployee` (tests) runs before each employee's writes.
 struct CPayChangeWrite {
     QString effectiveDate;
-    QString gradeCode;             // the new rows' grade
+    QString gradeCode; // the new rows' grade
     bool updateGradeAmount = false;
     double newGradePay = 0.0;
     std::function<void(long empId)> beforeEmployee;

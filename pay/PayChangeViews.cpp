@@ -438,8 +438,10 @@ bool CPayChangeBase::WriteReport(CDC* pDC, CPrintInfo* pInfo)
         file->AddHeight(height);
     }
     file->BreakPageIfFull(L, reserve);
-    WriteText(file, QStringLiteral("\n#O#|Totals||<") + FormatNumber(totalOld, false) + QStringLiteral("|<") + FormatNumber(totalNew, false)
-                        + QStringLiteral("|>") + FormatNumber(totalChange, false) + QStringLiteral("|\n"));
+    WriteText(file,
+              QStringLiteral("\n#O#|Totals||<") + FormatNumber(totalOld, false) + QStringLiteral("|<")
+                  + FormatNumber(totalNew, false) + QStringLiteral("|>") + FormatNumber(totalChange, false)
+                  + QStringLiteral("|\n"));
     if (m_bUpdate)
         AfterUpdate();
     return EndReport(pInfo);
@@ -546,7 +548,8 @@ QString CPayChange::CriteriaLines(int* criteriaCount) const
     if (m_strLoc != kAllCode && m_strLoc != kBlankCode)
         loc += QStringLiteral(" - ") + CleanReportLine(CLocSet::GetDescription(m_strLoc));
     QString post = QStringLiteral("#E#Post: ") + m_strPost;
-    post += m_dOldPay == -1.0 ? QStringLiteral("\n#E#Old Pay: <<ALL>>") : QStringLiteral("\n#E#Old Pay: ") + FormatNumber(m_dOldPay, false);
+    post += m_dOldPay == -1.0 ? QStringLiteral("\n#E#Old Pay: <<ALL>>")
+                              : QStringLiteral("\n#E#Old Pay: ") + FormatNumber(m_dOldPay, false);
     post += u'\n' + ChangeEcho(static_cast<EPayChangeKind>(m_nChangeKind));
     post += QStringLiteral("\n#E#Effective Date: ") + DbDateToDisplay(m_strEffectiveDate) + u'\n';
     return dept + u'\n' + loc + u'\n' + post + u'\n';
@@ -580,7 +583,8 @@ CPayChangeGrade::CPayChangeGrade(QWidget* parent) : CPayChangeBase(IDD, parent)
         {IDC_GRADE_PAY, ControlKind::Custom, QString(), {}, CurrencyEditFactory(true)},
         {-1, ControlKind::Static, QStringLiteral("Period:")},
         {IDC_GRADE_PERIOD, ControlKind::Edit, QString(), ControlOptions{.readOnly = true}},
-        {IDC_APPLY, ControlKind::Radio, QStringLiteral("Apply This Pay T&o All Employees On This Grade"), ControlOptions{.group = true}},
+        {IDC_APPLY, ControlKind::Radio, QStringLiteral("Apply This Pay T&o All Employees On This Grade"),
+         ControlOptions{.group = true}},
         {IDC_CHANGE, ControlKind::Radio, QStringLiteral("Change Grade Pa&y")},
     });
     AddControls(ChangeControls());

@@ -102,7 +102,7 @@ protected:
     virtual QString IdCell(long empId) const = 0;
     // "Increase" or "Decrease" over the change column.
     virtual bool ShowsDecrease(const CPayChangePlan& plan) const = 0;
-    virtual void AfterUpdate() {}
+    virtual void AfterUpdate() { }
     // The amounts of the chosen kind, checked (saving): a change to `oldPay` is no change;
     // with an old pay list (`oldPayId`), an absolute change needs one pay chosen.
     void ExchangeChangeAmounts(CDataExchange* pDX, double oldPay, int oldPayId);
@@ -142,7 +142,14 @@ protected:
 
 class CPayChangeGrade : public CPayChangeBase {
 public:
-    enum : int { IDD = 349, IDC_GRADE = 1493, IDC_GRADE_PAY = 1535, IDC_GRADE_PERIOD = 1536, IDC_APPLY = 1532, IDC_CHANGE = 1533 };
+    enum : int {
+        IDD = 349,
+        IDC_GRADE = 1493,
+        IDC_GRADE_PAY = 1535,
+        IDC_GRADE_PERIOD = 1536,
+        IDC_APPLY = 1532,
+        IDC_CHANGE = 1533
+    };
     explicit CPayChangeGrade(QWidget* parent = nullptr);
 
     void OnInitialUpdate() override;

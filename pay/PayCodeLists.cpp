@@ -117,8 +117,9 @@ bool BandLimitsInvalidateEmployee(const QString& band, double lower, double uppe
 {
     CJobSet jobs;
     jobs.m_params = {band};
-    if (!CBaseSet::OpenSet(QStringLiteral("[e-jobs] WHERE [e-jobs].SalaryBand = ? ORDER BY [e-jobs].[empid], [e-jobs].[datefrom]"),
-                           &jobs, CRecordset::snapshot, CRecordset::readOnly))
+    if (!CBaseSet::OpenSet(
+            QStringLiteral("[e-jobs] WHERE [e-jobs].SalaryBand = ? ORDER BY [e-jobs].[empid], [e-jobs].[datefrom]"), &jobs,
+            CRecordset::snapshot, CRecordset::readOnly))
         return false;
     for (; !jobs.IsEOF(); jobs.MoveNext()) {
         CSalarySet pay;
@@ -210,7 +211,10 @@ CSalaryGradeMaintPage::CSalaryGradeMaintPage(QWidget* parent) : CBaseDialog(pare
         {-1, ControlKind::Static, QStringLiteral("Sa&lary:")},
         {IDC_SALARY, ControlKind::Custom, QString(), {}, CurrencyEdit()},
         {-1, ControlKind::Static, QStringLiteral("&Pay Period:")},
-        {IDC_PAY_PERIOD, ControlKind::Custom, QString(), {},
+        {IDC_PAY_PERIOD,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pPeriod = new CLookupCombo(p);
              return m_pPeriod;

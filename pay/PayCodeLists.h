@@ -19,8 +19,9 @@ const RecordListSpec<CShiftSet>& ShiftListSpec();
 
 inline const QString kBandLimitsMessage = QStringLiteral("The lower salary band must not be greater than the upper salary band");
 inline const QString kBandInvalidatesMessage = QStringLiteral("The new salary band will invalidate an existing employee record");
-inline const QString kGradeSalaryChangedMessage = QStringLiteral(
-    "The salary associated with this grade has changed.  You must run the Global Pay Change to update any employee using this grade.");
+inline const QString kGradeSalaryChangedMessage =
+    QStringLiteral("The salary associated with this grade has changed.  You must run the Global Pay Change to update any "
+                   "employee using this grade.");
 
 // Whether new limits of a band would leave a job that names it with a pay outside them:
 // for each job of the band, the pay in force for the job's period (0 when there is
@@ -48,7 +49,14 @@ protected:
 
 class CSalaryGradeMaintPage : public CBaseDialog {
 public:
-    enum : int { IDD = 337, IDC_GRADE = 1490, IDC_DESCRIPTION = 1200, IDC_SALARY = 1491, IDC_PAY_PERIOD = 1105, IDC_IN_USE_BOX = 1202 };
+    enum : int {
+        IDD = 337,
+        IDC_GRADE = 1490,
+        IDC_DESCRIPTION = 1200,
+        IDC_SALARY = 1491,
+        IDC_PAY_PERIOD = 1105,
+        IDC_IN_USE_BOX = 1202
+    };
     explicit CSalaryGradeMaintPage(QWidget* parent = nullptr);
 
     bool TransferRecord(bool bSave) override;
@@ -88,15 +96,15 @@ protected:
 
 class CSalaryBandList : public TRecordList<CSalaryBandSet> {
 public:
-    explicit CSalaryBandList(QWidget* parent = nullptr) : TRecordList(SalaryBandListSpec(), parent) {}
+    explicit CSalaryBandList(QWidget* parent = nullptr) : TRecordList(SalaryBandListSpec(), parent) { }
 };
 
 class CSalaryGradeList : public TRecordList<CSalaryGradeSet> {
 public:
-    explicit CSalaryGradeList(QWidget* parent = nullptr) : TRecordList(SalaryGradeListSpec(), parent) {}
+    explicit CSalaryGradeList(QWidget* parent = nullptr) : TRecordList(SalaryGradeListSpec(), parent) { }
 };
 
 class CShiftList : public TRecordList<CShiftSet> {
 public:
-    explicit CShiftList(QWidget* parent = nullptr) : TRecordList(ShiftListSpec(), parent) {}
+    explicit CShiftList(QWidget* parent = nullptr) : TRecordList(ShiftListSpec(), parent) { }
 };

@@ -1,6 +1,8 @@
 #include "PayCodeSets.h"
 
-CSalaryBandSet::CSalaryBandSet(CDatabase* connection) : CBaseSet(connection) {}
+CSalaryBandSet::CSalaryBandSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CSalaryBandSet::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -12,7 +14,9 @@ void CSalaryBandSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_Text(pFX, "[payperiod]", m_payperiod);
 }
 
-CSalaryGradeSet::CSalaryGradeSet(CDatabase* connection) : CBaseSet(connection) {}
+CSalaryGradeSet::CSalaryGradeSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CSalaryGradeSet::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -23,7 +27,9 @@ void CSalaryGradeSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_Text(pFX, "[PayPeriod]", m_PayPeriod);
 }
 
-CShiftSet::CShiftSet(CDatabase* connection) : CBaseSet(connection) {}
+CShiftSet::CShiftSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CShiftSet::DoFieldExchange(CFieldExchange* pFX)
 {

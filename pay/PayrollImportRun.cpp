@@ -175,7 +175,8 @@ const std::vector<NewEmployeeRow>& NewEmployeeRows()
     return rows;
 }
 
-const QString kStarterIdStoredMeanwhile = u"The employee ID %1 given to this new employee was stored meanwhile by another user."_s;
+const QString kStarterIdStoredMeanwhile =
+    u"The employee ID %1 given to this new employee was stored meanwhile by another user."_s;
 
 const QString kSalaryHiddenDetail = u"Your access profile hides salary amounts, which this line carries."_s;
 
@@ -726,7 +727,8 @@ void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString
             PlanHistory(m_db, Statement(HistorySelect(m_db, u"e-payhist"_s)), empId, record.Field(55), &payRow);
         if (pay == HistoryChange::None)
             return fail(kImportNoSalary);
-        const HistoryChange job = PlanHistory(m_db, Statement(HistorySelect(m_db, u"e-jobs"_s)), empId, record.Field(60), &jobRow);
+        const HistoryChange job =
+            PlanHistory(m_db, Statement(HistorySelect(m_db, u"e-jobs"_s)), empId, record.Field(60), &jobRow);
         if (job == HistoryChange::None)
             return fail(kImportNoJob);
         if (leaver) {

@@ -186,7 +186,7 @@ private:
     QStringList m_leaversReportedTo;
     QStringList m_deletedReportedTo;
     QString m_lastError;
-    QString m_ended; // why the run ended as a whole; empty while it goes on
+    QString m_ended;        // why the run ended as a whole; empty while it goes on
     QString m_hiddenColumn; // the first column the lines write that the user's profile hides
 };
 

@@ -241,9 +241,11 @@ bool CPayrollImport::RunImport(const QString& path)
     if (imported == lines)
         AfxMessageBox(u"Payroll Import Complete."_s, MB_OK);
     else
-        AfxMessageBox(u"Payroll Import Complete.\n\nEmployees Imported: %1\nLines not applied: %2 (the audit report gives the reason for "
-                      "each)"_s.arg(imported).arg(lines - imported),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            u"Payroll Import Complete.\n\nEmployees Imported: %1\nLines not applied: %2 (the audit report gives the reason for "
+            "each)"_s.arg(imported)
+                .arg(lines - imported),
+            MB_OK | MB_ICONEXCLAMATION);
     return true;
 }
 

@@ -5,7 +5,9 @@
 
 #include <QDate>
 
-CSalarySet::CSalarySet(CDatabase* connection) : CBaseSet(connection) {}
+CSalarySet::CSalarySet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CSalarySet::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -42,11 +44,13 @@ bool CSalarySet::OpenPayForPeriod(CSalarySet* set, const CRecordset* period)
     QVariantList params;
     if (dateTo.isEmpty() || DbDate::IsZeroDate(dateTo)) {
         // Both forms of "no end date" count as still running.
-        sql = QStringLiteral("[e-payhist] where [e-payhist].empid = ? and ([e-payhist].dateto >= ? or ([e-payhist].dateto IS NULL "
-                             "OR [e-payhist].dateto = #1899-12-30 00:00:00#)) order by [e-payhist].datefrom DESC");
+        sql =
+            QStringLiteral("[e-payhist] where [e-payhist].empid = ? and ([e-payhist].dateto >= ? or ([e-payhist].dateto IS NULL "
+                           "OR [e-payhist].dateto = #1899-12-30 00:00:00#)) order by [e-payhist].datefrom DESC");
         params = {empId, DbDate::ToStored(dateFrom)};
     } else {
-        sql = QStringLiteral("[e-payhist] where [e-payhist].empid = ? and [e-payhist].datefrom <= ? order by [e-payhist].datefrom DESC");
+        sql = QStringLiteral(
+            "[e-payhist] where [e-payhist].empid = ? and [e-payhist].datefrom <= ? order by [e-payhist].datefrom DESC");
         params = {empId, DbDate::ToStored(dateTo)};
     }
     if (set->IsOpen())

@@ -107,7 +107,7 @@ void CacheStandardIcons()
 // The report engine's view of the application.
 class CAppReportHost : public CReportHost {
 public:
-    explicit CAppReportHost(COrvaneApp& app) : m_app(app) {}
+    explicit CAppReportHost(COrvaneApp& app) : m_app(app) { }
     QString CompanyName() const override { return CCompanyDetails::GetCompanyName(); }
     bool IsAbsenceUpdateRunning() const override { return !m_app.m_absenceUpdateIdle.IsSet(); }
 
@@ -147,7 +147,9 @@ int ConnectTo(const sockaddr_un& address, int timeoutMs)
 
 } // namespace
 
-COrvaneStartup::COrvaneStartup(COrvaneApp& app, QString instanceName) : m_app(app), m_instanceName(std::move(instanceName)) {}
+COrvaneStartup::COrvaneStartup(COrvaneApp& app, QString instanceName) : m_app(app), m_instanceName(std::move(instanceName))
+{
+}
 
 COrvaneStartup::~COrvaneStartup()
 {
@@ -188,7 +190,7 @@ QString COrvaneStartup::DefaultInstanceName()
 
 bool COrvaneStartup::IsPrivateFolder(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
@@ -208,7 +210,7 @@ QString COrvaneStartup::PrivateRuntimeFolder()
 
 std::optional<uid_t> COrvaneStartup::PeerUid(qintptr socket)
 {
-    struct ucred credentials {};
+    struct ucred credentials { };
     socklen_t size = sizeof credentials;
     if (socket < 0 || ::getsockopt(static_cast<int>(socket), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
         return std::nullopt;
@@ -513,11 +515,14 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
         OfferTrainingConversion();
     m_app.m_openEndedAbsenceConflicts.clear();
     // Posted, so they run once the event loop has begun, in this order.
-    QMetaObject::invokeMethod(m_frame.get(), [this] { m_frame->ExecuteCommand(m_firstCommand); }, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(m_frame.get(), [this] { m_frame->ExecuteCommand(ID_PERSONNEL_ACTION_DIARY); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_frame.get(), [this] { m_frame->ExecuteCommand(m_firstCommand); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_frame.get(), [this] { m_frame->ExecuteCommand(ID_PERSONNEL_ACTION_DIARY); }, Qt::QueuedConnection);
     PostUserMessage(m_frame.get(), WM_START_ABSENCE_UPDATE);
     // Room for the windows a person opens next, its pages handed over off the window's thread
     // while the main window stands painted.
-    QMetaObject::invokeMethod(m_frame.get(), [] { HeapRoom::KeepReady(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_frame.get(), [] { HeapRoom::KeepReady(); }, Qt::QueuedConnection);
     return true;
 }

@@ -319,9 +319,9 @@ void CFieldView::ReadDictionary(QIODevice& file)
     const CDictList* columns = &noColumns;
     if (m_pFrame && m_pFrame->GetGridView())
         columns = &m_pFrame->GetGridView()->Grid()->m_aColumns;
-    const CDictionaryOverflow overflow =
-        ::ReadDictionary(file, *columns, m_aSetAside, [this](const CDictEntry& e) { return m_pInsertTablesDlg->AddEntry(e); },
-                         [this](const CDictEntry& e) { return m_rights.Hides(e); });
+    const CDictionaryOverflow overflow = ::ReadDictionary(
+        file, *columns, m_aSetAside, [this](const CDictEntry& e) { return m_pInsertTablesDlg->AddEntry(e); },
+        [this](const CDictEntry& e) { return m_rights.Hides(e); });
     const int leftOut = overflow.offered + overflow.setAside;
     if (leftOut > 0) {
         qCWarning(lcQuillo) << "The field dictionary had" << leftOut << "fields more than there is room for";

@@ -9,11 +9,11 @@
 #include "platform/ui/AwayFromWindow.h"
 #include "platform/ui/HeapRoom.h"
 #include "platform/ui/MessageBox.h"
-#include "reportengine/LetGo.h"
 #include "quillo/AddCriteriaDlg.h"
 #include "quillo/QuilloLogging.h"
-#include "session/Session.h"
 #include "quillo/QuilloTexts.h"
+#include "reportengine/LetGo.h"
+#include "session/Session.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -633,8 +633,8 @@ struct QueryColumnFill {
         yesNo = QueryHasValueText(entry.m_strTrueText) || QueryHasValueText(entry.m_strFalseText);
         day = type == QMetaType::QDate;
         raw = !yesNo
-            && (type == QMetaType::QString || type == QMetaType::LongLong || type == QMetaType::Int
-                || type == QMetaType::Double || day);
+            && (type == QMetaType::QString || type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::Double
+                || day);
         letters = type == QMetaType::Bool;
         yesText = QueryHasValueText(entry.m_strTrueText) ? entry.m_strTrueText : QStringLiteral("1");
         noText = QueryHasValueText(entry.m_strFalseText) ? entry.m_strFalseText : QStringLiteral("0");
@@ -652,7 +652,7 @@ struct QueryColumnFill {
             // A server's true/false column: its whole-number reading is 1 or 0, no value made.
             text = reader.Int64(column) ? yesText : noText;
         } else if (yesNo && reader.RawText(column, &p, &n) && n == 1
-            && (p[0] == '1' || p[0] == '0' || (letters && (p[0] == 't' || p[0] == 'f')))) {
+                   && (p[0] == '1' || p[0] == '0' || (letters && (p[0] == 't' || p[0] == 'f')))) {
             text = p[0] == '1' || p[0] == 't' ? yesText : noText;
         } else if (raw && reader.RawText(column, &p, &n) && (day ? QueryIsStoredDay(p, n) : !QueryMayBeFraction(p, n))) {
             if (off) {
@@ -811,7 +811,8 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
             block.clear();
             handOver.rows = rows;
             if (!std::exchange(handOver.told, true))
-                QMetaObject::invokeMethod(&window, [&take] { take(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    &window, [&take] { take(); }, Qt::QueuedConnection);
             if (slice == 0)
                 handOver.taken.wait(lock, [&] { return handOver.cells.empty(); });
             sinceHanded.restart();

@@ -15,7 +15,7 @@ const QString kQueryBaseTable = QStringLiteral("[Employee]");
 // Reads a criteria text from left to right.
 class CCriteriaReader {
 public:
-    explicit CCriteriaReader(const QString& text) : m_text(text) {}
+    explicit CCriteriaReader(const QString& text) : m_text(text) { }
 
     void SkipBlanks()
     {
@@ -265,7 +265,7 @@ CQueryStatement BuildQueryStatement(const std::vector<CQueryColumn>& columns, co
     QString from = QStringLiteral(" FROM ") + QString(qMax<qsizetype>(0, joined.size() - 1), u'(') + kQueryBaseTable;
     for (qsizetype i = 0; i < joined.size(); ++i) {
         from += QStringLiteral(" INNER JOIN ") + joined[i] + QStringLiteral(" ON [Employee].[empid] = ") + joined[i]
-                + QStringLiteral(".[empid]");
+            + QStringLiteral(".[empid]");
         if (i + 1 < joined.size())
             from += u')';
     }

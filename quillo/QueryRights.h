@@ -36,12 +36,12 @@ public:
     QString RowCondition(const QString& table, QVariantList* params) const;
 
 private:
-    bool m_bOpen = true;              // nothing withheld at all
-    bool m_bAnyPageHidden = false;    // some page of the employee window is not shown
-    bool m_bSalaryHidden = false;     // pay amounts, grades and bands are hidden
-    QSet<QString> m_hiddenEmployee;   // [Employee]/[Employee2] columns, lower case
-    QSet<QString> m_hiddenPages;      // the profile columns of the hidden pages that list history tables
-    QString m_strNotesProfile;        // the profile whose refused note categories apply
+    bool m_bOpen = true;            // nothing withheld at all
+    bool m_bAnyPageHidden = false;  // some page of the employee window is not shown
+    bool m_bSalaryHidden = false;   // pay amounts, grades and bands are hidden
+    QSet<QString> m_hiddenEmployee; // [Employee]/[Employee2] columns, lower case
+    QSet<QString> m_hiddenPages;    // the profile columns of the hidden pages that list history tables
+    QString m_strNotesProfile;      // the profile whose refused note categories apply
 };
 
 } // namespace quillo

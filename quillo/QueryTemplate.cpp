@@ -23,8 +23,7 @@ QString QueryTemplateText(const CQueryGrid& grid)
     for (int i = 0; i < grid.m_aColumns.Capacity() && !grid.m_aColumns.At(i).IsFree(); ++i) {
         const CDictEntry& e = grid.m_aColumns.At(i);
         lines << QString::number(e.m_nType) << QString::number(e.m_nKind) << QString::number(e.m_nOrder) << e.m_strTrueText
-              << e.m_strFalseText << e.m_strGroupKey << e.m_strGroupCaption << e.m_strTable << e.m_strColumn
-              << e.m_strCaption;
+              << e.m_strFalseText << e.m_strGroupKey << e.m_strGroupCaption << e.m_strTable << e.m_strColumn << e.m_strCaption;
     }
     lines << kTemplateEnd;
     for (int c = 1; c <= grid.GetColCount(); ++c) {
@@ -126,9 +125,9 @@ bool OpenQueryTemplate(CMainFrame& frame, const QString& path)
     view->ReadDictionaryFile(frame.GetDictionaryPath());
     grid->clearSelection();
     if (leftOut > 0)
-        AfxMessageBox(QStringLiteral("%1 field(s) of the template are not in the field dictionary and were left out.")
-                          .arg(leftOut),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            QStringLiteral("%1 field(s) of the template are not in the field dictionary and were left out.").arg(leftOut),
+            MB_OK | MB_ICONEXCLAMATION);
     return true;
 }
 

@@ -139,7 +139,8 @@ bool CQuilloApp::InitInstance(const QStringList& arguments)
     m_pMainFrame = std::make_unique<CMainFrame>(m_strDictionaryPath);
     m_pMainFrame->showMaximized();
     m_pMainFrame->OnInitialUpdate();
-    QMetaObject::invokeMethod(m_pMainFrame.get(), [] { CQueryGrid::MakeRoomForQueries(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_pMainFrame.get(), [] { CQueryGrid::MakeRoomForQueries(); }, Qt::QueuedConnection);
     return true;
 }
 

@@ -168,9 +168,9 @@ const RecordFields<CVXProviderSet>& VXProviderAddressFields()
 {
     using Set = CVXProviderSet;
     using Page = CVXProviderAddressMaintPage;
-    static const RecordFields<Set> fields = AddressFields<Set>(
-        {&Set::m_Address1, &Set::m_Address2, &Set::m_Address3, &Set::m_Address4, &Set::m_Address5}, &Set::m_Postcode,
-        Page::IDC_ADDRESS1, Page::IDC_POSTCODE, u"&Postcode:"_s);
+    static const RecordFields<Set> fields =
+        AddressFields<Set>({&Set::m_Address1, &Set::m_Address2, &Set::m_Address3, &Set::m_Address4, &Set::m_Address5},
+                           &Set::m_Postcode, Page::IDC_ADDRESS1, Page::IDC_POSTCODE, u"&Postcode:"_s);
     return fields;
 }
 

@@ -104,8 +104,7 @@ bool CVXProposedActionSheet::OnInitDialog()
     ActionsFillList(Item<QComboBox>(IDC_ACTION), u"SELECT [Action] AS [keyfield] FROM [validVXAction] WHERE [InUse] = TRUE"_s,
                     m_action.Action);
     ActionsFillList(Item<QComboBox>(IDC_OWNER), u"SELECT [Initials] AS [keyfield] FROM [Users]"_s, m_action.Owner);
-    ActionsFillList(Item<QComboBox>(IDC_TEMPLATE), u"SELECT [Description] AS [keyfield] FROM [VXStdDoc]"_s,
-                    m_action.DocTemplate);
+    ActionsFillList(Item<QComboBox>(IDC_TEMPLATE), u"SELECT [Description] AS [keyfield] FROM [VXStdDoc]"_s, m_action.DocTemplate);
     ShowValues();
     return true;
 }
@@ -238,7 +237,10 @@ CVXActionResponseDlg::CVXActionResponseDlg(QWidget* parent) : CDialog(parent)
         {-1, ControlKind::Static, u"Closing &Narrative:"_s},
         {IDC_NARRATIVE, ControlKind::MultiEdit, QString(), ControlOptions{.maxLength = 255}},
         {0, ControlKind::Group, u"Fo&llow-On Actions:"_s},
-        {IDC_LIST, ControlKind::Custom, QString(), {},
+        {IDC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
@@ -270,7 +272,8 @@ bool CVXActionResponseDlg::OnInitDialog()
         set.m_params = {m_strActionName};
         combo->FillFromQuery(
             &set, &set.m_keyfield, -1,
-            u"SELECT [Response] AS [keyfield] FROM [validVXAction_Response] WHERE [Action] = ? AND [InUse] = TRUE"_s, false, true);
+            u"SELECT [Response] AS [keyfield] FROM [validVXAction_Response] WHERE [Action] = ? AND [InUse] = TRUE"_s, false,
+            true);
         combo->setCurrentIndex(-1);
     }
     SetDlgItemText(IDC_APPLICANTS_LABEL, m_bPlural ? u"Applicants:"_s : u"Applicant:"_s);
@@ -430,8 +433,8 @@ bool VXAskRejectionReason(QWidget* parent, bool rejects, QString& reason)
 bool VXWriteResponse(QWidget* parent, CVXDatabase& db, const QList<long>& ids, const CVXActionResponseDlg& dialog)
 {
     QString reason;
-    const bool rejects
-        = std::any_of(dialog.m_followOns.cbegin(), dialog.m_followOns.cend(), [](const CVXProposedAction& p) { return p.Rejects; });
+    const bool rejects =
+        std::any_of(dialog.m_followOns.cbegin(), dialog.m_followOns.cend(), [](const CVXProposedAction& p) { return p.Rejects; });
     if (!VXAskRejectionReason(parent, rejects, reason))
         return false;
     CWaitCursor wait;
@@ -511,7 +514,10 @@ int CVXApplicantActionsPage::s_lastColumn = -1;
 CVXApplicantActionsPage::CVXApplicantActionsPage(QWidget* parent) : CVXApplicantListPage(u"Actions"_s, parent)
 {
     AddControls({
-        {IDC_LIST, ControlKind::Custom, QString(), {},
+        {IDC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
@@ -638,10 +644,9 @@ void CVXApplicantActionsPage::OnAddAction()
         return;
     {
         CWaitCursor wait;
-        const CResult result =
-            sheet.ApplyFollowOns()
-                ? db.CreateActionWithFollowOns(proposal, m_pApplicant->ApplicantID, m_pApplicant->VacancyRef, today, user, reason)
-                : db.CreateAction(proposal, m_pApplicant->ApplicantID, m_pApplicant->VacancyRef, today, user, reason);
+        const CResult result = sheet.ApplyFollowOns()
+            ? db.CreateActionWithFollowOns(proposal, m_pApplicant->ApplicantID, m_pApplicant->VacancyRef, today, user, reason)
+            : db.CreateAction(proposal, m_pApplicant->ApplicantID, m_pApplicant->VacancyRef, today, user, reason);
         if (!result)
             AfxMessageBox(result.Text(), MB_ICONEXCLAMATION);
     }
@@ -723,7 +728,10 @@ int CVXApplicantMailMergePage::s_lastColumn = -1;
 CVXApplicantMailMergePage::CVXApplicantMailMergePage(QWidget* parent) : CVXApplicantListPage(u"Mail Merge"_s, parent)
 {
     AddControls({
-        {IDC_LIST, ControlKind::Custom, QString(), {},
+        {IDC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
@@ -735,7 +743,8 @@ CVXApplicantMailMergePage::CVXApplicantMailMergePage(QWidget* parent) : CVXAppli
     m_pList->SetColumns(u"#70#Action Date,#70#Produced,#70#Date Produced,Template,"_s);
     m_pList->header()->setSectionsClickable(true);
     connect(m_pList->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
-    connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnProduce(); }, Qt::QueuedConnection);
+    connect(
+        m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnProduce(); }, Qt::QueuedConnection);
 }
 
 bool CVXApplicantMailMergePage::OnInitDialog()

@@ -39,7 +39,10 @@ QString RecruitmentDiaryTitle(const CVXApplicantActionFilter& filter)
 CVXApplicantActionsDiaryView::CVXApplicantActionsDiaryView(QWidget* parent) : CFormView(parent), m_filter(DiaryFilter)
 {
     AddControls({
-        {IDC_LIST, ControlKind::Custom, QString(), {},
+        {IDC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;

@@ -2,8 +2,8 @@
 
 #include "ApplicantActions.h"
 #include "ApplicantCosts.h"
-#include "RecruitmentPages.h"
 #include "RecruitmentLogging.h"
+#include "RecruitmentPages.h"
 #include "VacancyWindow.h"
 
 #include "framework/AppControls.h"
@@ -170,7 +170,10 @@ const AppFields& ApplicantPersonalFields()
 {
     using P = CVXApplicantPersonalPage;
     static const AppFields fields{
-        {.member = &AppR::DateOfBirth, .id = P::IDC_DATE_OF_BIRTH, .caption = u"D&ate of Birth:"_s, .input = FieldInput::Date,
+        {.member = &AppR::DateOfBirth,
+         .id = P::IDC_DATE_OF_BIRTH,
+         .caption = u"D&ate of Birth:"_s,
+         .input = FieldInput::Date,
          .pickerId = P::IDC_DOB_PICK},
         {.member = &AppR::MaritalStatus, .id = P::IDC_MARITAL, .caption = u"&Marital Status:"_s, .input = FieldInput::Code},
         {.member = &AppR::Nationality, .id = P::IDC_NATIONALITY, .caption = u"Nationalit&y:"_s, .input = FieldInput::Code},
@@ -181,25 +184,33 @@ const AppFields& ApplicantPersonalFields()
 }
 
 // One event's five fields; the two events of a page have their own accelerators.
-void ApplicantAddEventFields(AppFields& fields, int firstId, bool second, QString AppR::*type, QString AppR::*date, QString AppR::*time,
-                    QString AppR::*location, QString AppR::*participants)
+void ApplicantAddEventFields(AppFields& fields, int firstId, bool second, QString AppR::*type, QString AppR::*date,
+                             QString AppR::*time, QString AppR::*location, QString AppR::*participants)
 {
     fields.push_back({.member = type, .id = firstId, .caption = second ? u"Ty&pe:"_s : u"T&ype:"_s, .length = 50});
-    fields.push_back({.member = date, .id = firstId + 1, .caption = second ? u"D&ate:"_s : u"Dat&e:"_s, .input = FieldInput::Date,
+    fields.push_back({.member = date,
+                      .id = firstId + 1,
+                      .caption = second ? u"D&ate:"_s : u"Dat&e:"_s,
+                      .input = FieldInput::Date,
                       .pickerId = firstId + 2});
     fields.push_back({.member = time, .id = firstId + 3, .caption = second ? u"Ti&me:"_s : u"T&ime:"_s, .length = 20});
     fields.push_back(
         {.member = location, .id = firstId + 4, .caption = second ? u"L&ocation:"_s : u"&Location:"_s, .length = 50});
-    fields.push_back({.member = participants, .id = firstId + 5, .caption = second ? u"Participant&s:"_s : u"Participa&nts:"_s,
-                      .input = FieldInput::Memo, .length = 255});
+    fields.push_back({.member = participants,
+                      .id = firstId + 5,
+                      .caption = second ? u"Participant&s:"_s : u"Participa&nts:"_s,
+                      .input = FieldInput::Memo,
+                      .length = 255});
 }
 
 const AppFields& ApplicantEvents12Fields()
 {
     static const AppFields fields = [] {
         AppFields f;
-        ApplicantAddEventFields(f, 1900, false, &AppR::Event1Type, &AppR::Event1Date, &AppR::Event1Time, &AppR::Event1Location, &AppR::Event1Participants);
-        ApplicantAddEventFields(f, 1910, true, &AppR::Event2Type, &AppR::Event2Date, &AppR::Event2Time, &AppR::Event2Location, &AppR::Event2Participants);
+        ApplicantAddEventFields(f, 1900, false, &AppR::Event1Type, &AppR::Event1Date, &AppR::Event1Time, &AppR::Event1Location,
+                                &AppR::Event1Participants);
+        ApplicantAddEventFields(f, 1910, true, &AppR::Event2Type, &AppR::Event2Date, &AppR::Event2Time, &AppR::Event2Location,
+                                &AppR::Event2Participants);
         return f;
     }();
     return fields;
@@ -209,15 +220,18 @@ const AppFields& ApplicantEvents34Fields()
 {
     static const AppFields fields = [] {
         AppFields f;
-        ApplicantAddEventFields(f, 1920, false, &AppR::Event3Type, &AppR::Event3Date, &AppR::Event3Time, &AppR::Event3Location, &AppR::Event3Participants);
-        ApplicantAddEventFields(f, 1930, true, &AppR::Event4Type, &AppR::Event4Date, &AppR::Event4Time, &AppR::Event4Location, &AppR::Event4Participants);
+        ApplicantAddEventFields(f, 1920, false, &AppR::Event3Type, &AppR::Event3Date, &AppR::Event3Time, &AppR::Event3Location,
+                                &AppR::Event3Participants);
+        ApplicantAddEventFields(f, 1930, true, &AppR::Event4Type, &AppR::Event4Date, &AppR::Event4Time, &AppR::Event4Location,
+                                &AppR::Event4Participants);
         return f;
     }();
     return fields;
 }
 
 struct ApplicantReferenceMembers {
-    QString AppR::*surname, AppR::*forenames, AppR::*title, AppR::*position, AppR::*organisation, AppR::*phone, AppR::*relationship;
+    QString AppR::*surname, AppR::*forenames, AppR::*title, AppR::*position, AppR::*organisation, AppR::*phone,
+        AppR::*relationship;
     QString AppR::*address[5];
     QString AppR::*postcode;
 };
@@ -226,26 +240,43 @@ AppFields ApplicantReferenceFields(const ApplicantReferenceMembers& m, int first
 {
     AppFields f{
         {.member = m.surname, .id = firstId, .caption = u"&Surname:"_s, .length = 20, .factory = ApplicantCapitalEdit(20)},
-        {.member = m.forenames, .id = firstId + 1, .caption = u"Fore&names:"_s, .length = 35, .factory = ApplicantCapitalEdit(35)},
+        {.member = m.forenames,
+         .id = firstId + 1,
+         .caption = u"Fore&names:"_s,
+         .length = 35,
+         .factory = ApplicantCapitalEdit(35)},
         {.member = m.title, .id = firstId + 2, .caption = u"T&itle:"_s, .input = FieldInput::Code},
         {.member = m.position, .id = firstId + 3, .caption = u"&Position:"_s, .length = 50, .factory = ApplicantCapitalEdit(50)},
-        {.member = m.organisation, .id = firstId + 4, .caption = u"Or&ganisation:"_s, .length = 50,
+        {.member = m.organisation,
+         .id = firstId + 4,
+         .caption = u"Or&ganisation:"_s,
+         .length = 50,
          .factory = ApplicantCapitalEdit(50)},
         {.member = m.phone, .id = firstId + 5, .caption = u"T&elephone:"_s, .length = 15},
         {.member = m.relationship, .id = firstId + 6, .caption = u"Re&lationship:"_s, .length = 50},
     };
     for (int i = 0; i < 5; ++i)
-        f.push_back({.member = m.address[i], .id = firstId + 7 + i, .caption = i == 0 ? u"&Address:"_s : QString(), .length = 35,
+        f.push_back({.member = m.address[i],
+                     .id = firstId + 7 + i,
+                     .caption = i == 0 ? u"&Address:"_s : QString(),
+                     .length = 35,
                      .factory = ApplicantCapitalEdit(35)});
-    f.push_back({.member = m.postcode, .id = firstId + 12, .caption = u"P&ostcode:"_s, .length = 10, .factory = ApplicantUpperEdit(10)});
+    f.push_back(
+        {.member = m.postcode, .id = firstId + 12, .caption = u"P&ostcode:"_s, .length = 10, .factory = ApplicantUpperEdit(10)});
     return f;
 }
 
 const AppFields& ApplicantReference1Fields()
 {
     static const AppFields fields = ApplicantReferenceFields(
-        {&AppR::Ref1Surname, &AppR::Ref1Forenames, &AppR::Ref1Title, &AppR::Ref1Position, &AppR::Ref1Organisation, &AppR::Ref1Phone,
-         &AppR::Ref1Relationship, {&AppR::Ref1Address1, &AppR::Ref1Address2, &AppR::Ref1Address3, &AppR::Ref1Address4, &AppR::Ref1Address5},
+        {&AppR::Ref1Surname,
+         &AppR::Ref1Forenames,
+         &AppR::Ref1Title,
+         &AppR::Ref1Position,
+         &AppR::Ref1Organisation,
+         &AppR::Ref1Phone,
+         &AppR::Ref1Relationship,
+         {&AppR::Ref1Address1, &AppR::Ref1Address2, &AppR::Ref1Address3, &AppR::Ref1Address4, &AppR::Ref1Address5},
          &AppR::Ref1Postcode},
         1940);
     return fields;
@@ -254,8 +285,14 @@ const AppFields& ApplicantReference1Fields()
 const AppFields& ApplicantReference2Fields()
 {
     static const AppFields fields = ApplicantReferenceFields(
-        {&AppR::Ref2Surname, &AppR::Ref2Forenames, &AppR::Ref2Title, &AppR::Ref2Position, &AppR::Ref2Organisation, &AppR::Ref2Phone,
-         &AppR::Ref2Relationship, {&AppR::Ref2Address1, &AppR::Ref2Address2, &AppR::Ref2Address3, &AppR::Ref2Address4, &AppR::Ref2Address5},
+        {&AppR::Ref2Surname,
+         &AppR::Ref2Forenames,
+         &AppR::Ref2Title,
+         &AppR::Ref2Position,
+         &AppR::Ref2Organisation,
+         &AppR::Ref2Phone,
+         &AppR::Ref2Relationship,
+         {&AppR::Ref2Address1, &AppR::Ref2Address2, &AppR::Ref2Address3, &AppR::Ref2Address4, &AppR::Ref2Address5},
          &AppR::Ref2Postcode},
         1960);
     return fields;
@@ -704,8 +741,8 @@ bool CVXApplicantBasicPage::OnInitDialog()
         return true;
     const CVXApplicant& a = *m_pApplicant;
     ApplicantFillList(Item<QComboBox>(IDC_TITLE), ApplicantTitleSql(), true, a.Title);
-    ApplicantFillList(Item<QComboBox>(IDC_SOURCE), u"SELECT [Source] AS [keyfield] FROM [validVXSource] WHERE [InUse] = TRUE"_s, true,
-                      a.Source);
+    ApplicantFillList(Item<QComboBox>(IDC_SOURCE), u"SELECT [Source] AS [keyfield] FROM [validVXSource] WHERE [InUse] = TRUE"_s,
+                      true, a.Source);
     if (auto* list = Item<CLookupCombo>(IDC_VACANCY_LIST)) {
         list->clear();
         QStringList refs;
@@ -1046,13 +1083,15 @@ CVXApplicantFirstActionPage::CVXApplicantFirstActionPage(QWidget* parent) : CVXB
     AddControls({
         {0, ControlKind::Group, u"First Action:"_s},
         {-1, ControlKind::Static, u"F&irst Action:"_s},
-        {IDC_ACTION, ControlKind::Custom, QString(), {},
+        {IDC_ACTION,
+         ControlKind::Custom,
+         QString(),
+         {},
          [](QWidget* p) {
              // Actions defined in another window while the wizard is open are offered too.
              auto* list = new CLookupCombo(p);
-             list->SetRefill([](CLookupCombo& combo, const QString& shown) {
-                 ApplicantFillList(&combo, kFirstActionsSql, false, shown);
-             });
+             list->SetRefill(
+                 [](CLookupCombo& combo, const QString& shown) { ApplicantFillList(&combo, kFirstActionsSql, false, shown); });
              return list;
          }},
         {-1, ControlKind::Static, u"&Owner:"_s},
@@ -1156,13 +1195,20 @@ void CVXApplicantFirstActionPage::ExchangePage(CDataExchange* pDX, bool validati
 // ---- CVXApplicantView ----------------------------------------------------------------
 
 CVXApplicantView::CVXApplicantView(CVXApplicantDoc* document, QWidget* parent)
-    : QWidget(parent), m_basicPage(*new CVXApplicantBasicPage(this)), m_addressPage(*new CVXApplicantAddressPage(this)),
-      m_personalPage(*new CVXApplicantPersonalPage(this)), m_notesPage(*new CVXApplicantNotesPage(this)),
-      m_events12Page(*new CVXApplicantEvents1And2Page(this)), m_events34Page(*new CVXApplicantEvents3And4Page(this)),
-      m_reference1Page(*new CVXApplicantReference1Page(this)), m_reference2Page(*new CVXApplicantReference2Page(this)),
+    : QWidget(parent),
+      m_basicPage(*new CVXApplicantBasicPage(this)),
+      m_addressPage(*new CVXApplicantAddressPage(this)),
+      m_personalPage(*new CVXApplicantPersonalPage(this)),
+      m_notesPage(*new CVXApplicantNotesPage(this)),
+      m_events12Page(*new CVXApplicantEvents1And2Page(this)),
+      m_events34Page(*new CVXApplicantEvents3And4Page(this)),
+      m_reference1Page(*new CVXApplicantReference1Page(this)),
+      m_reference2Page(*new CVXApplicantReference2Page(this)),
       m_actionsPage(*new CVXApplicantActionsPage(this)),
-      m_mailMergePage(*new CVXApplicantMailMergePage(this)), m_firstActionPage(*new CVXApplicantFirstActionPage(this)),
-      m_costsPage(*new CVXApplicantCostsPage(this)), m_pDocument(document)
+      m_mailMergePage(*new CVXApplicantMailMergePage(this)),
+      m_firstActionPage(*new CVXApplicantFirstActionPage(this)),
+      m_costsPage(*new CVXApplicantCostsPage(this)),
+      m_pDocument(document)
 {
     if (const auto& documents = RecruitmentPageFactories().applicantDocuments)
         m_pDocumentsPage = documents(this);
@@ -1179,9 +1225,9 @@ CVXApplicantView::CVXApplicantView(CVXApplicantDoc* document, QWidget* parent)
 
 QList<CVXBaseApplicantPage*> CVXApplicantView::AllPages() const
 {
-    QList<CVXBaseApplicantPage*> pages = {&m_basicPage,      &m_addressPage,     &m_personalPage, &m_notesPage,
-                                          &m_events12Page,   &m_events34Page,    &m_reference1Page, &m_reference2Page,
-                                          &m_actionsPage,    &m_mailMergePage,   &m_firstActionPage, &m_costsPage};
+    QList<CVXBaseApplicantPage*> pages = {&m_basicPage,    &m_addressPage,   &m_personalPage,    &m_notesPage,
+                                          &m_events12Page, &m_events34Page,  &m_reference1Page,  &m_reference2Page,
+                                          &m_actionsPage,  &m_mailMergePage, &m_firstActionPage, &m_costsPage};
     if (m_pDocumentsPage)
         pages.append(m_pDocumentsPage);
     return pages;
@@ -1194,8 +1240,8 @@ void CVXApplicantView::BuildSheet()
     if (m_pDocument->m_bNew)
         shown = {&m_basicPage, &m_addressPage, &m_personalPage, &m_firstActionPage};
     else {
-        shown = {&m_basicPage,    &m_addressPage,    &m_personalPage,   &m_notesPage,    &m_costsPage,
-                 &m_events12Page, &m_events34Page,   &m_reference1Page, &m_reference2Page};
+        shown = {&m_basicPage,    &m_addressPage,  &m_personalPage,   &m_notesPage,     &m_costsPage,
+                 &m_events12Page, &m_events34Page, &m_reference1Page, &m_reference2Page};
         if (m_pDocumentsPage)
             shown.append(m_pDocumentsPage);
         shown << &m_actionsPage << &m_mailMergePage;

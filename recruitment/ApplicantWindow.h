@@ -117,7 +117,7 @@ public:
     bool OnSetActive() override;
     bool OnWizardBack() override;
     // Stored rows changed elsewhere: pages that show them read them again.
-    virtual void OnRefresh() {}
+    virtual void OnRefresh() { }
 
 protected:
     // Runs the page's exchange; the required checks run only while validating.
@@ -353,7 +353,8 @@ inline const QString kApplicantAdded = QStringLiteral("Applicant %1 (%2) success
 inline const QString kApplicantCancelNew = QStringLiteral("Cancel entry of new applicant?");
 inline const QString kApplicantCancelChanges = QStringLiteral("Cancel changes to applicant %1 (%2)?");
 inline const QString kApplicantSaveChanges = QStringLiteral("Save changes to applicant %1 (%2)?");
-inline const QString kApplicantDeleteQuestion = QStringLiteral("Are you sure you want to permanently delete applicant %1 (%2 %3)?");
+inline const QString kApplicantDeleteQuestion =
+    QStringLiteral("Are you sure you want to permanently delete applicant %1 (%2 %3)?");
 inline const QString kApplicantConvertQuestion = QStringLiteral("Do you wish to convert the current applicant to an employee?");
 inline const QString kApplicantAlreadyConverted = QStringLiteral("This applicant has already been converted to employee %1.");
 inline const QString kApplicantConvertSaveFailed =

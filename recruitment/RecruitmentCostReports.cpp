@@ -67,8 +67,8 @@ struct CVXCostUnion {
 };
 CVXCostUnion VXCostUnion(const QString& vacancyColumns, const QString& applicantColumns, const CReportSql& where)
 {
-    return {u"(SELECT "_s + vacancyColumns + u" FROM [Vacancy_Cost]"_s + where.Where() + u" UNION ALL SELECT "_s + applicantColumns
-                + u" FROM [Applicant_Cost]"_s + where.Where() + u") AS [u]"_s,
+    return {u"(SELECT "_s + vacancyColumns + u" FROM [Vacancy_Cost]"_s + where.Where() + u" UNION ALL SELECT "_s
+                + applicantColumns + u" FROM [Applicant_Cost]"_s + where.Where() + u") AS [u]"_s,
             where.Values() + where.Values()};
 }
 
@@ -542,9 +542,9 @@ void CVXRepAgeProfile::WriteReport(CReportTable& table)
         for (size_t b = 0; b < bands; ++b) {
             known += group.ages[b];
             const long n = group.count[b];
-            const QString label = b == 0          ? u"< "_s + cutOffs.first()
-                                  : b < bands - 1 ? cutOffs[qsizetype(b) - 1] + u" - "_s + cutOffs[qsizetype(b)]
-                                                  : u"> "_s + cutOffs.last();
+            const QString label = b == 0 ? u"< "_s + cutOffs.first()
+                : b < bands - 1          ? cutOffs[qsizetype(b) - 1] + u" - "_s + cutOffs[qsizetype(b)]
+                                         : u"> "_s + cutOffs.last();
             const QString average = n ? QString::asprintf("%.2f", group.ages[b] / double(n)) : u"0.00"_s;
             page.Write(u"#L#"_s + label + u"|~%1|~%2|~%3|\n"_s.arg(n).arg(VXShare(n, total), average), R);
             if (b < bands - 1)
@@ -553,8 +553,8 @@ void CVXRepAgeProfile::WriteReport(CReportTable& table)
                            page.HeadHeight() + E + C);
         }
         const long dated = total - group.unknown;
-        page.Write(u"#O#Total|>%1|>100.00|>%2|\n"_s.arg(total).arg(known != 0 && dated ? QString::asprintf("%.2f", known / double(dated))
-                                                                                       : u"0.00"_s),
+        page.Write(u"#O#Total|>%1|>100.00|>%2|\n"_s.arg(total).arg(
+                       known != 0 && dated ? QString::asprintf("%.2f", known / double(dated)) : u"0.00"_s),
                    O);
         if (g + 1 < groups.size())
             page.Break(3 * R + 2 * O + 4 * F + C, page.Head(), page.HeadHeight());
@@ -621,8 +621,8 @@ void CRepRecruitmentCostAnalysisSummary::WriteReport(CReportTable& table)
     const bool breakdown = byCode1 && IsChecked(IDC_BREAKDOWN);
 
     const auto dateEcho = [](const QString& date) { return date.isEmpty() ? CVXCostReportView::kVXAll : ReportDateEcho(date); };
-    QString head = page.Head() + u"#E#Start Date: "_s + dateEcho(m_strStartDate) + u"\n#E#End Date: "_s + dateEcho(m_strEndDate)
-                   + u'\n';
+    QString head =
+        page.Head() + u"#E#Start Date: "_s + dateEcho(m_strStartDate) + u"\n#E#End Date: "_s + dateEcho(m_strEndDate) + u'\n';
     int y = page.HeadHeight() + 3 * E;
     if (byCode1) {
         head += u"#E#Analysis Code 1\n"_s;
@@ -634,10 +634,10 @@ void CRepRecruitmentCostAnalysisSummary::WriteReport(CReportTable& table)
         head += u"#E#Analysis Code 2\n"_s;
     }
     const QString caption = u"#C#"_s
-                            + (breakdown ? VXCaptions({{u"Analysis Code 1"_s, 50}, {u"Analysis Code 2"_s, 50}, {u"Total Cost"_s, 20}})
-                               : byCode1 ? VXCaptions({{u"Analysis Code 1"_s, 50}, {u"Total Cost"_s, 20}})
-                                         : VXCaptions({{u"Analysis Code 2"_s, 45}, {u"Total Cost"_s, 20}}))
-                            + u'\n';
+        + (breakdown     ? VXCaptions({{u"Analysis Code 1"_s, 50}, {u"Analysis Code 2"_s, 50}, {u"Total Cost"_s, 20}})
+               : byCode1 ? VXCaptions({{u"Analysis Code 1"_s, 50}, {u"Total Cost"_s, 20}})
+                         : VXCaptions({{u"Analysis Code 2"_s, 45}, {u"Total Cost"_s, 20}}))
+        + u'\n';
     page.Write(head + u'\n' + caption, y + R + C);
     const QString pageHead = page.Head() + u'\n' + caption;
     const int pageHeadHeight = page.HeadHeight() + R + C;
@@ -649,9 +649,9 @@ void CRepRecruitmentCostAnalysisSummary::WriteReport(CReportTable& table)
         dates.And(u"[Date] >= ?"_s, {m_strStartDate.left(10)});
     if (!m_strEndDate.isEmpty())
         dates.And(u"[Date] <= ?"_s, {m_strEndDate.left(10)});
-    const CVXCostUnion costs = VXCostUnion(u"COALESCE([AnalysisCode1], '') AS [Code1], COALESCE([AnalysisCode2], '') AS [Code2], [Cost]"_s,
-                                           u"COALESCE([AnalysisCode1], '') AS [Code1], COALESCE([AnalysisCode2], '') AS [Code2], [Cost]"_s,
-                                           dates);
+    const CVXCostUnion costs =
+        VXCostUnion(u"COALESCE([AnalysisCode1], '') AS [Code1], COALESCE([AnalysisCode2], '') AS [Code2], [Cost]"_s,
+                    u"COALESCE([AnalysisCode1], '') AS [Code1], COALESCE([AnalysisCode2], '') AS [Code2], [Cost]"_s, dates);
     const QString keys = breakdown ? u"[u].[Code1], [u].[Code2]"_s : byCode1 ? u"[u].[Code1]"_s : u"[u].[Code2]"_s;
     const QString select = breakdown ? u"[u].[Code1], [u].[Code2]"_s : byCode1 ? u"[u].[Code1], ''"_s : u"'', [u].[Code2]"_s;
     double total = 0;
@@ -674,8 +674,8 @@ void CRepRecruitmentCostAnalysisSummary::WriteReport(CReportTable& table)
                      subTotal();
                  page.Break(4 * F + R, pageHead, pageHeadHeight);
                  if (breakdown)
-                     page.Write(u"#L#"_s + (newKey ? VXCell(key) : QString()) + u'|' + VXCell(q.Text(1)) + u"|~"_s + FormatMoney(amount)
-                                    + u"|\n"_s,
+                     page.Write(u"#L#"_s + (newKey ? VXCell(key) : QString()) + u'|' + VXCell(q.Text(1)) + u"|~"_s
+                                    + FormatMoney(amount) + u"|\n"_s,
                                 R);
                  else
                      page.Write(u"#L#"_s + VXCell(key) + u"|~"_s + FormatMoney(amount) + u"|\n"_s, R);
@@ -938,8 +938,9 @@ namespace {
 // that give each its vacancy's post and its applicant's name.
 const QString kVXCostLineJoins = u" LEFT JOIN [Vacancy] ON [Vacancy].[VacancyRef] = [u].[VacancyRef]"
                                  " LEFT JOIN [Applicant] ON [Applicant].[ApplicantID] = [u].[ApplicantID]"_s;
-const QString kVXCostLineColumns = u"[u].[CostType], [u].[VacancyRef], [u].[Date], [u].[ApplicantID], [u].[Description], [u].[Cost], "
-                                   "[Vacancy].[Post], [Applicant].[Surname], [Applicant].[Forename], [Applicant].[OtherNames]"_s;
+const QString kVXCostLineColumns =
+    u"[u].[CostType], [u].[VacancyRef], [u].[Date], [u].[ApplicantID], [u].[Description], [u].[Cost], "
+    "[Vacancy].[Post], [Applicant].[Surname], [Applicant].[Forename], [Applicant].[OtherNames]"_s;
 
 CVXCostUnion VXCostLines(const CReportSql& where)
 {
@@ -981,9 +982,14 @@ void CVXRepCostTypeAnalysis::WriteReport(CReportTable& table)
                    + u"\n#E#End Date: "_s + DateEcho(m_strEndDate) + u"\n\n"_s,
                page.HeadHeight() + 5 * E + R);
     const QString caption = u"#C#"_s
-                            + VXCaptions({{u"Vacancy Reference"_s, 20}, {u"Post"_s, 46}, {u"Date"_s, 18}, {u"Applicant Reference"_s, 19},
-                                          {u"Applicant Name"_s, 49}, {u"Description"_s, 63}, {u"Cost"_s, 25}})
-                            + u"\n\n"_s;
+        + VXCaptions({{u"Vacancy Reference"_s, 20},
+                      {u"Post"_s, 46},
+                      {u"Date"_s, 18},
+                      {u"Applicant Reference"_s, 19},
+                      {u"Applicant Name"_s, 49},
+                      {u"Description"_s, 63},
+                      {u"Cost"_s, 25}})
+        + u"\n\n"_s;
 
     CReportSql where;
     if (costType != kVXAll)
@@ -1040,10 +1046,11 @@ void CVXRepCostTypeAnalysisByVacancy::WriteReport(CReportTable& table)
                    + u"\n#E#Cost Type: "_s + VXLine(costType) + u"\n#E#Start Date: "_s + DateEcho(m_strStartDate)
                    + u"\n#E#End Date: "_s + DateEcho(m_strEndDate) + u"\n\n"_s,
                page.HeadHeight() + 5 * E + R);
-    const QString caption = u"#C#"_s
-                            + VXCaptions({{u"Cost Type"_s, 40}, {u"Date"_s, 20}, {u"Applicant Reference"_s, 19},
-                                          {u"Applicant Name"_s, 75}, {u"Cost"_s, 22}})
-                            + u"\n\n"_s;
+    const QString caption =
+        u"#C#"_s
+        + VXCaptions(
+            {{u"Cost Type"_s, 40}, {u"Date"_s, 20}, {u"Applicant Reference"_s, 19}, {u"Applicant Name"_s, 75}, {u"Cost"_s, 22}})
+        + u"\n\n"_s;
 
     CReportSql where;
     if (HasVacancyRef())
@@ -1110,12 +1117,15 @@ void CVXRepVacancyCost::WriteReport(CReportTable& table)
                    + u"\n#E#Vacancy Status: "_s + StatusEcho(true) + u"\n\n"_s,
                page.HeadHeight() + 5 * E + R);
     const QString captionA = u"\n#C#"_s
-                             + VXCaptions({{u"Date"_s, 33}, {u"Applicant Reference"_s, 19}, {u"Applicant Name"_s, 45},
-                                           {u"Cost Type"_s, 54}, {u"Description"_s, 69}, {u"Cost"_s, 22}})
-                             + u"\n\n"_s;
-    const QString captionV = u"\n#C#"_s
-                             + VXCaptions({{u"Date"_s, 33}, {u"Cost Type"_s, 87}, {u"Description"_s, 133}, {u"Cost"_s, 22}})
-                             + u"\n\n"_s;
+        + VXCaptions({{u"Date"_s, 33},
+                      {u"Applicant Reference"_s, 19},
+                      {u"Applicant Name"_s, 45},
+                      {u"Cost Type"_s, 54},
+                      {u"Description"_s, 69},
+                      {u"Cost"_s, 22}})
+        + u"\n\n"_s;
+    const QString captionV =
+        u"\n#C#"_s + VXCaptions({{u"Date"_s, 33}, {u"Cost Type"_s, 87}, {u"Description"_s, 133}, {u"Cost"_s, 22}}) + u"\n\n"_s;
 
     // The vacancies chosen, in reference order.
     CReportSql vacancies;
@@ -1129,7 +1139,9 @@ void CVXRepVacancyCost::WriteReport(CReportTable& table)
     };
     QList<Vacancy> list;
     RunQuery(u"SELECT [VacancyRef], [Post], [Status] FROM [Vacancy]"_s + vacancies.Where() + u" ORDER BY [VacancyRef]"_s,
-             vacancies.Values(), [&](const CReportRow& q) { list.append({q.Text(0), q.Text(1), q.Text(2)}); });
+             vacancies.Values(), [&](const CReportRow& q) {
+                 list.append({q.Text(0), q.Text(1), q.Text(2)});
+             });
     if (list.isEmpty()) {
         page.Write(u"#E#*** No Records found to match Search Criteria***\n"_s, E);
         return;
@@ -1142,7 +1154,8 @@ void CVXRepVacancyCost::WriteReport(CReportTable& table)
         if (HasVacancyRef())
             where.And(TypedLike(table + u".[VacancyRef]"_s), {VacancyRefPattern()});
         if (ChoiceOf(IDC_POST) != kVXAll || LimitsStatus())
-            where.And(table + u".[VacancyRef] IN (SELECT [VacancyRef] FROM [Vacancy]"_s + vacancies.Where() + u")"_s, vacancies.Values());
+            where.And(table + u".[VacancyRef] IN (SELECT [VacancyRef] FROM [Vacancy]"_s + vacancies.Where() + u")"_s,
+                      vacancies.Values());
         AndDates(where, table + u".[Date]"_s);
         return where;
     };
@@ -1151,7 +1164,8 @@ void CVXRepVacancyCost::WriteReport(CReportTable& table)
     bool anyCost = false;
     const CReportSql appWhere = costWhere(u"[Applicant_Cost]"_s);
     const CReportSql vacWhere = costWhere(u"[Vacancy_Cost]"_s);
-    RunQuery(u"SELECT [Applicant_Cost].[VacancyRef], [Applicant_Cost].[Date], [Applicant_Cost].[ApplicantID], [Applicant_Cost].[CostType], "
+    RunQuery(u"SELECT [Applicant_Cost].[VacancyRef], [Applicant_Cost].[Date], [Applicant_Cost].[ApplicantID], "
+             u"[Applicant_Cost].[CostType], "
              "[Applicant_Cost].[Description], [Applicant_Cost].[Cost], [Applicant].[Surname], [Applicant].[Forename], "
              "[Applicant].[OtherNames] FROM [Applicant_Cost] LEFT JOIN [Applicant] ON [Applicant].[ApplicantID] = "
              "[Applicant_Cost].[ApplicantID]"_s
@@ -1160,7 +1174,8 @@ void CVXRepVacancyCost::WriteReport(CReportTable& table)
                    "[Applicant_Cost].[CostType], [Applicant_Cost].[Cost]"_s,
              appWhere.Values(), [&](const CReportRow& q) {
                  anyCost = true;
-                 appCosts[q.Text(0)].append({VXDateCell(q.Text(1)), VXApplicantName(q, 6), q.Text(3), q.Text(4), q.Int(2), q.Double(5)});
+                 appCosts[q.Text(0)].append(
+                     {VXDateCell(q.Text(1)), VXApplicantName(q, 6), q.Text(3), q.Text(4), q.Int(2), q.Double(5)});
              });
     RunQuery(u"SELECT [VacancyRef], [Date], [CostType], [Description], [Cost] FROM [Vacancy_Cost]"_s + vacWhere.Where()
                  + u" ORDER BY [VacancyRef], [Date], [CostType], [Cost]"_s,
@@ -1182,8 +1197,8 @@ void CVXRepVacancyCost::WriteReport(CReportTable& table)
         double appSum = 0, vacSum = 0;
         const QList<CVXAppCostLine> apps = appCosts.value(v.ref);
         for (const CVXAppCostLine& c : apps) {
-            const QString heading = u"#E#Vacancy Reference: "_s + VXLine(v.ref) + u"- "_s + VXLine(v.post) + u" ("_s + VXLine(v.status)
-                                    + u")\n"_s;
+            const QString heading =
+                u"#E#Vacancy Reference: "_s + VXLine(v.ref) + u"- "_s + VXLine(v.post) + u" ("_s + VXLine(v.status) + u")\n"_s;
             if (heading != lastHeading) {
                 page.Break(E + C + 5 * R + 4 * F, head, headY);
                 page.Write(heading + u"\nApplicant Level Costs\n"_s + captionA, E + 4 * R + C);
@@ -1192,8 +1207,8 @@ void CVXRepVacancyCost::WriteReport(CReportTable& table)
             appSum += c.cost;
             reportSum += c.cost;
             page.Break(R + 4 * F, head + cont + captionA, headY + E + 2 * R + C);
-            page.Write(u"#L#"_s + c.date + u"|~"_s + QString::number(c.applicant) + u'|' + VXCell(c.name) + u'|' + VXCell(c.type) + u'|'
-                           + VXCell(c.description) + u"|~"_s + FormatMoney(c.cost) + u"|\n"_s,
+            page.Write(u"#L#"_s + c.date + u"|~"_s + QString::number(c.applicant) + u'|' + VXCell(c.name) + u'|' + VXCell(c.type)
+                           + u'|' + VXCell(c.description) + u"|~"_s + FormatMoney(c.cost) + u"|\n"_s,
                        R);
         }
         if (!apps.isEmpty()) {
@@ -1216,7 +1231,8 @@ void CVXRepVacancyCost::WriteReport(CReportTable& table)
             vacSum += c.cost;
             reportSum += c.cost;
             page.Break(R + 4 * F, head + cont + captionV, headY + E + 2 * R + C);
-            page.Write(u"#L#"_s + c.date + u'|' + VXCell(c.type) + u'|' + VXCell(c.description) + u"|~"_s + FormatMoney(c.cost) + u"|\n"_s,
+            page.Write(u"#L#"_s + c.date + u'|' + VXCell(c.type) + u'|' + VXCell(c.description) + u"|~"_s + FormatMoney(c.cost)
+                           + u"|\n"_s,
                        R);
         }
         if (!vacs.isEmpty()) {

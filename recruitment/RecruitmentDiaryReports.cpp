@@ -1,8 +1,8 @@
 #include "RecruitmentDiaryReports.h"
 
 #include "recruitment/ApplicantActionsDiary.h"
-#include "recruitment/VXDatabase.h"
 #include "recruitment/RecruitmentReportPages.h"
+#include "recruitment/VXDatabase.h"
 
 #include "framework/FilterEdits.h"
 #include "framework/RecordExchange.h"
@@ -198,12 +198,12 @@ void CVXRepApplicantActionDiary::WriteReport(CReportTable& table)
     CVXApplicantActionArray actions;
     CVXDatabase::LoadApplicantActions(m_filter, actions);
     const QString company = ReportCompanyName();
-    WriteDiaryRows(*this, table,
-                   u"#T#"_s + company + u"\n#T#Recruitment Action Diary Dates Until - "_s
-                       + DiaryDate(m_filter.ActionDateTo),
-                   u"#C#"_s + ReportCell::Captions({{u"Action Date"_s, 12}, {u"Action"_s, 41}, {u"Vacancy"_s, 19}, {u"Applicant"_s, 47},
-                                                    {u"Owner"_s, 17}}),
-                   actions, true);
+    WriteDiaryRows(
+        *this, table, u"#T#"_s + company + u"\n#T#Recruitment Action Diary Dates Until - "_s + DiaryDate(m_filter.ActionDateTo),
+        u"#C#"_s
+            + ReportCell::Captions(
+                {{u"Action Date"_s, 12}, {u"Action"_s, 41}, {u"Vacancy"_s, 19}, {u"Applicant"_s, 47}, {u"Owner"_s, 17}}),
+        actions, true);
 }
 
 // ---- the mail merge queue ----------------------------------------------------------------------

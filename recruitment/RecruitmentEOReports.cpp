@@ -270,7 +270,8 @@ void WriteEOTwoWay(CVXEOReportView& view, CReportTable& table, const QString& co
         yes += v.yes;
     }
     page.Write((post ? u"#O#|||>"_s : u"#O#||>"_s) + QString::number(total) + u"|>"_s + QString::number(yes) + u"|>"_s
-                   + EOShare(yes, total) + u"|>"_s + QString::number(total - yes) + u"|>"_s + EOShare(total - yes, total) + u"| \n"_s,
+                   + EOShare(yes, total) + u"|>"_s + QString::number(total - yes) + u"|>"_s + EOShare(total - yes, total)
+                   + u"| \n"_s,
                page.O);
 }
 
@@ -284,7 +285,7 @@ CVXReportDisabilityRep::CVXReportDisabilityRep(QWidget* parent)
 void CVXReportDisabilityRep::WriteReport(CReportTable& table)
 {
     const QString caption = u"#M#|Vacancy Reference   ,|Post"_s + QString(46, u' ')
-                            + u",|Status              ,|Total Applicants    ,Disabled| No   ,|    %      ,Able-bodied| No  ,|    %      ,\n"_s;
+        + u",|Status              ,|Total Applicants    ,Disabled| No   ,|    %      ,Able-bodied| No  ,|    %      ,\n"_s;
     WriteEOTwoWay(
         *this, table, u"[Applicant].[Disabled]"_s, true, caption, 2,
         [this](CVXReportPages& page, const QString& c, int h) { WriteHead(page, c, h); },
@@ -298,7 +299,8 @@ CVXReportGenderMix::CVXReportGenderMix(QWidget* parent)
 
 void CVXReportGenderMix::WriteReport(CReportTable& table)
 {
-    const QString caption = u"#C#Vacancy Reference   ,Status              ,Total Applicants    ,Male No   , Male %   ,Female No  ,Female %   ,\n"_s;
+    const QString caption =
+        u"#C#Vacancy Reference   ,Status              ,Total Applicants    ,Male No   , Male %   ,Female No  ,Female %   ,\n"_s;
     WriteEOTwoWay(
         *this, table, u"[Applicant].[Sex]"_s, false, caption, 1,
         [this](CVXReportPages& page, const QString& c, int h) { WriteHead(page, c, h); },
@@ -306,16 +308,17 @@ void CVXReportGenderMix::WriteReport(CReportTable& table)
 }
 
 CVXReportEthnicRep::CVXReportEthnicRep(QWidget* parent)
-    : CVXEOReportView({.formId = IDD,
-                       .helpId = IDD,
-                       .title = u"Recruitment Ethnic Representation Report"_s,
-                       .deptCaption = u"Depart&ment :"_s,
-                       .openCaption = u"&Open"_s,
-                       .closedCaption = u"Clos&ed"_s,
-                       .fromCaption = u"F&rom :"_s,
-                       .toCaption = u"&To :"_s,
-                       .afterLists = {{-1, ControlKind::Static, u"Select Eth&nic categories :"_s}, {IDC_ETHNIC_LIST, ControlKind::ListBox}}},
-                      parent)
+    : CVXEOReportView(
+        {.formId = IDD,
+         .helpId = IDD,
+         .title = u"Recruitment Ethnic Representation Report"_s,
+         .deptCaption = u"Depart&ment :"_s,
+         .openCaption = u"&Open"_s,
+         .closedCaption = u"Clos&ed"_s,
+         .fromCaption = u"F&rom :"_s,
+         .toCaption = u"&To :"_s,
+         .afterLists = {{-1, ControlKind::Static, u"Select Eth&nic categories :"_s}, {IDC_ETHNIC_LIST, ControlKind::ListBox}}},
+        parent)
 {
 }
 
@@ -340,7 +343,8 @@ void CVXReportEthnicRep::InitialiseForm()
     for (const QString& code : codes) {
         auto* item = new QListWidgetItem(code, list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        const bool ethnic = code.compare(kBlankChoice, Qt::CaseInsensitive) != 0 && code.compare(u"British"_s, Qt::CaseInsensitive) != 0;
+        const bool ethnic =
+            code.compare(kBlankChoice, Qt::CaseInsensitive) != 0 && code.compare(u"British"_s, Qt::CaseInsensitive) != 0;
         item->setCheckState(ethnic ? Qt::Checked : Qt::Unchecked);
     }
 }
@@ -349,7 +353,7 @@ void CVXReportEthnicRep::WriteReport(CReportTable& table)
 {
     CVXReportPages page(*this, table.Writer());
     const QString caption = u"#M#|Vacancy Reference   ,|Post"_s + QString(46, u' ')
-                            + u",|Total Applicants    ,Ethnic| No   ,|    %      ,Non-Ethnic| No  ,|    %      ,\n"_s;
+        + u",|Total Applicants    ,Ethnic| No   ,|    %      ,Non-Ethnic| No  ,|    %      ,\n"_s;
     WriteHead(page, caption, 2 * page.C);
     const QString pageHead = TitleLines() + u"\n\n"_s + caption;
     const int pageHeadHeight = 2 * page.T + 2 * page.R + 2 * page.C;
@@ -380,24 +384,25 @@ void CVXReportEthnicRep::WriteReport(CReportTable& table)
     AndCriteria(sql, true);
     long total = 0, ethnic = 0;
     bool any = false;
-    RunQuery(u"SELECT [Applicant].[VacancyRef], [Vacancy].[Post], COUNT([Applicant].[ApplicantID]), SUM(CASE WHEN "_s + nonEthnic
-                 + u" THEN 1 ELSE 0 END) FROM [Applicant] INNER JOIN [Vacancy] ON [Vacancy].[VacancyRef] = [Applicant].[VacancyRef]"_s
-                 + sql.Where() + u" GROUP BY [Applicant].[VacancyRef], [Vacancy].[Post] ORDER BY [Applicant].[VacancyRef]"_s,
-             values + sql.Values(), [&](const CReportRow& q) {
-                 any = true;
-                 const long count = long(q.Int(2));
-                 const long no = long(q.Int(3));
-                 page.Write(u"#L#"_s + EOCell(q.Text(0)) + u'|' + EOCell(q.Text(1)) + u"|~"_s + QString::number(count) + u"|~"_s
-                                + QString::number(count - no) + u"|~"_s + EOShare(count - no, count) + u"|~"_s + QString::number(no)
-                                + u"|~"_s + EOShare(no, count) + u"| \n"_s,
-                            page.R);
-                 page.Break(page.R + 4 * page.F, pageHead, pageHeadHeight);
-                 total += count;
-                 ethnic += count - no;
-             });
+    RunQuery(
+        u"SELECT [Applicant].[VacancyRef], [Vacancy].[Post], COUNT([Applicant].[ApplicantID]), SUM(CASE WHEN "_s + nonEthnic
+            + u" THEN 1 ELSE 0 END) FROM [Applicant] INNER JOIN [Vacancy] ON [Vacancy].[VacancyRef] = [Applicant].[VacancyRef]"_s
+            + sql.Where() + u" GROUP BY [Applicant].[VacancyRef], [Vacancy].[Post] ORDER BY [Applicant].[VacancyRef]"_s,
+        values + sql.Values(), [&](const CReportRow& q) {
+            any = true;
+            const long count = long(q.Int(2));
+            const long no = long(q.Int(3));
+            page.Write(u"#L#"_s + EOCell(q.Text(0)) + u'|' + EOCell(q.Text(1)) + u"|~"_s + QString::number(count) + u"|~"_s
+                           + QString::number(count - no) + u"|~"_s + EOShare(count - no, count) + u"|~"_s + QString::number(no)
+                           + u"|~"_s + EOShare(no, count) + u"| \n"_s,
+                       page.R);
+            page.Break(page.R + 4 * page.F, pageHead, pageHeadHeight);
+            total += count;
+            ethnic += count - no;
+        });
     if (!any)
         return;
-    page.Write(u"#O#||>"_s + QString::number(total) + u"|>"_s + QString::number(ethnic) + u"|>"_s + EOShare(ethnic, total) + u"|>"_s
-                   + QString::number(total - ethnic) + u"|>"_s + EOShare(total - ethnic, total) + u"| \n"_s,
+    page.Write(u"#O#||>"_s + QString::number(total) + u"|>"_s + QString::number(ethnic) + u"|>"_s + EOShare(ethnic, total)
+                   + u"|>"_s + QString::number(total - ethnic) + u"|>"_s + EOShare(total - ethnic, total) + u"| \n"_s,
                page.O);
 }

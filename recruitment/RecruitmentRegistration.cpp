@@ -59,13 +59,16 @@ void RegisterRecruitmentArea(CAreaContext& context)
     // The random applicant generator (no menu item sends it; ADMIN only, checked as it runs).
     context.AddCommand(ID_GENERATE_RANDOM_APPLICANTS, [&context] { RunRandomApplicantGenerator(context.MainWindow()); });
     // The Recruitment Diary, opened by the Show button of its report form.
-    context.AddWindowKind(WindowKind::VXApplicantActionsDiaryView, ViewFactory<CVXApplicantActionsDiaryView>(EViewStart::InFrame));
+    context.AddWindowKind(WindowKind::VXApplicantActionsDiaryView,
+                          ViewFactory<CVXApplicantActionsDiaryView>(EViewStart::InFrame));
     // The recruitment cost reports.
     context.AddWindowKind(WindowKind::VXRepAgeProfile, TitledViewFactory<CVXRepAgeProfile>(context));
-    context.AddWindowKind(WindowKind::RepRecruitmentCostAnalysisSummary, TitledViewFactory<CRepRecruitmentCostAnalysisSummary>(context));
+    context.AddWindowKind(WindowKind::RepRecruitmentCostAnalysisSummary,
+                          TitledViewFactory<CRepRecruitmentCostAnalysisSummary>(context));
     context.AddWindowKind(WindowKind::VXRepByVacancySummary, TitledViewFactory<CVXRepByVacancySummary>(context));
     context.AddWindowKind(WindowKind::VXRepCostTypeAnalysis, TitledViewFactory<CVXRepCostTypeAnalysis>(context));
-    context.AddWindowKind(WindowKind::VXRepCostTypeAnalysisByVacancy, TitledViewFactory<CVXRepCostTypeAnalysisByVacancy>(context));
+    context.AddWindowKind(WindowKind::VXRepCostTypeAnalysisByVacancy,
+                          TitledViewFactory<CVXRepCostTypeAnalysisByVacancy>(context));
     context.AddWindowKind(WindowKind::VXRepCostTypeSummary, TitledViewFactory<CVXRepCostTypeSummary>(context));
     context.AddWindowKind(WindowKind::VXRepVacancyCost, TitledViewFactory<CVXRepVacancyCost>(context));
     // The recruitment equal-opportunities reports.

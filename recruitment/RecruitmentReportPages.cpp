@@ -3,8 +3,6 @@
 #include "reportengine/BaseView.h"
 #include "reportengine/ReportWriter.h"
 
-
-
 CVXReportPages::CVXReportPages(CBaseView& view, CReportWriter& writer)
     : R(view.m_nLineHeight),
       T(view.m_nTitleLineHeight),

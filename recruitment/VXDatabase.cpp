@@ -946,7 +946,8 @@ CResult CVXDatabase::SetLettersState(const QList<long>& actionIDs, int state)
     return VXInTransaction("Changing letters' state", [&](CTransaction& transaction) {
         for (long actionID : actionIDs) {
             CVXApplicantActionSet set;
-            VXOpenForChange(set, transaction.Db(), QStringLiteral("[ID] = ? AND [TemplateAttached] = TRUE"), {qlonglong(actionID)});
+            VXOpenForChange(set, transaction.Db(), QStringLiteral("[ID] = ? AND [TemplateAttached] = TRUE"),
+                            {qlonglong(actionID)});
             if (!set.IsEOF()) {
                 set.Edit();
                 VXApplyLetterState(set.m_action, state);

@@ -1,10 +1,10 @@
 #include "VXMergeFile.h"
 
-#include "VXDatabase.h"
 #include "RecruitmentLogging.h"
+#include "VXDatabase.h"
 
-#include "reportengine/PrivateFile.h"
 #include "platform/ui/UserMessage.h"
+#include "reportengine/PrivateFile.h"
 #include "reportengine/ReportHost.h"
 
 #include <QDir>
@@ -132,7 +132,8 @@ void WriteVXMergeData(CVXMergeFile& file, const QList<CVXMergeItem>& items, bool
             CVXVacancy vacancy;
             if (!CVXDatabase::ReadApplicant(item.ApplicantID, applicant)
                 || !CVXDatabase::ReadVacancy(applicant.VacancyRef, vacancy)) {
-                qCInfo(lcRecruitment) << "The merge data stop at applicant" << item.ApplicantID << ": applicant or vacancy missing";
+                qCInfo(lcRecruitment) << "The merge data stop at applicant" << item.ApplicantID
+                                      << ": applicant or vacancy missing";
                 return;
             }
             WriteVXMergeRecord(file, applicant, vacancy);
@@ -154,7 +155,8 @@ bool WriteVXMergeDataFile(const QString& path, const QList<CVXMergeItem>& items,
     WriteVXMergeData(file, items, withData, written);
     const QFileInfo info(path);
     CPrivateFile out;
-    if (!EnsurePrivateDirectory(info.absolutePath()) || !out.Open(info.absolutePath(), info.fileName()) || !out.Commit(file.Bytes())) {
+    if (!EnsurePrivateDirectory(info.absolutePath()) || !out.Open(info.absolutePath(), info.fileName())
+        || !out.Commit(file.Bytes())) {
         qCWarning(lcRecruitment).noquote() << "The merge data file could not be written:" << path;
         if (written)
             *written = 0;
@@ -174,8 +176,7 @@ QString VXMergeTemporaryPath()
     if (directory.isEmpty() || !EnsurePrivateDirectory(directory))
         return {};
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString path =
-            directory + u"/VXM"_s + QUuid::createUuid().toString(QUuid::Id128).left(8).toUpper() + u".tmp"_s;
+        const QString path = directory + u"/VXM"_s + QUuid::createUuid().toString(QUuid::Id128).left(8).toUpper() + u".tmp"_s;
         if (!QFileInfo::exists(path))
             return path;
     }

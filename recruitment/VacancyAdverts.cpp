@@ -134,8 +134,8 @@ bool CVXVacancyAdvertMainMaintPage::OnInitDialog()
     CPropertyPage::OnInitDialog();
     if (!m_pAdvert)
         return true;
-    AdvertFillList(Item<QComboBox>(IDC_PROVIDER), u"SELECT [Provider] AS [KeyField] FROM [validVXProvider] WHERE [InUse] = TRUE"_s,
-                   m_pAdvert->Provider);
+    AdvertFillList(Item<QComboBox>(IDC_PROVIDER),
+                   u"SELECT [Provider] AS [KeyField] FROM [validVXProvider] WHERE [InUse] = TRUE"_s, m_pAdvert->Provider);
     AdvertFillList(Item<QComboBox>(IDC_SOURCE), u"SELECT [Source] AS [KeyField] FROM [validVXSource] WHERE [InUse] = TRUE"_s,
                    m_pAdvert->Source);
     UpdateData(false);
@@ -174,7 +174,10 @@ CVXVacancyAdvertMaintSheet::CVXVacancyAdvertMaintSheet(QWidget* parent) : CPrope
 CVXVacancyAdvertsPage::CVXVacancyAdvertsPage(QWidget* parent) : CVXBaseVacancyPage(u"Advertising"_s, parent)
 {
     AddControls({
-        {IDC_ADVERT_LIST, ControlKind::Custom, QString(), {},
+        {IDC_ADVERT_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;

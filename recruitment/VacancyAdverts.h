@@ -43,7 +43,14 @@ public:
 // the sheet's advert.
 class CVXVacancyAdvertMainMaintPage : public CPropertyPage {
 public:
-    enum : int { IDD = 443, IDC_DATE = 1740, IDC_DATE_PICK = 1741, IDC_DESCRIPTION = 1742, IDC_PROVIDER = 1743, IDC_SOURCE = 1744 };
+    enum : int {
+        IDD = 443,
+        IDC_DATE = 1740,
+        IDC_DATE_PICK = 1741,
+        IDC_DESCRIPTION = 1742,
+        IDC_PROVIDER = 1743,
+        IDC_SOURCE = 1744
+    };
     explicit CVXVacancyAdvertMainMaintPage(QWidget* parent = nullptr);
 
     void SetAdvert(CVXVacancyAdvert* advert) { m_pAdvert = advert; }

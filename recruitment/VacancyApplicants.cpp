@@ -37,7 +37,10 @@ int& CVXVacancyApplicantsPage::LastClickedColumn()
 CVXVacancyApplicantsPage::CVXVacancyApplicantsPage(QWidget* parent) : CVXBaseVacancyPage(u"Applicants"_s, parent)
 {
     AddControls({
-        {IDC_APPLICANT_LIST, ControlKind::Custom, QString(), {},
+        {IDC_APPLICANT_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;

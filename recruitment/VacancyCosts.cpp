@@ -160,7 +160,11 @@ CVXVacancyCostMainMaintPage::CVXVacancyCostMainMaintPage(QWidget* parent) : CPro
 {
     AddControls({
         {-1, ControlKind::Static, u"&Date:"_s},
-        {IDC_DATE, ControlKind::Custom, QString(), {}, [](QWidget* p) {
+        {IDC_DATE,
+         ControlKind::Custom,
+         QString(),
+         {},
+         [](QWidget* p) {
              auto* edit = new CMaskEdit(p);
              edit->SetMask(kDateMask);
              return edit;
@@ -277,7 +281,10 @@ CVXVacancyCostsPage::CVXVacancyCostsPage(QWidget* parent) : CVXBaseVacancyPage(u
 {
     const ControlOptions shown{.readOnly = true};
     AddControls({
-        {IDC_COST_LIST, ControlKind::Custom, QString(), {},
+        {IDC_COST_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;

@@ -47,8 +47,8 @@ public:
     QString GetDefaultSQL() override
     {
         return QStringLiteral("SELECT [VacancyRef], [Date], [ApplicantID], [CostType], [Description], [Cost]")
-               + QStringLiteral(" FROM [Applicant_Cost]")
-               + QStringLiteral(" ORDER BY [VacancyRef], [Date], [ApplicantID], [CostType], [Cost]");
+            + QStringLiteral(" FROM [Applicant_Cost]")
+            + QStringLiteral(" ORDER BY [VacancyRef], [Date], [ApplicantID], [CostType], [Cost]");
     }
     void DoFieldExchange(CFieldExchange* pFX) override;
 
@@ -65,7 +65,7 @@ public:
     QString GetDefaultSQL() override
     {
         return QStringLiteral("SELECT [VacancyRef], [Date], [CostType], [Description] , [Cost]")
-               + QStringLiteral(" FROM [Vacancy_Cost]") + QStringLiteral(" ORDER BY [VacancyRef], [Date], [CostType], [Cost]");
+            + QStringLiteral(" FROM [Vacancy_Cost]") + QStringLiteral(" ORDER BY [VacancyRef], [Date], [CostType], [Cost]");
     }
     void DoFieldExchange(CFieldExchange* pFX) override;
 

@@ -48,7 +48,10 @@ int& CVXVacancyActionsPage::LastClickedColumn()
 CVXVacancyActionsPage::CVXVacancyActionsPage(QWidget* parent) : CVXBaseVacancyPage(u"Open Actions"_s, parent)
 {
     AddControls({
-        {IDC_ACTION_LIST, ControlKind::Custom, QString(), {},
+        {IDC_ACTION_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
@@ -64,7 +67,8 @@ CVXVacancyActionsPage::CVXVacancyActionsPage(QWidget* parent) : CVXBaseVacancyPa
     m_pList->setMinimumWidth(VacancyListWidth(kVacancyActionColumns));
     m_pList->header()->setSectionsClickable(true);
     connect(m_pList->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
-    connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnRespond(); }, Qt::QueuedConnection);
+    connect(
+        m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnRespond(); }, Qt::QueuedConnection);
     connect(m_pFilter, &QComboBox::activated, this, [this](int) { FillList(); });
 }
 
@@ -254,7 +258,10 @@ int& CVXVacancyMailMergePage::LastClickedColumn()
 CVXVacancyMailMergePage::CVXVacancyMailMergePage(QWidget* parent) : CVXBaseVacancyPage(u"Mail Merge"_s, parent)
 {
     AddControls({
-        {IDC_LETTER_LIST, ControlKind::Custom, QString(), {},
+        {IDC_LETTER_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
@@ -267,7 +274,8 @@ CVXVacancyMailMergePage::CVXVacancyMailMergePage(QWidget* parent) : CVXBaseVacan
     m_pList->setMinimumWidth(VacancyListWidth(kVacancyLetterColumns));
     m_pList->header()->setSectionsClickable(true);
     connect(m_pList->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
-    connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnProduce(); }, Qt::QueuedConnection);
+    connect(
+        m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnProduce(); }, Qt::QueuedConnection);
 }
 
 bool CVXVacancyMailMergePage::OnInitDialog()

@@ -11,7 +11,13 @@ class QComboBox;
 // kind are answered together.
 class CVXVacancyActionsPage : public CVXBaseVacancyPage {
 public:
-    enum : int { IDC_ACTION_LIST = 1765, IDC_ACTION_FILTER = 1766, IDC_RESPOND = 1767, IDC_NARRATIVE = 1768, IDC_APPLICANT = 1769 };
+    enum : int {
+        IDC_ACTION_LIST = 1765,
+        IDC_ACTION_FILTER = 1766,
+        IDC_RESPOND = 1767,
+        IDC_NARRATIVE = 1768,
+        IDC_APPLICANT = 1769
+    };
     explicit CVXVacancyActionsPage(QWidget* parent = nullptr);
 
     bool OnSetActive() override;

@@ -13,8 +13,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr std::array<int, 6> kVacancySectionBoxes{
-    CVXReportVacancyDetails::IDC_SHOW_MAIN,       CVXReportVacancyDetails::IDC_SHOW_ADVERTS, CVXReportVacancyDetails::IDC_SHOW_COSTS,
-    CVXReportVacancyDetails::IDC_SHOW_APPLICANTS, CVXReportVacancyDetails::IDC_SHOW_ACTIONS,  CVXReportVacancyDetails::IDC_SHOW_DOCUMENTS};
+    CVXReportVacancyDetails::IDC_SHOW_MAIN,    CVXReportVacancyDetails::IDC_SHOW_ADVERTS,
+    CVXReportVacancyDetails::IDC_SHOW_COSTS,   CVXReportVacancyDetails::IDC_SHOW_APPLICANTS,
+    CVXReportVacancyDetails::IDC_SHOW_ACTIONS, CVXReportVacancyDetails::IDC_SHOW_DOCUMENTS};
 
 // A stored date as the vacancy reports show it: "N/A" for none (empty or 30/12/1899).
 QString VacancyDate(const QString& text)
@@ -118,7 +119,8 @@ void CVXReportVacancyDetails::WriteReport(CReportTable& table)
              });
     if (vacancies.isEmpty())
         return;
-    const auto load = [&](int id, const QString& select, int columns, const std::function<QStringList(const CReportRow&)>& cells) {
+    const auto load = [&](int id, const QString& select, int columns,
+                          const std::function<QStringList(const CReportRow&)>& cells) {
         VacancySectionRows rows;
         if (!IsChecked(id))
             return rows;
@@ -136,43 +138,57 @@ void CVXReportVacancyDetails::WriteReport(CReportTable& table)
             return cells;
         };
     };
-    const VacancySectionRows adverts = load(IDC_SHOW_ADVERTS,
-                                            u"SELECT [VacancyRef], [Date], [Description], [Provider], [Source] FROM [Vacancy_Advert] WHERE "
-                                            "[VacancyRef]"_s + chosen + u" ORDER BY [VacancyRef], [Date], [Description]"_s,
-                                            4, [](const CReportRow& q) {
-                                                return QStringList{VacancyDate(q.Text(1)), q.Text(2), q.Text(3), q.Text(4)};
-                                            });
+    const VacancySectionRows adverts =
+        load(IDC_SHOW_ADVERTS,
+             u"SELECT [VacancyRef], [Date], [Description], [Provider], [Source] FROM [Vacancy_Advert] WHERE "
+             "[VacancyRef]"_s
+                 + chosen + u" ORDER BY [VacancyRef], [Date], [Description]"_s,
+             4, [](const CReportRow& q) {
+                 return QStringList{VacancyDate(q.Text(1)), q.Text(2), q.Text(3), q.Text(4)};
+             });
     QHash<QString, QList<double>> costAmounts;
-    const VacancySectionRows costs = load(IDC_SHOW_COSTS,
-                                          u"SELECT [VacancyRef], [Date], [CostType], [Description], [Cost] FROM [Vacancy_Cost] WHERE "
-                                          "[VacancyRef]"_s + chosen + u" ORDER BY [VacancyRef], [Date], [CostType], [Cost]"_s,
-                                          4, [&](const CReportRow& q) {
-                                              costAmounts[q.Text(0)].append(q.Double(4));
-                                              return QStringList{VacancyDate(q.Text(1)), q.Text(2), q.Text(3), FormatMoney(q.Double(4))};
-                                          });
-    const VacancySectionRows applicants = load(
-        IDC_SHOW_APPLICANTS,
-        u"SELECT [VacancyRef], [ApplicantID], [Forename], [Surname], [OtherNames], [Rejected], [RejectionReason] FROM [Applicant] "
-        "WHERE [VacancyRef]"_s + chosen + u" ORDER BY [VacancyRef], [ApplicantID]"_s,
-        4, [](const CReportRow& q) {
-            return QStringList{q.Text(1), VacancyApplicantName(q.Text(3), q.Text(2), q.Text(4)), q.Bool(5) ? u"Yes"_s : u"No"_s,
-                               q.Text(6)};
-        });
+    const VacancySectionRows costs =
+        load(IDC_SHOW_COSTS,
+             u"SELECT [VacancyRef], [Date], [CostType], [Description], [Cost] FROM [Vacancy_Cost] WHERE "
+             "[VacancyRef]"_s
+                 + chosen + u" ORDER BY [VacancyRef], [Date], [CostType], [Cost]"_s,
+             4, [&](const CReportRow& q) {
+                 costAmounts[q.Text(0)].append(q.Double(4));
+                 return QStringList{VacancyDate(q.Text(1)), q.Text(2), q.Text(3), FormatMoney(q.Double(4))};
+             });
+    const VacancySectionRows applicants =
+        load(IDC_SHOW_APPLICANTS,
+             u"SELECT [VacancyRef], [ApplicantID], [Forename], [Surname], [OtherNames], [Rejected], [RejectionReason] FROM "
+             u"[Applicant] "
+             "WHERE [VacancyRef]"_s
+                 + chosen + u" ORDER BY [VacancyRef], [ApplicantID]"_s,
+             4, [](const CReportRow& q) {
+                 return QStringList{q.Text(1), VacancyApplicantName(q.Text(3), q.Text(2), q.Text(4)),
+                                    q.Bool(5) ? u"Yes"_s : u"No"_s, q.Text(6)};
+             });
     const VacancySectionRows actions = load(
         IDC_SHOW_ACTIONS,
-        u"SELECT [Applicant_Action].[VacancyRef], [Applicant_Action].[ApplicantID], [Applicant].[Forename], [Applicant].[Surname], "
-        "[Applicant].[OtherNames], [Applicant_Action].[ActionDate], [Applicant_Action].[Action], [Applicant_Action].[CreationDate], "
+        u"SELECT [Applicant_Action].[VacancyRef], [Applicant_Action].[ApplicantID], [Applicant].[Forename], "
+        u"[Applicant].[Surname], "
+        "[Applicant].[OtherNames], [Applicant_Action].[ActionDate], [Applicant_Action].[Action], "
+        "[Applicant_Action].[CreationDate], "
         "[Applicant_Action].[ActionOwner] FROM [Applicant_Action] INNER JOIN [Applicant] ON [Applicant].[ApplicantID] = "
         "[Applicant_Action].[ApplicantID] WHERE [Applicant_Action].[Closed] = FALSE AND [Applicant_Action].[VacancyRef]"_s
             + chosen + u" ORDER BY [Applicant_Action].[VacancyRef], [Applicant_Action].[ApplicantID], [Applicant_Action].[ID]"_s,
         6, [](const CReportRow& q) {
-            return QStringList{q.Text(1), VacancyApplicantName(q.Text(3), q.Text(2), q.Text(4)), VacancyDate(q.Text(5)), q.Text(6),
-                               VacancyDate(q.Text(7)), q.Text(8)};
+            return QStringList{q.Text(1),
+                               VacancyApplicantName(q.Text(3), q.Text(2), q.Text(4)),
+                               VacancyDate(q.Text(5)),
+                               q.Text(6),
+                               VacancyDate(q.Text(7)),
+                               q.Text(8)};
         });
-    const VacancySectionRows documents = load(IDC_SHOW_DOCUMENTS,
-                                              u"SELECT [VacancyRef], [Description], [ClassType], [Location] FROM [VacancyOLEDocument] "
-                                              "WHERE [VacancyRef]"_s + chosen + u" ORDER BY [VacancyRef], [Description]"_s,
-                                              3, texts(3));
+    const VacancySectionRows documents =
+        load(IDC_SHOW_DOCUMENTS,
+             u"SELECT [VacancyRef], [Description], [ClassType], [Location] FROM [VacancyOLEDocument] "
+             "WHERE [VacancyRef]"_s
+                 + chosen + u" ORDER BY [VacancyRef], [Description]"_s,
+             3, texts(3));
 
     struct Section {
         int box;
@@ -184,7 +200,8 @@ void CVXReportVacancyDetails::WriteReport(CReportTable& table)
     const QString open = u"#S#Summary of \"Open\" Actions"_s;
     const std::array<Section, 5> sections{{
         {IDC_SHOW_ADVERTS, adverts, u"#S#Advertising"_s, u"#S#Advertising  - (No Adverts Found!)"_s,
-         u"#C#Date           ,Description                                       ,Provider                                              ,"
+         u"#C#Date           ,Description                                       ,Provider                                        "
+         u"      ,"
          "Source                           ,\n\n"_s,
          C + B, 0},
         {IDC_SHOW_COSTS, costs, u"#S#Costs"_s, u"#S#Costs  - (No Costs Found!)"_s,
@@ -195,7 +212,8 @@ void CVXReportVacancyDetails::WriteReport(CReportTable& table)
          u"#M#Applicant|Reference ,|Applicant Name               ,|Rejected ,|Reason for Rejection                                        ,\n\n"_s,
          2 * C + B, 3 * B + S + 2 * C + 4 * F},
         {IDC_SHOW_ACTIONS, actions, open, open + u"  - (No Open Actions Found!)"_s,
-         u"#M#Applicant|Reference ,|Applicant Name             ,|Action Date ,|Action                                                       ,"
+         u"#M#Applicant|Reference ,|Applicant Name             ,|Action Date ,|Action                                            "
+         u"           ,"
          "|Created      ,|Owner             ,\n\n"_s,
          2 * C + B, 3 * B + S + 2 * C + 4 * F},
         {IDC_SHOW_DOCUMENTS, documents, u"#S#Documents"_s, u"#S#Documents  - (No Documents Found!)"_s,
@@ -210,11 +228,11 @@ void CVXReportVacancyDetails::WriteReport(CReportTable& table)
         page.Write(u"#S#Vacancy Reference : "_s + CleanReportLine(ref) + u"\n\n"_s, S + B);
         if (IsChecked(IDC_SHOW_MAIN)) {
             page.Write(u"#S#Main\n\n#Z#Vacancy Reference :|"_s + VacancyCells({ref}) + u"Department :|"_s + VacancyCells({v[6]})
-                           + u"\n#Z#Post :|"_s + VacancyCells({v[1]}) + u"Location :|"_s + VacancyCells({v[7]}) + u"\n\n#Z#Status :|"_s
-                           + VacancyCells({v[2]}) + u"||\n\n#Z#Creation Date :|"_s + VacancyCells({VacancyDate(v[3])})
-                           + u"Salary Band :|"_s + VacancyCells({v[8]}) + u"\n#Z#Closing Date :|"_s + VacancyCells({VacancyDate(v[4])})
-                           + u"Specific Salary :|"_s + VacancyCells({v[9]}) + u"\n#Z#Target Date :|"_s
-                           + VacancyCells({VacancyDate(v[5])}) + u"||\n"_s,
+                           + u"\n#Z#Post :|"_s + VacancyCells({v[1]}) + u"Location :|"_s + VacancyCells({v[7]})
+                           + u"\n\n#Z#Status :|"_s + VacancyCells({v[2]}) + u"||\n\n#Z#Creation Date :|"_s
+                           + VacancyCells({VacancyDate(v[3])}) + u"Salary Band :|"_s + VacancyCells({v[8]})
+                           + u"\n#Z#Closing Date :|"_s + VacancyCells({VacancyDate(v[4])}) + u"Specific Salary :|"_s
+                           + VacancyCells({v[9]}) + u"\n#Z#Target Date :|"_s + VacancyCells({VacancyDate(v[5])}) + u"||\n"_s,
                        S + B + B + 4 * Z + 3 * Z);
         }
         for (const Section& section : sections) {
@@ -323,22 +341,24 @@ void CVXReportVacancySummary::WriteReport(CReportTable& table)
     // The applicants that meet the criteria; the vacancies they applied for.
     CReportSql sql;
     AndCriteria(sql, false);
-    const QString from = u" FROM [Applicant] INNER JOIN [Vacancy] ON [Vacancy].[VacancyRef] = [Applicant].[VacancyRef]"_s + sql.Where();
+    const QString from =
+        u" FROM [Applicant] INNER JOIN [Vacancy] ON [Vacancy].[VacancyRef] = [Applicant].[VacancyRef]"_s + sql.Where();
     const QString chosen = u" IN (SELECT [Applicant].[VacancyRef]"_s + from + u")"_s;
     QList<QStringList> vacancies;
-    RunQuery(u"SELECT [Applicant].[VacancyRef], [Applicant].[Post], [Vacancy].[Status], [Vacancy].[Department], [Vacancy].[Location], "
-             "[Vacancy].[CreationDate], [Vacancy].[ClosingDate], [Vacancy].[TargetDate], [Vacancy].[SalaryBand], "
-             "[Vacancy].[SpecificSalary], COUNT([Applicant].[ApplicantID])"_s
-                 + from
-                 + u" GROUP BY [Applicant].[VacancyRef], [Applicant].[Post], [Vacancy].[Status], [Vacancy].[Department], "
-                   "[Vacancy].[Location], [Vacancy].[CreationDate], [Vacancy].[ClosingDate], [Vacancy].[TargetDate], "
-                   "[Vacancy].[SalaryBand], [Vacancy].[SpecificSalary] ORDER BY [Applicant].[VacancyRef], [Applicant].[Post]"_s,
-             sql.Values(), [&](const CReportRow& q) {
-                 QStringList v;
-                 for (int i = 0; i < 11; ++i)
-                     v << q.Text(i);
-                 vacancies.append(v);
-             });
+    RunQuery(
+        u"SELECT [Applicant].[VacancyRef], [Applicant].[Post], [Vacancy].[Status], [Vacancy].[Department], [Vacancy].[Location], "
+        "[Vacancy].[CreationDate], [Vacancy].[ClosingDate], [Vacancy].[TargetDate], [Vacancy].[SalaryBand], "
+        "[Vacancy].[SpecificSalary], COUNT([Applicant].[ApplicantID])"_s
+            + from
+            + u" GROUP BY [Applicant].[VacancyRef], [Applicant].[Post], [Vacancy].[Status], [Vacancy].[Department], "
+              "[Vacancy].[Location], [Vacancy].[CreationDate], [Vacancy].[ClosingDate], [Vacancy].[TargetDate], "
+              "[Vacancy].[SalaryBand], [Vacancy].[SpecificSalary] ORDER BY [Applicant].[VacancyRef], [Applicant].[Post]"_s,
+        sql.Values(), [&](const CReportRow& q) {
+            QStringList v;
+            for (int i = 0; i < 11; ++i)
+                v << q.Text(i);
+            vacancies.append(v);
+        });
     if (vacancies.isEmpty())
         return;
 
@@ -374,20 +394,28 @@ void CVXReportVacancySummary::WriteReport(CReportTable& table)
                  + u" GROUP BY [VacancyRef], COALESCE([Source], '') ORDER BY [VacancyRef], COALESCE([Source], '')"_s,
              sql.Values(), [&](const CReportRow& q) { sources[q.Text(0)] << q.Text(1); });
     QHash<QString, double> vacancyCosts, applicantCosts;
-    RunQuery(u"SELECT [VacancyRef], SUM([Cost]) FROM [Vacancy_Cost] WHERE [VacancyRef]"_s + chosen + u" GROUP BY [VacancyRef] ORDER BY [VacancyRef]"_s,
+    RunQuery(u"SELECT [VacancyRef], SUM([Cost]) FROM [Vacancy_Cost] WHERE [VacancyRef]"_s + chosen
+                 + u" GROUP BY [VacancyRef] ORDER BY [VacancyRef]"_s,
              sql.Values(), [&](const CReportRow& q) { vacancyCosts[q.Text(0)] = q.IsEmpty(1) ? 0.0 : q.Double(1); });
-    RunQuery(u"SELECT [VacancyRef], SUM([Cost]) FROM [Applicant_Cost] WHERE [VacancyRef]"_s + chosen + u" GROUP BY [VacancyRef] ORDER BY [VacancyRef]"_s,
+    RunQuery(u"SELECT [VacancyRef], SUM([Cost]) FROM [Applicant_Cost] WHERE [VacancyRef]"_s + chosen
+                 + u" GROUP BY [VacancyRef] ORDER BY [VacancyRef]"_s,
              sql.Values(), [&](const CReportRow& q) { applicantCosts[q.Text(0)] = q.IsEmpty(1) ? 0.0 : q.Double(1); });
     QHash<QString, QList<std::pair<QString, long>>> origins;
     if (equalOpps)
-        RunQuery(u"SELECT [VacancyRef], COALESCE([EthnicOrigin], ''), COUNT(*) FROM [Applicant] WHERE [VacancyRef]"_s + chosen
-                     + u" GROUP BY [VacancyRef], COALESCE([EthnicOrigin], '') ORDER BY [VacancyRef], COALESCE([EthnicOrigin], '')"_s,
-                 sql.Values(), [&](const CReportRow& q) { origins[q.Text(0)].append({q.Text(1), long(q.Int(2))}); });
+        RunQuery(
+            u"SELECT [VacancyRef], COALESCE([EthnicOrigin], ''), COUNT(*) FROM [Applicant] WHERE [VacancyRef]"_s + chosen
+                + u" GROUP BY [VacancyRef], COALESCE([EthnicOrigin], '') ORDER BY [VacancyRef], COALESCE([EthnicOrigin], '')"_s,
+            sql.Values(), [&](const CReportRow& q) {
+                origins[q.Text(0)].append({q.Text(1), long(q.Int(2))});
+            });
 
-    const auto z = [](const QString& label, const QString& value) { return u"#Z#"_s + label + u'|' + VacancyCell(value) + u"|\n"_s; };
-    const QString columns = names ? u"#C#Applicant ref      ,Applicant Forename   ,Surname            ,Applicant Cost \u00a3     ,"
-                                    "Enquiry Date         ,\n\n"_s
-                                  : u"#C#Applicant ref      ,Applicant Cost \u00a3     ,Enquiry Date         ,\n\n"_s;
+    const auto z = [](const QString& label, const QString& value) {
+        return u"#Z#"_s + label + u'|' + VacancyCell(value) + u"|\n"_s;
+    };
+    const QString columns = names
+        ? u"#C#Applicant ref      ,Applicant Forename   ,Surname            ,Applicant Cost \u00a3     ,"
+          "Enquiry Date         ,\n\n"_s
+        : u"#C#Applicant ref      ,Applicant Cost \u00a3     ,Enquiry Date         ,\n\n"_s;
     for (qsizetype n = 0; n < vacancies.size(); ++n) {
         const QStringList& v = vacancies[n];
         const QString& ref = v[0];
@@ -396,12 +424,12 @@ void CVXReportVacancySummary::WriteReport(CReportTable& table)
         const double vacancyCost = vacancyCosts.value(ref);
         const double applicantCost = applicantCosts.value(ref);
         QString block = u"#S#Vacancy Summary\n\n"_s + z(u"Vacancy Ref : "_s, ref) + z(u"Post : "_s, v[1]) + u'\n'
-                        + z(u"Status : "_s, v[2]) + u'\n' + z(u"Department : "_s, v[3]) + z(u"Location : "_s, v[4]) + u'\n'
-                        + z(u"Creation Date : "_s, VacancyDate(v[5])) + z(u"Closing Date : "_s, VacancyDate(v[6]))
-                        + z(u"Target Date : "_s, VacancyDate(v[7])) + u'\n' + z(u"Salary Band : "_s, v[8])
-                        + z(u"Specific Salary : "_s, v[9]) + u'\n' + z(u"Number of Applicants : "_s, v[10])
-                        + z(u"Total Vacancy Costs : "_s, FormatMoney(vacancyCost)) + z(u"Total Applicant Costs : "_s, FormatMoney(applicantCost))
-                        + u'\n' + z(u"Total Recruitment Costs : "_s, FormatMoney(vacancyCost + applicantCost)) + u'\n';
+            + z(u"Status : "_s, v[2]) + u'\n' + z(u"Department : "_s, v[3]) + z(u"Location : "_s, v[4]) + u'\n'
+            + z(u"Creation Date : "_s, VacancyDate(v[5])) + z(u"Closing Date : "_s, VacancyDate(v[6]))
+            + z(u"Target Date : "_s, VacancyDate(v[7])) + u'\n' + z(u"Salary Band : "_s, v[8]) + z(u"Specific Salary : "_s, v[9])
+            + u'\n' + z(u"Number of Applicants : "_s, v[10]) + z(u"Total Vacancy Costs : "_s, FormatMoney(vacancyCost))
+            + z(u"Total Applicant Costs : "_s, FormatMoney(applicantCost)) + u'\n'
+            + z(u"Total Recruitment Costs : "_s, FormatMoney(vacancyCost + applicantCost)) + u'\n';
         int height = 2 * E + 21 * B;
         bool named = false;
         QString last;
@@ -422,8 +450,8 @@ void CVXReportVacancySummary::WriteReport(CReportTable& table)
         const VacancySummaryCounts c = counts.take(postBlock(ref, v[1]));
         if (equalOpps) {
             page.NewPage(heading, B + 2 * T);
-            page.Write(u"#S#Equal Opportunities Summary\n\n\n#Z#MALE : |"_s + VacancyShare(c.male, c.male + c.female) + u"%|FEMALE : |"_s
-                           + VacancyShare(c.female, c.male + c.female) + u"%|\n\n#Z#DISABLED : |"_s
+            page.Write(u"#S#Equal Opportunities Summary\n\n\n#Z#MALE : |"_s + VacancyShare(c.male, c.male + c.female)
+                           + u"%|FEMALE : |"_s + VacancyShare(c.female, c.male + c.female) + u"%|\n\n#Z#DISABLED : |"_s
                            + VacancyShare(c.disabled, c.disabled + c.able) + u"%|ABLE-BODIED : |"_s
                            + VacancyShare(c.able, c.disabled + c.able) + u"%|\n\n#Z#Origin |%|||||\n\n"_s,
                        3 * C + 6 * B);

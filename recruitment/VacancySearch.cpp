@@ -150,7 +150,7 @@ bool CVXDatabase::FindVacancies(const CVXVacancyFilter& filter)
     m_vacancySearch.m_params = filter.GetParams();
     m_vacancySearch.m_strSort = filter.GetOrderBy();
     return CBaseSet::OpenSet(QString(), &m_vacancySearch, CRecordset::forwardOnly, CRecordset::readOnly)
-           && !m_vacancySearch.IsEOF();
+        && !m_vacancySearch.IsEOF();
 }
 
 void CVXDatabase::GetNextVacancy(CVXVacancy& vacancy, bool& more)

@@ -44,7 +44,7 @@ public:
     QString GetDefaultSQL() override
     {
         return QStringLiteral("SELECT [VacancyRef], [Post], [Status]") + QStringLiteral(" FROM [Vacancy]")
-               + QStringLiteral(" ORDER BY [VacancyRef]");
+            + QStringLiteral(" ORDER BY [VacancyRef]");
     }
     void DoFieldExchange(CFieldExchange* pFX) override;
 

@@ -4,8 +4,8 @@
 #include "RecruitmentPages.h"
 #include "VacancyAdverts.h"
 #include "VacancyApplicants.h"
-#include "VacancyLetters.h"
 #include "VacancyCosts.h"
+#include "VacancyLetters.h"
 
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
@@ -56,24 +56,49 @@ const RecordFields<CVXVacancy>& VacancyMainFields()
     using R = CVXVacancy;
     using P = CVXVacancyBasicPage;
     static const RecordFields<R> fields{
-        {.member = &R::VacancyRef, .id = P::IDC_REFERENCE, .caption = u"R&eference:"_s, .length = 10,
-         .required = u"Vacancy reference must be entered."_s, .key = true},
+        {.member = &R::VacancyRef,
+         .id = P::IDC_REFERENCE,
+         .caption = u"R&eference:"_s,
+         .length = 10,
+         .required = u"Vacancy reference must be entered."_s,
+         .key = true},
         {.member = &R::Post, .id = P::IDC_POST, .caption = u"&Post:"_s, .input = FieldInput::Code},
         {.member = &R::Status, .id = P::IDC_STATUS, .caption = u"&Status:"_s, .input = FieldInput::Code},
-        {.member = &R::ClosingDate, .id = P::IDC_CLOSING_DATE, .caption = u"&Application Closing Date:"_s,
-         .input = FieldInput::Date, .pickerId = P::IDC_CLOSING_DATE_PICK},
-        {.member = &R::TargetDate, .id = P::IDC_TARGET_DATE, .caption = u"Target Date To F&ill Vacancy:"_s,
-         .input = FieldInput::Date, .pickerId = P::IDC_TARGET_DATE_PICK},
-        {.member = &R::CreationDate, .id = P::IDC_CREATION_DATE, .caption = u"Date Vaca&ncy Created:"_s,
-         .input = FieldInput::Date, .pickerId = P::IDC_CREATION_DATE_PICK,
+        {.member = &R::ClosingDate,
+         .id = P::IDC_CLOSING_DATE,
+         .caption = u"&Application Closing Date:"_s,
+         .input = FieldInput::Date,
+         .pickerId = P::IDC_CLOSING_DATE_PICK},
+        {.member = &R::TargetDate,
+         .id = P::IDC_TARGET_DATE,
+         .caption = u"Target Date To F&ill Vacancy:"_s,
+         .input = FieldInput::Date,
+         .pickerId = P::IDC_TARGET_DATE_PICK},
+        {.member = &R::CreationDate,
+         .id = P::IDC_CREATION_DATE,
+         .caption = u"Date Vaca&ncy Created:"_s,
+         .input = FieldInput::Date,
+         .pickerId = P::IDC_CREATION_DATE_PICK,
          .required = u"Date vacancy created must be entered."_s},
-        {.member = &R::DateVacancyClosed, .id = P::IDC_CLOSED_DATE, .caption = u"Date Vacancy Cl&osed:"_s,
-         .input = FieldInput::Date, .pickerId = P::IDC_CLOSED_DATE_PICK},
-        {.member = &R::Location, .id = P::IDC_LOCATION, .caption = u"&Location:"_s, .input = FieldInput::Code,
+        {.member = &R::DateVacancyClosed,
+         .id = P::IDC_CLOSED_DATE,
+         .caption = u"Date Vacancy Cl&osed:"_s,
+         .input = FieldInput::Date,
+         .pickerId = P::IDC_CLOSED_DATE_PICK},
+        {.member = &R::Location,
+         .id = P::IDC_LOCATION,
+         .caption = u"&Location:"_s,
+         .input = FieldInput::Code,
          .blankEntry = true},
-        {.member = &R::Department, .id = P::IDC_DEPARTMENT, .caption = u"Depart&ment:"_s, .input = FieldInput::Code,
+        {.member = &R::Department,
+         .id = P::IDC_DEPARTMENT,
+         .caption = u"Depart&ment:"_s,
+         .input = FieldInput::Code,
          .blankEntry = true},
-        {.member = &R::SalaryBand, .id = P::IDC_SALARY_BAND, .caption = u"Salary Ban&d:"_s, .input = FieldInput::Code,
+        {.member = &R::SalaryBand,
+         .id = P::IDC_SALARY_BAND,
+         .caption = u"Salary Ban&d:"_s,
+         .input = FieldInput::Code,
          .blankEntry = true},
         {.member = &R::SpecificSalary, .id = P::IDC_SPECIFIC_SALARY, .caption = u"Specific Salar&y:"_s, .length = 50},
     };
@@ -263,8 +288,7 @@ void CVXVacancyDoc::OnDeleteVacancy()
 
 // ---- CVXVacancyBasicPage ---------------------------------------------------------
 
-CVXVacancyBasicPage::CVXVacancyBasicPage(QWidget* parent)
-    : CVXBaseVacancyPage(u"Main"_s, parent)
+CVXVacancyBasicPage::CVXVacancyBasicPage(QWidget* parent) : CVXBaseVacancyPage(u"Main"_s, parent)
 {
     VacancyRegisterStrings();
     std::vector<CControlSpec> controls;
@@ -279,9 +303,8 @@ CVXVacancyBasicPage::CVXVacancyBasicPage(QWidget* parent)
             spec.factory = [](QWidget* p) {
                 auto* combo = new CLookupCombo(p);
                 combo->SetSorted(true);
-                combo->SetRefill([](CLookupCombo& list, const QString& shown) {
-                    VacancyFillList(&list, kVacancyPostsSql, false, shown);
-                });
+                combo->SetRefill(
+                    [](CLookupCombo& list, const QString& shown) { VacancyFillList(&list, kVacancyPostsSql, false, shown); });
                 return combo;
             };
         }
@@ -464,10 +487,15 @@ bool CVXVacancyNotesPage::OnCommand(int id, int code)
 // ---- CVXVacancyView ----------------------------------------------------------------
 
 CVXVacancyView::CVXVacancyView(CVXVacancyDoc* document, QWidget* parent)
-    : QWidget(parent), m_basicPage(*new CVXVacancyBasicPage(this)), m_advertsPage(*new CVXVacancyAdvertsPage(this)),
-      m_costsPage(*new CVXVacancyCostsPage(this)), m_notesPage(*new CVXVacancyNotesPage(this)),
-      m_applicantsPage(*new CVXVacancyApplicantsPage(this)), m_actionsPage(*new CVXVacancyActionsPage(this)),
-      m_mailMergePage(*new CVXVacancyMailMergePage(this)), m_pDocument(document)
+    : QWidget(parent),
+      m_basicPage(*new CVXVacancyBasicPage(this)),
+      m_advertsPage(*new CVXVacancyAdvertsPage(this)),
+      m_costsPage(*new CVXVacancyCostsPage(this)),
+      m_notesPage(*new CVXVacancyNotesPage(this)),
+      m_applicantsPage(*new CVXVacancyApplicantsPage(this)),
+      m_actionsPage(*new CVXVacancyActionsPage(this)),
+      m_mailMergePage(*new CVXVacancyMailMergePage(this)),
+      m_pDocument(document)
 {
     if (const auto& documents = RecruitmentPageFactories().vacancyDocuments)
         m_pDocumentsPage = documents(this);
@@ -483,7 +511,7 @@ CVXVacancyView::CVXVacancyView(CVXVacancyDoc* document, QWidget* parent)
 std::vector<CVXBaseVacancyPage*> CVXVacancyView::AllPages()
 {
     // A stored vacancy's tabs, in the order they show.
-    std::vector<CVXBaseVacancyPage*> pages = {&m_basicPage,    &m_advertsPage, &m_costsPage,    &m_notesPage,
+    std::vector<CVXBaseVacancyPage*> pages = {&m_basicPage,      &m_advertsPage, &m_costsPage,    &m_notesPage,
                                               &m_applicantsPage, &m_actionsPage, &m_mailMergePage};
     if (m_pDocumentsPage)
         pages.push_back(m_pDocumentsPage);
@@ -546,8 +574,8 @@ bool CVXVacancyView::CommitPages()
 void CVXVacancyView::UpdateTitle()
 {
     const QString title = m_pDocument->m_bNew && !m_pDocument->m_bSavedOnce
-                              ? u"New Vacancy"_s
-                              : u"Vacancy Maintenance - %1 - %2 [%3]"_s.arg(m_vacancy.VacancyRef, m_vacancy.Post, m_vacancy.Status);
+        ? u"New Vacancy"_s
+        : u"Vacancy Maintenance - %1 - %2 [%3]"_s.arg(m_vacancy.VacancyRef, m_vacancy.Post, m_vacancy.Status);
     m_pDocument->SetTitle(title);
     if (auto* frame = qobject_cast<QWidget*>(parentWidget()))
         frame->setWindowTitle(title);

@@ -77,7 +77,7 @@ public:
 
     void SetVacancy(CVXVacancy* vacancy) { m_pVacancy = vacancy; }
     // Rows another window changed: list pages read their lists again (WM_USER+105).
-    virtual void OnRecruitmentRefresh() {}
+    virtual void OnRecruitmentRefresh() { }
 
 protected:
     CVXVacancy* m_pVacancy = nullptr;

@@ -148,8 +148,7 @@ CBaseView::~CBaseView()
 {
     QString& spare = Kept().text;
     // A long text took room ahead of what it wrote: what it wrote is what a next window needs.
-    if (m_reportText.isDetached() && m_reportText.size() <= KeptRoomMostChars()
-        && m_reportText.capacity() > KeptRoomMostChars())
+    if (m_reportText.isDetached() && m_reportText.size() <= KeptRoomMostChars() && m_reportText.capacity() > KeptRoomMostChars())
         m_reportText.squeeze();
     if (m_reportText.isDetached() && m_reportText.capacity() > spare.capacity()
         && m_reportText.capacity() <= KeptRoomMostChars()) {
@@ -160,8 +159,7 @@ CBaseView::~CBaseView()
     LetGoElsewhere(std::move(m_reportText));
 }
 
-std::vector<CControlSpec> CBaseView::ReportButtons(const QString& print, const QString& close,
-                                                   const QString& exportCaption)
+std::vector<CControlSpec> CBaseView::ReportButtons(const QString& print, const QString& close, const QString& exportCaption)
 {
     return {
         CControlSpec(IDOK, ControlKind::DefButton, print),
@@ -248,7 +246,8 @@ bool CBaseView::OnUpdateCmdUI(int nID, CCmdUI* ui)
 void CBaseView::OnOK()
 {
     // Posted, as the menu command is: printing is always reached through the preview.
-    QMetaObject::invokeMethod(this, [this] { OnFilePrintPreview(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { OnFilePrintPreview(); }, Qt::QueuedConnection);
 }
 
 void CBaseView::OnClose()
@@ -283,8 +282,8 @@ void CBaseView::OnFilePrint()
 
 void CBaseView::ExportReport()
 {
-    CExportFileDialog dialog(false, QStringLiteral("TXT"), QStringLiteral("*.txt"),
-                             OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kExportFilter, this);
+    CExportFileDialog dialog(false, QStringLiteral("TXT"), QStringLiteral("*.txt"), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                             kExportFilter, this);
     if (!UpdateData(true))
         return;
     dialog.SetTitle(QStringLiteral("Save Exported Report As"));
@@ -395,8 +394,7 @@ bool CBaseView::PrintJob(QPagedPaintDevice& printer, PrintMode mode)
     CPrintInfo info;
     info.m_pPrinter = &printer;
     info.m_bPreview = mode == PrintMode::Preview
-        || (mode == PrintMode::FromPreview && printer.paintEngine()
-            && printer.paintEngine()->type() == QPaintEngine::Picture);
+        || (mode == PrintMode::FromPreview && printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Picture);
     m_printMode = mode;
     if (!OnPreparePrinting(&info))
         return false;
@@ -464,7 +462,8 @@ bool CBaseView::PrintJob(QPagedPaintDevice& printer, PrintMode mode)
     // It is written on a thread of its own, the window drawing no text meanwhile: the fonts it
     // embeds are the ones the window's text is drawn with.
     if (output && output->ToFile())
-        RunAwayFromWindow("Print file end", [&painter] { painter.end(); }, WhileAway::NoText);
+        RunAwayFromWindow(
+            "Print file end", [&painter] { painter.end(); }, WhileAway::NoText);
     else
         painter.end();
     OnEndPrinting(&dc, &info);
@@ -494,8 +493,8 @@ int CBaseView::RunPrintLoop(CDC& dc, CPrintInfo& info, const std::function<void(
     } pass{this};
 
     int drawn = 0;
-    for (int page = std::max(info.GetFromPage(), info.GetMinPage());
-         page <= info.GetMaxPage() && page <= info.GetToPage(); ++page) {
+    for (int page = std::max(info.GetFromPage(), info.GetMinPage()); page <= info.GetMaxPage() && page <= info.GetToPage();
+         ++page) {
         info.m_nCurPage = page;
         info.m_bContinuePrinting = true;
         OnPrepareDC(&dc, &info);
@@ -622,7 +621,9 @@ bool CBaseView::DoPreparePrinting(CPrintInfo* pInfo)
     return CReportHost::Get().RunPrintDialog(*printer, *pInfo, this);
 }
 
-void CBaseView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+void CBaseView::OnBeginPrinting(CDC*, CPrintInfo*)
+{
+}
 
 void CBaseView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 {
@@ -638,9 +639,13 @@ void CBaseView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     ContinuePrinting(pDC, pInfo);
 }
 
-void CBaseView::OnEndPrinting(CDC*, CPrintInfo*) {}
+void CBaseView::OnEndPrinting(CDC*, CPrintInfo*)
+{
+}
 
-void CBaseView::OnEndPrintPreview() {}
+void CBaseView::OnEndPrintPreview()
+{
+}
 
 bool CBaseView::OnPreparePrintingLandscape(CPrintInfo* pInfo)
 {
@@ -724,9 +729,8 @@ QString CBaseView::FormatMoney(double value, bool exporting)
 void CBaseView::MeasureLineHeights(CDC* pDC)
 {
     const std::pair<const CReportFont*, int*> fonts[] = {
-        {&m_fontNormal, &m_nLineHeight},          {&m_fontBold, &m_nBoldLineHeight},
-        {&m_fontTotal, &m_nTotalLineHeight},      {&m_fontTitle, &m_nTitleLineHeight},
-        {&m_fontSection, &m_nSectionLineHeight},  {&m_fontCaption, &m_nCaptionLineHeight},
+        {&m_fontNormal, &m_nLineHeight},       {&m_fontBold, &m_nBoldLineHeight},       {&m_fontTotal, &m_nTotalLineHeight},
+        {&m_fontTitle, &m_nTitleLineHeight},   {&m_fontSection, &m_nSectionLineHeight}, {&m_fontCaption, &m_nCaptionLineHeight},
         {&m_fontFooter, &m_nFooterLineHeight},
     };
     for (const auto& [font, height] : fonts) {

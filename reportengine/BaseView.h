@@ -29,8 +29,7 @@ inline const QString kCannotOpenExportFile = QStringLiteral("Cannot open export 
 inline const QString kPreviewRefused =
     QStringLiteral("The Print Preview is not available while the open ended absences are being updated.");
 // The export dialog's filters.
-inline const QString kExportFilter =
-    QStringLiteral("Tab-delimited Text (*.txt)|*.txt|Comma separated values (*.csv)|*.csv||");
+inline const QString kExportFilter = QStringLiteral("Tab-delimited Text (*.txt)|*.txt|Comma separated values (*.csv)|*.csv||");
 
 // The base of every report window: a form view of criteria (built from a table of
 // controls, found by id, with the data exchange), whose Print button opens print preview

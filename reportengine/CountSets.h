@@ -37,7 +37,7 @@ public:
 // Counts by a yes/no condition (0 false, anything else true), by code at levels 1 and 2.
 class CCountConditionSet : public CCountSet {
 public:
-    explicit CCountConditionSet(int level, CDatabase* connection = nullptr) : CCountSet(level, 1, connection) {}
+    explicit CCountConditionSet(int level, CDatabase* connection = nullptr) : CCountSet(level, 1, connection) { }
     void DoFieldExchange(CFieldExchange* pFX) override;
 
     long m_Condition = 0;
@@ -46,7 +46,7 @@ public:
 // Counts by a text value (NULL reads as ""), by code at levels 1 and 2.
 class CCountStringSet : public CCountSet {
 public:
-    explicit CCountStringSet(int level, CDatabase* connection = nullptr) : CCountSet(level, 1, connection) {}
+    explicit CCountStringSet(int level, CDatabase* connection = nullptr) : CCountSet(level, 1, connection) { }
     void DoFieldExchange(CFieldExchange* pFX) override;
 
     QString m_String;

@@ -17,16 +17,17 @@ QStringList CExportFileDialog::NameFilters(const QString& filter)
     return filters;
 }
 
-CExportFileDialog::CExportFileDialog(bool openDialog, const QString& defaultExtension, const QString& fileName,
-                                     unsigned flags, const QString& filter, QWidget* parent)
+CExportFileDialog::CExportFileDialog(bool openDialog, const QString& defaultExtension, const QString& fileName, unsigned flags,
+                                     const QString& filter, QWidget* parent)
     : CFileChooserDlg(openDialog, QStringLiteral("Export As File"), fileName, NameFilters(filter), parent),
-      m_defaultExtension(defaultExtension), m_flags(flags | OFN_ENABLETEMPLATE)
+      m_defaultExtension(defaultExtension),
+      m_flags(flags | OFN_ENABLETEMPLATE)
 {
     const QStringList parts = filter.split(u'|');
     for (qsizetype i = 0; i < NameFilters(filter).size(); ++i) {
         const QString pattern = parts.value(2 * i + 1).section(u';', 0, 0);
         m_extensions << (pattern.startsWith(QStringLiteral("*.")) && pattern != QStringLiteral("*.*") ? pattern.mid(2)
-                                                                                                    : QString());
+                                                                                                      : QString());
     }
     // A file to open is looked for with the folder commands (new, rename, delete) at hand, as
     // the payroll import's chooser always had them.

@@ -72,7 +72,8 @@ void TrimElsewhere()
         // before is made ready afresh from the window thread's heap.
         if (const std::size_t room = HeapRoom::KeptWhenTrimming(); room > 0)
             if (QCoreApplication* application = QCoreApplication::instance())
-                QMetaObject::invokeMethod(application, [room] { HeapRoom::KeepReady(room); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    application, [room] { HeapRoom::KeepReady(room); }, Qt::QueuedConnection);
     });
 }
 

@@ -12,7 +12,7 @@ size_t qHash(const CReportFont& font, size_t seed)
 }
 
 struct CPainterDC::Face {
-    explicit Face(const QFont& f) : font(f), metrics(f) {}
+    explicit Face(const QFont& f) : font(f), metrics(f) { }
     QFont font;
     QFontMetricsF metrics;
     mutable QHash<QString, int> widths; // measured texts: reports repeat the same captions and cells

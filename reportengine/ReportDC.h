@@ -58,9 +58,9 @@ public:
     virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
     // A box filled with a stock brush and framed with the default pen (corners logical,
     // top above bottom). The report renderer draws none; cards and forms do.
-    virtual void Rectangle(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/, EStockBrush /*brush*/) {}
+    virtual void Rectangle(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/, EStockBrush /*brush*/) { }
     // The colour of the texts drawn from now on (black until changed).
-    virtual void SetTextColor(const QColor& /*colour*/) {}
+    virtual void SetTextColor(const QColor& /*colour*/) { }
     // The painter a drawing of its own (a chart) goes to; null on a measuring device.
     virtual QPainter* Painter() const { return nullptr; }
 

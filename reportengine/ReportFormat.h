@@ -42,18 +42,18 @@ inline const QString kPageBreakLine = QStringLiteral("\f\n");
 
 // What a line of the report file is, by its first characters.
 enum class ReportLine {
-    PageBreak,   // begins with a form feed
-    Title,       // "#T#"
-    Section,     // "#S#"
-    Criteria,    // "#E#"
-    Captions,    // "#C#"
+    PageBreak,     // begins with a form feed
+    Title,         // "#T#"
+    Section,       // "#S#"
+    Criteria,      // "#E#"
+    Captions,      // "#C#"
     MultiCaptions, // "#M#"
-    Data,        // "#L#"
-    Bold,        // "#B#"
-    Totals,      // "#O#"
-    Pairs,       // "#Z#"
-    SecondBlock, // "#2#"
-    Other,       // anything else, the empty line included
+    Data,          // "#L#"
+    Bold,          // "#B#"
+    Totals,        // "#O#"
+    Pairs,         // "#Z#"
+    SecondBlock,   // "#2#"
+    Other,         // anything else, the empty line included
 };
 
 ReportLine ClassifyReportLine(QStringView line);
@@ -72,7 +72,7 @@ QStringView TrimTrailingBlanks(QStringView text);
 // the last line feed is a line of its own when it is not empty.
 class CReportLineReader {
 public:
-    explicit CReportLineReader(QStringView report, qsizetype offset = 0) : m_report(report), m_pos(offset) {}
+    explicit CReportLineReader(QStringView report, qsizetype offset = 0) : m_report(report), m_pos(offset) { }
     bool Next(QStringView* line);
     qsizetype Position() const { return m_pos; }
 

@@ -48,7 +48,9 @@ void CReportHost::SetPrinterOrientation(QPageLayout::Orientation orientation)
     m_orientation = orientation;
 }
 
-void CReportHost::ShowHelp(int) {}
+void CReportHost::ShowHelp(int)
+{
+}
 
 std::unique_ptr<QPagedPaintDevice> CReportHost::NewPrinter() const
 {

@@ -209,8 +209,9 @@ CReportLine& CReportLine::Part(QStringView text)
             const char16_t c = in[i];
             // Below a blank only NUL and the line ends need cleaning; above it, the separator
             // and the other line ends.
-            plain = plain && (c >= 0x20 ? c != ReportFormat::kCellSeparator.unicode() && c != 0x85 && c != 0x2028 && c != 0x2029
-                                        : c != 0 && !IsAsciiLineEnd(static_cast<unsigned char>(c)));
+            plain = plain
+                && (c >= 0x20 ? c != ReportFormat::kCellSeparator.unicode() && c != 0x85 && c != 0x2028 && c != 0x2029
+                              : c != 0 && !IsAsciiLineEnd(static_cast<unsigned char>(c)));
             out[i] = c;
         }
         if (plain) {

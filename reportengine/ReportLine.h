@@ -12,7 +12,7 @@ class CRowReader;
 // straight from the driver's buffers into the report.
 class CReportRow {
 public:
-    explicit CReportRow(const CRowReader& reader) : m_reader(reader) {}
+    explicit CReportRow(const CRowReader& reader) : m_reader(reader) { }
     QString Text(int column) const;
     qint64 Int(int column) const;
     double Double(int column) const;

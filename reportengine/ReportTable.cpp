@@ -4,7 +4,9 @@
 #include "ReportCriteria.h"
 #include "ReportFormat.h"
 
-CReportTable::CReportTable(CBaseView& view, CReportWriter& writer) : m_view(view), m_writer(writer) {}
+CReportTable::CReportTable(CBaseView& view, CReportWriter& writer) : m_view(view), m_writer(writer)
+{
+}
 
 int CReportTable::Normal() const
 {

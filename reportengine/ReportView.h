@@ -168,7 +168,7 @@ protected:
     // report file, page count, drawing) is the base's.
     virtual void WriteReport(CReportTable& table) = 0;
     // The report's own controls filled when the form opens.
-    virtual void InitialiseForm() {}
+    virtual void InitialiseForm() { }
     // Why the signed-on user may not have this report (it counts employees by a value their
     // profile hides): shown when the report is asked for, before anything is read, and the
     // report is not written. Empty when they may.
@@ -218,7 +218,7 @@ protected:
     // Writes the plan in one transaction.
     virtual CResult ApplyRun() = 0;
     // After an applied run: the form shows the changed data.
-    virtual void AfterUpdate() {}
+    virtual void AfterUpdate() { }
     bool WriteRun(CDC* pDC, CPrintInfo* pInfo) override;
 
 private:

@@ -38,7 +38,7 @@ struct AgeGroup {
     long dated = 0;
     double datedDays = 0;
 
-    explicit AgeGroup(QString c, size_t bands) : code(std::move(c)), bandCount(bands, 0), bandDays(bands, 0) {}
+    explicit AgeGroup(QString c, size_t bands) : code(std::move(c)), bandCount(bands, 0), bandDays(bands, 0) { }
     // `today` is the date of now and `dayFraction` its time of day as a fraction of a day,
     // so an age counts from now, not from midnight.
     void Add(const QDate& dob, const QDate& today, double dayFraction, const std::vector<CAgeBound>& bounds)
@@ -78,7 +78,8 @@ CRepAge::CRepAge(QWidget* parent)
         GroupControl(QStringLiteral("Age Cut-off Points:")),
         {IDC_AGE_LIST, ControlKind::ListBox, QString(), ControlOptions{.multiSelect = true}},
         {-1, ControlKind::Static, QStringLiteral("A&ge:")},
-        {IDC_AGE, ControlKind::Custom, QString(), ControlOptions{}, [](QWidget* parent) {
+        {IDC_AGE, ControlKind::Custom, QString(), ControlOptions{},
+         [](QWidget* parent) {
              auto* edit = new CNumericEdit(parent);
              edit->setMaxLength(2);
              return edit;
@@ -194,10 +195,11 @@ void CRepAge::WriteReport(CReportTable& table)
     EchoReportDate(table);
     EchoLevel(table);
     table.SetRepeatBlanks(1, table.Normal());
-    table.Heading(level == 0 ? u"Age Range     ,Number of Employees ,% of Total   ,Average Age ,"_s
-                  : level == 1
-                      ? u"Department                                                ,Age Range     ,Number of Employees ,Average Age ,% of Department ,% of Company ,"_s
-                      : u"Location                                                  ,Age Range     ,Number of Employees ,Average Age ,% of Location ,% of Company ,"_s);
+    table.Heading(
+        level == 0 ? u"Age Range     ,Number of Employees ,% of Total   ,Average Age ,"_s
+            : level == 1
+            ? u"Department                                                ,Age Range     ,Number of Employees ,Average Age ,% of Department ,% of Company ,"_s
+            : u"Location                                                  ,Age Range     ,Number of Employees ,Average Age ,% of Location ,% of Company ,"_s);
     table.Begin();
 
     // One query: each counted employee's group and date of birth, the groups in order; the
@@ -226,9 +228,9 @@ void CRepAge::WriteReport(CReportTable& table)
             table.Row({kBlankChoice, Right(0), Right(u"0.00"_s), QString()}, table.Normal());
         for (size_t i = 0; i < bounds.size(); ++i) {
             const long n = company.bandCount[i];
-            table.Row({bounds[i].label, Right(n), Right(AgeShare(n, total)),
-                       n ? Right(AgeAverage(company.bandDays[i], n)) : QString()},
-                      table.Normal());
+            table.Row(
+                {bounds[i].label, Right(n), Right(AgeShare(n, total)), n ? Right(AgeAverage(company.bandDays[i], n)) : QString()},
+                table.Normal());
         }
         if (company.dated) {
             table.Blank();
@@ -259,8 +261,8 @@ void CRepAge::WriteReport(CReportTable& table)
     }
     if (company.dated) {
         table.Blank();
-        table.Bold({QString(), QString(), u"Ave. age in Company"_s, Right(AgeAverage(company.datedDays, company.dated)), QString(),
-                    QString()},
+        table.Bold({QString(), QString(), u"Ave. age in Company"_s, Right(AgeAverage(company.datedDays, company.dated)),
+                    QString(), QString()},
                    table.BoldHeight() + table.Normal());
     }
 }

@@ -17,9 +17,9 @@ struct CaseworkSpec {
     QString table;
     QString dateColumn;
     QString heading;
-    QStringList rowColumns; // select-list expressions, in the row's cell order
-    QList<int> dateCells;   // which of rowColumns are dates
-    int closedCell;         // which of rowColumns is the closed mark
+    QStringList rowColumns;                         // select-list expressions, in the row's cell order
+    QList<int> dateCells;                           // which of rowColumns are dates
+    int closedCell;                                 // which of rowColumns is the closed mark
     std::vector<std::pair<QString, QString>> texts; // column, label
 };
 
@@ -72,43 +72,42 @@ void WriteCasework(CReportView& view, CReportTable& table, const CaseworkSpec& s
     const int firstText = 3 + int(spec.rowColumns.size());
 
     CRepeatKey employee;
-    CReportView::RunQuery(
-        QStringLiteral("SELECT ") + select + QStringLiteral(" FROM ") + spec.table
-            + CReportView::EmployeeJoin(spec.table + QStringLiteral(".[empid]")) + sql.Where()
-            + QStringLiteral(" ORDER BY ") + spec.table + QStringLiteral(".[empid], ") + spec.dateColumn,
-        sql.Values(), [&](const CReportRow& q) {
-            {
-                CReportLine line = table.Line(table.Normal());
-                // A later case of the same employee leaves the number and name blank, in the
-                // export too.
-                if (employee.Repeats(q.Int(0)))
-                    line.Empty().Empty();
-                else
-                    line.Part(q.Int(0)).EndCell().Name(q, 1, 2); // the number is not right-aligned
-                for (int i = 0; i < int(spec.rowColumns.size()); ++i) {
-                    if (i == spec.closedCell)
-                        line.Cell(q.Bool(3 + i) ? u"Yes" : u"No");
-                    else if (spec.dateCells.contains(i))
-                        line.Date(q, 3 + i);
-                    else
-                        line.Text(q, 3 + i);
-                }
-            }
-            for (int t = 0; t < int(spec.texts.size()); ++t) {
-                const QString text = q.Text(firstText + t);
-                if (text.isEmpty())
-                    continue;
-                {
-                    CReportLine label = table.Line(table.Normal());
-                    label.NoCut().Cell(spec.texts[t].second);
-                    for (int i = 0; i < 5; ++i)
-                        label.Empty();
-                }
-                for (const QString& piece : WrapNoteText(text))
-                    table.Line().Empty().NoCut().Cell(piece);
-            }
-            table.Blank();
-        });
+    CReportView::RunQuery(QStringLiteral("SELECT ") + select + QStringLiteral(" FROM ") + spec.table
+                              + CReportView::EmployeeJoin(spec.table + QStringLiteral(".[empid]")) + sql.Where()
+                              + QStringLiteral(" ORDER BY ") + spec.table + QStringLiteral(".[empid], ") + spec.dateColumn,
+                          sql.Values(), [&](const CReportRow& q) {
+                              {
+                                  CReportLine line = table.Line(table.Normal());
+                                  // A later case of the same employee leaves the number and name blank, in the
+                                  // export too.
+                                  if (employee.Repeats(q.Int(0)))
+                                      line.Empty().Empty();
+                                  else
+                                      line.Part(q.Int(0)).EndCell().Name(q, 1, 2); // the number is not right-aligned
+                                  for (int i = 0; i < int(spec.rowColumns.size()); ++i) {
+                                      if (i == spec.closedCell)
+                                          line.Cell(q.Bool(3 + i) ? u"Yes" : u"No");
+                                      else if (spec.dateCells.contains(i))
+                                          line.Date(q, 3 + i);
+                                      else
+                                          line.Text(q, 3 + i);
+                                  }
+                              }
+                              for (int t = 0; t < int(spec.texts.size()); ++t) {
+                                  const QString text = q.Text(firstText + t);
+                                  if (text.isEmpty())
+                                      continue;
+                                  {
+                                      CReportLine label = table.Line(table.Normal());
+                                      label.NoCut().Cell(spec.texts[t].second);
+                                      for (int i = 0; i < 5; ++i)
+                                          label.Empty();
+                                  }
+                                  for (const QString& piece : WrapNoteText(text))
+                                      table.Line().Empty().NoCut().Cell(piece);
+                              }
+                              table.Blank();
+                          });
 }
 
 } // namespace
@@ -121,19 +120,20 @@ CRepDisciplinary::CRepDisciplinary(QWidget* parent)
 
 void CRepDisciplinary::WriteReport(CReportTable& table)
 {
-    WriteCasework(*this, table,
-                  {u"[e-discipline]"_s,
-                   u"[e-discipline].[ActDate]"_s,
-                   u"Employee ID ,Employee Name          ,Action Date ,Action Type                             ,Appeal Date ,Closed ,"_s,
-                   {u"[e-discipline].[ActDate]"_s, u"[e-discipline].[ActType]"_s, u"[e-discipline].[AppealDate]"_s,
-                    u"[e-discipline].[closed]"_s},
-                   {0, 2},
-                   3,
-                   {{u"[e-discipline].[ProblemDesc]"_s, u"Problem Description:"_s},
-                    {u"[e-discipline].[ActionTaken]"_s, u"Action Taken:"_s},
-                    {u"[e-discipline].[AppealNotes]"_s, u"Appeal Notes:"_s},
-                    {u"[e-discipline].[followupnotes]"_s, u"Follow Up Notes"_s}}},
-                  IsChecked(IDC_CASE_LEAVERS));
+    WriteCasework(
+        *this, table,
+        {u"[e-discipline]"_s,
+         u"[e-discipline].[ActDate]"_s,
+         u"Employee ID ,Employee Name          ,Action Date ,Action Type                             ,Appeal Date ,Closed ,"_s,
+         {u"[e-discipline].[ActDate]"_s, u"[e-discipline].[ActType]"_s, u"[e-discipline].[AppealDate]"_s,
+          u"[e-discipline].[closed]"_s},
+         {0, 2},
+         3,
+         {{u"[e-discipline].[ProblemDesc]"_s, u"Problem Description:"_s},
+          {u"[e-discipline].[ActionTaken]"_s, u"Action Taken:"_s},
+          {u"[e-discipline].[AppealNotes]"_s, u"Appeal Notes:"_s},
+          {u"[e-discipline].[followupnotes]"_s, u"Follow Up Notes"_s}}},
+        IsChecked(IDC_CASE_LEAVERS));
 }
 
 CRepGrievance::CRepGrievance(QWidget* parent)
@@ -144,18 +144,18 @@ CRepGrievance::CRepGrievance(QWidget* parent)
 
 void CRepGrievance::WriteReport(CReportTable& table)
 {
-    WriteCasework(*this, table,
-                  {u"[e-griev]"_s,
-                   u"[e-griev].[grdate]"_s,
-                   u"Employee ID ,Employee Name          ,Grievance Date ,Closed ,To Be Actioned By        ,Action Date ,"_s,
-                   {u"[e-griev].[grdate]"_s, u"[e-griev].[closed]"_s, u"[e-griev].[ToBeActionedBy]"_s,
-                    u"[e-griev].[ActionByDate]"_s},
-                   {0, 3},
-                   1,
-                   {{u"[e-griev].[details]"_s, u"Details:"_s},
-                    {u"[e-griev].[ActionDescription]"_s, u"Action Description:"_s},
-                    {u"[e-griev].[followupnotes]"_s, u"Follow Up Notes:"_s}}},
-                  IsChecked(IDC_CASE_LEAVERS));
+    WriteCasework(
+        *this, table,
+        {u"[e-griev]"_s,
+         u"[e-griev].[grdate]"_s,
+         u"Employee ID ,Employee Name          ,Grievance Date ,Closed ,To Be Actioned By        ,Action Date ,"_s,
+         {u"[e-griev].[grdate]"_s, u"[e-griev].[closed]"_s, u"[e-griev].[ToBeActionedBy]"_s, u"[e-griev].[ActionByDate]"_s},
+         {0, 3},
+         1,
+         {{u"[e-griev].[details]"_s, u"Details:"_s},
+          {u"[e-griev].[ActionDescription]"_s, u"Action Description:"_s},
+          {u"[e-griev].[followupnotes]"_s, u"Follow Up Notes:"_s}}},
+        IsChecked(IDC_CASE_LEAVERS));
 }
 
 namespace {
@@ -191,8 +191,8 @@ void WriteCaseworkSummary(CReportView& view, CReportTable& table, const QString&
     table.Begin();
 
     const CReportSql cases = CaseworkCases(view, caseTable, dateColumn, leavers);
-    const QString from
-        = QStringLiteral(" FROM ") + caseTable + CReportView::EmployeeJoin(caseTable + QStringLiteral(".[empid]")) + cases.Where();
+    const QString from =
+        QStringLiteral(" FROM ") + caseTable + CReportView::EmployeeJoin(caseTable + QStringLiteral(".[empid]")) + cases.Where();
     if (level == 0) {
         qint64 total = 0;
         CReportView::RunQuery(QStringLiteral("SELECT COUNT(*)") + from, cases.Values(),
@@ -205,8 +205,8 @@ void WriteCaseworkSummary(CReportView& view, CReportTable& table, const QString&
     const QString code = level == 1 ? u"COALESCE([Employee].[DeptCode], '')"_s : u"COALESCE([Employee].[LocCode], '')"_s;
     std::vector<std::pair<QString, qint64>> rows;
     qint64 total = 0;
-    CReportView::RunQuery(QStringLiteral("SELECT ") + code + QStringLiteral(" AS [Code], COUNT(*)") + from + QStringLiteral(" GROUP BY ")
-                              + code + QStringLiteral(" ORDER BY ") + code,
+    CReportView::RunQuery(QStringLiteral("SELECT ") + code + QStringLiteral(" AS [Code], COUNT(*)") + from
+                              + QStringLiteral(" GROUP BY ") + code + QStringLiteral(" ORDER BY ") + code,
                           cases.Values(), [&](const CReportRow& q) {
                               rows.emplace_back(q.Text(0).trimmed(), q.Int(1));
                               total += q.Int(1);

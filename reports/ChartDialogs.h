@@ -91,7 +91,7 @@ private:
     public:                                                                                                                      \
         enum : int { IDD = dialogId };                                                                                           \
         static const CChartDlgSpec& DlgSpec();                                                                                   \
-        explicit Class(QWidget* parent = nullptr) : CChartOptionsDlg(DlgSpec(), parent) { m_nIDHelp = IDD; }                    \
+        explicit Class(QWidget* parent = nullptr) : CChartOptionsDlg(DlgSpec(), parent) { m_nIDHelp = IDD; }                     \
     };
 
 KESTRO_CHART_DIALOG(CChartGenderMixDlg, 305)

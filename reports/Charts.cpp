@@ -311,8 +311,8 @@ void AddChart(CAreaContext& context, const char* viewClass, int id, const char* 
 
 void RegisterChartCommands(CAreaContext& context)
 {
-    AddChart<CChartGenderMixView, CChartGenderMixDlg>(context, "CChartGenderMixView", 32872, "GenderMixChart",
-                                                      "Gender Mix Chart", "sex");
+    AddChart<CChartGenderMixView, CChartGenderMixDlg>(context, "CChartGenderMixView", 32872, "GenderMixChart", "Gender Mix Chart",
+                                                      "sex");
     AddChart<CChartGenderMixDeptLocView, CChartGenderMixDeptLocDlg>(context, "CChartGenderMixDeptLocView", 32874,
                                                                     "GenderMixDLChart", "Gender Mix by Dept/Loc Chart", "sex");
     AddChart<CChartEthnicView, CChartEthnicDlg>(context, "CChartEthnicView", 32875, "EthnicChart", "Ethnic Representation Chart",

@@ -436,8 +436,8 @@ private:
     void ClearBlock()
     {
         LetGoElsewhere([rows = std::exchange(m_rows, {}), managers = std::exchange(m_managers, {}),
-                        jobs = std::exchange(m_jobs, {}), pays = std::exchange(m_pays, {}),
-                        years = std::exchange(m_years, {}), holidays = std::exchange(m_holidays, {})] {});
+                        jobs = std::exchange(m_jobs, {}), pays = std::exchange(m_pays, {}), years = std::exchange(m_years, {}),
+                        holidays = std::exchange(m_holidays, {})] {});
     }
 
     // ---- reading ------------------------------------------------------------------------
@@ -530,15 +530,14 @@ private:
         // A profile that hides the job or the pay history leaves its rows unread: the other
         // sections show none of their values either.
         if ((Chosen(S::Work) || Chosen(S::JobHistory) || Chosen(S::PayHistory)) && !m_hideJob)
-            Read(
-                u"SELECT [e-jobs].[empid], [e-jobs].[datefrom], [e-jobs].[dateto], [position], [period], [Shift], "
-                "[HoursPerWeek], [SalaryBand], [changereason], [notes] FROM [e-jobs] INNER JOIN [Employee] ON "
-                "[Employee].[empid] = [e-jobs].[empid]"_s
-                    + Block(u"[e-jobs].[empid]"_s).Where() + u" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom]"_s,
-                Block(u"[e-jobs].[empid]"_s).Values(), [this](const CReportRow& q) {
-                    m_jobs[q.Int(0)].append(
-                        {{q.Text(1), q.Text(2)}, q.Text(3), q.Text(4), q.Text(5), q.Text(7), q.Text(8), q.Text(9), q.Double(6)});
-                });
+            Read(u"SELECT [e-jobs].[empid], [e-jobs].[datefrom], [e-jobs].[dateto], [position], [period], [Shift], "
+                 "[HoursPerWeek], [SalaryBand], [changereason], [notes] FROM [e-jobs] INNER JOIN [Employee] ON "
+                 "[Employee].[empid] = [e-jobs].[empid]"_s
+                     + Block(u"[e-jobs].[empid]"_s).Where() + u" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom]"_s,
+                 Block(u"[e-jobs].[empid]"_s).Values(), [this](const CReportRow& q) {
+                     m_jobs[q.Int(0)].append(
+                         {{q.Text(1), q.Text(2)}, q.Text(3), q.Text(4), q.Text(5), q.Text(7), q.Text(8), q.Text(9), q.Double(6)});
+                 });
         if ((Chosen(S::Work) || Chosen(S::JobHistory) || Chosen(S::PayHistory)) && !m_hidePay)
             Read(u"SELECT [e-payhist].[empid], [e-payhist].[datefrom], [e-payhist].[dateto], [pay], [period], [GradeCode], "
                  "[changereason], [notes] FROM [e-payhist] INNER JOIN [Employee] ON [Employee].[empid] = [e-payhist].[empid]"_s

@@ -2,10 +2,10 @@
 
 #include "reports/ReportRules.h"
 
-#include "reportengine/ReportFormat.h"
-#include "reportengine/ReportPieces.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "reportengine/ReportFormat.h"
+#include "reportengine/ReportPieces.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,7 +37,8 @@ void EmployeeCells(CReportLine& line, const CReportRow& q, bool byName)
 
 // ---- Leaver Analysis --------------------------------------------------------------------
 
-CRepLeaver::CRepLeaver(QWidget* parent) : CReportView({IDD, QStringLiteral("Leaver Analysis Report"), EReportDates::Required}, parent)
+CRepLeaver::CRepLeaver(QWidget* parent)
+    : CReportView({IDD, QStringLiteral("Leaver Analysis Report"), EReportDates::Required}, parent)
 {
     AddForm({ChoiceControls(), DateControls()});
 }
@@ -47,7 +48,11 @@ void CRepLeaver::WriteReport(CReportTable& table)
     EchoChoices(table);
     EchoDates(table);
     LeaverHeading(table,
-                  {{u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Start Date"_s, 12}, {u"Leaving Date"_s, 12}, {u"Leaving Reason"_s, 26}},
+                  {{u"Employee ID"_s, 11},
+                   {u"Employee Name"_s, 33},
+                   {u"Start Date"_s, 12},
+                   {u"Leaving Date"_s, 12},
+                   {u"Leaving Reason"_s, 26}},
                   false); // everyone listed has left: no "Leaver?" column
 
     CReportSql sql;
@@ -63,7 +68,8 @@ void CRepLeaver::WriteReport(CReportTable& table)
 // ---- Leaver Analysis Summary ----------------------------------------------------------
 
 CRepLeaverSummary::CRepLeaverSummary(QWidget* parent)
-    : CReportView({IDD, QStringLiteral("Leaver Analysis Summary Report"), EReportDates::Required, false, IDC_LEVEL_COMPANY}, parent)
+    : CReportView({IDD, QStringLiteral("Leaver Analysis Summary Report"), EReportDates::Required, false, IDC_LEVEL_COMPANY},
+                  parent)
 {
     AddForm({{GroupControl(QStringLiteral("Selection Criteria:"))}, DateControls(), LevelControls(IDC_LEVEL_COMPANY)});
 }
@@ -109,9 +115,8 @@ void CRepLeaverSummary::WriteReport(CReportTable& table)
     if (level != 0) {
         const QString column = level == 1 ? QStringLiteral("[DeptCode]") : QStringLiteral("[LocCode]");
         const QHash<QString, QString> descriptions = level == 1 ? DeptDescriptions() : LocDescriptions();
-        table.ChangeHeading(Captions({{level == 1 ? u"Department"_s : u"Location"_s, 51},
-                                      {u"Leaving Reason"_s, 29},
-                                      {u"Number of Leavers "_s, 18}}));
+        table.ChangeHeading(Captions(
+            {{level == 1 ? u"Department"_s : u"Location"_s, 51}, {u"Leaving Reason"_s, 29}, {u"Number of Leavers "_s, 18}}));
         const QString noCode = u'(' + column + QStringLiteral(" = '' OR ") + column + QStringLiteral(" IS NULL)");
         bool first = true;
         for (const CReasonCount& row : counts(QStringLiteral("SELECT ") + reason + QStringLiteral(", COUNT(*)") + condition
@@ -155,12 +160,13 @@ void CRepLeaverSummary::WriteReport(CReportTable& table)
 
 CRepPhone::CRepPhone(QWidget* parent) : CReportView({IDD, QStringLiteral("Internal Phone List")}, parent)
 {
-    AddForm({ChoiceControls(QStringLiteral("Dep&artment:")),
-             {{IDC_INCLUDE_NO_EXTENSION, ControlKind::Check, QStringLiteral("&Include Employees without internal extension numbers")},
-              GroupControl(QStringLiteral("Sorting:")),
-              {-1, ControlKind::Static, QStringLiteral("Sort by:")},
-              {IDC_SORT_ID, ControlKind::Radio, QStringLiteral("E&mployee ID"), ControlOptions{.group = true}},
-              {IDC_SORT_NAME, ControlKind::Radio, QStringLiteral("Emplo&yee Name")}}});
+    AddForm(
+        {ChoiceControls(QStringLiteral("Dep&artment:")),
+         {{IDC_INCLUDE_NO_EXTENSION, ControlKind::Check, QStringLiteral("&Include Employees without internal extension numbers")},
+          GroupControl(QStringLiteral("Sorting:")),
+          {-1, ControlKind::Static, QStringLiteral("Sort by:")},
+          {IDC_SORT_ID, ControlKind::Radio, QStringLiteral("E&mployee ID"), ControlOptions{.group = true}},
+          {IDC_SORT_NAME, ControlKind::Radio, QStringLiteral("Emplo&yee Name")}}});
 }
 
 void CRepPhone::InitialiseForm()
@@ -232,7 +238,8 @@ CRepPhoneDeptLoc::CRepPhoneDeptLoc(QWidget* parent) : CReportView({IDD, QStringL
               {IDC_DEPT_LIST, ControlKind::Custom, QString(), {}, CheckListFactory()},
               {IDC_BY_LOC, ControlKind::Radio, QStringLiteral("Group by L&ocations:")},
               {IDC_LOC_LIST, ControlKind::Custom, QString(), {}, CheckListFactory()},
-              {IDC_INCLUDE_NO_EXTENSION, ControlKind::Check, QStringLiteral("&Include Employees without internal extension numbers")}},
+              {IDC_INCLUDE_NO_EXTENSION, ControlKind::Check,
+               QStringLiteral("&Include Employees without internal extension numbers")}},
              {GroupControl(QStringLiteral("Sorting:")),
               {-1, ControlKind::Static, QStringLiteral("Sort by:")},
               {IDC_SORT_ID, ControlKind::Radio, QStringLiteral("E&mployee ID"), ControlOptions{.group = true}},
@@ -354,7 +361,8 @@ void CRepPhoneDeptLoc::DoDataExchange(CDataExchange* pDX)
     const int list = m_nGrouping == 1 ? IDC_LOC_LIST : IDC_DEPT_LIST;
     if (Ticked(list).isEmpty()) {
         pDX->PrepareCtrl(list);
-        AfxMessageBox(m_nGrouping == 1 ? QStringLiteral("There are no locations selected.") : QStringLiteral("There are no departments selected."));
+        AfxMessageBox(m_nGrouping == 1 ? QStringLiteral("There are no locations selected.")
+                                       : QStringLiteral("There are no departments selected."));
         pDX->Fail();
     }
 }
@@ -384,7 +392,8 @@ void CRepPhoneDeptLoc::WriteReport(CReportTable& table)
     QStringList alternatives;
     QVariantList values;
     if (!codes.isEmpty()) {
-        alternatives << column + QStringLiteral(" IN (") + QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+        alternatives << column + QStringLiteral(" IN (")
+                + QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
         for (const QString& code : codes)
             values << code;
     }
@@ -392,7 +401,8 @@ void CRepPhoneDeptLoc::WriteReport(CReportTable& table)
         alternatives << column + QStringLiteral(" = '' OR ") + column + QStringLiteral(" IS NULL");
     CReportSql sql;
     if (!codes.contains(kAllChoice))
-        sql.And(u'(' + (alternatives.isEmpty() ? QStringLiteral("1 = 0") : alternatives.join(QStringLiteral(" OR "))) + u')', values);
+        sql.And(u'(' + (alternatives.isEmpty() ? QStringLiteral("1 = 0") : alternatives.join(QStringLiteral(" OR "))) + u')',
+                values);
     if (!include)
         sql.And(QStringLiteral("NOT ([IntExtNo] = '' OR [IntExtNo] IS NULL)"));
     sql.Access();

@@ -95,7 +95,7 @@ protected:
 private:
     // The writer's state for the sections of one run.
     struct Run {
-        QString start;       // the range's bounds, "yyyy-mm-dd"
+        QString start; // the range's bounds, "yyyy-mm-dd"
         QString end;
         QDate endDate;
         qint64 headCount = 0; // in post on the last day, of the department and location

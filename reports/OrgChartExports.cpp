@@ -213,7 +213,9 @@ CRepOrgPlus::CRepOrgPlus(QWidget* parent) : CReportView({IDD, u"Export Organisat
 }
 
 // The form exports only; it writes no report.
-void CRepOrgPlus::WriteReport(CReportTable&) {}
+void CRepOrgPlus::WriteReport(CReportTable&)
+{
+}
 
 bool CRepOrgPlus::OnCommand(int id, int code)
 {
@@ -232,7 +234,8 @@ void CRepOrgPlus::OnExport()
     if (path.isEmpty())
         return;
     CWaitCursor wait;
-    const QStringList lines = OrgPlusLines({DeptChoice(), LocChoice(), IsChecked(IDC_JOB_TITLES), IsChecked(IDC_REPORTS_TO), Today()});
+    const QStringList lines =
+        OrgPlusLines({DeptChoice(), LocChoice(), IsChecked(IDC_JOB_TITLES), IsChecked(IDC_REPORTS_TO), Today()});
     if (!WriteOrgChartFile(path, lines)) {
         AfxMessageBox(kCannotOpenExportFile, MB_OK | MB_ICONEXCLAMATION);
         return;
@@ -251,8 +254,8 @@ std::optional<QStringList> PostOrgLines(const CPostOrgOptions& options)
         qint64 shares = 0;
     };
     QList<CPost> posts;
-    QHash<QString, qsizetype> byKey;             // folded key: posts match as the database compares
-    QHash<QString, QList<qsizetype>> children;   // folded superior's key
+    QHash<QString, qsizetype> byKey;           // folded key: posts match as the database compares
+    QHash<QString, QList<qsizetype>> children; // folded superior's key
     QString seniorKey;
     CReportView::RunQuery(u"SELECT [keyfield], [reportsto], [number], [shares] FROM [v-position] ORDER BY [keyfield]"_s, {},
                           [&](const CReportRow& q) {
@@ -341,7 +344,9 @@ CRepPostOrg::CRepPostOrg(QWidget* parent) : CReportView({IDD, u"Export Post Orga
     });
 }
 
-void CRepPostOrg::WriteReport(CReportTable&) {}
+void CRepPostOrg::WriteReport(CReportTable&)
+{
+}
 
 void CRepPostOrg::InitialiseForm()
 {
@@ -350,7 +355,8 @@ void CRepPostOrg::InitialiseForm()
         return;
     combo->clear();
     combo->addItem(kMostSeniorPost);
-    RunQuery(u"SELECT [keyfield] FROM [v-position] ORDER BY [keyfield]"_s, {}, [combo](const CReportRow& q) { combo->addItem(q.Text(0)); });
+    RunQuery(u"SELECT [keyfield] FROM [v-position] ORDER BY [keyfield]"_s, {},
+             [combo](const CReportRow& q) { combo->addItem(q.Text(0)); });
     combo->setCurrentIndex(0);
 }
 
@@ -368,7 +374,8 @@ bool CRepPostOrg::OnCommand(int id, int code)
 void CRepPostOrg::OnExport()
 {
     const auto* combo = Item<QComboBox>(IDC_START_FROM);
-    CPostOrgOptions options{combo ? combo->currentText() : kMostSeniorPost, IsChecked(IDC_NAMES), Today(), CReportHost::Get().CompanyName()};
+    CPostOrgOptions options{combo ? combo->currentText() : kMostSeniorPost, IsChecked(IDC_NAMES), Today(),
+                            CReportHost::Get().CompanyName()};
     // The senior post is looked for before the file is asked for.
     std::optional<QStringList> lines = PostOrgLines(options);
     if (!lines) {

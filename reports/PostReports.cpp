@@ -97,7 +97,8 @@ void CRepPost::WriteReport(CReportTable& table)
     sql.Access();
     QString previous;
     bool first = true;
-    RunQuery(u"SELECT [v-position].[keyfield], [v-position].[inuse], [Employee].[Surname], [Employee].[FirstName], [e-jobs].[datefrom], "
+    RunQuery(u"SELECT [v-position].[keyfield], [v-position].[inuse], [Employee].[Surname], [Employee].[FirstName], "
+             u"[e-jobs].[datefrom], "
              "[e-jobs].[dateto] FROM [v-position], [e-jobs], [Employee]"_s
                  + sql.Where() + u" ORDER BY [v-position].[keyfield], [e-jobs].[EmpID], [e-jobs].[datefrom]"_s,
              sql.Values(), [&](const CReportRow& q) {

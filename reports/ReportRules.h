@@ -53,7 +53,6 @@ CServiceLength LengthOfService(const QString& startDate, int currentYear, int cu
 // The average of the lengths written, rounded to whole months.
 CServiceLength AverageService(qint64 totalMonths, int count);
 
-
 // One row of a count by leaving reason: an empty reason (NULL or empty text) reads "".
 struct CReasonCount {
     QString code;

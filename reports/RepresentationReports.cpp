@@ -76,9 +76,9 @@ void WriteRepresentation(CReportView& view, CReportTable& table, const CChartCon
     }
     table.Blank();
     const QString grand(ReportFormat::kGrandTotal);
-    table.Totals(Join({QString(), grand + QString::number(company.first), QString(),
-                       grand + RepresentationShare(company.first, total), grand + QString::number(company.second), QString(),
-                       grand + RepresentationShare(company.second, total)}));
+    table.Totals(
+        Join({QString(), grand + QString::number(company.first), QString(), grand + RepresentationShare(company.first, total),
+              grand + QString::number(company.second), QString(), grand + RepresentationShare(company.second, total)}));
 }
 
 } // namespace
@@ -127,14 +127,13 @@ void CRepDisabled::WriteReport(CReportTable& table)
 CRepEthnic::CRepEthnic(QWidget* parent)
     : CReportView({IDD, QStringLiteral("Ethnic Representation Report"), EReportDates::None, true, IDC_LEVEL_COMPANY}, parent)
 {
-    std::vector<CControlSpec> list{
-        {-1, ControlKind::Static, QStringLiteral("&Select Ethnic categories:")},
-        {IDC_ETHNIC_LIST, ControlKind::Custom, QString(), ControlOptions{}, [](QWidget* parent) {
-             auto* box = new CCheckListBox(parent);
-             box->setSortingEnabled(true);
-             box->setMinimumHeight(120);
-             return box;
-         }}};
+    std::vector<CControlSpec> list{{-1, ControlKind::Static, QStringLiteral("&Select Ethnic categories:")},
+                                   {IDC_ETHNIC_LIST, ControlKind::Custom, QString(), ControlOptions{}, [](QWidget* parent) {
+                                        auto* box = new CCheckListBox(parent);
+                                        box->setSortingEnabled(true);
+                                        box->setMinimumHeight(120);
+                                        return box;
+                                    }}};
     AddForm({RepresentationForm(), list, LevelControls(IDC_LEVEL_COMPANY, QStringLiteral("Depa&rtment"))});
 }
 

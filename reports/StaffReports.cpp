@@ -31,8 +31,13 @@ void CRepBen::WriteReport(CReportTable& table)
     if (leavers)
         table.Echo(QStringLiteral("Including Leavers"));
     LeaverHeading(table,
-                  {{u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Benefit"_s, 27}, {u"Start Date"_s, 13}, {u"End Date"_s, 13},
-                   {u"Number"_s, 12}, {u"Value"_s, 15}},
+                  {{u"Employee ID"_s, 11},
+                   {u"Employee Name"_s, 33},
+                   {u"Benefit"_s, 27},
+                   {u"Start Date"_s, 13},
+                   {u"End Date"_s, 13},
+                   {u"Number"_s, 12},
+                   {u"Value"_s, 15}},
                   leavers);
 
     CReportSql sql;
@@ -47,7 +52,12 @@ void CRepBen::WriteReport(CReportTable& table)
                  + QStringLiteral(" ORDER BY [e-benefit].[empid], [e-benefit].[StartDate], [e-benefit].[BenCode]"),
              sql.Values(), [&](const CReportRow& q) {
                  CReportLine line = table.Line();
-                 line.Employee(q, 0, 1, 2, employee.Repeats(q.Int(0))).Text(q, 3).Date(q, 4).Date(q, 5).Number(q.Int(6)).Money(q.Double(7));
+                 line.Employee(q, 0, 1, 2, employee.Repeats(q.Int(0)))
+                     .Text(q, 3)
+                     .Date(q, 4)
+                     .Date(q, 5)
+                     .Number(q.Int(6))
+                     .Money(q.Double(7));
                  if (leavers)
                      line.Flag(q.Bool(8));
              });
@@ -58,7 +68,8 @@ void CRepBen::WriteReport(CReportTable& table)
 CRepCar::CRepCar(QWidget* parent) : CReportView({IDD, QStringLiteral("Company Car Report"), EReportDates::Required}, parent)
 {
     AddForm({ChoiceControls(),
-             {CheckControl(IDC_SHOW_HISTORY, QStringLiteral("&Show Historical Car Allocation")), GroupControl(QStringLiteral("Show History:"))},
+             {CheckControl(IDC_SHOW_HISTORY, QStringLiteral("&Show Historical Car Allocation")),
+              GroupControl(QStringLiteral("Show History:"))},
              DateControls(QStringLiteral("St&art Date:"), QStringLiteral("E&nd Date:")),
              {CheckControl(IDC_INCLUDE_LEAVERS, QStringLiteral("&Include Leavers"))}});
 }
@@ -104,13 +115,19 @@ void CRepCar::WriteReport(CReportTable& table)
             table.Echo(QStringLiteral("Include Leavers"));
     }
     LeaverHeading(table,
-                  {{u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Date Issued"_s, 14}, {u"Make"_s, 17}, {u"Model"_s, 19},
-                   {u"Registration"_s, 14}, {u"Date Returned"_s, 17}},
+                  {{u"Employee ID"_s, 11},
+                   {u"Employee Name"_s, 33},
+                   {u"Date Issued"_s, 14},
+                   {u"Make"_s, 17},
+                   {u"Model"_s, 19},
+                   {u"Registration"_s, 14},
+                   {u"Date Returned"_s, 17}},
                   leavers);
 
     CReportSql sql;
     AndRowsShown(sql, u"[e-carhistory]");
-    sql.And(QStringLiteral("[e-carhistory].[DateIssued] >= ?"), {history ? ReportStartBound(m_strStartDate) : ReportStartBound({})});
+    sql.And(QStringLiteral("[e-carhistory].[DateIssued] >= ?"),
+            {history ? ReportStartBound(m_strStartDate) : ReportStartBound({})});
     sql.And(QStringLiteral("[e-carhistory].[DateIssued] <= ?"), {history ? ReportEndBound(m_strEndDate) : ReportEndBound({})});
     // Without history: the cars held now, not returned by today.
     if (!history)
@@ -164,7 +181,8 @@ void CRepEmr::WriteReport(CReportTable& table)
     // addresses and phones (home, then work) and the doctor's details. A line whose four
     // columns are all empty is left out.
     static constexpr int kMoreLines = 5;
-    static constexpr int kMore[kMoreLines][4] = {{4, 11, 18, 24}, {5, 12, 19, 25}, {6, 13, 20, 28}, {7, 14, 21, 26}, {8, 15, 22, 27}};
+    static constexpr int kMore[kMoreLines][4] = {
+        {4, 11, 18, 24}, {5, 12, 19, 25}, {6, 13, 20, 28}, {7, 14, 21, 26}, {8, 15, 22, 27}};
     static constexpr const char16_t* kPhoneKind[kMoreLines] = {nullptr, nullptr, nullptr, u" (Home)", u" (Work)"};
     // The contacts of a page the profile hides are printed empty, as the employee window leaves them.
     RunQuery(QStringLiteral("SELECT [Employee].[empid], [Surname], [Firstname], ")
@@ -251,8 +269,9 @@ void CRepLOS::WriteReport(CReportTable& table)
     qint64 totalMonths = 0;
     int counted = 0;
     // Employees without a start date first, on every database, as the oldest did.
-    const QString order = byService ? QStringLiteral(" ORDER BY CASE WHEN [dateemploy] IS NULL THEN 0 ELSE 1 END, [dateemploy], [empid]")
-                                    : QStringLiteral(" ORDER BY [empid]");
+    const QString order = byService
+        ? QStringLiteral(" ORDER BY CASE WHEN [dateemploy] IS NULL THEN 0 ELSE 1 END, [dateemploy], [empid]")
+        : QStringLiteral(" ORDER BY [empid]");
     RunQuery(QStringLiteral("SELECT [empid], [Surname], [Firstname], ") + ShownColumn(u"[dateemploy]"_s)
                  + QStringLiteral(" FROM [Employee]") + sql.Where() + order,
              sql.Values(), [&](const CReportRow& q) {
@@ -272,7 +291,8 @@ void CRepLOS::WriteReport(CReportTable& table)
     if (counted > 0) {
         table.BreakIfFull(table.Normal() + table.BoldHeight());
         table.Blank();
-        table.Bold({QString(), QStringLiteral("Average Length of Service"), QString(), Right(AverageService(totalMonths, counted).Text())});
+        table.Bold({QString(), QStringLiteral("Average Length of Service"), QString(),
+                    Right(AverageService(totalMonths, counted).Text())});
     }
 }
 
@@ -306,7 +326,8 @@ void CRepNotes::WriteReport(CReportTable& table)
     table.Echo(QStringLiteral("Category: ") + category);
     if (leavers)
         table.Echo(QStringLiteral("Including Leavers"));
-    LeaverHeading(table, {{u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Notes Date"_s, 11}, {u"Notes Category"_s, 34}}, leavers);
+    LeaverHeading(table, {{u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Notes Date"_s, 11}, {u"Notes Category"_s, 34}},
+                  leavers);
 
     CReportSql sql;
     AndRowsShown(sql, u"[e-Notes]");

@@ -57,7 +57,8 @@ void CRepTurnover::WriteReport(CReportTable& table)
     population.And(u'(' + kNotLeftCondition + QStringLiteral(" OR [DateLeft] >= ?)"), {start});
     // One row per group with the leavers and the whole population side by side, so the
     // reading depends on no order of condition groups.
-    const QString select = QStringLiteral("SELECT SUM(CASE WHEN [Left] = TRUE AND [DateLeft] >= ? AND [DateLeft] <= ? THEN 1 ELSE 0 END), COUNT(*)");
+    const QString select =
+        QStringLiteral("SELECT SUM(CASE WHEN [Left] = TRUE AND [DateLeft] >= ? AND [DateLeft] <= ? THEN 1 ELSE 0 END), COUNT(*)");
     const QVariantList values = QVariantList{start, end} + population.Values();
     const auto countsOf = [](const CReportRow& q) {
         CTurnoverCounts counts;
@@ -68,7 +69,8 @@ void CRepTurnover::WriteReport(CReportTable& table)
     const auto codeRow = [&table](const QString& cell, const CTurnoverCounts& counts) {
         if (counts.employees == 0 && counts.leavers == 0)
             return;
-        table.Row({cell, QString::number(counts.leavers), QString::number(counts.employees), TurnoverPercent(counts)}, table.Normal());
+        table.Row({cell, QString::number(counts.leavers), QString::number(counts.employees), TurnoverPercent(counts)},
+                  table.Normal());
     };
 
     if (level != 0) {
@@ -81,8 +83,8 @@ void CRepTurnover::WriteReport(CReportTable& table)
         const QString noCode = u'(' + column + QStringLiteral(" = '' OR ") + column + QStringLiteral(" IS NULL)");
         RunQuery(select + QStringLiteral(" FROM [Employee]") + population.Where() + QStringLiteral(" AND ") + noCode, values,
                  [&](const CReportRow& q) { codeRow(kBlankChoice, countsOf(q)); });
-        RunQuery(select + u", "_s + column + QStringLiteral(" FROM [Employee]") + population.Where() + QStringLiteral(" AND NOT ") + noCode
-                     + QStringLiteral(" GROUP BY ") + column + QStringLiteral(" ORDER BY ") + column,
+        RunQuery(select + u", "_s + column + QStringLiteral(" FROM [Employee]") + population.Where() + QStringLiteral(" AND NOT ")
+                     + noCode + QStringLiteral(" GROUP BY ") + column + QStringLiteral(" ORDER BY ") + column,
                  values, [&](const CReportRow& q) {
                      const QString code = q.Text(2);
                      codeRow(code + QStringLiteral(" - ") + descriptions.value(code), countsOf(q));
@@ -96,7 +98,10 @@ void CRepTurnover::WriteReport(CReportTable& table)
     }
 
     CTurnoverCounts company;
-    RunQuery(select + QStringLiteral(" FROM [Employee]") + population.Where(), values, [&](const CReportRow& q) { company = countsOf(q); });
+    RunQuery(select + QStringLiteral(" FROM [Employee]") + population.Where(), values,
+             [&](const CReportRow& q) { company = countsOf(q); });
     table.ChangeHeading(Captions({{u"Number of Leavers"_s, 19}, {u"Number of Employees"_s, 21}, {u"Percentage Turnover"_s, 20}}));
-    table.Row({Right(company.leavers), Right(company.employees), company.employees == 0 ? QString() : Right(TurnoverPercent(company))}, table.Normal());
+    table.Row(
+        {Right(company.leavers), Right(company.employees), company.employees == 0 ? QString() : Right(TurnoverPercent(company))},
+        table.Normal());
 }

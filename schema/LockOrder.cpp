@@ -26,8 +26,8 @@ const Ranks& TheRanks()
     static const Ranks ranks = [] {
         Ranks r;
         const CSchemaDefinition& schema = KestroSchemaDefinition();
-        QSet<QString> named;     // tables another table's rows name
-        QSet<QString> naming;    // tables whose rows name another
+        QSet<QString> named;  // tables another table's rows name
+        QSet<QString> naming; // tables whose rows name another
         for (const SchemaTableDefinition& table : schema.Tables()) {
             for (const SchemaForeignKey& key : table.ForeignKeys()) {
                 named.insert(CSchemaDefinition::PlainName(key.parent).toLower());
@@ -37,7 +37,8 @@ const Ranks& TheRanks()
         for (const SchemaTableDefinition& table : schema.Tables()) {
             const QString name = CSchemaDefinition::PlainName(table.name).toLower();
             ELockRank rank = ELockRank::SharedList;
-            if (naming.contains(name) || RowsWithoutReference().contains(CSchemaDefinition::PlainName(table.name), Qt::CaseInsensitive))
+            if (naming.contains(name)
+                || RowsWithoutReference().contains(CSchemaDefinition::PlainName(table.name), Qt::CaseInsensitive))
                 rank = ELockRank::OwnersRow;
             else if (named.contains(name))
                 rank = ELockRank::Owner;

@@ -26,8 +26,10 @@ const QString kLevelTable = QStringLiteral("[SchemaLevel]");
 int TableCount(CDatabase& db)
 {
     if (db.Dialect().Backend() == SqlBackend::PostgreSQL)
-        return db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema()")).toInt();
-    return db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).toInt();
+        return db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema()"))
+            .toInt();
+    return db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"))
+        .toInt();
 }
 
 // Where the refusal says the database is: its file, or the server database's name.
@@ -51,7 +53,8 @@ void Run(CDatabase& db, const QString& area, const QString& statement)
 void WriteLevel(CDatabase& db, int level)
 {
     if (!db.TableExists(kLevelTable)) {
-        Run(db, QStringLiteral("schema"), CSchemaRunner::WithRowId(db.Dialect(), QStringLiteral("CREATE TABLE [SchemaLevel] ([Level] LONG NOT NULL)")));
+        Run(db, QStringLiteral("schema"),
+            CSchemaRunner::WithRowId(db.Dialect(), QStringLiteral("CREATE TABLE [SchemaLevel] ([Level] LONG NOT NULL)")));
         db.ExecuteSQL(QStringLiteral("INSERT INTO [SchemaLevel] ([Level]) VALUES (?)"), {level});
         return;
     }
@@ -474,12 +477,14 @@ void MarkEveryNumberHeld(CTransaction& transaction)
             QStringLiteral("SELECT MAX([m]) FROM (%1) AS [held]").arg(highest.join(QStringLiteral(" UNION ALL "))));
         if (mark.isNull() || !mark.isValid())
             continue;
-        const QVariant stored = db.ScalarQuery(QStringLiteral("SELECT [Highest] FROM [IdMark] WHERE [KeyName] = ?"), {key.MarkName()});
+        const QVariant stored =
+            db.ScalarQuery(QStringLiteral("SELECT [Highest] FROM [IdMark] WHERE [KeyName] = ?"), {key.MarkName()});
         if (!stored.isValid() || stored.isNull())
             db.ExecuteSQL(QStringLiteral("INSERT INTO [IdMark] ([KeyName], [Highest]) VALUES (?, ?)"),
                           {key.MarkName(), mark.toLongLong()});
         else if (stored.toLongLong() < mark.toLongLong())
-            db.ExecuteSQL(QStringLiteral("UPDATE [IdMark] SET [Highest] = ? WHERE [KeyName] = ?"), {mark.toLongLong(), key.MarkName()});
+            db.ExecuteSQL(QStringLiteral("UPDATE [IdMark] SET [Highest] = ? WHERE [KeyName] = ?"),
+                          {mark.toLongLong(), key.MarkName()});
     }
     InstallNumberMarks(db);
 }
@@ -746,7 +751,8 @@ const std::vector<UntiedHolder>& UntiedHolders()
 // under his own key.
 bool IsRewrittenNumberKey(const QString& table)
 {
-    static const QStringList tables = {QStringLiteral("PIEmployee"), QStringLiteral("PIEmployee2"), QStringLiteral("PIE-PayHist"), QStringLiteral("PIE-Jobs")};
+    static const QStringList tables = {QStringLiteral("PIEmployee"), QStringLiteral("PIEmployee2"), QStringLiteral("PIE-PayHist"),
+                                       QStringLiteral("PIE-Jobs")};
     return tables.contains(table, Qt::CaseInsensitive);
 }
 
@@ -801,12 +807,14 @@ void InstallNumberMark(CDatabase& db, const SchemaNumberKey& key, const SchemaCo
         const QString arguments = QStringLiteral("'%1', '%2'").arg(name, holder.column.toLower());
         if (made.contains(QStringLiteral("%1.kestro mark %2 added").arg(holder.table.toLower(), holder.column.toLower())))
             return;
-        RunAsWritten(db, QStringLiteral("CREATE TRIGGER \"kestro mark %1 added\" AFTER INSERT ON %2 REFERENCING NEW TABLE AS given "
-                                        "FOR EACH STATEMENT EXECUTE FUNCTION kestro_mark_given(%3)")
-                             .arg(holder.column.toLower(), table, arguments));
-        RunAsWritten(db, QStringLiteral("CREATE TRIGGER \"kestro mark %1 changed\" AFTER UPDATE OF %3 ON %2 FOR EACH ROW "
-                                        "WHEN (NEW.%3 IS DISTINCT FROM OLD.%3) EXECUTE FUNCTION kestro_mark_given(%4)")
-                             .arg(holder.column.toLower(), table, column, arguments));
+        RunAsWritten(db,
+                     QStringLiteral("CREATE TRIGGER \"kestro mark %1 added\" AFTER INSERT ON %2 REFERENCING NEW TABLE AS given "
+                                    "FOR EACH STATEMENT EXECUTE FUNCTION kestro_mark_given(%3)")
+                         .arg(holder.column.toLower(), table, arguments));
+        RunAsWritten(db,
+                     QStringLiteral("CREATE TRIGGER \"kestro mark %1 changed\" AFTER UPDATE OF %3 ON %2 FOR EACH ROW "
+                                    "WHEN (NEW.%3 IS DISTINCT FROM OLD.%3) EXECUTE FUNCTION kestro_mark_given(%4)")
+                         .arg(holder.column.toLower(), table, column, arguments));
         return;
     }
     // SQLite changes a row in place: a raise a row costs one write of the mark's row.
@@ -817,11 +825,13 @@ void InstallNumberMark(CDatabase& db, const SchemaNumberKey& key, const SchemaCo
                        "UPDATE \"IdMark\" SET \"Highest\" = %1 WHERE \"KeyName\" = '%2' AND \"Highest\" < %1; END")
             .arg(column, name);
     const QString trigger = QStringLiteral("kestro mark %1 in [%2].[%3]").arg(name, holder.table, holder.column);
-    RunAsWritten(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 %3")
-                         .arg(SqliteIdentifier(trigger + QStringLiteral(" added")), SqliteIdentifier(holder.table), body));
-    RunAsWritten(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON %3 %4")
-                         .arg(SqliteIdentifier(trigger + QStringLiteral(" changed")), SqliteIdentifier(holder.column),
-                              SqliteIdentifier(holder.table), body));
+    RunAsWritten(db,
+                 QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 %3")
+                     .arg(SqliteIdentifier(trigger + QStringLiteral(" added")), SqliteIdentifier(holder.table), body));
+    RunAsWritten(db,
+                 QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON %3 %4")
+                     .arg(SqliteIdentifier(trigger + QStringLiteral(" changed")), SqliteIdentifier(holder.column),
+                          SqliteIdentifier(holder.table), body));
 }
 
 } // namespace
@@ -861,8 +871,8 @@ const std::vector<SchemaNumberKey>& KestroNumberKeys()
                             const SchemaColumnName parent{tie.parent, tie.parentColumns.value(i)};
                             if (std::any_of(holders.begin(), holders.end(),
                                             [&parent](const SchemaColumnName& held) { return SameColumn(held, parent); }))
-                                grown = add({child.name, child.Column(tie.columns[i]) ? child.Column(tie.columns[i])->name
-                                                                                   : tie.columns[i]})
+                                grown = add({child.name,
+                                             child.Column(tie.columns[i]) ? child.Column(tie.columns[i])->name : tie.columns[i]})
                                     || grown;
                         }
             }
@@ -890,27 +900,29 @@ void InstallNumberMarks(CDatabase& db)
         // The rows a statement added (a transition table) or the row changed: the highest number
         // among them, and the mark raised to it under the key's lock (the allocator's own: it is
         // taken before the mark's row is, as the allocator takes them).
-        RunAsWritten(db, QStringLiteral(
-                             "CREATE OR REPLACE FUNCTION kestro_mark_given() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
-                             "DECLARE\n"
-                             "    mark idmark.keyname%TYPE := TG_ARGV[0];\n"
-                             "    raised bigint;\n"
-                             "BEGIN\n"
-                             "    IF TG_LEVEL = 'ROW' THEN\n"
-                             "        raised := (to_jsonb(NEW) ->> TG_ARGV[1])::bigint;\n"
-                             "    ELSE\n"
-                             "        EXECUTE format('SELECT MAX(%I) FROM given', TG_ARGV[1]) INTO raised;\n"
-                             "    END IF;\n"
-                             "    IF raised IS NULL OR EXISTS (SELECT 1 FROM idmark WHERE keyname = mark AND highest >= raised) THEN\n"
-                             "        RETURN NULL;\n"
-                             "    END IF;\n"
-                             "    PERFORM pg_advisory_xact_lock(hashtext(current_schema()::text || 'kestro next number ' || "
-                             "TG_ARGV[0]));\n"
-                             "    INSERT INTO idmark (keyname, highest) VALUES (mark, raised) ON CONFLICT (keyname) DO UPDATE\n"
-                             "        SET highest = excluded.highest WHERE idmark.highest < excluded.highest;\n"
-                             "    RETURN NULL;\n"
-                             "END\n"
-                             "$body$"));
+        RunAsWritten(
+            db,
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION kestro_mark_given() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
+                "DECLARE\n"
+                "    mark idmark.keyname%TYPE := TG_ARGV[0];\n"
+                "    raised bigint;\n"
+                "BEGIN\n"
+                "    IF TG_LEVEL = 'ROW' THEN\n"
+                "        raised := (to_jsonb(NEW) ->> TG_ARGV[1])::bigint;\n"
+                "    ELSE\n"
+                "        EXECUTE format('SELECT MAX(%I) FROM given', TG_ARGV[1]) INTO raised;\n"
+                "    END IF;\n"
+                "    IF raised IS NULL OR EXISTS (SELECT 1 FROM idmark WHERE keyname = mark AND highest >= raised) THEN\n"
+                "        RETURN NULL;\n"
+                "    END IF;\n"
+                "    PERFORM pg_advisory_xact_lock(hashtext(current_schema()::text || 'kestro next number ' || "
+                "TG_ARGV[0]));\n"
+                "    INSERT INTO idmark (keyname, highest) VALUES (mark, raised) ON CONFLICT (keyname) DO UPDATE\n"
+                "        SET highest = excluded.highest WHERE idmark.highest < excluded.highest;\n"
+                "    RETURN NULL;\n"
+                "END\n"
+                "$body$"));
     }
     const QSet<QString> made = PgTriggersMade(db, QStringLiteral("kestro mark %"));
     for (const SchemaNumberKey& key : KestroNumberKeys()) {
@@ -1013,11 +1025,13 @@ void RefuseNumbersGiven(CDatabase& db)
                                   .arg(column, key.MarkName(), table);
         const QString refuse = QStringLiteral("BEGIN SELECT RAISE(ABORT, '%1'); END").arg(kNumberGivenBeforeSentence);
         const QString trigger = QStringLiteral("kestro given %1 refused").arg(key.MarkName());
-        RunAsWritten(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON %2 WHEN %3 %4")
-                             .arg(SqliteIdentifier(trigger + QStringLiteral(" added")), table, noted, refuse));
-        RunAsWritten(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE UPDATE OF %2 ON %3 WHEN NEW.%2 IS NOT OLD.%2 AND "
-                                        "%4 %5")
-                             .arg(SqliteIdentifier(trigger + QStringLiteral(" changed")), column, table, noted, refuse));
+        RunAsWritten(db,
+                     QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON %2 WHEN %3 %4")
+                         .arg(SqliteIdentifier(trigger + QStringLiteral(" added")), table, noted, refuse));
+        RunAsWritten(db,
+                     QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE UPDATE OF %2 ON %3 WHEN NEW.%2 IS NOT OLD.%2 AND "
+                                    "%4 %5")
+                         .arg(SqliteIdentifier(trigger + QStringLiteral(" changed")), column, table, noted, refuse));
     }
 }
 
@@ -1063,7 +1077,8 @@ QStringList TablesNamingKey(CDatabase& db, const QString& parent, const QVariant
             QStringList match;
             for (const QString& column : tie.columns)
                 match << QStringLiteral("[%1] = ?").arg(column);
-            if (db.HasRow(QStringLiteral("SELECT 1 FROM [%1] WHERE %2").arg(child.name, match.join(QStringLiteral(" AND "))), values)
+            if (db.HasRow(QStringLiteral("SELECT 1 FROM [%1] WHERE %2").arg(child.name, match.join(QStringLiteral(" AND "))),
+                          values)
                 && !tables.contains(child.name))
                 tables << child.name;
         }

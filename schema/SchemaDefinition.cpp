@@ -257,8 +257,8 @@ QList<SchemaFile> CSchemaDefinition::WithCopiesWritten(const QList<SchemaFile>& 
                 if (table == made.cend())
                     throw CDBException(
                         QStringLiteral("%1: a copy of a table the schema has not made: %2").arg(file.area, statement));
-                statement = QStringLiteral("CREATE TABLE [%1]").arg(m.captured(1))
-                    + table->mid(createTable.match(*table).capturedEnd(0));
+                statement =
+                    QStringLiteral("CREATE TABLE [%1]").arg(m.captured(1)) + table->mid(createTable.match(*table).capturedEnd(0));
                 copied = true;
             }
             const QRegularExpressionMatch created = createTable.match(statement);

@@ -1,8 +1,8 @@
 #include "DeptLoc.h"
 
+#include "framework/DateText.h"
 #include "session/CodeColumnSet.h"
 #include "session/ProfileSet.h"
-#include "framework/DateText.h"
 #include "session/SessionLogging.h"
 
 namespace {
@@ -16,7 +16,9 @@ QString Code(const QString& value)
 
 // ---- CDeptLoc ----------------------------------------------------------------------
 
-CDeptLoc::CDeptLoc(CDatabase* connection) : CBaseSet(connection) {}
+CDeptLoc::CDeptLoc(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CDeptLoc::DoFieldExchange(CFieldExchange* pFX)
 {

@@ -1,6 +1,8 @@
 #include "NotesProfile.h"
 
-CNotesProfile::CNotesProfile(CDatabase* connection) : CBaseSet(connection) {}
+CNotesProfile::CNotesProfile(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CNotesProfile::DoFieldExchange(CFieldExchange* pFX)
 {

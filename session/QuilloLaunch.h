@@ -96,8 +96,5 @@ public:
     }
 
     // The stored form of a moment: UTC text that orders as the moments do.
-    static QString Stamp(const QDateTime& moment)
-    {
-        return moment.toUTC().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    }
+    static QString Stamp(const QDateTime& moment) { return moment.toUTC().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
 };

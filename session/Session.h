@@ -15,7 +15,7 @@ inline constexpr int kNewEmployeeSecLevel = 0;
 // add " AND " and the condition to their WHERE clause when it is not empty, and append the
 // values to their own.
 struct CAccessFilter {
-    QString sql;          // empty for ADMIN without a profile: no condition at all
+    QString sql; // empty for ADMIN without a profile: no condition at all
     QVariantList params;
     bool readable = false; // false: nobody signed on, or access unreadable; sql lets no one through
 };

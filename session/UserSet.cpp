@@ -14,7 +14,9 @@
 #include <latch>
 #include <optional>
 
-CUserSet::CUserSet(CDatabase* connection) : CBaseSet(connection) {}
+CUserSet::CUserSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CUserSet::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -85,8 +87,8 @@ CUserSet::LoginCheck CUserSet::CheckSignOn(const QString& userId, const QString&
             // Through the connection's own client library, in one round trip to a server: the
             // check waits for it. Closed before the check: no statement stays open meanwhile.
             CStatementReader reader(*CAppDatabase::Get(false),
-                                    QStringLiteral("SELECT [Password], [UserName] FROM [Users] WHERE [Initials] = ?"),
-                                    {userId}, ResultSize::Small);
+                                    QStringLiteral("SELECT [Password], [UserName] FROM [Users] WHERE [Initials] = ?"), {userId},
+                                    ResultSize::Small);
             known = reader->Next();
             if (known) {
                 reader->Text(0, storedHash);
@@ -153,8 +155,9 @@ bool CUserSet::IsAdminPasswordUnset()
     if (!db->IsOpen())
         return false;
     try {
-        if (db->ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [Users] WHERE [Initials] = ? AND ([Password] IS NULL OR [Password] = '')"),
-                            {kAdminUser})
+        if (db->ScalarQuery(
+                  QStringLiteral("SELECT COUNT(*) FROM [Users] WHERE [Initials] = ? AND ([Password] IS NULL OR [Password] = '')"),
+                  {kAdminUser})
                 .toInt()
             > 0)
             return true;

@@ -61,12 +61,12 @@ inline bool IsAdminUser(const QString& initials)
 
 // One save of the user dialog, as the rule sees it.
 struct CUserMaintenanceCase {
-    QString maintainer;       // the signed-on user
-    int maintainerLevel = 0;  // their security level
+    QString maintainer;      // the signed-on user
+    int maintainerLevel = 0; // their security level
     bool adding = false;
-    QString originalUserId;   // the row's initials before the save (empty when adding)
-    QString userId;           // the user ID being saved
-    int securityLevel = 0;    // the level being saved (not saved for ADMIN)
+    QString originalUserId; // the row's initials before the save (empty when adding)
+    QString userId;         // the user ID being saved
+    int securityLevel = 0;  // the level being saved (not saved for ADMIN)
 };
 
 // Why a save is refused, and the control the message belongs to; an empty message allows it.

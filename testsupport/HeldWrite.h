@@ -47,8 +47,9 @@ public:
                 while (!done && std::chrono::steady_clock::now() < until) {
                     // Waits on this write alone: other test programs share the server, and
                     // their own waits say nothing of this one.
-                    if (db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_stat_activity WHERE pid <> pg_backend_pid() "
-                                                      "AND pg_backend_pid() = ANY(pg_catalog.pg_blocking_pids(pid))"))
+                    if (db.ScalarQuery(
+                              QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_stat_activity WHERE pid <> pg_backend_pid() "
+                                             "AND pg_backend_pid() = ANY(pg_catalog.pg_blocking_pids(pid))"))
                             .toLongLong()
                         > 0) {
                         waited = true;

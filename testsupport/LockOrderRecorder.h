@@ -83,11 +83,11 @@ private:
     struct Order {
         QStringList taken;
         QStringList outOfOrder;
-        QSet<QString> owners;     // "table#key" held; "table#*" when every owner of the table is
-        QSet<QString> everyOwner; // tables of which every owner is held
-        QSet<QString> rowsOf;     // owners ("table#key") whose rows are held
-        bool rowsOfEvery = false; // rows that cannot be told whose are held
-        QSet<QString> listed;     // owners held when a shared list was taken
+        QSet<QString> owners;             // "table#key" held; "table#*" when every owner of the table is
+        QSet<QString> everyOwner;         // tables of which every owner is held
+        QSet<QString> rowsOf;             // owners ("table#key") whose rows are held
+        bool rowsOfEvery = false;         // rows that cannot be told whose are held
+        QSet<QString> listed;             // owners held when a shared list was taken
         QHash<QString, QVariant> highest; // of each owners' table, the highest key held
 
         // An owner of `table`, `ids` named (empty: every one).

@@ -27,8 +27,9 @@ QAtomicInt g_counter;
 
 QString SqliteOdbcDriver()
 {
-    for (const char* path : {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so",
-                             "/usr/lib/odbc/libsqlite3odbc.so", "/usr/local/lib/libsqlite3odbc.so"}) {
+    for (const char* path :
+         {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so",
+          "/usr/lib/odbc/libsqlite3odbc.so", "/usr/local/lib/libsqlite3odbc.so"}) {
         if (QFile::exists(QString::fromLatin1(path)))
             return QString::fromLatin1(path);
     }
@@ -775,8 +776,8 @@ void DatabaseTest::AddProfile(const QString& code, const QString& description, c
     ASSERT_TRUE(set.SafeUpdate());
 }
 
-void DatabaseTest::AddUser(const QString& initials, const QString& name, const QString& password, const QString& profile, int level,
-                           const std::vector<CAccessRow>& rows)
+void DatabaseTest::AddUser(const QString& initials, const QString& name, const QString& password, const QString& profile,
+                           int level, const std::vector<CAccessRow>& rows)
 {
     Db().ExecuteSQL(
         QStringLiteral("INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES (?, ?, ?, ?, ?)"),
@@ -804,11 +805,11 @@ OwnerChecksOff::OwnerChecksOff(CDatabase& db) : m_db(db)
 {
     // PostgreSQL checks a foreign key by triggers, which a replica's session does not fire.
     m_db.ExecuteSQL(m_db.Dialect().Backend() == SqlBackend::PostgreSQL ? QStringLiteral("SET session_replication_role = replica")
-                                                                     : QStringLiteral("PRAGMA foreign_keys = OFF"));
+                                                                       : QStringLiteral("PRAGMA foreign_keys = OFF"));
 }
 
 OwnerChecksOff::~OwnerChecksOff()
 {
     m_db.ExecuteSQL(m_db.Dialect().Backend() == SqlBackend::PostgreSQL ? QStringLiteral("RESET session_replication_role")
-                                                                     : QStringLiteral("PRAGMA foreign_keys = ON"));
+                                                                       : QStringLiteral("PRAGMA foreign_keys = ON"));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "framework/CommonTexts.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
-#include "framework/CommonTexts.h"
 #include "session/DeptLoc.h"
 
 #include <gtest/gtest.h>
@@ -166,5 +166,4 @@ protected:
     std::unique_ptr<TestDatabase> m_db;
 };
 
-#define KESTRO_ALL_BACKENDS(Suite) \
-    INSTANTIATE_TEST_SUITE_P(Backends, Suite, testing::ValuesIn(AllBackends()), BackendName)
+#define KESTRO_ALL_BACKENDS(Suite) INSTANTIATE_TEST_SUITE_P(Backends, Suite, testing::ValuesIn(AllBackends()), BackendName)

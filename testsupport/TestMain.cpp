@@ -19,16 +19,16 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", (home.path() + QStringLiteral("/run")).toLocal8Bit());
     QDir().mkpath(home.path() + QStringLiteral("/run"));
-    QFile::setPermissions(home.path() + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(home.path() + QStringLiteral("/run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     CApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     TestDatabase::PrepareOdbc(home.path());
     // A message box no test expected fails that test instead of waiting for a click.
-    CModalDriver::SetUnexpected([](CDialog& dialog) {
-        ADD_FAILURE() << "Unexpected dialog: " << dialog.windowTitle().toStdString();
-    });
+    CModalDriver::SetUnexpected(
+        [](CDialog& dialog) { ADD_FAILURE() << "Unexpected dialog: " << dialog.windowTitle().toStdString(); });
     SetMessageResponder([](const QString& text, unsigned) -> int {
         ADD_FAILURE() << "Unexpected message box: " << text.toStdString();
         return IDOK;

@@ -39,39 +39,49 @@ CRepActionDiaryForm::CRepActionDiaryForm(unsigned formId, const QString& title, 
     : CReportView({.formId = formId, .title = title, .exportButton = false}, parent), m_bDelegates(delegates)
 {
     const QString diary = delegates ? u"delegate"_s : u"course"_s;
-    AddForm({{GroupControl(u"Select Range:"_s),
-              {IDC_UP_TO, ControlKind::Radio, u"&Show All Actions Up To:"_s, ControlOptions{.group = true}},
-              {IDC_UP_TO_DATE, ControlKind::Custom, QString(), {},
-               [](QWidget* p) {
-                   auto* edit = new CMaskEdit(p);
-                   edit->SetMask(u"##/##/####"_s);
-                   edit->setMaxLength(10);
-                   edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(u"00/00/00000"_s) + 16);
-                   return edit;
-               }},
-              {IDC_UP_TO_CALENDAR, ControlKind::Custom, QString(), {},
-               [](QWidget* p) {
-                   auto* button = new QPushButton(u"..."_s, p);
-                   button->setFixedWidth(button->fontMetrics().horizontalAdvance(u"..."_s) + 24);
-                   return button;
-               }},
-              {IDC_FOR_DAYS, ControlKind::Radio, u"Show &All Actions For:"_s},
-              {IDC_DAYS, ControlKind::Custom, QString(), {},
-               [](QWidget* p) {
-                   // The days and their up-down arrows in one box: digits only, 0 to 365,
-                   // one step past either end wrapping round to the other.
-                   auto* box = new QSpinBox(p);
-                   box->setRange(0, 365);
-                   box->setWrapping(true);
-                   box->setAlignment(Qt::AlignRight);
-                   return box;
-               }},
-              {-1, ControlKind::Static, u"Day(s)"_s}},
-             {GroupControl(QString()),
-              {-1, ControlKind::Static,
-               u"You can show the "_s + diary + u" action diary either up to a given date or for a number of days in the future."_s},
-              {-1, ControlKind::Static, u"Please select one of the two options above."_s}},
-             {{IDC_SHOW, ControlKind::DefButton, u"Sh&ow"_s}}});
+    AddForm(
+        {{GroupControl(u"Select Range:"_s),
+          {IDC_UP_TO, ControlKind::Radio, u"&Show All Actions Up To:"_s, ControlOptions{.group = true}},
+          {IDC_UP_TO_DATE,
+           ControlKind::Custom,
+           QString(),
+           {},
+           [](QWidget* p) {
+               auto* edit = new CMaskEdit(p);
+               edit->SetMask(u"##/##/####"_s);
+               edit->setMaxLength(10);
+               edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(u"00/00/00000"_s) + 16);
+               return edit;
+           }},
+          {IDC_UP_TO_CALENDAR,
+           ControlKind::Custom,
+           QString(),
+           {},
+           [](QWidget* p) {
+               auto* button = new QPushButton(u"..."_s, p);
+               button->setFixedWidth(button->fontMetrics().horizontalAdvance(u"..."_s) + 24);
+               return button;
+           }},
+          {IDC_FOR_DAYS, ControlKind::Radio, u"Show &All Actions For:"_s},
+          {IDC_DAYS,
+           ControlKind::Custom,
+           QString(),
+           {},
+           [](QWidget* p) {
+               // The days and their up-down arrows in one box: digits only, 0 to 365,
+               // one step past either end wrapping round to the other.
+               auto* box = new QSpinBox(p);
+               box->setRange(0, 365);
+               box->setWrapping(true);
+               box->setAlignment(Qt::AlignRight);
+               return box;
+           }},
+          {-1, ControlKind::Static, u"Day(s)"_s}},
+         {GroupControl(QString()),
+          {-1, ControlKind::Static,
+           u"You can show the "_s + diary + u" action diary either up to a given date or for a number of days in the future."_s},
+          {-1, ControlKind::Static, u"Please select one of the two options above."_s}},
+         {{IDC_SHOW, ControlKind::DefButton, u"Sh&ow"_s}}});
     PutBesideOption(this, GetDlgItem(IDC_UP_TO), GetDlgItem(IDC_UP_TO_DATE), GetDlgItem(IDC_UP_TO_CALENDAR));
     QWidget* days = GetDlgItem(IDC_DAYS);
     QWidget* daysLabel = nullptr;
@@ -220,7 +230,9 @@ void ActionDiaryWrite(CReportTable& table, const QString& head, const Rows& rows
 
 // ---- the course action diary ------------------------------------------------------------
 
-CRepCourseActionDiary::CRepCourseActionDiary(QWidget* parent) : CRepActionDiaryForm(IDD, u"Course Action Diary"_s, false, parent) {}
+CRepCourseActionDiary::CRepCourseActionDiary(QWidget* parent) : CRepActionDiaryForm(IDD, u"Course Action Diary"_s, false, parent)
+{
+}
 
 void CRepCourseActionDiary::OpenDiary(const QString& date)
 {
@@ -234,7 +246,7 @@ void CRepCourseActionDiary::WriteReport(CReportTable& table)
         ReportCell::Captions({{u"Action Date"_s, 21}, {u"Course Code"_s, 28}, {u"Description"_s, 47}, {u"Action"_s, 52}}));
     ActionDiaryWrite(table, head, CourseActionDiaryRows(DiaryDate()), [](const CActionDiaryRow& r) {
         return ReportDateEcho(r.actionDate) + u'|' + ActionDiaryCell(r.courseCode) + u'|' + ActionDiaryCell(r.description) + u'|'
-               + ActionDiaryCell(r.action) + u'|';
+            + ActionDiaryCell(r.action) + u'|';
     });
 }
 
@@ -257,8 +269,9 @@ void CRepDelegateActionDiary::WriteReport(CReportTable& table)
         {{u"Action Date"_s, 21}, {u"Employee ID"_s, 11}, {u"Employee Name"_s, 26}, {u"Action"_s, 52}, {u"Course Code"_s, 28}}));
     // The rows name employees: only those the user may see are read.
     ActionDiaryWrite(table, head, DelegateActionDiaryRows(DiaryDate()), [](const CActionDiaryRow& r) {
-        return ReportDateEcho(r.actionDate) + u'|' + QString::number(r.employeeId) + u'|' + ActionDiaryCell(r.surname + u", "_s + r.firstname)
-               + u'|' + ActionDiaryCell(r.action) + u'|' + ActionDiaryCell(r.courseCode) + u'|';
+        return ReportDateEcho(r.actionDate) + u'|' + QString::number(r.employeeId) + u'|'
+            + ActionDiaryCell(r.surname + u", "_s + r.firstname) + u'|' + ActionDiaryCell(r.action) + u'|'
+            + ActionDiaryCell(r.courseCode) + u'|';
     });
 }
 

@@ -39,7 +39,7 @@ bool CourseActionOnCourse(long courseId, const QString& action)
     return CBaseSet::OpenSet(u"[DiariedCourse_CourseAction] WHERE [DiariedCourse_CourseAction].[DiariedCourseID] = ? AND "
                              "[DiariedCourse_CourseAction].[CourseAction] = ?"_s,
                              &set, CRecordset::snapshot, CRecordset::readOnly)
-           && !set.IsEOF();
+        && !set.IsEOF();
 }
 
 } // namespace
@@ -53,7 +53,10 @@ CCourseActionMainPage::CCourseActionMainPage(QWidget* parent) : CMaintPage(u"Mai
         CourseActionDateEdit(IDC_ACTION_DATE),
         {IDC_ACTION_DATE_PICK, ControlKind::Button, u"..."_s},
         {-1, ControlKind::Static, u"A&ction:"_s},
-        {IDC_ACTION, ControlKind::Custom, QString(), {},
+        {IDC_ACTION,
+         ControlKind::Custom,
+         QString(),
+         {},
          [](QWidget* parent) {
              auto* combo = new CLookupCombo(parent);
              combo->SetSorted(true);
@@ -134,8 +137,8 @@ bool CCourseActionMainPage::TransferRecord(bool bSave, CRecordset* set)
         m_closed = action->m_Closed;
         m_dateClosed = action->m_DateClosed;
         // An action no longer in use still shows as the action's own.
-        if (auto* combo = Item<QComboBox>(IDC_ACTION); combo && !m_action.isEmpty()
-                                                          && combo->findText(m_action, Qt::MatchFixedString) < 0)
+        if (auto* combo = Item<QComboBox>(IDC_ACTION);
+            combo && !m_action.isEmpty() && combo->findText(m_action, Qt::MatchFixedString) < 0)
             CLookupCombo::AddString(combo, m_action);
         return UpdateData(false);
     }
@@ -252,7 +255,10 @@ bool CDiariedCourseActionMaintSheet::EditAction(CRecordset* set, long courseId)
 CCourseActionsPage::CCourseActionsPage(QWidget* parent) : CCoursePage(u"Actions"_s, parent)
 {
     AddControls({
-        {IDC_LIST, ControlKind::Custom, QString(), {},
+        {IDC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
@@ -324,7 +330,8 @@ void CCourseActionsPage::OnUpdate()
     if (!m_pDocument)
         return;
     const long courseId = m_pDocument->m_nCourseId;
-    EditRecord(&m_set, m_pList, [courseId](CRecordset* set) { return CDiariedCourseActionMaintSheet::EditAction(set, courseId); });
+    EditRecord(&m_set, m_pList,
+               [courseId](CRecordset* set) { return CDiariedCourseActionMaintSheet::EditAction(set, courseId); });
 }
 
 void CCourseActionsPage::OnDelete()

@@ -7,7 +7,8 @@ class CListCtrlEX;
 inline const QString kCourseActionCancelledMessage = QStringLiteral("Cannot add new action to a cancelled course.");
 inline const QString kCourseActionAgainQuestion =
     QStringLiteral("This action has already been added for this course. Do you wish to add it again?");
-inline const QString kCourseActionDeleteQuestion = QStringLiteral("Do you want to permanently remove this action from the course?");
+inline const QString kCourseActionDeleteQuestion =
+    QStringLiteral("Do you want to permanently remove this action from the course?");
 
 // The action sheet's "Main": the action, its date, and whether and when it was closed.
 class CCourseActionMainPage : public CMaintPage {

@@ -21,7 +21,8 @@ CCompletedCoursesDlg::CCompletedCoursesDlg(QList<CFinishedCourse> courses, QWidg
 {
     setWindowTitle(u"Completed Courses"_s);
     AddControls({
-        {IDC_COMPLETED_TEXT1, ControlKind::Static, u"According to their end dates, the following training courses are now finished."_s},
+        {IDC_COMPLETED_TEXT1, ControlKind::Static,
+         u"According to their end dates, the following training courses are now finished."_s},
         {IDC_COMPLETED_TEXT2, ControlKind::Static,
          u"To exclude individual courses from this process, uncheck their lines in the list below."_s},
         {IDC_COMPLETED_TEXT3, ControlKind::Static,

@@ -17,7 +17,10 @@ using namespace Qt::StringLiterals;
 CCourseDelegatesPage::CCourseDelegatesPage(QWidget* parent) : CCoursePage(u"Delegates"_s, parent)
 {
     AddControls({
-        {IDC_LIST, ControlKind::Custom, QString(), {},
+        {IDC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;

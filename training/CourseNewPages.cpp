@@ -58,8 +58,9 @@ bool NewCourseCatalogueHas(const QString& column, const QString& value)
 {
     CStandardCourseSet set;
     set.m_params = {value};
-    return CBaseSet::OpenSet(u"[ValidStandardCourse] WHERE %1 = ?"_s.arg(column), &set, CRecordset::snapshot, CRecordset::readOnly)
-           && !set.IsEOF();
+    return CBaseSet::OpenSet(u"[ValidStandardCourse] WHERE %1 = ?"_s.arg(column), &set, CRecordset::snapshot,
+                             CRecordset::readOnly)
+        && !set.IsEOF();
 }
 
 [[noreturn]] void NewCourseRefuse(CDataExchange* pDX, int id, const QString& message, unsigned type = MB_OK)
@@ -237,9 +238,9 @@ void CNewCourseInitialPage::DoDataExchange(CDataExchange* pDX)
         m_standardCode = NewCourseCutRight(m_standardCode);
         CStandardCourseSet set;
         set.m_params = {m_standardCode};
-        const bool found = CBaseSet::OpenSet(u"[ValidStandardCourse] WHERE [CourseCode] = ?"_s, &set, CRecordset::snapshot,
-                                             CRecordset::readOnly)
-                           && !set.IsEOF();
+        const bool found =
+            CBaseSet::OpenSet(u"[ValidStandardCourse] WHERE [CourseCode] = ?"_s, &set, CRecordset::snapshot, CRecordset::readOnly)
+            && !set.IsEOF();
         if (found && m_bChoiceChanged && m_pSecondPage) {
             // The run starts from the catalogue's values.
             m_pSecondPage->m_internal = set.m_Internal;
@@ -277,12 +278,14 @@ bool CNewCourseInitialPage::CheckNonStandard(CDataExchange* pDX)
     const NewCourseDiaried byCode = NewCourseFirstDiaried(u"[CourseCode]"_s, m_code);
     bool ask = false;
     if (byCode.found && byCode.type == kCourseTypeConference)
-        NewCourseRefuse(pDX, IDC_CODE, u"This course code has already been assigned to a conference.  It may not be used again."_s);
+        NewCourseRefuse(pDX, IDC_CODE,
+                        u"This course code has already been assigned to a conference.  It may not be used again."_s);
     if (byCode.found && byCode.description != m_description) {
         pDX->PrepareEditCtrl(IDC_CODE);
-        if (AfxMessageBox(u"This course code has already been used with an ad hoc course, but with a different description, '%1'.\n"
-                          "If you continue to add with this code, the description must be changed to match."_s.arg(byCode.description),
-                          MB_OKCANCEL)
+        if (AfxMessageBox(
+                u"This course code has already been used with an ad hoc course, but with a different description, '%1'.\n"
+                "If you continue to add with this code, the description must be changed to match."_s.arg(byCode.description),
+                MB_OKCANCEL)
             != IDOK)
             pDX->Fail();
         m_description = byCode.description;
@@ -297,10 +300,11 @@ bool CNewCourseInitialPage::CheckNonStandard(CDataExchange* pDX)
                             u"This description has already been assigned to a conference.  It may not be used again."_s);
         if (byDescription.code != m_code) {
             pDX->PrepareEditCtrl(IDC_DESCRIPTION);
-            if (AfxMessageBox(u"This description has already been used with an ad hoc course, but with a different course code, "
-                              "'%1'.\nIf you continue to add with this description, the course code must be changed to match."_s.arg(
-                                  byDescription.code),
-                              MB_OKCANCEL)
+            if (AfxMessageBox(
+                    u"This description has already been used with an ad hoc course, but with a different course code, "
+                    "'%1'.\nIf you continue to add with this description, the course code must be changed to match."_s.arg(
+                        byDescription.code),
+                    MB_OKCANCEL)
                 != IDOK)
                 pDX->Fail();
             m_code = byDescription.code;
@@ -310,9 +314,10 @@ bool CNewCourseInitialPage::CheckNonStandard(CDataExchange* pDX)
     }
     if (ask) {
         pDX->PrepareEditCtrl(IDC_CODE);
-        if (AfxMessageBox(u"This course matches the code of a previous ad hoc course.  Thus, if entered, a place on this course will "
-                          "fulfil any training need associated with that course.  Do you wish to continue?"_s,
-                          MB_YESNO | MB_ICONQUESTION)
+        if (AfxMessageBox(
+                u"This course matches the code of a previous ad hoc course.  Thus, if entered, a place on this course will "
+                "fulfil any training need associated with that course.  Do you wish to continue?"_s,
+                MB_YESNO | MB_ICONQUESTION)
             != IDYES)
             pDX->Fail();
     }
@@ -406,8 +411,8 @@ bool CNewCourseMainPage::OnSetActive()
         return false;
     m_bGoingBack = false;
     // What the first page reset or proposed shows as the page is reached.
-    if (auto* providers = Item<QComboBox>(IDC_PROVIDER); providers && !m_provider.trimmed().isEmpty()
-                                                          && providers->findText(m_provider, Qt::MatchFixedString) < 0)
+    if (auto* providers = Item<QComboBox>(IDC_PROVIDER);
+        providers && !m_provider.trimmed().isEmpty() && providers->findText(m_provider, Qt::MatchFixedString) < 0)
         CLookupCombo::AddString(providers, m_provider);
     UpdateData(false);
     return true;

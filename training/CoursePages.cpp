@@ -228,9 +228,10 @@ void CCourseMainPage::OnReschedule()
                                         "forward the date of these actions by the amount that the course itself has been "
                                         "moved forward?"_s,
                                         MB_YESNO | MB_ICONQUESTION)
-                          == IDYES;
+                == IDYES;
     }
-    const CResult result = RescheduleCourse(CoursePagesDb(), courseId, dlg.m_startDate, dlg.m_endDate, dlg.m_duration, moveActions);
+    const CResult result =
+        RescheduleCourse(CoursePagesDb(), courseId, dlg.m_startDate, dlg.m_endDate, dlg.m_duration, moveActions);
     if (!result) {
         qCWarning(lcTraining).noquote() << "Rescheduling a course failed:" << result.Text();
         // A course cancelled meanwhile is named; any other failure keeps the general text.
@@ -269,9 +270,10 @@ void CCourseMainPage::OnCancelCourse()
         AfxMessageBox(e.m_strError, MB_OK);
     }
     if (costsOrActions
-        && AfxMessageBox(u"The course has costs and/or actions associated with it; these will be deleted.  Do you wish to continue?"_s,
-                         MB_OKCANCEL | MB_ICONQUESTION)
-               != IDOK)
+        && AfxMessageBox(
+               u"The course has costs and/or actions associated with it; these will be deleted.  Do you wish to continue?"_s,
+               MB_OKCANCEL | MB_ICONQUESTION)
+            != IDOK)
         return;
     const CResult result = CancelCourse(CoursePagesDb(), courseId);
     if (!result) {
@@ -481,8 +483,9 @@ void CCourseProviderPage::ShowProvider(const QString& provider)
     bool found = false;
     if (!provider.trimmed().isEmpty()) {
         set.m_params = {provider};
-        found = CBaseSet::OpenSet(u"[ValidTrainingProvider] WHERE [Provider] = ?"_s, &set, CRecordset::snapshot, CRecordset::readOnly)
-                && !set.IsEOF();
+        found =
+            CBaseSet::OpenSet(u"[ValidTrainingProvider] WHERE [Provider] = ?"_s, &set, CRecordset::snapshot, CRecordset::readOnly)
+            && !set.IsEOF();
     }
     const auto text = [found](const QString& value) { return found ? value : QString(); };
     SetDlgItemText(IDC_CONTACT, text(set.m_Contact));

@@ -100,7 +100,14 @@ private:
 // "Enter Details": the new dates and duration of a rescheduled course.
 class CRescheduleCourseDlg : public CDialog {
 public:
-    enum : int { IDD = 372, IDC_START_DATE = 1087, IDC_START_PICK = 1213, IDC_DURATION = 1123, IDC_END_DATE = 1088, IDC_END_PICK = 1214 };
+    enum : int {
+        IDD = 372,
+        IDC_START_DATE = 1087,
+        IDC_START_PICK = 1213,
+        IDC_DURATION = 1123,
+        IDC_END_DATE = 1088,
+        IDC_END_PICK = 1214
+    };
     explicit CRescheduleCourseDlg(QWidget* parent = nullptr);
 
     QString m_startDate; // stored form

@@ -62,7 +62,7 @@ CControlSpec CSheetReportView::SheetControl(const std::vector<CPropertyPage*>& p
 }
 
 CControlSpec CSheetReportView::CurrentCourseSheetControl(CCurrentCourseMainPage& mainPage,
-                                                        const std::vector<CPropertyPage*>& coursePages)
+                                                         const std::vector<CPropertyPage*>& coursePages)
 {
     mainPage.SetMode(PresetCourse());
     mainPage.SetCoursePages(coursePages);
@@ -106,9 +106,8 @@ void CSheetReportView::Refuse(CDataExchange* pDX, CPropertyPage& page, int contr
 }
 
 void CSheetReportView::RefuseCourseCriteria(CDataExchange* pDX, const CCourseDiaryCriteria& criteria,
-                                            CCourseSelectMainPage& mainPage,
-                                            CCourseSelectAdvancedPage& advancedPage, CCourseSelectBookingPage* bookingPage,
-                                            bool serialComma)
+                                            CCourseSelectMainPage& mainPage, CCourseSelectAdvancedPage& advancedPage,
+                                            CCourseSelectBookingPage* bookingPage, bool serialComma)
 {
     // Pages off the sheet (taken away by a current course) are checked all the same.
     const ECourseReportCheck check = CourseReportCheck(criteria, bookingPage != nullptr);

@@ -52,8 +52,7 @@ protected:
     // (the Main page), no type or no status (the Advanced page), and, when the report has a
     // Booking page, no booking level. `serialComma` as CourseReportCheckMessage takes it.
     void RefuseCourseCriteria(CDataExchange* pDX, const CCourseDiaryCriteria& criteria, CCourseSelectMainPage& mainPage,
-                              CCourseSelectAdvancedPage& advancedPage, CCourseSelectBookingPage* bookingPage,
-                              bool serialComma);
+                              CCourseSelectAdvancedPage& advancedPage, CCourseSelectBookingPage* bookingPage, bool serialComma);
     // Opens a window of the report `viewClass` titled by the command `titleCommand`, preset to
     // `courseId` (0: none, as the menu opens it); the preset is the new window's only. False
     // when the window kind is not registered.

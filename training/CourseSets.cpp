@@ -34,7 +34,9 @@ void CCourseCodeSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_Text(pFX, "[Description]", m_Description);
 }
 
-CDiariedCourseSet::CDiariedCourseSet(CDatabase* connection) : CBaseSet(connection) {}
+CDiariedCourseSet::CDiariedCourseSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CDiariedCourseSet::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -104,7 +106,9 @@ bool CDiariedCourseSet::CreateStandardActions(bool& courseNotWritten, CResult* f
     return true;
 }
 
-CDiariedCourseActionSet::CDiariedCourseActionSet(CDatabase* connection, bool join) : CBaseSet(connection), m_bJoin(join) {}
+CDiariedCourseActionSet::CDiariedCourseActionSet(CDatabase* connection, bool join) : CBaseSet(connection), m_bJoin(join)
+{
+}
 
 void CDiariedCourseActionSet::DoFieldExchange(CFieldExchange* pFX)
 {

@@ -280,8 +280,8 @@ bool CCoursePage::OnCommand(int id, int code)
 std::vector<CCoursePage*> CCourseView::CreatePages(bool existingCourse, QWidget* parent)
 {
     if (existingCourse)
-        return {new CCourseMainPage(parent), new CCourseDetailsPage(parent), new CCourseProviderPage(parent),
-                new CCourseDelegatesPage(parent), new CCourseCostsPage(parent), new CCourseActionsPage(parent)};
+        return {new CCourseMainPage(parent),      new CCourseDetailsPage(parent), new CCourseProviderPage(parent),
+                new CCourseDelegatesPage(parent), new CCourseCostsPage(parent),   new CCourseActionsPage(parent)};
     auto* first = new CNewCourseInitialPage(parent);
     auto* second = new CNewCourseMainPage(parent);
     first->SetSecondPage(second);

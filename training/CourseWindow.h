@@ -121,7 +121,8 @@ public:
     CCourseDoc* GetDocument() const { return m_pDocument; }
     CPropertySheet* GetSheet() const { return m_pSheet; }
     const std::vector<CCoursePage*>& Pages() const { return m_pages; }
-    template <typename Page> Page* FindPage() const
+    template <typename Page>
+    Page* FindPage() const
     {
         for (CCoursePage* page : m_pages)
             if (auto* p = qobject_cast<Page*>(page))

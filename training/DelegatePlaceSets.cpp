@@ -31,7 +31,8 @@ QString CDelegatePlaceSet::GetDefaultSQL()
         where = QStringLiteral(" WHERE Employee.empid = DelegatePlace.EmployeeID");
     }
     if (m_bCourse) {
-        select += QStringLiteral(", DiariedCourse.StartDate, DiariedCourse.CourseCode, DiariedCourse.Duration, DiariedCourse.Internal");
+        select +=
+            QStringLiteral(", DiariedCourse.StartDate, DiariedCourse.CourseCode, DiariedCourse.Duration, DiariedCourse.Internal");
         from += QStringLiteral(", DiariedCourse");
         where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
         where += QStringLiteral("DiariedCourse.DiariedCourseID = DelegatePlace.DiariedCourseID");
@@ -88,8 +89,9 @@ bool CDelegatePlaceSet::CreateStandardActions(bool& placeNotWritten, CResult* fa
 
         CPlaceCourseStartSet course(db);
         course.m_params = {qlonglong(courseId)};
-        if (!CBaseSet::OpenSet(QStringLiteral("SELECT [StartDate], [CourseCode] FROM [DiariedCourse] WHERE [DiariedCourseID] = ?"),
-                               &course, CRecordset::snapshot, CRecordset::readOnly)) {
+        if (!CBaseSet::OpenSet(
+                QStringLiteral("SELECT [StartDate], [CourseCode] FROM [DiariedCourse] WHERE [DiariedCourseID] = ?"), &course,
+                CRecordset::snapshot, CRecordset::readOnly)) {
             placeNotWritten = true;
             return true;
         }
@@ -189,10 +191,13 @@ long CDelegateActionSet::GetNextActionId(CDatabase* connection)
 
 CResult CDelegateActionSet::DeleteForEmployee(CTransaction& transaction, long empId)
 {
-    return DeleteEmployeeRows(transaction, QStringLiteral("DELETE FROM DelegatePlace_DelegateAction WHERE EmployeeID = ?"), empId);
+    return DeleteEmployeeRows(transaction, QStringLiteral("DELETE FROM DelegatePlace_DelegateAction WHERE EmployeeID = ?"),
+                              empId);
 }
 
-CDelegateCourseSet::CDelegateCourseSet(CDatabase* connection) : CBaseSet(connection) {}
+CDelegateCourseSet::CDelegateCourseSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CDelegateCourseSet::DoFieldExchange(CFieldExchange* pFX)
 {

@@ -1,7 +1,7 @@
 #include "DelegatePlaceWindow.h"
 
-#include "DelegateBooking.h"
 #include "CourseWindow.h"
+#include "DelegateBooking.h"
 #include "TrainingLogging.h"
 
 #include "employee/EmployeeListSets.h"
@@ -483,7 +483,8 @@ void CPlaceCostsPage::OnAdd()
         return;
     CTrainingCostMaintSheet::s_nCourseID = m_pDocument->m_nCourseID;
     CTrainingCostMaintSheet::s_nEmployeeID = m_pDocument->m_nEmployeeID;
-    AddRecord(&m_set, m_pList, [](CRecordset* set) { return CTrainingCostMaintSheet::AddCost(static_cast<CTrainingCostSet*>(set)); });
+    AddRecord(&m_set, m_pList,
+              [](CRecordset* set) { return CTrainingCostMaintSheet::AddCost(static_cast<CTrainingCostSet*>(set)); });
     ShowTotal();
     PlaceCostsRefreshCourse(m_pDocument->m_nCourseID);
 }
@@ -492,7 +493,8 @@ void CPlaceCostsPage::OnUpdate()
 {
     if (!m_pDocument)
         return;
-    EditRecord(&m_set, m_pList, [](CRecordset* set) { return CTrainingCostMaintSheet::EditCost(static_cast<CTrainingCostSet*>(set)); });
+    EditRecord(&m_set, m_pList,
+               [](CRecordset* set) { return CTrainingCostMaintSheet::EditCost(static_cast<CTrainingCostSet*>(set)); });
     ShowTotal();
     PlaceCostsRefreshCourse(m_pDocument->m_nCourseID);
 }

@@ -154,7 +154,7 @@ void CEmpPageTrainingTABS::AddListRow(int row, CRecordset* set, ERecordMode mode
 {
     auto* place = static_cast<CDelegatePlaceSet*>(set);
     List()->SetItemString(row, mode == ERecordMode::Add ? 0 : CListCtrlEX::kFirstColumnOfExistingRow, place->m_StartDate,
-                           ListCellType::Date);
+                          ListCellType::Date);
     List()->SetItemString(row, 1, place->m_CourseCode, ListCellType::String);
     List()->SetItemString(row, 2, QString::asprintf("%0.2f", place->m_Duration), ListCellType::String);
     List()->SetItemString(row, 3, place->m_Internal ? u"Internal"_s : u"External"_s, ListCellType::String);
@@ -275,8 +275,7 @@ bool CEmpPageTrainingTABS::BookOn(long courseId)
     if (overMaximum && AfxMessageBox(kBookingOverMaximumQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     // The write counts again against the maximum stored at that moment.
-    const CBookingResult result =
-        WriteDelegatePlaceAsking(db, courseId, empId, overMaximum, MB_YESNO | MB_ICONQUESTION, IDYES);
+    const CBookingResult result = WriteDelegatePlaceAsking(db, courseId, empId, overMaximum, MB_YESNO | MB_ICONQUESTION, IDYES);
     if (result.outcome == CBookingResult::Outcome::OverMaximum)
         return false;
     if (!result.IsBooked())

@@ -63,5 +63,4 @@ private:
     void ReadFilters();
     void TickStatus(const QString& status);
     void SelectCourse(long courseId);
-
 };

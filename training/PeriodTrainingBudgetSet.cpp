@@ -1,6 +1,8 @@
 #include "PeriodTrainingBudgetSet.h"
 
-CPeriodTrainingBudgetSet::CPeriodTrainingBudgetSet(CDatabase* connection) : CBaseSet(connection) {}
+CPeriodTrainingBudgetSet::CPeriodTrainingBudgetSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CPeriodTrainingBudgetSet::DoFieldExchange(CFieldExchange* pFX)
 {

@@ -1,6 +1,8 @@
 #include "StandardActionSets.h"
 
-CStandardActionCourseSet::CStandardActionCourseSet(CDatabase* connection) : CBaseSet(connection) {}
+CStandardActionCourseSet::CStandardActionCourseSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CStandardActionCourseSet::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -11,7 +13,9 @@ void CStandardActionCourseSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_Text(pFX, "[EventType]", m_EventType);
 }
 
-CStandardActionDelegateSet::CStandardActionDelegateSet(CDatabase* connection) : CBaseSet(connection) {}
+CStandardActionDelegateSet::CStandardActionDelegateSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CStandardActionDelegateSet::DoFieldExchange(CFieldExchange* pFX)
 {

@@ -20,7 +20,9 @@
 
 using namespace Qt::StringLiterals;
 
-CStandardCourseSet::CStandardCourseSet(CDatabase* connection) : CBaseSet(connection) {}
+CStandardCourseSet::CStandardCourseSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CStandardCourseSet::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -32,20 +34,45 @@ const RecordFields<CStandardCourseSet>& StandardCourseFields()
     using Set = CStandardCourseSet;
     using Page = CStandardCourseMaintPage;
     static const RecordFields<Set> fields{
-        {.column = u"[CourseCode]"_s, .member = &Set::m_CourseCode, .id = Page::IDC_COURSE_CODE, .caption = u"&Course Code:"_s,
-         .length = 25, .required = u"Course code must be entered."_s, .key = true},
-        {.column = u"[Description]"_s, .member = &Set::m_Description, .id = Page::IDC_DESCRIPTION,
-         .caption = u"&Description:"_s, .length = 50, .required = u"Description must be entered."_s},
+        {.column = u"[CourseCode]"_s,
+         .member = &Set::m_CourseCode,
+         .id = Page::IDC_COURSE_CODE,
+         .caption = u"&Course Code:"_s,
+         .length = 25,
+         .required = u"Course code must be entered."_s,
+         .key = true},
+        {.column = u"[Description]"_s,
+         .member = &Set::m_Description,
+         .id = Page::IDC_DESCRIPTION,
+         .caption = u"&Description:"_s,
+         .length = 50,
+         .required = u"Description must be entered."_s},
         // Shown as the External/Internal pair the page adds under its own caption: the field's
         // control is the Internal button of the pair.
         {.column = u"[Internal]"_s, .member = &Set::m_Internal, .id = Page::IDC_INTERNAL, .input = FieldInput::Check},
-        {.column = u"[Provider]"_s, .member = &Set::m_Provider, .id = Page::IDC_PROVIDER, .caption = u"&Provider:"_s,
-         .input = FieldInput::Code, .blankEntry = true},
-        {.column = u"[TrainerName]"_s, .member = &Set::m_TrainerName, .id = Page::IDC_TRAINER, .caption = u"&Trainer Name:"_s,
+        {.column = u"[Provider]"_s,
+         .member = &Set::m_Provider,
+         .id = Page::IDC_PROVIDER,
+         .caption = u"&Provider:"_s,
+         .input = FieldInput::Code,
+         .blankEntry = true},
+        {.column = u"[TrainerName]"_s,
+         .member = &Set::m_TrainerName,
+         .id = Page::IDC_TRAINER,
+         .caption = u"&Trainer Name:"_s,
          .length = 50},
-        {.column = u"[Duration]"_s, .member = &Set::m_Duration, .id = Page::IDC_DURATION, .caption = u"D&uration:"_s,
-         .input = FieldInput::Number, .min = 0.01, .max = 365},
-        {.column = u"[InUse]"_s, .member = &Set::m_InUse, .id = Page::IDC_IN_USE, .caption = u"&In Use"_s, .input = FieldInput::Check},
+        {.column = u"[Duration]"_s,
+         .member = &Set::m_Duration,
+         .id = Page::IDC_DURATION,
+         .caption = u"D&uration:"_s,
+         .input = FieldInput::Number,
+         .min = 0.01,
+         .max = 365},
+        {.column = u"[InUse]"_s,
+         .member = &Set::m_InUse,
+         .id = Page::IDC_IN_USE,
+         .caption = u"&In Use"_s,
+         .input = FieldInput::Check},
     };
     return fields;
 }
@@ -214,10 +241,11 @@ bool CStandardCourseMaintPage::CheckNewCourse(CDataExchange* pDX)
                           u"This description has already been assigned to a conference.  It may not be used again."_s);
         if (byDescription.code != values.m_CourseCode) {
             pDX->PrepareEditCtrl(IDC_DESCRIPTION);
-            if (AfxMessageBox(u"This description has already been used with an ad hoc course, but with a different course code, "
-                              "'%1'.\nIf you continue to add with this description, the course code must be changed to match."_s
-                                  .arg(byDescription.code),
-                              MB_OKCANCEL)
+            if (AfxMessageBox(
+                    u"This description has already been used with an ad hoc course, but with a different course code, "
+                    "'%1'.\nIf you continue to add with this description, the course code must be changed to match."_s.arg(
+                        byDescription.code),
+                    MB_OKCANCEL)
                 != IDOK)
                 return false;
             values.m_CourseCode = byDescription.code;
@@ -231,7 +259,8 @@ bool CStandardCourseMaintPage::CheckChangedCourse(CDataExchange* pDX)
 {
     const CStandardCourseSet& values = m_fields.Values();
     const QVariantList both{values.m_Description, values.m_CourseCode};
-    if (AnyRow(u"SELECT CourseCode FROM ValidStandardCourse WHERE Description = ? AND NOT CourseCode = ?"_s, both) != RowAnswer::No)
+    if (AnyRow(u"SELECT CourseCode FROM ValidStandardCourse WHERE Description = ? AND NOT CourseCode = ?"_s, both)
+        != RowAnswer::No)
         return Refuse(pDX, IDC_DESCRIPTION,
                       u"This description has already been used for another standard course.  It may not be used again."_s);
     if (AnyRow(u"SELECT CourseCode FROM DiariedCourse WHERE Description = ? AND NOT CourseCode = ?"_s, both) != RowAnswer::No)
@@ -266,7 +295,8 @@ const RecordListSpec<CStandardCourseSet>& StandardCourseListSpec()
             // The catalogue lists its courses in the order they were added.
             .orderAsWritten = true,
             .editor = [](Set& set, ERecordMode mode, QWidget*) { return CStandardCourseMaintSheet::Run(&set, mode); },
-            .inUseChecks = {{QStringLiteral("SELECT CourseCode FROM DiariedCourse WHERE CourseCode = ?"), kStandardCourseInUseMessage},
+            .inUseChecks = {{QStringLiteral("SELECT CourseCode FROM DiariedCourse WHERE CourseCode = ?"),
+                             kStandardCourseInUseMessage},
                             {QStringLiteral("SELECT CourseCode FROM ValidStandardTrainingNeed WHERE CourseCode = ?"),
                              kStandardCourseInUseMessage},
                             {QStringLiteral("SELECT CourseCode FROM Employee_TrainingNeed WHERE CourseCode = ?"),
@@ -290,7 +320,8 @@ bool CStandardCourseList::MayDelete(CStandardCourseSet& set, const QString& code
         return false;
     // The question about the standard actions comes before the refusal of a course in use.
     const RowAnswer course = AnyRow(u"SELECT [CourseCode] FROM [StandardCourse_CourseAction] WHERE [CourseCode] = ?"_s, {code});
-    const RowAnswer delegate = AnyRow(u"SELECT [CourseCode] FROM [StandardCourse_DelegateAction] WHERE [CourseCode] = ?"_s, {code});
+    const RowAnswer delegate =
+        AnyRow(u"SELECT [CourseCode] FROM [StandardCourse_DelegateAction] WHERE [CourseCode] = ?"_s, {code});
     if (course == RowAnswer::Failed || delegate == RowAnswer::Failed)
         return false;
     if ((course == RowAnswer::Yes || delegate == RowAnswer::Yes)

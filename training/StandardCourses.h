@@ -61,8 +61,8 @@ public:
 
 inline const QString kStandardCourseTitle = QStringLiteral("Standard Course Maintenance");
 inline const QString kStandardCourseInUseMessage = QStringLiteral("This Standard Course is in use. Cannot delete.");
-inline const QString kStandardCourseActionsQuestion =
-    QStringLiteral("There are standard actions associated with this course.  Continuing will delete all associated standard actions.");
+inline const QString kStandardCourseActionsQuestion = QStringLiteral(
+    "There are standard actions associated with this course.  Continuing will delete all associated standard actions.");
 
 const RecordFields<CStandardCourseSet>& StandardCourseFields();
 const RecordListSpec<CStandardCourseSet>& StandardCourseListSpec();
@@ -74,7 +74,7 @@ bool DeleteStandardCourse(const QString& courseCode);
 // "Standard Course Maintenance": a course in use stays; its standard actions go with it.
 class CStandardCourseList : public TRecordList<CStandardCourseSet> {
 public:
-    explicit CStandardCourseList(QWidget* parent = nullptr) : TRecordList(StandardCourseListSpec(), parent) {}
+    explicit CStandardCourseList(QWidget* parent = nullptr) : TRecordList(StandardCourseListSpec(), parent) { }
 
 protected:
     bool MayDelete(CStandardCourseSet& set, const QString& code) override;

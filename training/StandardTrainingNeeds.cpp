@@ -17,7 +17,9 @@
 
 using namespace Qt::StringLiterals;
 
-CStandardTrainingNeedSet::CStandardTrainingNeedSet(CDatabase* connection) : CBaseSet(connection) {}
+CStandardTrainingNeedSet::CStandardTrainingNeedSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CStandardTrainingNeedSet::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -29,11 +31,20 @@ const RecordFields<CStandardTrainingNeedSet>& StandardTrainingNeedFields()
     using Set = CStandardTrainingNeedSet;
     using Page = CStandardTrainingNeedPage;
     static const RecordFields<Set> fields{
-        {.column = u"[TrainingNeed]"_s, .member = &Set::m_TrainingNeed, .id = Page::IDC_NEED, .caption = u"&Training Need:"_s,
-         .length = 50, .required = u"Training need must be entered."_s, .key = true},
+        {.column = u"[TrainingNeed]"_s,
+         .member = &Set::m_TrainingNeed,
+         .id = Page::IDC_NEED,
+         .caption = u"&Training Need:"_s,
+         .length = 50,
+         .required = u"Training need must be entered."_s,
+         .key = true},
         // Chosen in the page's own course lists.
         {.column = u"[CourseCode]"_s, .member = &Set::m_CourseCode},
-        {.column = u"[InUse]"_s, .member = &Set::m_InUse, .id = Page::IDC_IN_USE, .caption = u"&In Use"_s, .input = FieldInput::Check},
+        {.column = u"[InUse]"_s,
+         .member = &Set::m_InUse,
+         .id = Page::IDC_IN_USE,
+         .caption = u"&In Use"_s,
+         .input = FieldInput::Check},
     };
     return fields;
 }
@@ -95,8 +106,8 @@ void CStandardTrainingNeedPage::SetCourseType(int type)
     CCourseCodeSet set;
     if (type == 1) {
         set.m_params = {m_openedCode};
-        m_pair->Fill(&set, u"SELECT CourseCode, Description FROM ValidStandardCourse WHERE InUse = TRUE OR CourseCode = ?"_s, true,
-                     &set.m_CourseCode, &set.m_Description);
+        m_pair->Fill(&set, u"SELECT CourseCode, Description FROM ValidStandardCourse WHERE InUse = TRUE OR CourseCode = ?"_s,
+                     true, &set.m_CourseCode, &set.m_Description);
     } else {
         set.m_params = {kCourseTypeAdHoc, kCourseTypeConference};
         m_pair->Fill(&set, u"SELECT DISTINCT CourseCode, Description FROM DiariedCourse WHERE Type IN (?, ?)"_s, true,
@@ -155,7 +166,8 @@ void CStandardTrainingNeedPage::DoDataExchange(CDataExchange* pDX)
         } checks[] = {
             {u"SELECT TrainingNeed FROM ValidStandardTrainingNeed WHERE TrainingNeed = ?",
              u"This training need already exists in the standard training needs table."},
-            {u"SELECT TrainingNeed FROM Employee_TrainingNeed WHERE TrainingNeed = ?", u"This training need already exists as an ad hoc need."},
+            {u"SELECT TrainingNeed FROM Employee_TrainingNeed WHERE TrainingNeed = ?",
+             u"This training need already exists as an ad hoc need."},
         };
         for (const auto& check : checks) {
             if (AnyRow(QString::fromUtf16(check.sql), {values.m_TrainingNeed}) != RowAnswer::No) {
@@ -176,7 +188,9 @@ bool CStandardTrainingNeedPage::TransferRecord(bool bSave, CRecordset* set)
         m_openedCode = need->m_CourseCode;
         int type = 0;
         if (!m_openedCode.isEmpty())
-            type = AnyRow(u"SELECT CourseCode FROM ValidStandardCourse WHERE CourseCode = ?"_s, {m_openedCode}) == RowAnswer::Yes ? 1 : 2;
+            type = AnyRow(u"SELECT CourseCode FROM ValidStandardCourse WHERE CourseCode = ?"_s, {m_openedCode}) == RowAnswer::Yes
+                ? 1
+                : 2;
         SetCourseType(type);
         const bool loaded = CMaintPage::TransferRecord(false, set);
         m_fields.Values().m_CourseCode = m_openedCode;
@@ -260,8 +274,9 @@ bool CStandardTrainingNeedPickDlg::OnInitDialog()
     const bool result = CDialog::OnInitDialog();
     auto* needs = Item<QComboBox>(IDC_NEED_LIST);
     CStandardTrainingNeedSet set;
-    if (needs && CBaseSet::OpenSet(u"ValidStandardTrainingNeed WHERE InUse = TRUE ORDER BY TrainingNeed"_s, &set, CRecordset::snapshot,
-                                   CRecordset::readOnly)) {
+    if (needs
+        && CBaseSet::OpenSet(u"ValidStandardTrainingNeed WHERE InUse = TRUE ORDER BY TrainingNeed"_s, &set, CRecordset::snapshot,
+                             CRecordset::readOnly)) {
         for (; !set.IsEOF(); set.MoveNext())
             needs->addItem(set.m_TrainingNeed);
     }

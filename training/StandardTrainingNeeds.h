@@ -67,7 +67,7 @@ const RecordListSpec<CStandardTrainingNeedSet>& StandardTrainingNeedListSpec();
 
 class CStandardTrainingNeedList : public TRecordList<CStandardTrainingNeedSet> {
 public:
-    explicit CStandardTrainingNeedList(QWidget* parent = nullptr) : TRecordList(StandardTrainingNeedListSpec(), parent) {}
+    explicit CStandardTrainingNeedList(QWidget* parent = nullptr) : TRecordList(StandardTrainingNeedListSpec(), parent) { }
 };
 
 // "Add Training Need": one standard need in use, chosen to be added to a profile.

@@ -185,8 +185,8 @@ void CRepTrainingBudget::FillBudgetCodes(int id, const QString& column, const QS
     m_bFilling = true;
     combo->clear();
     combo->addItem(kAllChoice);
-    RunQuery(u"SELECT DISTINCT "_s + column + u" FROM [Period_TrainingBudget]"_s + sql.Where() + u" ORDER BY "_s + column, sql.Values(),
-             [combo](const CReportRow& q) {
+    RunQuery(u"SELECT DISTINCT "_s + column + u" FROM [Period_TrainingBudget]"_s + sql.Where() + u" ORDER BY "_s + column,
+             sql.Values(), [combo](const CReportRow& q) {
                  if (!q.IsEmpty(0))
                      combo->addItem(q.Text(0));
              });
@@ -246,9 +246,10 @@ CRepTrainingBudget::PeriodDates CRepTrainingBudget::GetPeriodDates(const QString
     if (upTo < 1)
         return dates;
     QHash<long, QString> ends;
-    RunQuery(u"SELECT [Period], [EndDate] FROM [ValidBudgetYearPeriod] WHERE [BudgetYear] = ? AND [Period] >= 1 AND [Period] <= ? "
-             "ORDER BY [Period]"_s,
-             {year, qlonglong(upTo)}, [&ends](const CReportRow& q) { ends.insert(long(q.Int(0)), q.Text(1).left(10)); });
+    RunQuery(
+        u"SELECT [Period], [EndDate] FROM [ValidBudgetYearPeriod] WHERE [BudgetYear] = ? AND [Period] >= 1 AND [Period] <= ? "
+        "ORDER BY [Period]"_s,
+        {year, qlonglong(upTo)}, [&ends](const CReportRow& q) { ends.insert(long(q.Int(0)), q.Text(1).left(10)); });
     dates.starts.fill(QString(), upTo + 1);
     dates.ends.fill(QString(), upTo + 1);
     dates.starts[1] = yearStart.left(10);
@@ -284,9 +285,13 @@ void CRepTrainingBudget::WriteReport(CReportTable& table)
     // budget the title, an empty line and the captions.
     const QString title = TitleLines() + u'\n';
     const QString captions = u"#C#"_s
-                             + ReportCell::Captions({{u"Period"_s, 26}, {u"Start Date"_s, 26}, {u"Total Cost"_s, 26}, {u"Budget"_s, 26},
-                                                     {u"Variance"_s, 26}, {u"Total Variance"_s, 26}})
-                             + u'\n';
+        + ReportCell::Captions({{u"Period"_s, 26},
+                                {u"Start Date"_s, 26},
+                                {u"Total Cost"_s, 26},
+                                {u"Budget"_s, 26},
+                                {u"Variance"_s, 26},
+                                {u"Total Variance"_s, 26}})
+        + u'\n';
     const QString withCaptions = title + u'\n' + captions;
     const auto line = [&](const QString& text, int height, bool inBudget) {
         if (inBudget)
@@ -307,9 +312,9 @@ void CRepTrainingBudget::WriteReport(CReportTable& table)
     const auto money = [exporting](double value) { return CBaseView::FormatMoney(value, exporting); };
 
     out.Write(title + u"#E#Budget Holder: "_s + CleanReportLine(m_strBudgetHolder) + u"\n#E#Budget Type: "_s
-              + CleanReportLine(m_strBudgetType) + u"\n#E#Budget Year: "_s + CleanReportLine(m_strBudgetYear) + u"\n#E#Up To Period: "_s
-              + QString::number(upTo) + u"\n#E#Start Date: "_s + ReportDateEcho(first) + u"\n#E#End Date: "_s + ReportDateEcho(last)
-              + u"\n\n"_s);
+              + CleanReportLine(m_strBudgetType) + u"\n#E#Budget Year: "_s + CleanReportLine(m_strBudgetYear)
+              + u"\n#E#Up To Period: "_s + QString::number(upTo) + u"\n#E#Start Date: "_s + ReportDateEcho(first)
+              + u"\n#E#End Date: "_s + ReportDateEcho(last) + u"\n\n"_s);
     out.SetY(2 * N + 2 * T + 6 * E);
 
     // The budgets, each with its amounts by period number.
@@ -396,8 +401,8 @@ void CRepTrainingBudget::WriteReport(CReportTable& table)
             holderBudget += amount;
             holderCost += cost;
             holderVariance += variance;
-            line(u"#L#~"_s + QString::number(k) + u'|' + ReportDateCell(dates.starts[k]) + u"|~"_s + money(cost) + u"|~"_s + money(amount)
-                     + u"|~"_s + money(variance) + u"|~"_s + money(sumVariance) + u"|\n"_s,
+            line(u"#L#~"_s + QString::number(k) + u'|' + ReportDateCell(dates.starts[k]) + u"|~"_s + money(cost) + u"|~"_s
+                     + money(amount) + u"|~"_s + money(variance) + u"|~"_s + money(sumVariance) + u"|\n"_s,
                  N, true);
         }
         line(u"#O#||<"_s + money(sumCost) + u"|<"_s + money(sumBudget) + u"|<"_s + money(sumVariance) + u"||\n"_s, O, true);
@@ -410,7 +415,8 @@ void CRepTrainingBudget::WriteReport(CReportTable& table)
             continue;
         }
         if (allTypes) {
-            line(u"\n#O#||>"_s + money(holderCost) + u"|>"_s + money(holderBudget) + u"|>"_s + money(holderVariance) + u"||\n"_s, N + O, true);
+            line(u"\n#O#||>"_s + money(holderCost) + u"|>"_s + money(holderBudget) + u"|>"_s + money(holderVariance) + u"||\n"_s,
+                 N + O, true);
             holderBudget = holderCost = holderVariance = 0;
         }
         if (more && (m_bBreakHolder || m_bBreakType))

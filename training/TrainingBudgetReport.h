@@ -61,7 +61,7 @@ protected:
     bool OnCommand(int id, int code) override;
 
 private:
-    void FillBudgetCodes(int id, const QString& column, const QString& filterColumn, const QString& year,
-                         const QString& reselect, const QString& filter);
+    void FillBudgetCodes(int id, const QString& column, const QString& filterColumn, const QString& year, const QString& reselect,
+                         const QString& filter);
     bool m_bFilling = false;
 };

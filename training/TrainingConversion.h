@@ -28,8 +28,8 @@ inline const QString kConversionDoneMessage = QStringLiteral("Training data conv
 inline const QString kConversionFailedMessage = QStringLiteral("Failed to convert all of the training data.");
 // Said after the done message for history rows whose employee is not stored (kept by an
 // upgrade from a time when deleting an employee could leave them): they stay as they are.
-inline const QString kConversionKeptMessage =
-    QStringLiteral("The training history of employee id %1 was not converted, as no such employee is stored. It is kept as it was.");
+inline const QString kConversionKeptMessage = QStringLiteral(
+    "The training history of employee id %1 was not converted, as no such employee is stored. It is kept as it was.");
 
 // True when there is training history of a stored employee, no diaried course and no standard
 // course. A table that cannot be read counts as empty.

@@ -72,9 +72,9 @@ void CRepTrainingCostAnalysisSummary::WriteReport(CReportTable& table)
     } else {
         table.Echo(u"Grouped by Analysis Code 2"_s);
     }
-    table.Heading(breakdown ? ColumnHeader({{u"Analysis Code 1"_s, 50}, {u"Analysis Code 2"_s, 50}, {u"Total Cost"_s, 20}})
-                  : byCode1 ? ColumnHeader({{u"Analysis Code 1"_s, 50}, {u"Total Cost"_s, 20}})
-                            : ColumnHeader({{u"Analysis Code 2"_s, 45}, {u"Total Cost"_s, 20}}));
+    table.Heading(breakdown     ? ColumnHeader({{u"Analysis Code 1"_s, 50}, {u"Analysis Code 2"_s, 50}, {u"Total Cost"_s, 20}})
+                      : byCode1 ? ColumnHeader({{u"Analysis Code 1"_s, 50}, {u"Total Cost"_s, 20}})
+                                : ColumnHeader({{u"Analysis Code 2"_s, 45}, {u"Total Cost"_s, 20}}));
     // Later pages repeat the titles, two empty lines and the heading.
     table.SetRepeatBlankHeight(table.Normal());
     table.Begin();

@@ -150,69 +150,69 @@ void CRepTrainingCostDetail::WriteReport(CReportTable& table)
     };
 
     double grandCourse = 0, grandDelegate = 0;
-    RunQuery(u"SELECT [DiariedCourse].DiariedCourseID, StartDate, CourseCode, Description FROM [DiariedCourse]"_s
-                 + courses.Where() + u" ORDER BY "_s + UndatedFirst(u"StartDate"_s) + u", [DiariedCourse].DiariedCourseID"_s,
-             courses.values, [&](const CReportRow& q) {
-                 const QList<CostDetailRow> ownCosts = courseCosts.value(q.Int(0));
-                 const QList<CostDetailRow> placeCosts = delegateCosts.value(q.Int(0));
-                 if (ownCosts.isEmpty() && placeCosts.isEmpty() && !m_costsPage.m_bShowNoCosts)
-                     return;
-                 const QString courseLine = u"\n#E#"_s
-                     + CleanReportLine(u"Course: "_s + ReportDateEcho(q.Text(1)) + u", "_s + q.Text(2) + u" - "_s + q.Text(3))
-                     + u'\n';
-                 writer.SetRepeatHeader(titles + courseLine, titlesHeight + normal + subTitle);
-                 if (!CostDetailBreak(table, subTitle + 2 * heading + 3 * normal))
-                     CostDetailWrite(table, courseLine, normal + subTitle);
+    RunQuery(
+        u"SELECT [DiariedCourse].DiariedCourseID, StartDate, CourseCode, Description FROM [DiariedCourse]"_s + courses.Where()
+            + u" ORDER BY "_s + UndatedFirst(u"StartDate"_s) + u", [DiariedCourse].DiariedCourseID"_s,
+        courses.values, [&](const CReportRow& q) {
+            const QList<CostDetailRow> ownCosts = courseCosts.value(q.Int(0));
+            const QList<CostDetailRow> placeCosts = delegateCosts.value(q.Int(0));
+            if (ownCosts.isEmpty() && placeCosts.isEmpty() && !m_costsPage.m_bShowNoCosts)
+                return;
+            const QString courseLine = u"\n#E#"_s
+                + CleanReportLine(u"Course: "_s + ReportDateEcho(q.Text(1)) + u", "_s + q.Text(2) + u" - "_s + q.Text(3)) + u'\n';
+            writer.SetRepeatHeader(titles + courseLine, titlesHeight + normal + subTitle);
+            if (!CostDetailBreak(table, subTitle + 2 * heading + 3 * normal))
+                CostDetailWrite(table, courseLine, normal + subTitle);
 
-                 section(courseLevel, courseHeading);
-                 double total = 0;
-                 QString previousDate;
-                 bool first = true;
-                 for (const CostDetailRow& cost : ownCosts) {
-                     const QString date = ReportDateEcho(cost.date);
-                     const bool sameDate = !first && cost.date == previousDate;
-                     row(u"#L#"_s + (sameDate ? repeat : QString()) + CleanReportCell(date) + u'|' + CleanReportCell(cost.description)
-                         + u'|' + CleanReportCell(cost.costType) + u"|~"_s + CostDetailAmount(cost.cost) + u'|');
-                     previousDate = cost.date;
-                     first = false;
-                     total += cost.cost;
-                 }
-                 sectionTotal(u"#O#|||>"_s + CostDetailAmount(total) + u"|\n"_s);
-                 grandCourse += total;
-                 double courseTotal = total;
+            section(courseLevel, courseHeading);
+            double total = 0;
+            QString previousDate;
+            bool first = true;
+            for (const CostDetailRow& cost : ownCosts) {
+                const QString date = ReportDateEcho(cost.date);
+                const bool sameDate = !first && cost.date == previousDate;
+                row(u"#L#"_s + (sameDate ? repeat : QString()) + CleanReportCell(date) + u'|' + CleanReportCell(cost.description)
+                    + u'|' + CleanReportCell(cost.costType) + u"|~"_s + CostDetailAmount(cost.cost) + u'|');
+                previousDate = cost.date;
+                first = false;
+                total += cost.cost;
+            }
+            sectionTotal(u"#O#|||>"_s + CostDetailAmount(total) + u"|\n"_s);
+            grandCourse += total;
+            double courseTotal = total;
 
-                 section(delegateLevel, delegateHeading);
-                 total = 0;
-                 previousDate.clear();
-                 first = true;
-                 QString previousEmployee;
-                 for (const CostDetailRow& cost : placeCosts) {
-                     const bool sameDate = !first && cost.date == previousDate;
-                     if (!sameDate)
-                         previousEmployee.clear();
-                     const QString employee = QString::number(cost.employee);
-                     const bool sameEmployee = sameDate && employee == previousEmployee;
-                     QString text = u"#L#"_s + (sameDate ? repeat : QString()) + CleanReportCell(ReportDateEcho(cost.date));
-                     if (sameEmployee)
-                         text += u'|' + repeat + u'~' + employee + u'|' + repeat + CleanReportCell(cost.name);
-                     else
-                         text += u"|~"_s + employee + u'|' + CleanReportCell(cost.name);
-                     text += u'|' + CleanReportCell(cost.description) + u'|' + CleanReportCell(cost.costType) + u"|~"_s
-                           + CostDetailAmount(cost.cost) + u'|';
-                     row(text);
-                     previousDate = cost.date;
-                     previousEmployee = employee;
-                     first = false;
-                     total += cost.cost;
-                 }
-                 sectionTotal(u"#O#|||||>"_s + CostDetailAmount(total) + u"|\n"_s);
-                 grandDelegate += total;
-                 courseTotal += total;
+            section(delegateLevel, delegateHeading);
+            total = 0;
+            previousDate.clear();
+            first = true;
+            QString previousEmployee;
+            for (const CostDetailRow& cost : placeCosts) {
+                const bool sameDate = !first && cost.date == previousDate;
+                if (!sameDate)
+                    previousEmployee.clear();
+                const QString employee = QString::number(cost.employee);
+                const bool sameEmployee = sameDate && employee == previousEmployee;
+                QString text = u"#L#"_s + (sameDate ? repeat : QString()) + CleanReportCell(ReportDateEcho(cost.date));
+                if (sameEmployee)
+                    text += u'|' + repeat + u'~' + employee + u'|' + repeat + CleanReportCell(cost.name);
+                else
+                    text += u"|~"_s + employee + u'|' + CleanReportCell(cost.name);
+                text += u'|' + CleanReportCell(cost.description) + u'|' + CleanReportCell(cost.costType) + u"|~"_s
+                    + CostDetailAmount(cost.cost) + u'|';
+                row(text);
+                previousDate = cost.date;
+                previousEmployee = employee;
+                first = false;
+                total += cost.cost;
+            }
+            sectionTotal(u"#O#|||||>"_s + CostDetailAmount(total) + u"|\n"_s);
+            grandDelegate += total;
+            courseTotal += total;
 
-                 writer.AddHeight(2 * totals);
-                 CostDetailBreak(table, 0);
-                 CBaseView::WriteText(&writer, u"\n#O#||||Course Costs|>"_s + CostDetailAmount(courseTotal) + u"|\n"_s);
-             });
+            writer.AddHeight(2 * totals);
+            CostDetailBreak(table, 0);
+            CBaseView::WriteText(&writer, u"\n#O#||||Course Costs|>"_s + CostDetailAmount(courseTotal) + u"|\n"_s);
+        });
 
     writer.SetRepeatHeader(titles, titlesHeight);
     CostDetailBreak(table, normal + 3 * totals);

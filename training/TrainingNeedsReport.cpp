@@ -81,8 +81,9 @@ void CRepTrainingNeeds::WriteReport(CReportTable& table)
         const QString text = CleanReportLine(line);
         head += (text.startsWith(u"#E#") ? text : u"#E#"_s + text) + u'\n';
     }
-    table.Writer().SetRepeatHeader(head + heading + u'\n', 2 * table.TitleHeight() + int(criteria.size()) * table.SectionHeight()
-                                                              + table.Normal() + 2 * table.HeadingHeight());
+    table.Writer().SetRepeatHeader(head + heading + u'\n',
+                                   2 * table.TitleHeight() + int(criteria.size()) * table.SectionHeight() + table.Normal()
+                                       + 2 * table.HeadingHeight());
 
     // One statement: the needs of the chosen employees the user may see. Leavers stay in the
     // rows read: a leaver's need is skipped but still takes its turn at the page test.

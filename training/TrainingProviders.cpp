@@ -5,7 +5,9 @@
 
 using namespace Qt::StringLiterals;
 
-CTrainingProviderSet::CTrainingProviderSet(CDatabase* connection) : CBaseSet(connection) {}
+CTrainingProviderSet::CTrainingProviderSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CTrainingProviderSet::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -18,14 +20,30 @@ const RecordFields<CTrainingProviderSet>& TrainingProviderMainFields()
     using Set = CTrainingProviderSet;
     using Page = CTrainingProviderMainPage;
     static const RecordFields<Set> fields{
-        {.column = u"[Provider]"_s, .member = &Set::m_Provider, .id = Page::IDC_PROVIDER, .caption = u"&Provider Name:"_s,
-         .length = 50, .required = u"The name of the provider must be entered."_s, .key = true},
-        {.column = u"[Contact]"_s, .member = &Set::m_Contact, .id = Page::IDC_CONTACT, .caption = u"&Contact Name:"_s, .length = 50},
-        {.column = u"[Telephone]"_s, .member = &Set::m_Telephone, .id = Page::IDC_TELEPHONE, .caption = u"&Telephone:"_s,
+        {.column = u"[Provider]"_s,
+         .member = &Set::m_Provider,
+         .id = Page::IDC_PROVIDER,
+         .caption = u"&Provider Name:"_s,
+         .length = 50,
+         .required = u"The name of the provider must be entered."_s,
+         .key = true},
+        {.column = u"[Contact]"_s,
+         .member = &Set::m_Contact,
+         .id = Page::IDC_CONTACT,
+         .caption = u"&Contact Name:"_s,
+         .length = 50},
+        {.column = u"[Telephone]"_s,
+         .member = &Set::m_Telephone,
+         .id = Page::IDC_TELEPHONE,
+         .caption = u"&Telephone:"_s,
          .length = 15},
         {.column = u"[Fax]"_s, .member = &Set::m_Fax, .id = Page::IDC_FAX, .caption = u"&Fax:"_s, .length = 15},
         {.column = u"[EMail]"_s, .member = &Set::m_EMail, .id = Page::IDC_EMAIL, .caption = u"&E-Mail:"_s, .length = 30},
-        {.column = u"[InUse]"_s, .member = &Set::m_InUse, .id = Page::IDC_IN_USE, .caption = u"&In Use"_s, .input = FieldInput::Check},
+        {.column = u"[InUse]"_s,
+         .member = &Set::m_InUse,
+         .id = Page::IDC_IN_USE,
+         .caption = u"&In Use"_s,
+         .input = FieldInput::Check},
     };
     return fields;
 }
@@ -34,9 +52,9 @@ const RecordFields<CTrainingProviderSet>& TrainingProviderAddressFields()
 {
     using Set = CTrainingProviderSet;
     using Page = CTrainingProviderAddressPage;
-    static const RecordFields<Set> fields = AddressFields<Set>(
-        {&Set::m_Address1, &Set::m_Address2, &Set::m_Address3, &Set::m_Address4, &Set::m_Address5}, &Set::m_PostCode,
-        Page::IDC_ADDRESS1, Page::IDC_POSTCODE, u"P&ostcode:"_s, u"[PostCode]"_s);
+    static const RecordFields<Set> fields =
+        AddressFields<Set>({&Set::m_Address1, &Set::m_Address2, &Set::m_Address3, &Set::m_Address4, &Set::m_Address5},
+                           &Set::m_PostCode, Page::IDC_ADDRESS1, Page::IDC_POSTCODE, u"P&ostcode:"_s, u"[PostCode]"_s);
     return fields;
 }
 
@@ -86,10 +104,11 @@ const RecordListSpec<CTrainingProviderSet>& TrainingProviderListSpec()
             .title = kTrainingProviderTitle,
             .helpId = CTrainingProviderMainPage::IDD,
             .sortOrder = QStringLiteral("[Provider]"),
-            .editor = [](Set& set, ERecordMode mode, QWidget*) {
-                return mode == ERecordMode::Add ? CTrainingProviderMaintSheet::RunAdd(&set)
-                                                : CTrainingProviderMaintSheet::RunUpdate(&set);
-            },
+            .editor =
+                [](Set& set, ERecordMode mode, QWidget*) {
+                    return mode == ERecordMode::Add ? CTrainingProviderMaintSheet::RunAdd(&set)
+                                                    : CTrainingProviderMaintSheet::RunUpdate(&set);
+                },
             .inUseChecks = {{QStringLiteral("SELECT [Provider] FROM [DiariedCourse] WHERE [Provider] = ?"),
                              kTrainingProviderInUseMessage},
                             {QStringLiteral("SELECT [Provider] FROM [ValidStandardCourse] WHERE [Provider] = ?"),

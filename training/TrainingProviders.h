@@ -74,5 +74,5 @@ const RecordListSpec<CTrainingProviderSet>& TrainingProviderListSpec();
 // "Training Provider Maintenance": a provider that a diaried or standard course names stays.
 class CTrainingProviderList : public TRecordList<CTrainingProviderSet> {
 public:
-    explicit CTrainingProviderList(QWidget* parent = nullptr) : TRecordList(TrainingProviderListSpec(), parent) {}
+    explicit CTrainingProviderList(QWidget* parent = nullptr) : TRecordList(TrainingProviderListSpec(), parent) { }
 };

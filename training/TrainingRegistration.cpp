@@ -1,31 +1,31 @@
 #include "TrainingRegistration.h"
 
-#include "CourseWindow.h"
 #include "ActionDiaryViews.h"
 #include "CourseCodeList.h"
-#include "CourseDiaryView.h"
 #include "CourseDelegatesReport.h"
+#include "CourseDiaryView.h"
 #include "CourseReports.h"
 #include "CourseSelection.h"
 #include "CourseSets.h"
+#include "CourseWindow.h"
 #include "DelegatePlaceSets.h"
 #include "DelegatePlaceWindow.h"
 #include "EmpTrainingBookings.h"
 #include "EmpTrainingPages.h"
 
 #include "ActionDiaryReports.h"
-#include "TrainingBudgetReport.h"
-#include "TrainingCostAnalysisSummaryReport.h"
 #include "StandardActions.h"
 #include "StandardCourses.h"
-#include "TrainingCostDetailReport.h"
 #include "StandardTrainingNeeds.h"
-#include "TrainingCatalogueReports.h"
-#include "TrainingNeedsReport.h"
-#include "TrainingReport.h"
 #include "TNAProfiles.h"
+#include "TrainingBudgetReport.h"
 #include "TrainingBudgets.h"
+#include "TrainingCatalogueReports.h"
+#include "TrainingCostAnalysisSummaryReport.h"
+#include "TrainingCostDetailReport.h"
+#include "TrainingNeedsReport.h"
 #include "TrainingProviders.h"
+#include "TrainingReport.h"
 
 #include "employee/EmpDoc.h"
 #include "employee/EmpView.h"
@@ -84,7 +84,8 @@ void RegisterTrainingArea(CAreaContext& context)
             bookings->LoadBookings(bookings->GetEmpDocument());
     };
     // The training cost, budget and action diary reports.
-    context.AddWindowKind(WindowKind::RepTrainingCostAnalysisSummary, TitledViewFactory<CRepTrainingCostAnalysisSummary>(context));
+    context.AddWindowKind(WindowKind::RepTrainingCostAnalysisSummary,
+                          TitledViewFactory<CRepTrainingCostAnalysisSummary>(context));
     context.AddWindowKind(WindowKind::RepTrainingBudget, TitledViewFactory<CRepTrainingBudget>(context));
     context.AddWindowKind(WindowKind::RepCourseActionDiary, TitledViewFactory<CRepCourseActionDiary>(context));
     context.AddWindowKind(WindowKind::RepDelegateActionDiary, TitledViewFactory<CRepDelegateActionDiary>(context));

@@ -273,7 +273,8 @@ Slice ReadSlice(CDatabase& db, const SliceRead& part, qsizetype employees, const
     if (!accessSql.isEmpty()) {
         sql += QStringLiteral(" AND (") + accessSql + u')';
         values += accessParams;
-        visible = QStringLiteral(" AND [empid] IN (SELECT [Employee].[empid] FROM [Employee] WHERE (") + accessSql + QStringLiteral("))");
+        visible = QStringLiteral(" AND [empid] IN (SELECT [Employee].[empid] FROM [Employee] WHERE (") + accessSql
+            + QStringLiteral("))");
         visibleValues = accessParams;
     }
     ForEachRead(
@@ -689,7 +690,8 @@ CResult ApplyHolidayAllocation(CDatabase& db, const CHolidayAllocationRequest& r
         employees.reserve(qsizetype(plan.bookings.size()));
         for (const CAllocationBooking& booking : plan.bookings)
             employees << booking.empId;
-        const QSet<qlonglong> stored = HoldOwnersInKeyOrder(db, QStringLiteral("[Employee]"), QStringLiteral("[empid]"), employees);
+        const QSet<qlonglong> stored =
+            HoldOwnersInKeyOrder(db, QStringLiteral("[Employee]"), QStringLiteral("[empid]"), employees);
         for (const CAllocationBooking& booking : plan.bookings)
             if (!stored.contains(booking.empId))
                 throw CDBException(HolidaysChangedText(booking.empId, kEmployeeGoneMessage));

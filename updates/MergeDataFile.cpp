@@ -2,8 +2,8 @@
 
 #include "employee/EmpMergeFile.h"
 #include "platform/db/Database.h"
-#include "reportengine/PrivateFile.h"
 #include "platform/db/StatementReader.h"
+#include "reportengine/PrivateFile.h"
 #include "updates/UpdateSql.h"
 #include "updates/UpdatesLogging.h"
 
@@ -243,7 +243,7 @@ CMergeDataText WriteMergeData(CDatabase& db, const CMergeDataRequest& request, c
     const Columns employee2(employee2Columns, true, request.hiddenColumns);
     // What stands between the two tables' fields on every line: the date and the user.
     const QByteArray middle = ',' + request.today.toString(QStringLiteral("dd/MM/yyyy")).toUtf8() + ','
-                              + MergeValue(MergeForm::Text, request.userName).toUtf8();
+        + MergeValue(MergeForm::Text, request.userName).toUtf8();
     // An employee without a row of [Employee2] has its fields empty.
     QByteArray noEmployee2;
     for (qsizetype i = 0; i < employee2.names.size(); ++i)

@@ -37,9 +37,9 @@ struct CMergeDataRequest {
 };
 
 struct CMergeDataText {
-    QByteArray text;   // the whole file (UTF-8), from BuildMergeData
-    int employees = 0; // lines written after the header
-    int skipped = 0;   // employees that could not be read (gone, not visible, or refused)
+    QByteArray text;        // the whole file (UTF-8), from BuildMergeData
+    int employees = 0;      // lines written after the header
+    int skipped = 0;        // employees that could not be read (gone, not visible, or refused)
     QList<long> skippedIds; // those employees, in list order
     bool cancelled = false;
     bool notWritten = false; // the file would not take its bytes: the writing stopped

@@ -61,8 +61,7 @@ void CMergeThread::Work()
             m_end = EEnd::CannotCreateFile;
             return;
         }
-        const CMergeDataText data =
-            WriteMergeData(db, request, [&file](QByteArrayView bytes) { return file.Write(bytes); });
+        const CMergeDataText data = WriteMergeData(db, request, [&file](QByteArrayView bytes) { return file.Write(bytes); });
         m_written = data.employees;
         m_skipped = data.skippedIds;
         if (data.notWritten || !file.Commit()) {

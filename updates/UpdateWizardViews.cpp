@@ -6,10 +6,10 @@
 #include "employee/EmpWindowRules.h"
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
-#include "framework/OrvaneDoc.h" // the frame's document, before the frame
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/MaskEdit.h"
+#include "framework/OrvaneDoc.h" // the frame's document, before the frame
 #include "framework/RecordExchange.h"
 #include "framework/StatusProgress.h"
 #include "holidays/HolProfileYearList.h"
@@ -282,10 +282,11 @@ bool CUpdateWizardHolidayPage::RunAllocation(bool preview)
                 bar->EndProgress();
         }
     } progress(int(ids.size()));
-    const CHolidayAllocationPlan plan = PlanHolidayAllocation(*db, request, ids, access.sql, access.params, [&progress](int done) {
-        if (progress.bar)
-            progress.bar->SetPos(done);
-    });
+    const CHolidayAllocationPlan plan =
+        PlanHolidayAllocation(*db, request, ids, access.sql, access.params, [&progress](int done) {
+            if (progress.bar)
+                progress.bar->SetPos(done);
+        });
     if (!preview) {
         // Every booking of the run, or none: a failure leaves the wizard as it was.
         if (const CResult written = ApplyHolidayAllocation(*db, request, plan); !written) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "session/DeptLoc.h"
 #include "app/OrvaneApp.h"
-#include "session/PasswordHash.h"
-#include "session/ProfileSet.h"
 #include "framework/AppDatabase.h"
 #include "platform/db/SchemaRunner.h"
+#include "session/DeptLoc.h"
+#include "session/PasswordHash.h"
+#include "session/ProfileSet.h"
 #include "testsupport/GlobalsScope.h"
 #include "testsupport/TestDatabase.h"
 

@@ -8,7 +8,8 @@ namespace {
 TEST(OrvaneApp, DataSourceComesFromTheFirstParameter)
 {
     EXPECT_EQ(COrvaneApp::DataSourceFromArguments({QStringLiteral("orvane")}), QStringLiteral("Personnel"));
-    EXPECT_EQ(COrvaneApp::DataSourceFromArguments({QStringLiteral("orvane"), QStringLiteral("Payroll2")}), QStringLiteral("Payroll2"));
+    EXPECT_EQ(COrvaneApp::DataSourceFromArguments({QStringLiteral("orvane"), QStringLiteral("Payroll2")}),
+              QStringLiteral("Payroll2"));
 }
 
 class VersionTest : public DatabaseTest {

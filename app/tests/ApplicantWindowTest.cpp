@@ -7,24 +7,24 @@
 #include "employee/AddressPage.h"
 #include "employee/EmpPageInitialJob.h"
 #include "employee/EmpView.h"
+#include "employee/EmployeeMessages.h"
 #include "employee/EmployeeRegistration.h"
 #include "employee/EmployeeWindows.h"
-#include "employee/EmployeeMessages.h"
 #include "employee/MainPage.h"
 #include "framework/AnimateCtrl.h"
 #include "framework/ChildFrame.h"
+#include "framework/CodeHolds.h"
 #include "framework/CommandTable.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/OutsidePrograms.h"
 #include "framework/WindowRegistry.h"
+#include "lookups/LookupsRegistration.h"
+#include "pay/PayRegistration.h"
 #include "platform/ui/PropertySheet.h"
 #include "recruitment/ApplicantActions.h"
 #include "recruitment/ApplicantSearch.h"
 #include "recruitment/ApplicantWindow.h"
 #include "recruitment/RecruitmentRegistration.h"
-#include "lookups/LookupsRegistration.h"
-#include "pay/PayRegistration.h"
-#include "framework/CodeHolds.h"
 #include "recruitment/RejectionReasonDlg.h"
 #include "session/ProfileSet.h"
 #include "testsupport/SearchAnimationWatch.h"
@@ -111,7 +111,8 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
-    template <class View> View* Active() const
+    template <class View>
+    View* Active() const
     {
         QMdiSubWindow* window = m_frame->MdiArea()->activeSubWindow();
         return window ? qobject_cast<View*>(window->widget()) : nullptr;
@@ -212,8 +213,11 @@ TEST_P(ApplicantWindowTest, ANewApplicantSavedTwiceExistsOnceWithItsFirstAction)
     view->WorkingRecord().Notes = u"Second save"_s;
     ASSERT_TRUE(doc->OnSaveDocument());
     EXPECT_EQ(m_messages.Texts().join(u'\n').toStdString(), "");
-    EXPECT_EQ(Rows(u"SELECT [ApplicantID], [Surname], [VacancyRef], [Post], [Notes] FROM [Applicant]"_s).join(u'\n').toStdString(), QStringList{u"1|O'Neill|V1|Clerk|Second save"_s}.join(u'\n').toStdString());
-    EXPECT_EQ(Rows(u"SELECT [ApplicantID], [Action] FROM [Applicant_Action]"_s).join(u'\n').toStdString(), QStringList{u"1|Acknowledge"_s}.join(u'\n').toStdString());
+    EXPECT_EQ(
+        Rows(u"SELECT [ApplicantID], [Surname], [VacancyRef], [Post], [Notes] FROM [Applicant]"_s).join(u'\n').toStdString(),
+        QStringList{u"1|O'Neill|V1|Clerk|Second save"_s}.join(u'\n').toStdString());
+    EXPECT_EQ(Rows(u"SELECT [ApplicantID], [Action] FROM [Applicant_Action]"_s).join(u'\n').toStdString(),
+              QStringList{u"1|Acknowledge"_s}.join(u'\n').toStdString());
     EXPECT_EQ(CVXApplicantDoc::RememberedFirstAction(), u"Acknowledge"_s);
 }
 
@@ -308,14 +312,16 @@ TEST_P(ApplicantWindowTest, ARejectionAddedOnTheActionsPageSurvivesTheWindowsSav
     });
     view->m_actionsPage.Click(CVXApplicantActionsPage::IDC_ADD);
     EXPECT_FALSE(CModalDriver::HasScript());
-    EXPECT_EQ(Rows(u"SELECT [Rejected], [RejectionReason] FROM [Applicant]"_s).join(u'\n').toStdString(), QStringList{u"1|Too late"_s}.join(u'\n').toStdString());
+    EXPECT_EQ(Rows(u"SELECT [Rejected], [RejectionReason] FROM [Applicant]"_s).join(u'\n').toStdString(),
+              QStringList{u"1|Too late"_s}.join(u'\n').toStdString());
     EXPECT_EQ(view->m_actionsPage.List()->GetItemCount(), 1);
     EXPECT_TRUE(m_frame->MdiArea()->activeSubWindow()->windowTitle().endsWith(u"[Rejected]"_s));
 
     sheet->SetActivePage(0);
     view->m_basicPage.Item<QLineEdit>(ApplicantTestMain::IDC_KNOWN_AS)->setText(u"Jay"_s);
     view->GetDocument()->OnFileSave();
-    EXPECT_EQ(Rows(u"SELECT [KnownAs], [Rejected], [Accepted], [RejectionReason] FROM [Applicant]"_s).join(u'\n').toStdString(), QStringList{u"Jay|1|0|Too late"_s}.join(u'\n').toStdString());
+    EXPECT_EQ(Rows(u"SELECT [KnownAs], [Rejected], [Accepted], [RejectionReason] FROM [Applicant]"_s).join(u'\n').toStdString(),
+              QStringList{u"Jay|1|0|Too late"_s}.join(u'\n').toStdString());
     EXPECT_EQ(Windows(), 0);
 }
 
@@ -330,7 +336,8 @@ TEST_P(ApplicantWindowTest, APendingApplicantsSaveWritesNoRejectionReason)
     view->WorkingRecord().Accepted = true;
     view->GetDocument()->SetModifiedFlag();
     view->GetDocument()->OnFileSave();
-    EXPECT_EQ(Rows(u"SELECT [Rejected], [Accepted], [RejectionReason] FROM [Applicant]"_s).join(u'\n').toStdString(), QStringList{u"0|0|"_s}.join(u'\n').toStdString());
+    EXPECT_EQ(Rows(u"SELECT [Rejected], [Accepted], [RejectionReason] FROM [Applicant]"_s).join(u'\n').toStdString(),
+              QStringList{u"0|0|"_s}.join(u'\n').toStdString());
 }
 
 // Another user deleted the applicant (or its vacancy) while its window was open: the save
@@ -565,7 +572,10 @@ TEST_P(ApplicantWindowTest, EthnicOriginAndDisabilityFollowTheProfile)
             personal.CheckDlgButton(CVXApplicantPersonalPage::IDC_DISABLED, 0);
         view->GetDocument()->SetModifiedFlag();
         view->GetDocument()->OnFileSave();
-        EXPECT_EQ(Rows(u"SELECT [EthnicOrigin], [Disabled] FROM [Applicant] WHERE [ApplicantID] = %1"_s.arg(id)).join(u'\n').toStdString(), QStringList{u"E1|1"_s}.join(u'\n').toStdString());
+        EXPECT_EQ(Rows(u"SELECT [EthnicOrigin], [Disabled] FROM [Applicant] WHERE [ApplicantID] = %1"_s.arg(id))
+                      .join(u'\n')
+                      .toStdString(),
+                  QStringList{u"E1|1"_s}.join(u'\n').toStdString());
         ++id;
     }
 }
@@ -575,18 +585,19 @@ TEST_P(ApplicantWindowTest, EthnicOriginAndDisabilityFollowTheProfile)
 TEST_P(ApplicantWindowTest, DeletingClosesTheWindowAndRemovesTheRows)
 {
     AddApplicant(11, u"Gone"_s);
-    Exec(u"INSERT INTO [Applicant_Action] ([ID], [Action], [ApplicantID], [VacancyRef], [Closed]) VALUES (1, 'Acknowledge', 11, 'V1', TRUE)"_s);
+    Exec(
+        u"INSERT INTO [Applicant_Action] ([ID], [Action], [ApplicantID], [VacancyRef], [Closed]) VALUES (1, 'Acknowledge', 11, 'V1', TRUE)"_s);
     ASSERT_NE(OpenStored(11), nullptr);
     m_messages.Answer(IDYES);
     ASSERT_TRUE(m_frame->ExecuteCommand(kApplicantTestDelete));
     Flush();
-    EXPECT_EQ(m_messages.Texts().join(u'\n').toStdString(), QStringList{kApplicantDeleteQuestion.arg(11).arg(u"Jo"_s, u"Gone"_s)}.join(u'\n').toStdString());
+    EXPECT_EQ(m_messages.Texts().join(u'\n').toStdString(),
+              QStringList{kApplicantDeleteQuestion.arg(11).arg(u"Jo"_s, u"Gone"_s)}.join(u'\n').toStdString());
     EXPECT_TRUE(m_messages.Types().at(0) & MB_DEFBUTTON2);
     EXPECT_EQ(Windows(), 0);
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Applicant]"_s), 0);
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Applicant_Action]"_s), 0);
 }
-
 
 // The search finds by surname prefix with the user's wildcards, leaves out rejected
 // applicants unless asked, finds any applicant by id, and opens a single hit at once.
@@ -916,7 +927,8 @@ TEST_P(ApplicantWindowTest, TheMainPageFollowsTitleForenameAndVacancy)
     auto& main = view->m_basicPage;
     using P = ApplicantTestMain;
     auto* titles = main.Item<QComboBox>(P::IDC_TITLE);
-    const std::pair<QString, bool> cases[] = {{u"Mr"_s, true}, {u"Mrs"_s, false}, {u"Mister"_s, true}, {u"Dr"_s, false}, {u" "_s, false}};
+    const std::pair<QString, bool> cases[] = {
+        {u"Mr"_s, true}, {u"Mrs"_s, false}, {u"Mister"_s, true}, {u"Dr"_s, false}, {u" "_s, false}};
     for (const auto& [title, male] : cases) {
         SCOPED_TRACE(title.toStdString());
         titles->setCurrentIndex(titles->findText(title));

@@ -14,15 +14,15 @@
 #include "session/Session.h"
 #include "training/CourseActions.h"
 #include "training/CourseCompletedDlg.h"
-#include "training/CourseDelegatesReport.h"
-#include "training/TrainingCostDetailReport.h"
 #include "training/CourseDelegatesPage.h"
-#include "training/DelegateBooking.h"
+#include "training/CourseDelegatesReport.h"
 #include "training/CourseMaintenance.h"
 #include "training/CourseNewPages.h"
 #include "training/CoursePages.h"
 #include "training/CourseSelection.h"
 #include "training/CourseWindow.h"
+#include "training/DelegateBooking.h"
+#include "training/TrainingCostDetailReport.h"
 #include "training/TrainingRegistration.h"
 
 #include <QAbstractButton>
@@ -126,10 +126,7 @@ protected:
         return DiaryNewCourse(Db(), c).IsSaved();
     }
     // File > Diary Training Course: the new-course window, in front.
-    CCourseView* OpenNewCourse()
-    {
-        return m_frame->ExecuteCommand(ID_DIARY_TRAINING_COURSE) ? ActiveView() : nullptr;
-    }
+    CCourseView* OpenNewCourse() { return m_frame->ExecuteCommand(ID_DIARY_TRAINING_COURSE) ? ActiveView() : nullptr; }
     // Opens the new-course window and types a non-standard course on its first page.
     CCourseView* TypeNonStandardCourse(const QString& code, const QString& description, bool conference)
     {
@@ -186,7 +183,8 @@ TEST_P(CourseWindowTest, DiaryingAStandardCourseWritesItAndItsActionsAndAsksBefo
     EXPECT_EQ(Rows(u"SELECT [DiariedCourseID], [CourseCode], [Status], [Type], [TrainerName] FROM [DiariedCourse]"_s),
               QStringList{u"1|FIRE|Scheduled|Standard|Ann Trainer"_s});
     QStringList actions;
-    for (const QString& row : Rows(u"SELECT [CourseAction], [ActionDate] FROM [DiariedCourse_CourseAction] ORDER BY [ActionDate]"_s))
+    for (const QString& row :
+         Rows(u"SELECT [CourseAction], [ActionDate] FROM [DiariedCourse_CourseAction] ORDER BY [ActionDate]"_s))
         actions << row.left(row.indexOf(u'|') + 11);
     EXPECT_EQ(actions, (QStringList{u"BOOK|2005-03-08"_s, u"FOLLOW|2005-03-15"_s}));
 
@@ -380,8 +378,18 @@ TEST_P(CourseWindowTest, AnAdHocCodeUsedBeforeWithAnotherDescriptionOffersItsDes
         {u"FIRST"_s, u"Other"_s, false, {IDOK, IDYES}, {offer, final}, true},
         {u"FIRST"_s, u"Other"_s, false, {IDCANCEL}, {offer}, false},
         {u"FIRE"_s, u"Other"_s, false, {}, {u"This course code has already been assigned to a standard course."_s}, false},
-        {u"CONF"_s, u"CONF course"_s, false, {}, {u"This course code has already been assigned to a conference.  It may not be used again."_s}, false},
-        {u"FIRST"_s, u"New"_s, true, {}, {u"Conferences must be entered with unique course codes.  This course code has been used before."_s}, false},
+        {u"CONF"_s,
+         u"CONF course"_s,
+         false,
+         {},
+         {u"This course code has already been assigned to a conference.  It may not be used again."_s},
+         false},
+        {u"FIRST"_s,
+         u"New"_s,
+         true,
+         {},
+         {u"Conferences must be entered with unique course codes.  This course code has been used before."_s},
+         false},
         {u"NEW"_s, u"New"_s, true, {}, {}, true},
     };
     for (const Case& c : cases) {
@@ -472,7 +480,8 @@ TEST_P(CourseWindowTest, TheActionsTabAddsAnActionOnceItsClosedDateIsGivenAndRef
     const auto rows = [page] {
         QStringList out;
         for (int r = 0; r < page->List()->GetItemCount(); ++r)
-            out << QStringList{page->List()->GetItemText(r, 0), page->List()->GetItemText(r, 1), page->List()->GetItemText(r, 2)}.join(u'|');
+            out << QStringList{page->List()->GetItemText(r, 0), page->List()->GetItemText(r, 1), page->List()->GetItemText(r, 2)}
+                       .join(u'|');
         return out;
     };
     EXPECT_EQ(rows(), (QStringList{u"08/03/2005|BOOK|No"_s, u"15/03/2005|FOLLOW|No"_s}));
@@ -501,7 +510,8 @@ TEST_P(CourseWindowTest, TheActionsTabAddsAnActionOnceItsClosedDateIsGivenAndRef
     page->Click(CCourseActionsPage::IDC_ADD);
     EXPECT_EQ(seen, (QStringList{u"Invalid Closed Date."_s, kCourseActionAgainQuestion}));
     EXPECT_EQ(Rows(u"SELECT [DiariedCourseActionID], [CourseAction], [Closed] FROM [DiariedCourse_CourseAction] WHERE "
-                   "[DiariedCourseActionID] = 2"_s).size(),
+                   "[DiariedCourseActionID] = 2"_s)
+                  .size(),
               1);
     EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM [DiariedCourse_CourseAction] WHERE [Closed] = TRUE AND [DateClosed] IS NOT NULL"_s),
               QStringList{u"1"_s});

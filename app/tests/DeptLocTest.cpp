@@ -55,13 +55,15 @@ TEST(DeptLocFilter, AUsersRowsAndLevelBecomeTheEmployeeFilter)
         std::vector<CAccessRow> rows;
         const char* inlined;
     } cases[] = {
-        {5, {{Q("SALES"), kAllCode}, {kBlankCode, Q("LEEDS")}},
+        {5,
+         {{Q("SALES"), kAllCode}, {kBlankCode, Q("LEEDS")}},
          "SecLevel >= 5 AND ( DeptCode = 'SALES' OR ((DeptCode = '' OR DeptCode IS NULL) AND LocCode = 'LEEDS'))"},
         {0, {{Q("A"), kAllCode}}, "SecLevel >= 0 AND ( DeptCode = 'A')"},
         {7, {all}, "SecLevel >= 7"},
         {7, {{Q("A"), kAllCode}, all}, "SecLevel >= 7"},
         {3, {}, "1 = 0"},
-        {2, {{Q("A"), Q("B")}, {kAllCode, kBlankCode}},
+        {2,
+         {{Q("A"), Q("B")}, {kAllCode, kBlankCode}},
          "SecLevel >= 2 AND ( (DeptCode = 'A' AND LocCode = 'B') OR (LocCode = '' OR LocCode IS NULL) )"},
     };
     for (const auto& c : cases) {
@@ -124,7 +126,7 @@ protected:
         int id;
         const char* dept; // nullptr: NULL
         const char* loc;
-        int level;        // -1: NULL
+        int level; // -1: NULL
     };
 
     void SetUp() override
@@ -134,13 +136,14 @@ protected:
             return;
         AddProfile(QStringLiteral("CLERK"), QStringLiteral("CLERKS"));
         const Employee employees[] = {
-            {1, "SALES", "LEEDS", 5}, {2, "SALES", "YORK", 7}, {3, "", "LEEDS", 5},      {4, nullptr, "LEEDS", 6},
-            {5, "HR", "LEEDS", 5},    {6, "HR", "YORK", 9},    {7, "SALES", "LEEDS", 2}, {8, "O'BRIEN", "YORK", 5},
+            {1, "SALES", "LEEDS", 5}, {2, "SALES", "YORK", 7},    {3, "", "LEEDS", 5},      {4, nullptr, "LEEDS", 6},
+            {5, "HR", "LEEDS", 5},    {6, "HR", "YORK", 9},       {7, "SALES", "LEEDS", 2}, {8, "O'BRIEN", "YORK", 5},
             {9, "", "", 5},           {10, "SALES", "LEEDS", -1}, {11, "HR", nullptr, 0},
         };
         for (const Employee& e : employees) {
             auto text = [](const char* v) { return v ? QVariant(Q(v)) : QVariant(QMetaType(QMetaType::QString)); };
-            Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [DeptCode], [LocCode], [SecLevel]) VALUES (?, 'X', ?, ?, ?)"),
+            Exec(QStringLiteral(
+                     "INSERT INTO [Employee] ([empid], [Surname], [DeptCode], [LocCode], [SecLevel]) VALUES (?, 'X', ?, ?, ?)"),
                  {e.id, text(e.dept), text(e.loc), e.level < 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(e.level)});
             m_employees.push_back(e);
         }
@@ -196,7 +199,8 @@ TEST_P(AccessFilterTest, TheFilterLetsThroughExactlyTheEmployeesOfTheRowsAndLeve
         EXPECT_EQ(Filtered(), expected) << u.initials;
     }
     // The example of a user whose only row is <<BLANK>> / LEEDS.
-    AddUser(QStringLiteral("BY"), QStringLiteral("BY"), QStringLiteral("PW"), QStringLiteral("CLERK"), 0, {{kBlankCode, Q("LEEDS")}});
+    AddUser(QStringLiteral("BY"), QStringLiteral("BY"), QStringLiteral("PW"), QStringLiteral("CLERK"), 0,
+            {{kBlankCode, Q("LEEDS")}});
     ASSERT_TRUE(SignOnAs(QStringLiteral("BY")));
     EXPECT_TRUE(Session().MaySeeDeptLoc(QString(), QStringLiteral("LEEDS")));
     EXPECT_FALSE(Session().MaySeeDeptLoc(QStringLiteral("SALES"), QStringLiteral("LEEDS")));
@@ -267,10 +271,12 @@ TEST_P(AccessFilterTest, RestrictedNoteCategories)
     };
     // clang-format on
     for (const auto& c : cases)
-        EXPECT_EQ(CNotesProfile::IsCategoryRestricted(Q(c.profile), Q(c.category)), c.restricted) << c.profile << "/" << c.category;
+        EXPECT_EQ(CNotesProfile::IsCategoryRestricted(Q(c.profile), Q(c.category)), c.restricted)
+            << c.profile << "/" << c.category;
     Exec(QStringLiteral("DROP TABLE [v-notesprofile]"));
     ScriptedMessages messages;
-    EXPECT_TRUE(CNotesProfile::IsCategoryRestricted(QStringLiteral("CLERK"), QStringLiteral("MEDICAL"))) << "unreadable restricts";
+    EXPECT_TRUE(CNotesProfile::IsCategoryRestricted(QStringLiteral("CLERK"), QStringLiteral("MEDICAL")))
+        << "unreadable restricts";
 }
 
 KESTRO_ALL_BACKENDS(AccessFilterTest);

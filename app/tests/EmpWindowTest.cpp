@@ -130,7 +130,7 @@ protected:
 // A list page: counts what the window asks of it.
 class CStubListPage : public CBasePage {
 public:
-    explicit CStubListPage(const QString& title) : CBasePage(title) {}
+    explicit CStubListPage(const QString& title) : CBasePage(title) { }
     void LoadFromRecord(CEmpDoc*) override { ++m_nLoads; }
     void SaveToRecord() override { ++m_nSaves; }
     void AddListRow(int, CRecordset* set, ERecordMode mode) override
@@ -146,14 +146,15 @@ public:
 // The new employee's first job: written inside the save's transaction.
 class CStubInitialJobPage : public CBasePage {
 public:
-    CStubInitialJobPage() : CBasePage(u"Initial Job"_s) {}
+    CStubInitialJobPage() : CBasePage(u"Initial Job"_s) { }
     void SaveToRecord() override
     {
         CEmpDoc* document = GetActiveEmpDoc();
         if (!document->IsNew())
             return;
-        document->m_set.m_pDatabase->ExecuteSQL(u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (?, '2024-01-02', 'CLERK')"_s,
-                                                {qlonglong(document->m_nEmpID)});
+        document->m_set.m_pDatabase->ExecuteSQL(
+            u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (?, '2024-01-02', 'CLERK')"_s,
+            {qlonglong(document->m_nEmpID)});
     }
 };
 
@@ -284,8 +285,8 @@ protected:
         for (const QString& insert : DependentInserts()) {
             const QString table = insert.section(u' ', 2, 2);
             const QString column = insert.contains(u"[EmployeeID]"_s) ? u"[EmployeeID]"_s
-                                   : insert.contains(u"[EmpID]"_s)   ? u"[EmpID]"_s
-                                                                     : u"[empid]"_s;
+                : insert.contains(u"[EmpID]"_s)                       ? u"[EmpID]"_s
+                                                                      : u"[empid]"_s;
             total += Count(u"SELECT COUNT(*) FROM %1 WHERE %2 = ?"_s.arg(table, column), {qlonglong(id)});
         }
         return total + Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = ?"_s, {qlonglong(id)});
@@ -477,7 +478,7 @@ TEST_P(EmpWindowTest, HiddenSalaryAmountsLeaveTheSalaryHistoryLookOnly)
 TEST_P(EmpWindowTest, SaveWritesTheRowsThenTheUserFieldsAndCloses)
 {
     AddEmployee(4, u"Old"_s);
-    ASSERT_TRUE(WriteLayout(132, {BoundEdit(105, 80)}));          // [UserDefChar1] of [Employee]
+    ASSERT_TRUE(WriteLayout(132, {BoundEdit(105, 80)}));                // [UserDefChar1] of [Employee]
     ASSERT_TRUE(WriteLayout(CEmpPageBlank::IDD, {BoundEdit(126, 10)})); // [UserDefChar11] of [Employee2]
     ASSERT_TRUE(WriteUserTabTitle(u"Extras"_s));
 
@@ -605,7 +606,8 @@ TEST_P(EmpWindowTest, NewEmployeeIsCreatedThroughTheWizardAndReopened)
     Flush();
 
     EXPECT_EQ(messages.Texts(), QStringList{kEmployeeCreatedQuestion});
-    EXPECT_EQ(Scalar(u"SELECT [Surname] FROM [Employee] WHERE [empid] = 8"_s).toString(), u"Brown"_s) << "the highest id plus one";
+    EXPECT_EQ(Scalar(u"SELECT [Surname] FROM [Employee] WHERE [empid] = 8"_s).toString(), u"Brown"_s)
+        << "the highest id plus one";
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee2] WHERE [empid] = 8"_s), 1);
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-jobs] WHERE [empid] = 8"_s), 1);
     // Even without the Work page the employee gets a level: one without is seen by ADMIN alone.
@@ -752,7 +754,8 @@ TEST_P(EmpWindowTest, DeleteAsksItsQuestionsInOrderAndRemovesEveryRow)
     Flush();
 
     EXPECT_EQ(messages.Texts(),
-              (QStringList{u"Are you sure you want to permanently delete employee - Jo Full"_s, kReportedToMessage, kDiaryActionsQuestion}));
+              (QStringList{u"Are you sure you want to permanently delete employee - Jo Full"_s, kReportedToMessage,
+                           kDiaryActionsQuestion}));
     EXPECT_EQ(RowsOf(5), 0);
     EXPECT_EQ(Count(u"SELECT [ReportsTo] FROM [Employee] WHERE [empid] = 6"_s), 5) << "the other employee keeps its manager's id";
     EXPECT_EQ(WindowCount(), 0);
@@ -782,8 +785,8 @@ TEST_P(EmpWindowTest, DeleteIsRefusedWhileADelegatePlaceWindowIsOpenAndStopsOnNo
     messages.Answer(IDNO);
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_DELETE_EMPLOYEE));
     Flush();
-    EXPECT_EQ(messages.Texts(), (QStringList{kDelegatePlaceOpenMessage, ConfirmDeleteEmployeeQuestion(u"Jo"_s, u"Full"_s),
-                                             kDiaryActionsQuestion}));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{kDelegatePlaceOpenMessage, ConfirmDeleteEmployeeQuestion(u"Jo"_s, u"Full"_s), kDiaryActionsQuestion}));
     EXPECT_EQ(RowsOf(5), rows);
     EXPECT_NE(ViewOf(5), nullptr);
 }
@@ -959,8 +962,8 @@ TEST_P(EmpWindowTest, DroppedFilesAreStoredOrLinkedAndOpenedFromAPrivateCopy)
     // Opened from a private copy with the desktop's handler; the user's changes are read back.
     const auto select = [doc](const QString& description) {
         doc->m_docSet.m_params = {4, description};
-        return CBaseSet::OpenSet(u"[EmployeeDocuments] WHERE [empid] = ? AND [Description] = ?"_s, &doc->m_docSet, CRecordset::dynaset,
-                                 CRecordset::none);
+        return CBaseSet::OpenSet(u"[EmployeeDocuments] WHERE [empid] = ? AND [Description] = ?"_s, &doc->m_docSet,
+                                 CRecordset::dynaset, CRecordset::none);
     };
     ASSERT_TRUE(select(u"CV"_s));
     ASSERT_TRUE(doc->OpenStoredDocument());
@@ -1192,7 +1195,6 @@ TEST_P(EmpWindowTest, OpeningRunsTheSameStatementsWhateverTheHistory)
     RecordProperty("OpenEmployeeStatements", counts[1]);
 }
 
-
 namespace {
 
 // The statements SQLite runs on a connection while it lives, as their texts.
@@ -1212,7 +1214,8 @@ public:
     // The statements that name a text, as a column or a table.
     int Naming(const QString& text) const
     {
-        return static_cast<int>(std::count_if(m_texts.begin(), m_texts.end(), [&](const QString& t) { return t.contains(text); }));
+        return static_cast<int>(
+            std::count_if(m_texts.begin(), m_texts.end(), [&](const QString& t) { return t.contains(text); }));
     }
 
 private:
@@ -1259,7 +1262,7 @@ TEST_P(EmpWindowTest, OpeningReadsEachRowOnceAndTheLayoutsOnlyOnce)
         if (!handle)
             continue;
         EXPECT_EQ(traced.Texts().size(), counts.back()) << "the counter sees every statement:\n"
-                                                         << traced.Texts().join(u'\n').toStdString();
+                                                        << traced.Texts().join(u'\n').toStdString();
         if (id == 1)
             continue;
         // A column of each row that the employee's sets and the user-field sets both read.
@@ -1309,7 +1312,8 @@ TEST_P(EmpWindowTest, ADesignerChangeReachesTheNextWindowWithTheEmployeesValue)
         auto* edit = qobject_cast<QLineEdit*>(ViewOf(id)->Page<CDesignerPage>(P::Main)->WindowOf(*stored.front()));
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->text(), value);
-        RecordProperty(u"OpenWithUserFieldStatements%1"_s.arg(id).toStdString(), static_cast<int>(StatementCount::Total() - before));
+        RecordProperty(u"OpenWithUserFieldStatements%1"_s.arg(id).toStdString(),
+                       static_cast<int>(StatementCount::Total() - before));
     }
 }
 

@@ -1,9 +1,9 @@
 #include "ShellTestSupport.h"
 
-#include "session/ProfileSet.h"
 #include "framework/CustomiseSheet.h"
 #include "framework/ProgressStatusBar.h"
 #include "platform/ui/MessageBox.h"
+#include "session/ProfileSet.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -126,8 +126,8 @@ const std::vector<FlagCase>& FlagCases()
 }
 
 // Commands that only the active window carries out: without a window they are disabled.
-const std::set<int> kActiveWindowCommands = {32805, 32976, 32977, ID_SAVE,    ID_CANCEL, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
-                                             32834, 32873, 32963, 32791,      32792,     ID_NEXT_PANE,  ID_PREV_PANE};
+const std::set<int> kActiveWindowCommands = {32805, 32976, 32977, ID_SAVE, ID_CANCEL, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
+                                             32834, 32873, 32963, 32791,   32792,     ID_NEXT_PANE,  ID_PREV_PANE};
 
 // Enabled as the profile allows, with nothing open and the Screen Designer off.
 bool ExpectedEnabled(int id, const std::set<int>& disabledByProfile)
@@ -144,7 +144,7 @@ bool ExpectedEnabled(int id, const std::set<int>& disabledByProfile)
     return id != ID_SHOW_GRID_COMMAND;
 }
 
-class MainFrameCommandTable : public ShellTest {};
+class MainFrameCommandTable : public ShellTest { };
 
 TEST_F(MainFrameCommandTable, EveryCommandFollowsEachProfileFlag)
 {
@@ -196,8 +196,8 @@ TEST_F(MainFrameCommandTable, UpdateAllSetsTheMenuItemsAndButtons)
 TEST_F(MainFrameCommandTable, CommandWhoseWindowIsOpenIsDisabled)
 {
     InstallEverything();
-    const std::set<int> noWindowTest = {32809, 32959, 32894, 32960, 32961, 32881, 32846, 32847, 32872, 32874,
-                                        32875, 32876, 32877, 32878, 32879, 32880, 32941, ID_FILE_PRINT_SETUP};
+    const std::set<int> noWindowTest = {32809, 32959, 32894, 32960, 32961, 32881, 32846, 32847, 32872,
+                                        32874, 32875, 32876, 32877, 32878, 32879, 32880, 32941, ID_FILE_PRINT_SETUP};
     int tested = 0;
     for (const CCommandSpec& spec : ::MainFrameCommands()) {
         if (spec.nID == 0 || !spec.pszTitle || (spec.nRules & (CR_FRAME | CR_ACTIVE_VIEW)))
@@ -403,14 +403,33 @@ TEST_F(MainFrameCommandTable, MenusToolbarAndAcceleratorsComeFromTheTable)
     QStringList titles;
     for (QAction* action : m_frame->menuBar()->actions())
         titles << action->text();
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("&Tables"), QStringLiteral("&View"),
-                                   QStringLiteral("&Reports"), QStringLiteral("&Charts"), QStringLiteral("&Updates"),
-                                   QStringLiteral("&Documents"), QStringLiteral("&Window"), QStringLiteral("&Help")}));
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("&File"), QStringLiteral("&Tables"), QStringLiteral("&View"),
+                           QStringLiteral("&Reports"), QStringLiteral("&Charts"), QStringLiteral("&Updates"),
+                           QStringLiteral("&Documents"), QStringLiteral("&Window"), QStringLiteral("&Help")}));
     QList<int> buttons;
     for (QAction* action : m_frame->GetStandardToolBar()->actions())
         buttons << (action->isSeparator() ? 0 : action->objectName().mid(3).toInt());
-    EXPECT_EQ(buttons, (QList<int>{32788, 32789, 0, 32796, 32797, 32805, 0, 32963, 32834, 0, 32806, 0, ID_FILE_PRINT_PREVIEW,
-                                   ID_FILE_PRINT, 0, 32791, 32792, 0, ID_APP_ABOUT, ID_CONTEXT_HELP}));
+    EXPECT_EQ(buttons, (QList<int>{32788,
+                                   32789,
+                                   0,
+                                   32796,
+                                   32797,
+                                   32805,
+                                   0,
+                                   32963,
+                                   32834,
+                                   0,
+                                   32806,
+                                   0,
+                                   ID_FILE_PRINT_PREVIEW,
+                                   ID_FILE_PRINT,
+                                   0,
+                                   32791,
+                                   32792,
+                                   0,
+                                   ID_APP_ABOUT,
+                                   ID_CONTEXT_HELP}));
     EXPECT_EQ(m_frame->GetStandardToolBar()->iconSize(), QSize(24, 22));
     EXPECT_EQ(m_frame->GetAction(ID_NEW_EMPLOYEE)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
     EXPECT_EQ(m_frame->GetAction(ID_EMPLOYEE_MAINTENANCE)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));

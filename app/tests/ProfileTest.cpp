@@ -69,8 +69,9 @@ TEST(ProfileColumns, EveryFlagIsBoundAndAllButThreeAreOffered)
         const bool page = column && column->isInt && i != std::size_t(R::Total());
         EXPECT_EQ(std::count(R::Pages().begin(), R::Pages().end(), int(i)), page ? 1 : 0) << items[i].column;
     }
-    EXPECT_EQ(items[R::TrainingQX()].description,
-              QStringLiteral("The Kestro Personnel Training screen will not be shown (greyed tick-box denotes read-only access)."));
+    EXPECT_EQ(
+        items[R::TrainingQX()].description,
+        QStringLiteral("The Kestro Personnel Training screen will not be shown (greyed tick-box denotes read-only access)."));
     EXPECT_EQ(items[R::TrainingReport()].description, QStringLiteral("Disables the Kestro Personnel Training Report option."));
 }
 
@@ -91,11 +92,20 @@ TEST(ProfileSettingRulesTable, TheBoxesFollowTheSelectedItem)
         int selected;
         std::vector<Expect> expected;
     } cases[] = {
-        {"all screens checked", {{total, 1}}, {}, total,
+        {"all screens checked",
+         {{total, 1}},
+         {},
+         total,
          {{address, 1, false}, {last, 1, false}, {salary, 1, false}, {designer, 0, true}}},
-        {"all screens greyed", {{total, 2}}, {}, total,
+        {"all screens greyed",
+         {{total, 2}},
+         {},
+         total,
          {{address, 2, false}, {last, 2, false}, {qx, 2, false}, {salary, 1, true}, {designer, 1, false}}},
-        {"all screens cleared again", {{total, 0}, {address, 1}, {salary, 1}}, {address, last, salary, qx}, total,
+        {"all screens cleared again",
+         {{total, 0}, {address, 1}, {salary, 1}},
+         {address, last, salary, qx},
+         total,
          {{address, 1, true}, {last, 0, true}, {salary, 1, true}, {qx, 0, false}}},
         {"salary history checked", {{history, 1}}, {}, history, {{salary, 1, false}}},
         {"salary history cleared", {{salary, 1}}, {salary}, history, {{salary, 1, true}}},
@@ -191,8 +201,13 @@ TEST_P(ProfileTest, LoadForUserFailsClosed)
         bool unrestricted;
         int level;
     } cases[] = {
-        {"JS", true, false, 5}, {"ADMIN", true, true, 0}, {"NP", false, false, 0}, {"GP", false, false, 0},
-        {"XX", false, false, 0}, {"", false, false, 0},  {"JS' OR '1'='1", false, false, 0},
+        {"JS", true, false, 5},
+        {"ADMIN", true, true, 0},
+        {"NP", false, false, 0},
+        {"GP", false, false, 0},
+        {"XX", false, false, 0},
+        {"", false, false, 0},
+        {"JS' OR '1'='1", false, false, 0},
     };
     for (const auto& c : cases) {
         CProfileSet set;
@@ -284,7 +299,9 @@ TEST_P(ProfileTest, GreyedAllScreensRestrictsEveryPageAndGreyedFlagsSaveAsFalse)
     EXPECT_EQ(Column("ScreenDesigner", "READER"), 1);
     EXPECT_EQ(Column("NoteList", "READER"), 0);
     EXPECT_EQ(Column("BlankPage2", "READER"), 0);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [v-notesprofile] WHERE [Profile] = 'READER' AND [NotesCat] = 'DISCIPLINE'")), 1);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) FROM [v-notesprofile] WHERE [Profile] = 'READER' AND [NotesCat] = 'DISCIPLINE'")),
+        1);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [v-notesprofile]")), 1);
 
     // Opened again: the greyed flag shows unchecked; clearing every category leaves none.
@@ -345,9 +362,9 @@ TEST_P(ProfileTest, ProfileCodeAndDescriptionAreChecked)
         EXPECT_FALSE(d.HasEnded());
     });
     list.Click(IDC_ADD);
-    EXPECT_EQ(messages.Texts(), (QStringList{kProfileCodeRequiredMessage, QStringLiteral("Invalid character entered."),
-                                             QStringLiteral("Invalid character entered."), kRecordExistsMessage,
-                                             kProfileDescRequiredMessage}));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{kProfileCodeRequiredMessage, QStringLiteral("Invalid character entered."),
+                           QStringLiteral("Invalid character entered."), kRecordExistsMessage, kProfileDescRequiredMessage}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [v-profile]")), 2);
 }
 

@@ -34,9 +34,13 @@ TEST_P(QuilloLaunchTest, ExpiredTokenIsRefusedAndGone)
 TEST_P(QuilloLaunchTest, AnythingElseIsRefused)
 {
     const QString token = CQuilloLaunch::Issue(Db(), QStringLiteral("JS"), m_now);
-    const QString others[] = {QString(), QStringLiteral("123456789"), QStringLiteral("12345678901"), QStringLiteral("12345x7890"),
-                              QStringLiteral("' OR 1=1 -"), token == QStringLiteral("0000000000") ? QStringLiteral("0000000001")
-                                                                                                 : QStringLiteral("0000000000")};
+    const QString others[] = {QString(),
+                              QStringLiteral("123456789"),
+                              QStringLiteral("12345678901"),
+                              QStringLiteral("12345x7890"),
+                              QStringLiteral("' OR 1=1 -"),
+                              token == QStringLiteral("0000000000") ? QStringLiteral("0000000001")
+                                                                    : QStringLiteral("0000000000")};
     for (const QString& other : others) {
         SCOPED_TRACE(other.toStdString());
         EXPECT_TRUE(CQuilloLaunch::Accept(Db(), other, m_now).isEmpty());

@@ -1,4 +1,3 @@
-#include "documents/RecruitmentMerge.h"
 #include "app/AppAreaContext.h"
 #include "app/AppShellContext.h"
 #include "app/MainFrame.h"
@@ -7,6 +6,7 @@
 #include "app/tests/HelpSiteScope.h"
 #include "documents/DocumentsRegistration.h"
 #include "documents/MergeEngine.h"
+#include "documents/RecruitmentMerge.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/ListCtrlEX.h"
@@ -134,7 +134,8 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
-    template <class View> QList<View*> Views() const
+    template <class View>
+    QList<View*> Views() const
     {
         QList<View*> out;
         for (QMdiSubWindow* window : m_frame->MdiArea()->subWindowList())
@@ -142,7 +143,8 @@ protected:
                 out << view;
         return out;
     }
-    template <class View> View* Open(const char* kind)
+    template <class View>
+    View* Open(const char* kind)
     {
         CDocTemplate* t = m_registry.FindTemplate(kind);
         if (!t || !t->OpenDocumentFile())
@@ -157,8 +159,8 @@ protected:
              {qlonglong(id), vacancy, surname});
     }
     // An open action of the applicant, due on `date`, with a letter of `letter` waiting when given.
-    void AddAction(long id, long applicant, const QString& action, const QString& date, const QString& owner,
-                   bool closed = false, const QString& letter = QString(), const QString& vacancy = u"V1"_s)
+    void AddAction(long id, long applicant, const QString& action, const QString& date, const QString& owner, bool closed = false,
+                   const QString& letter = QString(), const QString& vacancy = u"V1"_s)
     {
         Exec(u"INSERT INTO [Applicant_Action] ([ID], [Action], [ApplicantID], [VacancyRef], [CreationDate], [ActionDate], "
              "[ActionOwner], [ResponseReqd], [Closed], [TemplateAttached], [DocTemplate], [NeedToGenerate]) "
@@ -168,8 +170,7 @@ protected:
     }
     void AddLetterTemplate(const QString& name)
     {
-        Exec(u"INSERT INTO [VXStdDoc] ([Description], [Document], [InUse]) VALUES (?, ?, FALSE)"_s,
-             {name, MergeTestTemplate()});
+        Exec(u"INSERT INTO [VXStdDoc] ([Description], [Document], [InUse]) VALUES (?, ?, FALSE)"_s, {name, MergeTestTemplate()});
     }
     static QStringList Rows(CListCtrlEX* list, int columns)
     {
@@ -234,9 +235,9 @@ TEST_P(RecruitmentMergeTest, TheDiaryListsTheUsersOpenActionsInDateOrder)
     AddAction(1, 1, u"Interview"_s, u"2024-03-20"_s, u"HR"_s);
     AddAction(2, 2, u"Interview"_s, u"2024-03-15"_s, u"HR"_s, false, QString(), u"V2"_s);
     AddAction(3, 1, u"Acknowledge"_s, u"2024-03-15"_s, u"HR"_s);
-    AddAction(4, 1, u"Acknowledge"_s, u"2024-03-12"_s, u"HR"_s, true); // closed
+    AddAction(4, 1, u"Acknowledge"_s, u"2024-03-12"_s, u"HR"_s, true);                      // closed
     AddAction(5, 2, u"Acknowledge"_s, u"2024-03-13"_s, u"KL"_s, false, QString(), u"V2"_s); // another owner
-    AddAction(6, 2, u"Interview"_s, u"2024-03-22"_s, u"HR"_s, false, QString(), u"V2"_s); // after the date
+    AddAction(6, 2, u"Interview"_s, u"2024-03-22"_s, u"HR"_s, false, QString(), u"V2"_s);   // after the date
 
     auto* form = Open<CVXRepApplicantActionDiary>(WindowKind::VXRepApplicantActionDiary);
     ASSERT_NE(form, nullptr);
@@ -378,8 +379,9 @@ TEST_P(RecruitmentMergeTest, OnlyTheLettersWrittenAndMergedAreMarkedProduced)
     ASSERT_EQ(Views<CVXMailMergeQueueView>().size(), 1);
     CVXMailMergeQueueView* queue = Views<CVXMailMergeQueueView>().first();
     EXPECT_EQ(queue->parentWidget()->windowTitle(), u"Recruitment Mail Merge Letters"_s);
-    EXPECT_EQ(Rows(queue->List(), 4), (QStringList{u"Invite|V1|(21) Surname21, Jo|HR"_s, u"Invite|V1|(23) Surname23, Jo|HR"_s,
-                                                   u"Invite|V1|(24) Surname24, Jo|HR"_s, u"Offer|V1|(22) Surname22, Jo|HR"_s}));
+    EXPECT_EQ(Rows(queue->List(), 4),
+              (QStringList{u"Invite|V1|(21) Surname21, Jo|HR"_s, u"Invite|V1|(23) Surname23, Jo|HR"_s,
+                           u"Invite|V1|(24) Surname24, Jo|HR"_s, u"Offer|V1|(22) Surname22, Jo|HR"_s}));
 
     queue->Click(CVXMailMergeQueueView::IDC_PRODUCE);
     EXPECT_EQ(m_messages.Texts().value(m_messages.Texts().size() - 1), kSelectLinesMessage);
@@ -390,7 +392,8 @@ TEST_P(RecruitmentMergeTest, OnlyTheLettersWrittenAndMergedAreMarkedProduced)
     EXPECT_EQ(wizards[0]->parentWidget()->windowTitle(), u"Mail Merge - Invite"_s);
     EXPECT_EQ(wizards[1]->parentWidget()->windowTitle(), u"Mail Merge - Offer"_s);
     EXPECT_EQ(wizards[0]->GetDocument()->ItemCount, 3);
-    EXPECT_EQ(wizards[0]->GetSheet()->GetActivePage()->GetDlgItemText(CVXMailMergeOperationInitialSettingsPage::IDC_COUNT), u"3"_s);
+    EXPECT_EQ(wizards[0]->GetSheet()->GetActivePage()->GetDlgItemText(CVXMailMergeOperationInitialSettingsPage::IDC_COUNT),
+              u"3"_s);
 
     // Applicant 23 is deleted by someone else before the letters are made, by an older program
     // that kept his actions.
@@ -416,8 +419,9 @@ TEST_P(RecruitmentMergeTest, OnlyTheLettersWrittenAndMergedAreMarkedProduced)
     wizards[1]->GetSheet()->WizardFinish();
     Flush();
     EXPECT_TRUE(Views<CVXMailMergeOperationView>().isEmpty());
-    EXPECT_EQ(Stored(u"SELECT [ID], [TemplateAttached], [NeedToGenerate], [DateProduced] FROM [Applicant_Action] ORDER BY [ID]"_s),
-              (QStringList{u"1|1|0|2024-03-14"_s, u"2|1|1|"_s, u"3|1|1|"_s, u"4|1|1|"_s}));
+    EXPECT_EQ(
+        Stored(u"SELECT [ID], [TemplateAttached], [NeedToGenerate], [DateProduced] FROM [Applicant_Action] ORDER BY [ID]"_s),
+        (QStringList{u"1|1|0|2024-03-14"_s, u"2|1|1|"_s, u"3|1|1|"_s, u"4|1|1|"_s}));
     EXPECT_TRUE(PrivateFiles().filter(u"VXM"_s).isEmpty()) << "the data files are gone";
     EXPECT_EQ(Rows(queue->List(), 1), (QStringList{u"Invite"_s, u"Offer"_s})) << "the queue refreshes when a wizard finishes";
 }
@@ -464,7 +468,8 @@ TEST_P(RecruitmentMergeTest, AFailedProductionReturnsToTheStartAndMarksNothing)
         EXPECT_TRUE(Views<CVXMailMergeOperationView>().isEmpty());
         EXPECT_TRUE(PrivateFiles().filter(u"VXM"_s).isEmpty());
     }
-    EXPECT_EQ(Stored(u"SELECT [ID], [NeedToGenerate] FROM [Applicant_Action] ORDER BY [ID]"_s), (QStringList{u"1|1"_s, u"2|1"_s}));
+    EXPECT_EQ(Stored(u"SELECT [ID], [NeedToGenerate] FROM [Applicant_Action] ORDER BY [ID]"_s),
+              (QStringList{u"1|1"_s, u"2|1"_s}));
     EXPECT_FALSE(ProduceLetters({99})) << "an action that cannot be read opens no wizard";
     EXPECT_TRUE(Views<CVXMailMergeOperationView>().isEmpty());
 }
@@ -592,8 +597,9 @@ TEST_P(RecruitmentMergeTest, TheVacancyTabsAnswerActionsTogetherAndProduceTheirL
     auto& actions = view->m_actionsPage;
     show(&actions);
     ASSERT_EQ(sheet->GetActivePage(), &actions) << m_messages.Texts().join(u'\n').toStdString();
-    EXPECT_EQ(Rows(actions.List(), 4), (QStringList{u"51|Fifty, Jo|18/03/2024|Interview"_s, u"52|Second, Jo|19/03/2024|Interview"_s,
-                                                    u"52|Second, Jo|20/03/2024|Acknowledge"_s}));
+    EXPECT_EQ(Rows(actions.List(), 4),
+              (QStringList{u"51|Fifty, Jo|18/03/2024|Interview"_s, u"52|Second, Jo|19/03/2024|Interview"_s,
+                           u"52|Second, Jo|20/03/2024|Acknowledge"_s}));
     QItemSelectionModel* selection = actions.List()->selectionModel();
     const auto select = [&](std::initializer_list<int> rows) {
         selection->clearSelection();
@@ -620,7 +626,8 @@ TEST_P(RecruitmentMergeTest, TheVacancyTabsAnswerActionsTogetherAndProduceTheirL
 
     auto& letters = view->m_mailMergePage;
     show(&letters);
-    EXPECT_EQ(Rows(letters.List(), 5), (QStringList{u"01/03/2024|No||(51) Fifty, Jo|Invite"_s, u"02/03/2024|No||(52) Second, Jo|Offer"_s}));
+    EXPECT_EQ(Rows(letters.List(), 5),
+              (QStringList{u"01/03/2024|No||(51) Fifty, Jo|Invite"_s, u"02/03/2024|No||(52) Second, Jo|Offer"_s}));
     letters.List()->clearSelection();
     letters.Click(CVXVacancyMailMergePage::IDC_PRODUCE);
     EXPECT_EQ(m_messages.Texts().last(), kSelectLinesMessage);

@@ -1,8 +1,8 @@
 // A picture of the main frame on a real display, for a person to look at: runs only when
 // KESTRO_SHELL_SCREENSHOT names the file to write (under Xvfb with QT_QPA_PLATFORM=xcb).
 #include "app/MainFrame.h"
-#include "framework/ProgressStatusBar.h"
 #include "framework/CommandTable.h"
+#include "framework/ProgressStatusBar.h"
 #include "framework/ShellContext.h"
 #include "framework/WindowRegistry.h"
 

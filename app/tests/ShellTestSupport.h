@@ -91,9 +91,11 @@ protected:
     void InstallEverything()
     {
         for (const CWindowKind& kind : WindowKinds()) {
-            EXPECT_TRUE(m_registry.SetViewFactory(QLatin1StringView(kind.pszView), [](CDocument*, QWidget* frame) { return new StubView(frame); }));
+            EXPECT_TRUE(m_registry.SetViewFactory(QLatin1StringView(kind.pszView),
+                                                  [](CDocument*, QWidget* frame) { return new StubView(frame); }));
             if (QLatin1StringView(kind.pszDocument) != QLatin1StringView("COrvaneDoc")) {
-                EXPECT_TRUE(m_registry.SetDocumentFactory(QLatin1StringView(kind.pszView), [] { return std::make_unique<COrvaneDoc>(); }));
+                EXPECT_TRUE(m_registry.SetDocumentFactory(QLatin1StringView(kind.pszView),
+                                                          [] { return std::make_unique<COrvaneDoc>(); }));
             }
         }
         for (const CCommandSpec& spec : MainFrameCommands()) {

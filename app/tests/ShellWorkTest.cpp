@@ -1,11 +1,11 @@
 #include "ShellTestSupport.h"
 
 #include "app/AboutDlg.h"
-#include "framework/ProgressStatusBar.h"
-#include "session/QuilloLaunch.h"
 #include "framework/OutsidePrograms.h"
+#include "framework/ProgressStatusBar.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FileChooser.h"
+#include "session/QuilloLaunch.h"
 #include "testsupport/ProgramSettings.h"
 #include "testsupport/TestDatabase.h"
 
@@ -232,8 +232,12 @@ TEST_F(ShellWorkTest, ProgramSettingsOthersCouldChangeAreIgnoredWithTheReason)
     const QString folder = QFileInfo(path).absolutePath();
     const QString config = COutsidePrograms::ConfigFolder();
     const auto ignored = [&](const QString& why) { return kSettingsIgnoredMessage.arg(path, why); };
-    const auto mode = [](const QString& p, mode_t m) { ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), m), 0) << p.toStdString(); };
-    const auto owner = [](const QString& p, uid_t uid) { ASSERT_EQ(::lchown(QFile::encodeName(p).constData(), uid, uid), 0) << p.toStdString(); };
+    const auto mode = [](const QString& p, mode_t m) {
+        ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), m), 0) << p.toStdString();
+    };
+    const auto owner = [](const QString& p, uid_t uid) {
+        ASSERT_EQ(::lchown(QFile::encodeName(p).constData(), uid, uid), 0) << p.toStdString();
+    };
     const auto updater = [] { return COutsidePrograms::ConfiguredProgram(QStringLiteral("Updater")); };
     WriteProgramSettings({{QStringLiteral("Updater"), QStringLiteral("/bin/true")}});
     ASSERT_EQ(updater(), QStringLiteral("/bin/true")) << "the user's own file is read";
@@ -306,14 +310,21 @@ TEST_F(ShellWorkTest, EachCommandUpdateSeesTheProgramSettingsAsTheyAreThen)
     const QString designer = QStringLiteral("ReportDesigner");
     const QString help = QStringLiteral("HelpSite");
     const std::pair<int, const QString*> commands[] = {
-        {ID_CHECK_FOR_UPDATES, &updater}, {ID_REPORT_DESIGNER, &designer}, {ID_HELP_FAQ, &help}, {ID_HELPDESK, &help},
-        {ID_HELP, &help},                 {ID_HELP_FINDER, &help},         {ID_DEFAULT_HELP, &help},
+        {ID_CHECK_FOR_UPDATES, &updater},
+        {ID_REPORT_DESIGNER, &designer},
+        {ID_HELP_FAQ, &help},
+        {ID_HELPDESK, &help},
+        {ID_HELP, &help},
+        {ID_HELP_FINDER, &help},
+        {ID_DEFAULT_HELP, &help},
     };
     const QList<std::pair<QString, QString>> settings[] = {
         {},
         {{updater, QStringLiteral("/bin/true")}},
         {{designer, QStringLiteral("/bin/true")}, {help, QStringLiteral("https://help.example.org")}},
-        {{updater, QStringLiteral("/bin/true")}, {designer, QStringLiteral("/bin/true")}, {help, QStringLiteral("https://help.example.org")}},
+        {{updater, QStringLiteral("/bin/true")},
+         {designer, QStringLiteral("/bin/true")},
+         {help, QStringLiteral("https://help.example.org")}},
         {},
     };
     for (const auto& values : settings) {
@@ -356,9 +367,10 @@ TEST_F(ShellWorkTest, HelpPagesOpenInTheBrowser)
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_HELP_FAQ));
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_HELPDESK));
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_HELP));
-    EXPECT_EQ(m_opened, (QList<QUrl>{QUrl(QStringLiteral("https://help.example.org/index.php?_a=knowledgebase")),
-                                     QUrl(QStringLiteral("https://help.example.org/index.php")),
-                                     QUrl(QStringLiteral("https://help.example.org/index.php?_a=knowledgebase&context=131200"))}));
+    EXPECT_EQ(m_opened,
+              (QList<QUrl>{QUrl(QStringLiteral("https://help.example.org/index.php?_a=knowledgebase")),
+                           QUrl(QStringLiteral("https://help.example.org/index.php")),
+                           QUrl(QStringLiteral("https://help.example.org/index.php?_a=knowledgebase&context=131200"))}));
     // Only a web address is a help site.
     WriteProgramSettings({{QStringLiteral("HelpSite"), QStringLiteral("file:///etc")}});
     EXPECT_EQ(COutsidePrograms::HelpSite(), kDefaultHelpSite);

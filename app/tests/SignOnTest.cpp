@@ -67,8 +67,8 @@ TEST(PasswordHashing, HashesAreSaltedAndCheckedInUpperCase)
         const char* typed;
         bool ok;
     } cases[] = {
-        {"H", "SECRET", true},  {"H", "secret", true},  {"H", "SECRE", false}, {"H", "", false},
-        {"SECRET", "SECRET", false}, {"", "", false},   {"$argon2id$", "SECRET", false},
+        {"H", "SECRET", true},       {"H", "secret", true}, {"H", "SECRE", false},           {"H", "", false},
+        {"SECRET", "SECRET", false}, {"", "", false},       {"$argon2id$", "SECRET", false},
     };
     for (const auto& c : cases) {
         const QString stored = QLatin1StringView(c.stored) == QLatin1StringView("H") ? first : QString::fromLatin1(c.stored);
@@ -130,14 +130,15 @@ TEST(SignOnWait, WaitsInSlicesUntilTheEventOrTheLimit)
     EXPECT_EQ(none.waits, 0);
 }
 
-class CheckLoginTest : public AccessTest {};
+class CheckLoginTest : public AccessTest { };
 
 TEST_P(CheckLoginTest, OnlyTheStoredHashSignsOn)
 {
     AddUser(QStringLiteral("JS"), QStringLiteral("Jane Smith"), QStringLiteral("SECRET"), QStringLiteral("CLERK"), 5);
     AddUser(QStringLiteral("NP"), QStringLiteral("No Password"), QString(), QStringLiteral("CLERK"), 5);
     // A password left in clear text by some other tool is never taken as one.
-    Exec(QStringLiteral("INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES ('CT', 'Clear', 'SECRET', 'CLERK', 5)"));
+    Exec(QStringLiteral("INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES ('CT', 'Clear', "
+                        "'SECRET', 'CLERK', 5)"));
 
     struct {
         const char* userId;
@@ -533,11 +534,13 @@ TEST_P(FirstPasswordTest, TheCreatorGivesAdminItsFirstPassword)
     });
     CUserLoginDlg* dialog = Start();
     EXPECT_FALSE(CModalDriver::HasScript());
-    EXPECT_EQ(messages.Texts(), (QStringList{QStringLiteral("Password must be entered."), QStringLiteral("Passwords entered do not match.")}));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{QStringLiteral("Password must be entered."), QStringLiteral("Passwords entered do not match.")}));
     const QString stored = StoredPassword(QStringLiteral("ADMIN"));
     EXPECT_TRUE(IsPasswordHash(stored));
     EXPECT_TRUE(VerifyPassword(stored, QStringLiteral("FIRST")));
-    EXPECT_EQ(CUserSet::SetFirstAdminPassword(QStringLiteral("SECOND")), CUserSet::FirstPassword::SetByAnother) << "only while none is set";
+    EXPECT_EQ(CUserSet::SetFirstAdminPassword(QStringLiteral("SECOND")), CUserSet::FirstPassword::SetByAnother)
+        << "only while none is set";
     Login(dialog, "ADMIN", "FIRST");
     EXPECT_EQ(thread->GetExitCode(), 0);
 }
@@ -560,7 +563,9 @@ TEST_P(FirstPasswordTest, CancellingEndsTheSignOnAndAsksNextTime)
     EXPECT_EQ(CUserSet::SetFirstAdminPassword(QStringLiteral("NEW")), CUserSet::FirstPassword::Set);
     QString name;
     EXPECT_TRUE(CUserSet::CheckLogin(QStringLiteral("ADMIN"), QStringLiteral("NEW"), name));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [v-deptlocover] WHERE [Initials] = 'ADMIN' AND [DeptCode] = '<<ALL>>' AND [LocCode] = '<<ALL>>'")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [v-deptlocover] WHERE [Initials] = 'ADMIN' AND [DeptCode] = '<<ALL>>' "
+                                   "AND [LocCode] = '<<ALL>>'")),
+              1);
 }
 
 TEST_P(FirstPasswordTest, APasswordSetMeanwhileByAnotherProgramIsKept)

@@ -4,9 +4,9 @@
 #include "app/DeptLocDlg.h"
 #include "app/UserDlg.h"
 #include "app/UserList.h"
-#include "session/UserSet.h"
 #include "framework/DateText.h"
 #include "framework/ListCtrlEX.h"
+#include "session/UserSet.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -69,9 +69,11 @@ protected:
         AddUser(QStringLiteral("MG"), QStringLiteral("Mike Green"), QStringLiteral("BOSS"), QStringLiteral("MANAGER"), 5);
         AddUser(QStringLiteral("NU"), QStringLiteral("No Users"), QStringLiteral("NU"), QStringLiteral("NOUSERS"), 5);
         for (const char* dept : {"SALES", "HR"})
-            Exec(QStringLiteral("INSERT INTO [v-dept] ([DeptCode], [DeptDesc], [InUse]) VALUES (?, 'x', TRUE)"), {QString::fromLatin1(dept)});
+            Exec(QStringLiteral("INSERT INTO [v-dept] ([DeptCode], [DeptDesc], [InUse]) VALUES (?, 'x', TRUE)"),
+                 {QString::fromLatin1(dept)});
         for (const char* loc : {"LEEDS", "YORK"})
-            Exec(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc], [InUse]) VALUES (?, 'x', TRUE)"), {QString::fromLatin1(loc)});
+            Exec(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc], [InUse]) VALUES (?, 'x', TRUE)"),
+                 {QString::fromLatin1(loc)});
     }
 
     std::vector<CAccessRow> StoredRows(const QString& initials)
@@ -123,7 +125,9 @@ TEST_P(UserTest, ChangePasswordChangesOnlyThatUsersRowAndOnlyWithTheOldPassword)
     // clang-format on
     for (const auto& c : cases) {
         const QString before = StoredPassword(QStringLiteral("JS"));
-        EXPECT_EQ(CUserSet::ChangePassword(QString::fromLatin1(c.initials), QString::fromLatin1(c.oldPassword), QStringLiteral("NEWPW")), c.ok)
+        EXPECT_EQ(CUserSet::ChangePassword(QString::fromLatin1(c.initials), QString::fromLatin1(c.oldPassword),
+                                           QStringLiteral("NEWPW")),
+                  c.ok)
             << c.initials << " / " << c.oldPassword;
         EXPECT_EQ(StoredPassword(QStringLiteral("JS")) != before, c.ok) << c.initials;
     }
@@ -159,8 +163,9 @@ TEST_P(UserTest, ChangePasswordDialogMessages)
     });
     CChangePasswordDlg dialog;
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(messages.Texts(), (QStringList{kOldPasswordRequiredMessage, kPasswordRequiredMessage, kPasswordRequiredMessage,
-                                             kPasswordsDoNotMatchMessage, kPasswordNotChangedMessage, kPasswordChangedMessage}));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{kOldPasswordRequiredMessage, kPasswordRequiredMessage, kPasswordRequiredMessage,
+                           kPasswordsDoNotMatchMessage, kPasswordNotChangedMessage, kPasswordChangedMessage}));
     EXPECT_EQ(messages.Types().back(), unsigned(MB_ICONINFORMATION));
     EXPECT_TRUE(VerifyPassword(StoredPassword(QStringLiteral("JS")), QStringLiteral("NEW1")));
 }
@@ -229,9 +234,12 @@ TEST_P(UserTest, NewUserIsValidatedThenSavedWithAHashAndItsAccessRows)
     list->Click(IDC_ADD);
     EXPECT_EQ(messages.Texts(),
               (QStringList{kUserIdRequiredMessage, kPasswordRequiredMessage, kInvalidCharacterMessage, kInvalidCharacterMessage,
-                           kUserNameRequiredMessage, kProfileRequiredMessage, QStringLiteral("Please enter an integer between 0 and 999."),
-                           kCannotCreateAdminMessage, kLevelBelowOwnMessage}));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [Users] WHERE [Initials] = 'MB' AND [Profile] = 'CLERK' AND [SecLevel] = 7")), 1);
+                           kUserNameRequiredMessage, kProfileRequiredMessage,
+                           QStringLiteral("Please enter an integer between 0 and 999."), kCannotCreateAdminMessage,
+                           kLevelBelowOwnMessage}));
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) FROM [Users] WHERE [Initials] = 'MB' AND [Profile] = 'CLERK' AND [SecLevel] = 7")),
+        1);
     const QString stored = StoredPassword(QStringLiteral("MB"));
     // A random salt and hash may hold any text: the form and the verification are what count.
     EXPECT_TRUE(IsPasswordHash(stored));
@@ -273,7 +281,9 @@ TEST_P(UserTest, AccessRowsAreAddedAndDeletedInTheUserDialog)
         d.Click(IDC_ACCESS_ADD);
         d.Click(IDC_ACCESS_ADD);
         d.Click(IDC_ACCESS_ADD);
-        EXPECT_EQ(ListRows(access), (std::vector<CAccessRow>{{kBlankCode, QStringLiteral("YORK")}, {QStringLiteral("SALES"), QStringLiteral("LEEDS")}}));
+        EXPECT_EQ(
+            ListRows(access),
+            (std::vector<CAccessRow>{{kBlankCode, QStringLiteral("YORK")}, {QStringLiteral("SALES"), QStringLiteral("LEEDS")}}));
         EXPECT_TRUE(d.GetDlgItem(IDC_ACCESS_DELETE)->isEnabled());
         d.SetDlgItemText(IDC_USER_ID, QStringLiteral("MB"));
         d.SetDlgItemText(IDC_USER_PASSWORD, QStringLiteral("PW"));
@@ -287,9 +297,11 @@ TEST_P(UserTest, AccessRowsAreAddedAndDeletedInTheUserDialog)
     CModalDriver::Push(choose("<<BLANK>>", "YORK"));
     CModalDriver::Push(choose("<<ALL>>", "<<ALL>>"));
     list->Click(IDC_ADD);
-    EXPECT_EQ(messages.Texts(), (QStringList{kAllAccessExistsMessage, kDeleteAccessQuestion, kAccessExistsMessage, kDeleteBeforeAllMessage}));
-    EXPECT_EQ(StoredRows(QStringLiteral("MB")),
-              (std::vector<CAccessRow>{{kBlankCode, QStringLiteral("YORK")}, {QStringLiteral("SALES"), QStringLiteral("LEEDS")}}));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{kAllAccessExistsMessage, kDeleteAccessQuestion, kAccessExistsMessage, kDeleteBeforeAllMessage}));
+    EXPECT_EQ(
+        StoredRows(QStringLiteral("MB")),
+        (std::vector<CAccessRow>{{kBlankCode, QStringLiteral("YORK")}, {QStringLiteral("SALES"), QStringLiteral("LEEDS")}}));
 }
 
 TEST_P(UserTest, UpdateKeepsAnUntypedPasswordAndRewritesTheAccessRows)
@@ -335,7 +347,9 @@ TEST_P(UserTest, OnlyAdminChangesTheAdminRow)
         EXPECT_EQ(messages.Texts(), admin ? QStringList() : QStringList{kOnlyAdminChangesAdminMessage}) << maintainer;
         EXPECT_EQ(VerifyPassword(StoredPassword(kAdminUser), QStringLiteral("TAKEN")), admin) << maintainer;
     }
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [Users] WHERE [Initials] = 'ADMIN' AND [SecLevel] = 0 AND ([Profile] = '' OR [Profile] IS NULL)")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [Users] WHERE [Initials] = 'ADMIN' AND [SecLevel] = 0 AND ([Profile] = "
+                                   "'' OR [Profile] IS NULL)")),
+              1);
     EXPECT_EQ(StoredRows(kAdminUser), (std::vector<CAccessRow>{{kAllCode, kAllCode}}));
 }
 
@@ -355,7 +369,8 @@ TEST_P(UserTest, DeleteRefusalsComeBeforeAnyQuestion)
         list->GetList()->SelectItem(RowOf(list->GetList(), QString::fromLatin1(user)));
         list->Click(IDC_DELETE);
     }
-    EXPECT_EQ(messages.Texts(), (QStringList{kPleaseSelectLine, kCannotDeleteAdminMessage, kCannotDeleteSignedOnMessage, kUserHasActionsMessage}));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{kPleaseSelectLine, kCannotDeleteAdminMessage, kCannotDeleteSignedOnMessage, kUserHasActionsMessage}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [Users]")), 4);
 }
 

@@ -1,4 +1,3 @@
-#include "recruitment/VacancyWindow.h"
 #include "app/AppAreaContext.h"
 #include "app/AppShellContext.h"
 #include "app/MainFrame.h"
@@ -23,6 +22,7 @@
 #include "recruitment/VacancyCosts.h"
 #include "recruitment/VacancyLetters.h"
 #include "recruitment/VacancySearch.h"
+#include "recruitment/VacancyWindow.h"
 #include "testsupport/SearchAnimationWatch.h"
 
 #include <QCheckBox>
@@ -32,8 +32,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 
 #include <tuple>
 
@@ -101,8 +101,9 @@ protected:
         Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Surname], [Forename], [Rejected], [Accepted]) "
              "VALUES (1, ?, 'Smith', 'Jo', FALSE, FALSE)"_s,
              {ref});
-        Exec(u"INSERT INTO [Applicant_Action] ([ID], [Action], [ApplicantID], [VacancyRef], [Closed]) VALUES (1, 'Interview', 1, ?, FALSE)"_s,
-             {ref});
+        Exec(
+            u"INSERT INTO [Applicant_Action] ([ID], [Action], [ApplicantID], [VacancyRef], [Closed]) VALUES (1, 'Interview', 1, ?, FALSE)"_s,
+            {ref});
     }
     // Types into the New Vacancy window's Main page as a person does.
     static void Enter(CVXVacancyView* view, const QString& ref, const QString& post)
@@ -165,7 +166,9 @@ TEST_P(VacancyWindowTest, ANewVacancyIsEnteredSavedAndOpenedAgainWithItsPages)
     QStringList tabs;
     for (int i = 0; i < view->GetSheet()->GetPageCount(); ++i)
         tabs << view->GetSheet()->GetPage(i)->GetTitle();
-    EXPECT_EQ(tabs, (QStringList{u"Main"_s, u"Advertising"_s, u"Costs"_s, u"Notes"_s, u"Applicants"_s, u"Open Actions"_s, u"Mail Merge"_s}));
+    EXPECT_EQ(
+        tabs,
+        (QStringList{u"Main"_s, u"Advertising"_s, u"Costs"_s, u"Notes"_s, u"Applicants"_s, u"Open Actions"_s, u"Mail Merge"_s}));
     EXPECT_TRUE(view->m_basicPage.Item<QLineEdit>(Page::IDC_REFERENCE)->isReadOnly());
     EXPECT_TRUE(m_frame->IsCommandEnabled(kDeleteVacancy));
 
@@ -259,7 +262,8 @@ TEST_P(VacancyWindowTest, ASaveIsRefusedWithTheFieldsMessageAndNothingWritten)
     m_frame->ExecuteCommand(ID_SAVE);
     Flush();
     ASSERT_EQ(messages.Texts().size(), 1);
-    EXPECT_TRUE(messages.Texts().at(0).startsWith(u"Failed to save vacancy reference TAKEN\n\n"_s)) << messages.Texts().at(0).toStdString();
+    EXPECT_TRUE(messages.Texts().at(0).startsWith(u"Failed to save vacancy reference TAKEN\n\n"_s))
+        << messages.Texts().at(0).toStdString();
     EXPECT_GT(messages.Texts().at(0).size(), u"Failed to save vacancy reference TAKEN\n\n"_s.size()) << "the reason is shown";
     EXPECT_EQ(Windows(), 1);
     EXPECT_TRUE(ActiveView()->GetDocument()->IsModified());
@@ -280,7 +284,8 @@ TEST_P(VacancyWindowTest, ClosingTheStatusFollowsTheRuleAndOnlyAClosedVacancyIsD
         ScriptedMessages messages;
         status->setCurrentIndex(status->findText(u"CLOSED"_s)); // the selection change runs the rule
         ASSERT_EQ(messages.Texts().size(), 1);
-        EXPECT_EQ(messages.Texts().at(0), u"Cannot change status from OPEN to CLOSED.\n\nSome applicants still have open actions."_s);
+        EXPECT_EQ(messages.Texts().at(0),
+                  u"Cannot change status from OPEN to CLOSED.\n\nSome applicants still have open actions."_s);
         EXPECT_EQ(status->currentText(), u"OPEN"_s);
         EXPECT_FALSE(view->GetDocument()->IsModified());
     }
@@ -288,8 +293,9 @@ TEST_P(VacancyWindowTest, ClosingTheStatusFollowsTheRuleAndOnlyAClosedVacancyIsD
         ScriptedMessages messages;
         m_frame->ExecuteCommand(kDeleteVacancy);
         ASSERT_EQ(messages.Texts().size(), 1);
-        EXPECT_EQ(messages.Texts().at(0), u"Cannot delete vacancy. You can only delete a vacancy when it has no pending "
-                                          "applicants and when it has been closed."_s);
+        EXPECT_EQ(messages.Texts().at(0),
+                  u"Cannot delete vacancy. You can only delete a vacancy when it has no pending "
+                  "applicants and when it has been closed."_s);
     }
     view->GetDocument()->SetModifiedFlag(false);
     m_frame->ExecuteCommand(ID_CANCEL);
@@ -412,7 +418,6 @@ TEST_P(VacancyWindowTest, ChangesAreKeptOrDroppedAsTheUserAnswers)
     EXPECT_EQ(Windows(), 0);
 }
 
-
 // The texts of a list's rows, cells joined by "|".
 QStringList VacancyListRows(const CListCtrlEX* list)
 {
@@ -465,8 +470,9 @@ TEST_P(VacancyWindowTest, AVacancyIsAdvertisedAndItsAdvertsAreKeptNewestFirst)
         sheet.Click(IDOK);
     });
     page.Click(IDC_ADD);
-    EXPECT_EQ(Rows(u"SELECT [AdvertID], [VacancyRef], [Provider], [Source], [Description] FROM [Vacancy_Advert] ORDER BY [AdvertID]"_s),
-              (QStringList{u"7|V1|Old Gazette| |First run"_s, u"8|V1|Daily News|PRESS|Spring run"_s}));
+    EXPECT_EQ(
+        Rows(u"SELECT [AdvertID], [VacancyRef], [Provider], [Source], [Description] FROM [Vacancy_Advert] ORDER BY [AdvertID]"_s),
+        (QStringList{u"7|V1|Old Gazette| |First run"_s, u"8|V1|Daily News|PRESS|Spring run"_s}));
     EXPECT_EQ(Rows(u"SELECT [Date] FROM [Vacancy_Advert] WHERE [AdvertID] = 8"_s).value(0).left(10), u"2024-03-14"_s);
     EXPECT_EQ(VacancyListRows(page.List()),
               (QStringList{u"10/01/2024|First run|Old Gazette| "_s, u"14/03/2024|Spring run|Daily News|PRESS"_s}));
@@ -496,7 +502,8 @@ TEST_P(VacancyWindowTest, AVacancyIsAdvertisedAndItsAdvertsAreKeptNewestFirst)
         page.Click(IDC_DELETE);
         messages.Answer(IDYES);
         page.Click(IDC_DELETE);
-        EXPECT_EQ(messages.Texts(), (QStringList{u"Permanently delete this vacancy advert?"_s, u"Permanently delete this vacancy advert?"_s}));
+        EXPECT_EQ(messages.Texts(),
+                  (QStringList{u"Permanently delete this vacancy advert?"_s, u"Permanently delete this vacancy advert?"_s}));
     }
     EXPECT_EQ(Rows(u"SELECT [AdvertID] FROM [Vacancy_Advert]"_s), QStringList{u"8"_s});
     EXPECT_EQ(page.List()->GetItemCount(), 1);
@@ -545,8 +552,10 @@ TEST_P(VacancyWindowTest, CostsAreWrittenAtOnceAndTheTotalsCountTheApplicantsToo
     Exec(u"INSERT INTO [validVXAnalysisCode1] ([AnalysisCode1], [InUse]) VALUES ('NORTH', TRUE)"_s);
     // Another table's numbering does not count, nor another vacancy's applicant costs.
     StoreOwnersOf(Db(), u"Applicant_Cost"_s, {1, 2});
-    Exec(u"INSERT INTO [Applicant_Cost] ([CostID], [ApplicantID], [VacancyRef], [CostType], [Cost]) VALUES (40, 1, 'V1', 'AGENCY', 25.5)"_s);
-    Exec(u"INSERT INTO [Applicant_Cost] ([CostID], [ApplicantID], [VacancyRef], [CostType], [Cost]) VALUES (41, 2, 'V2', 'AGENCY', 99)"_s);
+    Exec(
+        u"INSERT INTO [Applicant_Cost] ([CostID], [ApplicantID], [VacancyRef], [CostType], [Cost]) VALUES (40, 1, 'V1', 'AGENCY', 25.5)"_s);
+    Exec(
+        u"INSERT INTO [Applicant_Cost] ([CostID], [ApplicantID], [VacancyRef], [CostType], [Cost]) VALUES (41, 2, 'V2', 'AGENCY', 99)"_s);
     ASSERT_TRUE(OpenVacancy(u"V1"_s));
     CVXVacancyView* view = ActiveView();
     ASSERT_NE(view, nullptr);
@@ -578,8 +587,10 @@ TEST_P(VacancyWindowTest, CostsAreWrittenAtOnceAndTheTotalsCountTheApplicantsToo
         sheet.Click(IDOK);
     });
     page.Click(IDC_ADD);
-    EXPECT_EQ(Rows(u"SELECT [CostID], [VacancyRef], [CostType], [AnalysisCode1], [AnalysisCode2], [Description], [Cost] FROM [Vacancy_Cost]"_s),
-              QStringList{u"1|V1|ADVERT| ||Daily News|120"_s});
+    EXPECT_EQ(
+        Rows(
+            u"SELECT [CostID], [VacancyRef], [CostType], [AnalysisCode1], [AnalysisCode2], [Description], [Cost] FROM [Vacancy_Cost]"_s),
+        QStringList{u"1|V1|ADVERT| ||Daily News|120"_s});
     EXPECT_EQ(Rows(u"SELECT [Date] FROM [Vacancy_Cost]"_s).value(0).left(10), u"2024-03-14"_s);
     ASSERT_EQ(page.List()->GetItemCount(), 1);
     EXPECT_EQ(page.List()->GetItemText(0, 2), u"ADVERT"_s);
@@ -597,7 +608,8 @@ TEST_P(VacancyWindowTest, CostsAreWrittenAtOnceAndTheTotalsCountTheApplicantsToo
         CVXVacancyCostAppSet applicants;
         ASSERT_TRUE(CBaseSet::OpenSet(QString(), &applicants, CRecordset::snapshot, CRecordset::readOnly));
         ASSERT_FALSE(applicants.IsEOF());
-        EXPECT_EQ(applicants.m_VacancyRef + u'|' + QString::number(applicants.m_ApplicantID) + u'|' + QString::number(applicants.m_Cost),
+        EXPECT_EQ(applicants.m_VacancyRef + u'|' + QString::number(applicants.m_ApplicantID) + u'|'
+                      + QString::number(applicants.m_Cost),
                   u"V1|1|25.5"_s);
     }
 
@@ -646,9 +658,10 @@ TEST_P(VacancyWindowTest, TheApplicantsPageListsTheVacancysApplicants)
         "(4, 'V2', 'Other', 'Vi', '', FALSE, FALSE, '')",
     };
     for (const char* row : applicants)
-        Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Surname], [Forename], [OtherNames], [Rejected], [Accepted], "
-             "[RejectionReason]) VALUES "_s
-             + QString::fromLatin1(row));
+        Exec(
+            u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Surname], [Forename], [OtherNames], [Rejected], [Accepted], "
+            "[RejectionReason]) VALUES "_s
+            + QString::fromLatin1(row));
     ASSERT_TRUE(OpenVacancy(u"V1"_s));
     CVXVacancyView* view = ActiveView();
     ASSERT_NE(view, nullptr);
@@ -851,12 +864,17 @@ TEST_P(VacancyWindowTest, TheSearchPlaysItsAnimationShownFromTheSixthVacancy)
 
 TEST_P(VacancyWindowTest, TheSearchFindsVacanciesByItsCriteriaAndOpensTheOneFound)
 {
-    Exec(u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [Location], [CreationDate]) VALUES ('DRV1', 'Driver', 'OPEN', 'LDN', '2024-01-02')"_s);
-    Exec(u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [Location], [CreationDate]) VALUES ('DRV2', 'Driver', 'CLOSED', 'LDN', '2024-01-02')"_s);
-    Exec(u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [Location], [CreationDate]) VALUES ('CLK1', 'Clerk', 'OPEN', 'YRK', '2024-01-02')"_s);
+    Exec(
+        u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [Location], [CreationDate]) VALUES ('DRV1', 'Driver', 'OPEN', 'LDN', '2024-01-02')"_s);
+    Exec(
+        u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [Location], [CreationDate]) VALUES ('DRV2', 'Driver', 'CLOSED', 'LDN', '2024-01-02')"_s);
+    Exec(
+        u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [Location], [CreationDate]) VALUES ('CLK1', 'Clerk', 'OPEN', 'YRK', '2024-01-02')"_s);
     // Written by some other means: the search's own wildcards in a reference match only themselves.
-    Exec(u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [CreationDate]) VALUES ('X_1', 'Clerk', 'OPEN', '2024-01-02')"_s);
-    Exec(u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [CreationDate]) VALUES ('XA1', 'Clerk', 'OPEN', '2024-01-02')"_s);
+    Exec(
+        u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [CreationDate]) VALUES ('X_1', 'Clerk', 'OPEN', '2024-01-02')"_s);
+    Exec(
+        u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [CreationDate]) VALUES ('XA1', 'Clerk', 'OPEN', '2024-01-02')"_s);
 
     ASSERT_TRUE(m_frame->ExecuteCommand(kVacancySearch));
     QMdiSubWindow* window = m_frame->MdiArea()->activeSubWindow();

@@ -67,9 +67,10 @@ TEST(WindowRegistry, FindsAKindByItsExactViewNameInAnyEncoding)
     EXPECT_EQ(registry.FindTemplate(text), diary);
     EXPECT_EQ(registry.FindTemplate(QLatin1StringView(bytes)), diary);
     EXPECT_EQ(registry.FindTemplate(QUtf8StringView(bytes)), diary);
-    for (const QString& other : {QStringLiteral("CDiaryActionPersonnelVie"), QStringLiteral("CDiaryActionPersonnelViews"),
-                                 QStringLiteral("cdiaryactionpersonnelview"), QString(), QStringLiteral("CDiaryActionPersonnelVi\u00e9w"),
-                                 QStringLiteral("CDiaryActionPersonnelView").repeated(4)}) {
+    for (const QString& other :
+         {QStringLiteral("CDiaryActionPersonnelVie"), QStringLiteral("CDiaryActionPersonnelViews"),
+          QStringLiteral("cdiaryactionpersonnelview"), QString(), QStringLiteral("CDiaryActionPersonnelVi\u00e9w"),
+          QStringLiteral("CDiaryActionPersonnelView").repeated(4)}) {
         EXPECT_EQ(registry.FindTemplate(other), nullptr) << other.toStdString();
         EXPECT_EQ(registry.FindTemplate(QUtf8StringView(other.toUtf8())), nullptr) << other.toStdString();
     }
@@ -145,7 +146,8 @@ TEST(MainMenu, EveryPlaceHasItsRowAndEveryRowItsPlace)
          QStringLiteral("command %1 (&Tables|&New List) has no place in the menu layout").arg(freeId)},
         {"a place without its row", withNewPlace, areas,
          QStringLiteral("command %1 has a place in the menu layout but no area declares it").arg(freeId)},
-        {"a place taken twice", withSaveTwice, areas, QStringLiteral("command %1 has two places in the menu layout").arg(ID_SAVE)},
+        {"a place taken twice", withSaveTwice, areas,
+         QStringLiteral("command %1 has two places in the menu layout").arg(ID_SAVE)},
         {"a row declared twice", withNewPlace, withNewListTwice,
          QStringLiteral("command %1 (&Tables|&New List) is declared twice").arg(freeId)},
     };
@@ -225,7 +227,7 @@ TEST_F(WindowsTest, FramesOpenAsTheirStyleSays)
 // A report form counting how often it is set up.
 class StartCountingForm : public CBaseView {
 public:
-    explicit StartCountingForm(QWidget* parent) : CBaseView(0, parent) {}
+    explicit StartCountingForm(QWidget* parent) : CBaseView(0, parent) { }
     void OnInitialUpdate() override { ++starts; }
     static inline int starts = 0;
 };

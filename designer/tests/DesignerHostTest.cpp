@@ -1,6 +1,5 @@
 // A record dialog hosting user-defined controls, designed and used as a user would.
 #include "designer/ColumnTypes.h"
-#include "framework/DesignerEvents.h"
 #include "designer/DesignerPage.h"
 #include "designer/DesignerState.h"
 #include "designer/DynDialog.h"
@@ -8,6 +7,7 @@
 #include "designer/DynToolBar.h"
 #include "designer/DynUserDef.h"
 #include "framework/AppDatabase.h"
+#include "framework/DesignerEvents.h"
 #include "framework/ListCtrlEX.h"
 #include "platform/db/SchemaRunner.h"
 #include "testsupport/TestDatabase.h"
@@ -26,8 +26,8 @@ namespace {
 constexpr unsigned kHostId = 9001;
 constexpr int kNameLabel = 1000, kNameEdit = 1001, kGroup = 1002, kFlag = 1003, kList = 1004;
 
-const QString kSchema = QStringLiteral(
-    "CREATE TABLE [DesignerRec] ([recid] LONG NOT NULL, [name] TEXT(50), [amount] DOUBLE, [started] DATE, [UserText] TEXT(255));");
+const QString kSchema = QStringLiteral("CREATE TABLE [DesignerRec] ([recid] LONG NOT NULL, [name] TEXT(50), [amount] DOUBLE, "
+                                       "[started] DATE, [UserText] TEXT(255));");
 
 CDlgTemplate HostTemplate()
 {
@@ -108,12 +108,14 @@ void Drop(CDesignerHost& host, const QString& kind, QPoint at)
 
 long StoredRows(CDatabase& db, unsigned dialogId)
 {
-    return db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [UserDef] WHERE [DialogID] = ? AND [Type] = 'D'"), {dialogId}).toLongLong();
+    return db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [UserDef] WHERE [DialogID] = ? AND [Type] = 'D'"), {dialogId})
+        .toLongLong();
 }
 
 QByteArray StoredField(CDatabase& db, unsigned dialogId)
 {
-    return db.ScalarQuery(QStringLiteral("SELECT [Field] FROM [UserDef] WHERE [DialogID] = ? AND [Type] = 'D'"), {dialogId}).toByteArray();
+    return db.ScalarQuery(QStringLiteral("SELECT [Field] FROM [UserDef] WHERE [DialogID] = ? AND [Type] = 'D'"), {dialogId})
+        .toByteArray();
 }
 
 class DesignerHostTest : public DatabaseTest {
@@ -404,7 +406,8 @@ TEST_P(DesignerHostTest, UserFieldValuesAreValidated)
         EXPECT_EQ(dlg.ValidateUserFields(true, false), c.accepted) << c.typed;
         if (!c.accepted) {
             ASSERT_FALSE(messages.Texts().isEmpty());
-            EXPECT_TRUE(messages.Texts().last().startsWith(QString::fromLatin1(c.message))) << messages.Texts().last().toStdString();
+            EXPECT_TRUE(messages.Texts().last().startsWith(QString::fromLatin1(c.message)))
+                << messages.Texts().last().toStdString();
         }
     }
     edit->m_data.SetValueType('D');

@@ -16,8 +16,8 @@ namespace {
 
 qint32 Le32(const QByteArray& b, int offset)
 {
-    return static_cast<qint32>(quint32(quint8(b[offset])) | quint32(quint8(b[offset + 1])) << 8 | quint32(quint8(b[offset + 2])) << 16
-                               | quint32(quint8(b[offset + 3])) << 24);
+    return static_cast<qint32>(quint32(quint8(b[offset])) | quint32(quint8(b[offset + 1])) << 8
+                               | quint32(quint8(b[offset + 2])) << 16 | quint32(quint8(b[offset + 3])) << 24);
 }
 
 } // namespace
@@ -43,12 +43,23 @@ TEST(DynCtrlDataTest, EachFieldLiesAtItsOffset)
         void (CDynCtrlData::*set)(int);
     };
     const Case cases[] = {
-        {0, &CDynCtrlData::SetKind},           {4, &CDynCtrlData::SetLeft},          {8, &CDynCtrlData::SetTop},
-        {12, &CDynCtrlData::SetRight},         {16, &CDynCtrlData::SetBottom},       {20, &CDynCtrlData::SetWidth},
-        {24, &CDynCtrlData::SetHeight},        {656, &CDynCtrlData::SetOrdinal},     {660, &CDynCtrlData::SetItemId},
-        {672, &CDynCtrlData::SetFactoryLeftDU}, {676, &CDynCtrlData::SetFactoryTopDU}, {680, &CDynCtrlData::SetFactoryLeft},
-        {684, &CDynCtrlData::SetFactoryTop},   {688, &CDynCtrlData::SetFactoryWidth}, {692, &CDynCtrlData::SetFactoryHeight},
-        {760, &CDynCtrlData::SetTabOrder},     {764, &CDynCtrlData::SetFactoryTabOrder},
+        {0, &CDynCtrlData::SetKind},
+        {4, &CDynCtrlData::SetLeft},
+        {8, &CDynCtrlData::SetTop},
+        {12, &CDynCtrlData::SetRight},
+        {16, &CDynCtrlData::SetBottom},
+        {20, &CDynCtrlData::SetWidth},
+        {24, &CDynCtrlData::SetHeight},
+        {656, &CDynCtrlData::SetOrdinal},
+        {660, &CDynCtrlData::SetItemId},
+        {672, &CDynCtrlData::SetFactoryLeftDU},
+        {676, &CDynCtrlData::SetFactoryTopDU},
+        {680, &CDynCtrlData::SetFactoryLeft},
+        {684, &CDynCtrlData::SetFactoryTop},
+        {688, &CDynCtrlData::SetFactoryWidth},
+        {692, &CDynCtrlData::SetFactoryHeight},
+        {760, &CDynCtrlData::SetTabOrder},
+        {764, &CDynCtrlData::SetFactoryTabOrder},
     };
     for (const Case& c : cases) {
         CDynCtrlData d;
@@ -95,7 +106,10 @@ TEST(DynCtrlDataTest, TextsAreWindows1252AndKeepTheirTerminator)
 {
     CDynCtrlData d;
     d.SetCaption(QStringLiteral("£5 – café €"));
-    EXPECT_EQ(d.ToBytes().mid(28, 12), QByteArray("\xA3" "5 \x96 caf\xE9 \x80\0", 12));
+    EXPECT_EQ(d.ToBytes().mid(28, 12),
+              QByteArray("\xA3"
+                         "5 \x96 caf\xE9 \x80\0",
+                         12));
     EXPECT_EQ(d.Caption(), QStringLiteral("£5 – café €"));
     EXPECT_EQ(EncodeCodePage(QStringLiteral("Ωx")), QByteArray("?x"));
     for (int b = 0; b < 256; ++b) // every byte survives decoding and encoding
@@ -208,11 +222,11 @@ TEST(DesignerRulesTest, TrackedFrameSnapsAndStaysInside)
         DynRect out;
     };
     const Case cases[] = {
-        {{13, 22, 101, 43}, true, true, {12, 20, 100, 41}},     // moved onto the grid, left and up
-        {{13, 22, 101, 43}, true, false, {13, 22, 101, 43}},    // no grid: no snapping
-        {{13, 22, 101, 43}, false, true, {13, 22, 101, 43}},    // resizing does not snap
-        {{350, 10, 438, 31}, true, false, {312, 10, 400, 31}},  // moved past the right edge: stops there
-        {{-5, -7, 83, 14}, true, false, {0, 0, 88, 21}},        // past the top left
+        {{13, 22, 101, 43}, true, true, {12, 20, 100, 41}},         // moved onto the grid, left and up
+        {{13, 22, 101, 43}, true, false, {13, 22, 101, 43}},        // no grid: no snapping
+        {{13, 22, 101, 43}, false, true, {13, 22, 101, 43}},        // resizing does not snap
+        {{350, 10, 438, 31}, true, false, {312, 10, 400, 31}},      // moved past the right edge: stops there
+        {{-5, -7, 83, 14}, true, false, {0, 0, 88, 21}},            // past the top left
         {{100, 280, 188, 320}, false, false, {100, 280, 188, 300}}, // resized past the bottom: cut
         {{-9, 10, 50, 30}, false, false, {0, 10, 50, 30}},
     };
@@ -231,10 +245,10 @@ TEST(DynODBCRulesTest, SqlTypesGiveTypeCodes)
         int code;
     };
     const Case cases[] = {
-        {SQL_BIT, 1},        {SQL_TINYINT, 2},       {SQL_SMALLINT, 3},      {SQL_INTEGER, 4},   {SQL_REAL, 6},
-        {SQL_FLOAT, 7},      {SQL_DOUBLE, 7},        {SQL_BINARY, 9},        {SQL_VARBINARY, 9}, {SQL_CHAR, 10},
-        {SQL_NUMERIC, 10},   {SQL_DECIMAL, 10},      {SQL_VARCHAR, 10},      {SQL_LONGVARCHAR, 11},
-        {SQL_LONGVARBINARY, 11}, {SQL_TYPE_DATE, 15}, {SQL_TYPE_TIMESTAMP, 15}, {SQL_TIMESTAMP, 15}, {SQL_BIGINT, 0},
+        {SQL_BIT, 1},        {SQL_TINYINT, 2},         {SQL_SMALLINT, 3},   {SQL_INTEGER, 4},      {SQL_REAL, 6},
+        {SQL_FLOAT, 7},      {SQL_DOUBLE, 7},          {SQL_BINARY, 9},     {SQL_VARBINARY, 9},    {SQL_CHAR, 10},
+        {SQL_NUMERIC, 10},   {SQL_DECIMAL, 10},        {SQL_VARCHAR, 10},   {SQL_LONGVARCHAR, 11}, {SQL_LONGVARBINARY, 11},
+        {SQL_TYPE_DATE, 15}, {SQL_TYPE_TIMESTAMP, 15}, {SQL_TIMESTAMP, 15}, {SQL_BIGINT, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DynTypeOf(c.sqlType), c.code) << c.sqlType;
@@ -244,8 +258,8 @@ TEST(DynODBCRulesTest, ValuesConvertToAndFromText)
 {
     struct Case {
         int type;
-        const char* stored;   // text given to the field
-        const char* shown;    // text it gives back; null when refused
+        const char* stored; // text given to the field
+        const char* shown;  // text it gives back; null when refused
         const char* error;
     };
     const Case cases[] = {
@@ -327,9 +341,14 @@ TEST(DesignerRulesTest, SecretColumnsAreNeverOffered)
         bool secret;
     };
     const Case cases[] = {
-        {"Employee", "[Password]", true}, {"employee", "PasswordExpiryDate", true}, {"Employee", "[Initials]", true},
-        {"Employee", "[Surname]", false}, {"", "[Password]", true},                 {"e-jobs", "[Initials]", false},
-        {"Employee", "[PasswordExpiryAttempts]", true}, {"", "passwordexpiryattempts", true},
+        {"Employee", "[Password]", true},
+        {"employee", "PasswordExpiryDate", true},
+        {"Employee", "[Initials]", true},
+        {"Employee", "[Surname]", false},
+        {"", "[Password]", true},
+        {"e-jobs", "[Initials]", false},
+        {"Employee", "[PasswordExpiryAttempts]", true},
+        {"", "passwordexpiryattempts", true},
         {"v-profile", "[Password]", false}, // a profile's flag for the change-password command
     };
     for (const Case& c : cases)
@@ -343,7 +362,8 @@ TEST(DesignerRulesTest, DragDataCarriesTheKindInTheDesignerFormat)
         const char* text;
         int kindIndex;
     };
-    const Case cases[] = {{ID_DYN_EDIT, "1", 0}, {ID_DYN_LABEL, "2", 1}, {ID_DYN_COMBO, "3", 3}, {ID_DYN_GROUP, "4", 2}, {32846, "", -1}};
+    const Case cases[] = {
+        {ID_DYN_EDIT, "1", 0}, {ID_DYN_LABEL, "2", 1}, {ID_DYN_COMBO, "3", 3}, {ID_DYN_GROUP, "4", 2}, {32846, "", -1}};
     for (const Case& c : cases) {
         EXPECT_EQ(CDynToolBar::DraggedText(c.command), QString::fromLatin1(c.text));
         EXPECT_EQ(CDynToolBar::KindIndex(c.command), c.kindIndex);

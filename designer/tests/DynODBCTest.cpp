@@ -8,9 +8,9 @@
 
 namespace {
 
-const QString kDynSchema = QStringLiteral(
-    "CREATE TABLE [DynSample] ([id] LONG NOT NULL, [Name] TEXT(40), [born] DATE, [qty] INT, [ratio] DOUBLE, "
-    "[active] BOOL, [pay] MONEY, [notes] MEMO, [photo] BINARY);");
+const QString kDynSchema =
+    QStringLiteral("CREATE TABLE [DynSample] ([id] LONG NOT NULL, [Name] TEXT(40), [born] DATE, [qty] INT, [ratio] DOUBLE, "
+                   "[active] BOOL, [pay] MONEY, [notes] MEMO, [photo] BINARY);");
 
 class DynODBCTest : public DatabaseTest {
 protected:
@@ -52,9 +52,15 @@ TEST_P(DynODBCTest, DescribesAndBindsEveryColumn)
             const char* text;
         };
         const Expected expected[] = {
-            {"[id]", kDynLong, "1"},         {"[Name]", kDynText, "Smith"}, {"[born]", kDynDate, "31/12/1999"},
-            {"[qty]", kDynInt, "3"},         {"[ratio]", kDynDouble, "2.5"}, {"[active]", kDynBool, "TRUE"},
-            {"[pay]", kDynText, nullptr},    {"[notes]", kDynLongBinary, "long text"}, {"[photo]", kDynLongBinary, ""},
+            {"[id]", kDynLong, "1"},
+            {"[Name]", kDynText, "Smith"},
+            {"[born]", kDynDate, "31/12/1999"},
+            {"[qty]", kDynInt, "3"},
+            {"[ratio]", kDynDouble, "2.5"},
+            {"[active]", kDynBool, "TRUE"},
+            {"[pay]", kDynText, nullptr},
+            {"[notes]", kDynLongBinary, "long text"},
+            {"[photo]", kDynLongBinary, ""},
         };
         for (int i = 0; i < 9; ++i) {
             const CDynField& f = set.GetFieldInfo(i);
@@ -100,7 +106,8 @@ TEST_P(DynODBCTest, StoresTextsThroughTheirTypesAndReadsThemBack)
         set.Update();
     }
     // Dates are stored in the program's one date form.
-    EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT [born] FROM [DynSample] WHERE [id] = 1")).toString(), QStringLiteral("2003-02-01"));
+    EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT [born] FROM [DynSample] WHERE [id] = 1")).toString(),
+              QStringLiteral("2003-02-01"));
     EXPECT_TRUE(Db().ScalarQuery(QStringLiteral("SELECT [ratio] FROM [DynSample] WHERE [id] = 1")).isNull());
     CDynODBC set(&Db());
     set.Open(CRecordset::forwardOnly, QStringLiteral("select * from [DynSample] where [id] = 1"));

@@ -24,10 +24,12 @@ TEST(DiaryQuery, DefaultFilterOfJBOnSeventhMarch2005)
 {
     const QDate today(2005, 3, 7);
     const CSqlText q = BuildDiaryQuery(DefaultDiaryFilter(u"JB"_s, 0, today), today);
-    EXPECT_EQ(q.sql, T + u" WHERE [Action_Diary_Personnel].[UserID] = ? AND [Action_Diary_Personnel].[Status] = FALSE AND "
-                         "(([Action_Diary_Personnel].[ActionDate] <= ?) OR ([Action_Diary_Personnel].[ActionDate] < ? AND "
-                         "[Action_Diary_Personnel].[Status] = FALSE)) ORDER BY [Action_Diary_Personnel].[ActionDate] ASC, "
-                         "[Action_Diary_Personnel].[ActionID] ASC"_s);
+    EXPECT_EQ(q.sql,
+              T
+                  + u" WHERE [Action_Diary_Personnel].[UserID] = ? AND [Action_Diary_Personnel].[Status] = FALSE AND "
+                    "(([Action_Diary_Personnel].[ActionDate] <= ?) OR ([Action_Diary_Personnel].[ActionDate] < ? AND "
+                    "[Action_Diary_Personnel].[Status] = FALSE)) ORDER BY [Action_Diary_Personnel].[ActionDate] ASC, "
+                    "[Action_Diary_Personnel].[ActionID] ASC"_s);
     EXPECT_EQ(q.params, (QVariantList{u"JB"_s, u"2005-03-13"_s, u"2005-03-07"_s}));
 }
 
@@ -67,9 +69,9 @@ TEST(DiaryQuery, DateGroupsAndOrders)
         CDiaryFilter f;
         f.sortColumn = column;
         f.ascending = column % 2 == 0;
-        EXPECT_TRUE(BuildDiaryQuery(f, today)
-                        .sql.endsWith(u" ORDER BY [Action_Diary_Personnel].[%1] %2, [Action_Diary_Personnel].[ActionID] ASC"_s.arg(
-                            QLatin1StringView(orders[column]), f.ascending ? u"ASC"_s : u"DESC"_s)))
+        EXPECT_TRUE(BuildDiaryQuery(f, today).sql.endsWith(
+            u" ORDER BY [Action_Diary_Personnel].[%1] %2, [Action_Diary_Personnel].[ActionID] ASC"_s.arg(
+                QLatin1StringView(orders[column]), f.ascending ? u"ASC"_s : u"DESC"_s)))
             << column;
     }
 }
@@ -131,10 +133,14 @@ TEST(DiaryDeleteStatement, RefusesWhatWouldMatchTooMuch)
         const std::optional<CSqlText> s = BuildDeleteDiaryActions(emp, QString::fromLatin1(date), kind, note);
         return s ? s->sql + u" :: "_s + QVariant(s->params).toStringList().join(u',') : u"nothing"_s;
     };
-    EXPECT_EQ(sql(5, "01/04/2005", 350, 0), d + u" WHERE [Action_Diary_Personnel].[EmpID] = ? AND [Action_Diary_Personnel].[LookupDate] = ? "
-                                                 "AND [Action_Diary_Personnel].[ActionType] = ? :: 5,2005-04-01,Benefit"_s);
-    EXPECT_EQ(sql(5, "", 349, 12), d + u" WHERE [Action_Diary_Personnel].[EmpID] = ? AND [Action_Diary_Personnel].[ActionType] = ? AND "
-                                        "[Action_Diary_Personnel].[NoteID] = ? :: 5,Notes,12"_s);
+    EXPECT_EQ(sql(5, "01/04/2005", 350, 0),
+              d
+                  + u" WHERE [Action_Diary_Personnel].[EmpID] = ? AND [Action_Diary_Personnel].[LookupDate] = ? "
+                    "AND [Action_Diary_Personnel].[ActionType] = ? :: 5,2005-04-01,Benefit"_s);
+    EXPECT_EQ(sql(5, "", 349, 12),
+              d
+                  + u" WHERE [Action_Diary_Personnel].[EmpID] = ? AND [Action_Diary_Personnel].[ActionType] = ? AND "
+                    "[Action_Diary_Personnel].[NoteID] = ? :: 5,Notes,12"_s);
     EXPECT_EQ(sql(5, "", 0, 0), d + u" WHERE [Action_Diary_Personnel].[EmpID] = ? :: 5"_s);
     EXPECT_EQ(sql(0, "", 0, 0), u"nothing"_s);
     EXPECT_EQ(sql(5, "", 350, 0), u"nothing"_s);
@@ -143,7 +149,7 @@ TEST(DiaryDeleteStatement, RefusesWhatWouldMatchTooMuch)
     EXPECT_EQ(sql(5, "", 349, 0), u"nothing"_s);
 }
 
-class DiaryRulesTest : public DiaryTest {};
+class DiaryRulesTest : public DiaryTest { };
 
 TEST_P(DiaryRulesTest, DefaultFilterListsOverdueAndNextWeekOfTheUserInDateOrder)
 {
@@ -214,7 +220,8 @@ TEST_P(DiaryRulesTest, KeysAreTheHighestPlusOneAndSavesKeepTheRecordLinks)
     error.clear();
     ASSERT_TRUE(AddDiaryAction(a, &error)) << error.toStdString();
     EXPECT_EQ(a.id, 1) << "an empty table starts at 1";
-    Exec(u"INSERT INTO [Action_Diary_Personnel] ([ActionID], [UserID], [EmpID], [NoteID], [Status]) VALUES (40, 'MG', 0, 0, FALSE)"_s);
+    Exec(
+        u"INSERT INTO [Action_Diary_Personnel] ([ActionID], [UserID], [EmpID], [NoteID], [Status]) VALUES (40, 'MG', 0, 0, FALSE)"_s);
     CDiaryAction b = a;
     ASSERT_TRUE(AddDiaryAction(b, &error)) << error.toStdString();
     EXPECT_EQ(b.id, 41);

@@ -50,12 +50,14 @@ protected:
     void AddUser(const QString& initials, int level = 0, const std::vector<CAccessRow>& rows = {{kAllCode, kAllCode}})
     {
         AddProfile(QStringLiteral("P") + initials, QStringLiteral("Test"));
-        DatabaseTest::AddUser(initials, initials + QStringLiteral(" Name"), QString(), QStringLiteral("P") + initials, level, rows);
+        DatabaseTest::AddUser(initials, initials + QStringLiteral(" Name"), QString(), QStringLiteral("P") + initials, level,
+                              rows);
     }
 
     void AddEmployee(long id, const QString& firstname, const QString& surname, const QString& dept = QString())
     {
-        Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [SecLevel], [Left]) VALUES (?, ?, ?, ?, 0, FALSE)"),
+        Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [SecLevel], [Left]) VALUES (?, "
+                            "?, ?, ?, 0, FALSE)"),
              {qlonglong(id), surname, firstname, dept});
         Exec(QStringLiteral("INSERT INTO [Employee2] ([empid]) VALUES (?)"), {qlonglong(id)});
     }
@@ -65,15 +67,17 @@ protected:
                    bool closed = false, const QString& notes = QString(), const QString& lookup = QString(), long noteId = 0)
     {
         const QVariant null(QMetaType(QMetaType::QString));
-        Exec(QStringLiteral("INSERT INTO [Action_Diary_Personnel] ([ActionID], [UserID], [ActionDate], [ActionTime], [EmpID], "
-                            "[LookupDate], [ActionType], [NoteID], [Status], [Narrative]) VALUES (?, ?, ?, '', ?, ?, ?, ?, ?, ?)"),
-             {qlonglong(id), user, Day(offset), qlonglong(empId), lookup.isEmpty() ? null : QVariant(lookup), type, qlonglong(noteId),
-              closed, notes.isEmpty() ? null : QVariant(notes)});
+        Exec(
+            QStringLiteral("INSERT INTO [Action_Diary_Personnel] ([ActionID], [UserID], [ActionDate], [ActionTime], [EmpID], "
+                           "[LookupDate], [ActionType], [NoteID], [Status], [Narrative]) VALUES (?, ?, ?, '', ?, ?, ?, ?, ?, ?)"),
+            {qlonglong(id), user, Day(offset), qlonglong(empId), lookup.isEmpty() ? null : QVariant(lookup), type,
+             qlonglong(noteId), closed, notes.isEmpty() ? null : QVariant(notes)});
     }
 
     QStringList ActionIds(const QString& where = QString())
     {
-        return Stored(QStringLiteral("SELECT [ActionID] FROM [Action_Diary_Personnel] ") + where + QStringLiteral(" ORDER BY [ActionID]"));
+        return Stored(QStringLiteral("SELECT [ActionID] FROM [Action_Diary_Personnel] ") + where
+                      + QStringLiteral(" ORDER BY [ActionID]"));
     }
 
     static QDate Today() { return QDate::currentDate(); }

@@ -53,7 +53,7 @@ public:
 // workspace of its own as the program's does.
 class DiaryRegistryContext : public CAreaContext {
 public:
-    explicit DiaryRegistryContext(CWindowRegistry& registry) : m_registry(registry) {}
+    explicit DiaryRegistryContext(CWindowRegistry& registry) : m_registry(registry) { }
     bool SetViewFactory(QAnyStringView viewClass, ViewFactory factory) override
     {
         return m_registry.SetViewFactory(viewClass, std::move(factory));
@@ -66,7 +66,7 @@ public:
     CDocument* OpenCommandWindow(int) override { return nullptr; }
     QString GetViewTitle() const override { return u"Personnel Action Diary"_s; }
     QString GetViewParam() const override { return QString(); }
-    void SetViewParam(const QString&) override {}
+    void SetViewParam(const QString&) override { }
     QString GetLookupTable() const override { return QString(); }
     QWidget* MainWindow() const override { return nullptr; }
 
@@ -91,7 +91,8 @@ protected:
         m_previousHost = CReportHost::Install(&m_host);
         CDiaryActionPersonnelView::NextEmployeeFilter() = 0;
         CDiaryActionPersonnelView::LastClickedColumn() = 0;
-        Exec(u"INSERT INTO [validPersonnelAction] ([Action], [InUse]) VALUES ('Call back', TRUE), ('Review', TRUE), ('Old', FALSE)"_s);
+        Exec(
+            u"INSERT INTO [validPersonnelAction] ([Action], [InUse]) VALUES ('Call back', TRUE), ('Review', TRUE), ('Old', FALSE)"_s);
     }
     void TearDown() override
     {
@@ -137,8 +138,9 @@ TEST_P(DiaryWindowTest, OpensOnTheUsersOwnOpenActionsAndAddShowsTheRowItAdded)
     AddAction(3, u"JB"_s, 0);
     auto view = OpenView();
     const QString today = DisplayDay(Today());
-    EXPECT_EQ(Rows(*view), (QStringList{u"2|%1||Review|ADMIN||Yes|"_s.arg(DisplayDay(Today().addDays(-1))),
-                                        u"1|%1||Call back|ADMIN|3 - Ann Ash|Yes|ring her"_s.arg(DisplayDay(Today().addDays(2)))}));
+    EXPECT_EQ(Rows(*view),
+              (QStringList{u"2|%1||Review|ADMIN||Yes|"_s.arg(DisplayDay(Today().addDays(-1))),
+                           u"1|%1||Call back|ADMIN|3 - Ann Ash|Yes|ring her"_s.arg(DisplayDay(Today().addDays(2)))}));
     Q_UNUSED(today);
 
     // An action due next month is added and shown at the top, though the filter leaves it out.
@@ -162,8 +164,10 @@ TEST_P(DiaryWindowTest, OpensOnTheUsersOwnOpenActionsAndAddShowsTheRowItAdded)
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u" / ").toStdString();
     ASSERT_EQ(view->GetList()->GetItemCount(), 3);
     EXPECT_EQ(Rows(*view).first(), u"4|%1|10:30|Review|ADMIN||Yes|bring the file"_s.arg(DisplayDay(Today().addDays(40))));
-    EXPECT_EQ(Stored(u"SELECT [UserID], [ActionType], [ActionTime], [EmpID], [Narrative] FROM [Action_Diary_Personnel] WHERE [ActionID] = 4"_s),
-              (QStringList{u"ADMIN|Review|10:30|0|bring the file"_s}));
+    EXPECT_EQ(
+        Stored(
+            u"SELECT [UserID], [ActionType], [ActionTime], [EmpID], [Narrative] FROM [Action_Diary_Personnel] WHERE [ActionID] = 4"_s),
+        (QStringList{u"ADMIN|Review|10:30|0|bring the file"_s}));
 }
 
 // Opening the window reads its list once: the statements of an opening are those of one
@@ -303,7 +307,8 @@ TEST_P(DiaryWindowTest, DeleteReassignSelectAndSortActOnTheSelection)
     });
     SelectRows(*view, {0, 1});
     view->Click(CDiaryActionPersonnelView::IDC_REASSIGN);
-    EXPECT_EQ(Stored(u"SELECT [UserID] FROM [Action_Diary_Personnel] ORDER BY [ActionID]"_s), (QStringList{u"MG"_s, u"ADMIN"_s, u"ADMIN"_s}));
+    EXPECT_EQ(Stored(u"SELECT [UserID] FROM [Action_Diary_Personnel] ORDER BY [ActionID]"_s),
+              (QStringList{u"MG"_s, u"ADMIN"_s, u"ADMIN"_s}));
     EXPECT_EQ(view->GetList()->GetItemCount(), 2) << "the list is refilled: action 1 is MG's now";
 
     messages.Answer(IDYES);
@@ -417,8 +422,8 @@ TEST_P(DiaryWindowTest, PrintedDiaryEchoesTheFilterAndWrapsNotesAt67)
                                   + end + u"\n#S#Listed in ascending Action Date order\n"_s + heading))
         << report.left(400).toStdString();
     const QString x67(67, u'x');
-    EXPECT_TRUE(report.contains(u"#L#~%1||Call back|ADMIN|3 - Ann Ash|Yes|%2|\n#L#||||||%2|\n#L#||||||%3|\n"_s.arg(DisplayDay(Today()), x67,
-                                                                                                                   QString(16, u'x'))));
+    EXPECT_TRUE(report.contains(u"#L#~%1||Call back|ADMIN|3 - Ann Ash|Yes|%2|\n#L#||||||%2|\n#L#||||||%3|\n"_s.arg(
+        DisplayDay(Today()), x67, QString(16, u'x'))));
     EXPECT_TRUE(report.contains(u"|Review|ADMIN||Yes|first|\n#L#||||||second|\n#L#~"_s));
     EXPECT_TRUE(report.endsWith(u"|Review|ADMIN||Yes||\n"_s)) << report.right(80).toStdString();
 }

@@ -15,7 +15,8 @@ QByteArray MakeOdtTemplate()
         "text:column-name=\"FirstName\" text:database-name=\"merge\">&lt;FirstName&gt;</text:database-display> "
         "<text:database-display text:column-name=\"Surname\">&lt;Surname&gt;</text:database-display>,</text:p>\n"
         "<text:p><text:database-display text:column-name=\"HomeAddress1\">&lt;HomeAddress1&gt;</text:database-display></text:p>\n"
-        "<text:p>A field not in the data: <text:database-display text:column-name=\"Missing\">m</text:database-display>.</text:p>\n"
+        "<text:p>A field not in the data: <text:database-display "
+        "text:column-name=\"Missing\">m</text:database-display>.</text:p>\n"
         "</office:text></office:body></office:document-content>";
     return WriteZip({
                         {u"mimetype"_s, "application/vnd.oasis.opendocument.text", false},
@@ -31,20 +32,24 @@ QByteArray MakeOdtTemplate()
 QByteArray MakeDocxTemplate()
 {
     const QByteArray ns = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
-    const QByteArray document =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document " + ns + "><w:body>"
-        "<w:p><w:r><w:t xml:space=\"preserve\">Dear </w:t></w:r>"
-        "<w:fldSimple w:instr=\" MERGEFIELD FirstName \"><w:r><w:t>\xc2\xab" "FirstName\xc2\xbb</w:t></w:r></w:fldSimple>"
-        "<w:r><w:t xml:space=\"preserve\"> </w:t></w:r>"
-        "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
-        "<w:r><w:instrText xml:space=\"preserve\"> MERGEFIELD  Surname \\* MERGEFORMAT </w:instrText></w:r>"
-        "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
-        "<w:r><w:rPr><w:b/></w:rPr><w:t>\xc2\xab" "Surname\xc2\xbb</w:t></w:r>"
-        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"
-        "<w:r><w:t>,</w:t></w:r></w:p>"
-        "<w:p><w:fldSimple w:instr=\"MERGEFIELD &quot;HomeAddress1&quot;\"><w:r><w:t>\xc2\xab" "HomeAddress1\xc2\xbb</w:t></w:r></w:fldSimple></w:p>"
-        "<w:p><w:r><w:t xml:space=\"preserve\">Page </w:t></w:r><w:fldSimple w:instr=\" PAGE \"><w:r><w:t>1</w:t></w:r></w:fldSimple></w:p>"
-        "</w:body></w:document>";
+    const QByteArray document = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document " + ns
+        + "><w:body>"
+          "<w:p><w:r><w:t xml:space=\"preserve\">Dear </w:t></w:r>"
+          "<w:fldSimple w:instr=\" MERGEFIELD FirstName \"><w:r><w:t>\xc2\xab"
+          "FirstName\xc2\xbb</w:t></w:r></w:fldSimple>"
+          "<w:r><w:t xml:space=\"preserve\"> </w:t></w:r>"
+          "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+          "<w:r><w:instrText xml:space=\"preserve\"> MERGEFIELD  Surname \\* MERGEFORMAT </w:instrText></w:r>"
+          "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+          "<w:r><w:rPr><w:b/></w:rPr><w:t>\xc2\xab"
+          "Surname\xc2\xbb</w:t></w:r>"
+          "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"
+          "<w:r><w:t>,</w:t></w:r></w:p>"
+          "<w:p><w:fldSimple w:instr=\"MERGEFIELD &quot;HomeAddress1&quot;\"><w:r><w:t>\xc2\xab"
+          "HomeAddress1\xc2\xbb</w:t></w:r></w:fldSimple></w:p>"
+          "<w:p><w:r><w:t xml:space=\"preserve\">Page </w:t></w:r><w:fldSimple w:instr=\" PAGE "
+          "\"><w:r><w:t>1</w:t></w:r></w:fldSimple></w:p>"
+          "</w:body></w:document>";
     const QByteArray header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:hdr " + ns
         + "><w:p><w:fldSimple w:instr=\" MERGEFIELD Surname \"><w:r><w:t>S</w:t></w:r></w:fldSimple></w:p></w:hdr>";
     return WriteZip({

@@ -103,16 +103,21 @@ protected:
     QVariant Scalar(const QString& sql, const QVariantList& values = {}) { return Db().ScalarQuery(sql, values); }
     void AddTemplate(const QString& name, const QByteArray& bytes, const QString& group = u"Letters"_s)
     {
-        Exec(u"INSERT INTO [StdDocs] ([Document], [Description], [Group], [InUse]) VALUES (?, ?, ?, FALSE)"_s, {bytes, name, group});
+        Exec(u"INSERT INTO [StdDocs] ([Document], [Description], [Group], [InUse]) VALUES (?, ?, ?, FALSE)"_s,
+             {bytes, name, group});
     }
     QByteArray StoredTemplate(const QString& name)
     {
         return Scalar(u"SELECT [Document] FROM [StdDocs] WHERE [Description] = ?"_s, {name}).toByteArray();
     }
-    bool TemplateInUse(const QString& name) { return Scalar(u"SELECT [InUse] FROM [StdDocs] WHERE [Description] = ?"_s, {name}).toBool(); }
+    bool TemplateInUse(const QString& name)
+    {
+        return Scalar(u"SELECT [InUse] FROM [StdDocs] WHERE [Description] = ?"_s, {name}).toBool();
+    }
     QByteArray EmployeeDocument(const QString& name)
     {
-        return Scalar(u"SELECT [Documents] FROM [EmployeeDocuments] WHERE [empid] = 7 AND [Description] = ?"_s, {name}).toByteArray();
+        return Scalar(u"SELECT [Documents] FROM [EmployeeDocuments] WHERE [empid] = 7 AND [Description] = ?"_s, {name})
+            .toByteArray();
     }
     static void Overwrite(const QString& path, const QByteArray& bytes)
     {
@@ -470,11 +475,13 @@ TEST_P(DocumentsTest, AStandardDocumentIsMergedForTheEmployeeStoredReopenedChang
         choose(templ, name);
         page.OnStdDoc();
         // In use while open; the template itself is untouched and free.
-        EXPECT_TRUE(Scalar(u"SELECT [InUse] FROM [EmployeeDocuments] WHERE [empid] = 7 AND [Description] = ?"_s, {name}).toBool());
+        EXPECT_TRUE(
+            Scalar(u"SELECT [InUse] FROM [EmployeeDocuments] WHERE [empid] = 7 AND [Description] = ?"_s, {name}).toBool());
         EXPECT_FALSE(TemplateInUse(templ));
         ASSERT_NE(page.OpenDocument(), nullptr);
         page.CloseOpenDocument();
-        EXPECT_FALSE(Scalar(u"SELECT [InUse] FROM [EmployeeDocuments] WHERE [empid] = 7 AND [Description] = ?"_s, {name}).toBool());
+        EXPECT_FALSE(
+            Scalar(u"SELECT [InUse] FROM [EmployeeDocuments] WHERE [empid] = 7 AND [Description] = ?"_s, {name}).toBool());
 
         // Stored trimmed, with the employee's values, and still a valid document.
         const QByteArray stored = EmployeeDocument(name);
@@ -482,10 +489,12 @@ TEST_P(DocumentsTest, AStandardDocumentIsMergedForTheEmployeeStoredReopenedChang
         EXPECT_TRUE(ValidXml(xml));
         EXPECT_TRUE(xml.contains("O&apos;Brien &amp; &lt;Sons&gt;")) << xml.toStdString();
         EXPECT_TRUE(xml.contains("Ann &quot;Nan&quot;") || xml.contains("Ann \"Nan\"")) << xml.toStdString();
-        EXPECT_EQ(Scalar(u"SELECT [ClassType] FROM [EmployeeDocuments] WHERE [empid] = 7 AND [Description] = ?"_s, {name}).toString(),
-                  kStandardDocumentClass);
-        EXPECT_EQ(Scalar(u"SELECT [DocCat] FROM [EmployeeDocuments] WHERE [empid] = 7 AND [Description] = ?"_s, {name}).toString(),
-                  u"Letters"_s);
+        EXPECT_EQ(
+            Scalar(u"SELECT [ClassType] FROM [EmployeeDocuments] WHERE [empid] = 7 AND [Description] = ?"_s, {name}).toString(),
+            kStandardDocumentClass);
+        EXPECT_EQ(
+            Scalar(u"SELECT [DocCat] FROM [EmployeeDocuments] WHERE [empid] = 7 AND [Description] = ?"_s, {name}).toString(),
+            u"Letters"_s);
     }
     EXPECT_EQ(page.List()->GetItemCount(), 2);
     EXPECT_TRUE(m_messages.Texts().isEmpty());
@@ -561,8 +570,9 @@ TEST_P(DocumentsTest, DeletePromptsTellLinksFromEmbeddedDocuments)
     page.OnDelete();
     page.List()->SelectItem(1);
     page.OnDelete();
-    EXPECT_EQ(m_messages.Texts(), (QStringList{u"Do you want to delete the link Kestro Personnel has to this document ?"_s,
-                                               u"Do you want to delete this document embedded in Kestro Personnel ?"_s}));
+    EXPECT_EQ(m_messages.Texts(),
+              (QStringList{u"Do you want to delete the link Kestro Personnel has to this document ?"_s,
+                           u"Do you want to delete this document embedded in Kestro Personnel ?"_s}));
     EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM [EmployeeDocuments] WHERE [empid] = 7"_s).toInt(), 1);
 }
 

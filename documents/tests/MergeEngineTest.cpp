@@ -73,7 +73,8 @@ TEST(MergeEngine, WordTemplateHoldsTheEmployeesValuesAndStaysValid)
     EXPECT_FALSE(document.contains("MERGEFIELD"));
     EXPECT_FALSE(document.contains("fldChar"));
     // The shown result's run properties stay with the value.
-    EXPECT_TRUE(document.contains("<w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">O&apos;Brien &amp; &lt;Sons&gt;</w:t></w:r>"));
+    EXPECT_TRUE(
+        document.contains("<w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">O&apos;Brien &amp; &lt;Sons&gt;</w:t></w:r>"));
     EXPECT_TRUE(document.contains("1 High St</w:t><w:br/><w:t xml:space=\"preserve\">Leeds"));
     // A field that is no merge field is left alone.
     EXPECT_TRUE(document.contains("PAGE"));

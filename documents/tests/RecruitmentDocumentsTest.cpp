@@ -1,8 +1,8 @@
 // The documents kept with applicants and vacancies: what a user does on their Documents tabs,
 // then what the tables hold and the messages shown, on every backend.
 
-#include "documents/RecruitmentDocuments.h"
 #include "documents/InsertObjectDlg.h"
+#include "documents/RecruitmentDocuments.h"
 #include "documents/StandardDocsView.h"
 #include "documents/tests/DocumentFixtures.h"
 

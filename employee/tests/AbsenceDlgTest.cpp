@@ -102,7 +102,7 @@ TEST_P(AbsenceDlgTest, DaysAreCountedOnTheWeekdaysAndNeedTwoDecimals)
 // A user field the Screen Designer put on the absence dialog, bound to a column of the row.
 class CUnfindableAbsenceDlg : public CAbsenceDlg {
 public:
-    explicit CUnfindableAbsenceDlg(QWidget* parent = nullptr) : CAbsenceDlg(parent) {}
+    explicit CUnfindableAbsenceDlg(QWidget* parent = nullptr) : CAbsenceDlg(parent) { }
 
 protected:
     // As if the saved row could not be found again (another user deleted it at once).
@@ -241,13 +241,14 @@ TEST_P(AbsenceDlgTest, OpenEndedAbsenceRules)
         EXPECT_FALSE(dlg.GetDlgItem(CAbsenceDlg::IDC_REASON)->isEnabled());
         EXPECT_TRUE(dlg.GetDlgItemText(CAbsenceDlg::IDC_TO).remove(u'/').trimmed().isEmpty());
         dlg.SetDlgItemText(CAbsenceDlg::IDC_TO, u"15/03/2024"_s);
-        dlg.RecalcDays(); // as when the To edit loses the focus
+        dlg.RecalcDays();                                                // as when the To edit loses the focus
         EXPECT_EQ(dlg.GetDlgItemText(CAbsenceDlg::IDC_DAYS), u"5.00"_s); // Sunday 10th to Friday 15th
         dlg.Click(IDOK);
     });
     CAbsenceSet open;
     open.m_params = {7, u"2024-03-10"_s};
-    ASSERT_TRUE(CBaseSet::OpenSet(u"[e-absence] WHERE [empid] = ? AND [datefrom] = ?"_s, &open, CRecordset::dynaset, CRecordset::none));
+    ASSERT_TRUE(
+        CBaseSet::OpenSet(u"[e-absence] WHERE [empid] = ? AND [datefrom] = ?"_s, &open, CRecordset::dynaset, CRecordset::none));
     ASSERT_TRUE(CAbsenceDlg::UpdateEntry(&open));
     EXPECT_FALSE(Scalar(u"SELECT [OpenEnded] FROM [e-absence] WHERE [datefrom] = '2024-03-10'"_s).toBool());
     EXPECT_EQ(StoredDate(u"SELECT [dateto] FROM [e-absence] WHERE [datefrom] = '2024-03-10'"_s), u"2024-03-15"_s);

@@ -42,15 +42,16 @@ TEST_P(AbsenceSetTest, FindOverlapCountsBothEndsAndLeavesTheOwnRowOut)
         bool overlaps;
     };
     const Case cases[] = {
-        {u"2024-04-12"_s, u"2024-04-14"_s, {}, true},            // starts on its last day
-        {u"2024-04-01"_s, u"2024-04-08"_s, {}, true},            // ends on its first day
-        {u"2024-04-09"_s, u"2024-04-10"_s, {}, true},            // inside it
-        {u"2024-04-13"_s, u"2024-04-20"_s, {}, false},           // after it; the other employee's does not count
+        {u"2024-04-12"_s, u"2024-04-14"_s, {}, true},               // starts on its last day
+        {u"2024-04-01"_s, u"2024-04-08"_s, {}, true},               // ends on its first day
+        {u"2024-04-09"_s, u"2024-04-10"_s, {}, true},               // inside it
+        {u"2024-04-13"_s, u"2024-04-20"_s, {}, false},              // after it; the other employee's does not count
         {u"2024-04-08"_s, u"2024-04-12"_s, u"2024-04-08"_s, false}, // the row being changed
         {u"2024-04-08 00:00:00"_s, u"2024-04-09"_s, u"2024-04-01"_s, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CAbsenceSet::FindOverlap(7, c.from, c.to, c.exclude), c.overlaps) << c.from.toStdString() << ".." << c.to.toStdString();
+        EXPECT_EQ(CAbsenceSet::FindOverlap(7, c.from, c.to, c.exclude), c.overlaps)
+            << c.from.toStdString() << ".." << c.to.toStdString();
 }
 
 TEST_P(AbsenceSetTest, CloseOpenEndedCountsUpToTheLeaveDateAndClosesOnlyOne)
@@ -94,8 +95,9 @@ TEST_P(AbsenceSetTest, FindHolidaysInRangeFindsRunningAndComingHolidays)
     auto addHoliday = [this](long empId, const QString& start, const QString& end) {
         StoreOwnersOf(Db(), u"e-hols"_s,
                       ColumnValues{{u"empid"_s, qlonglong(empId)}, {u"profile"_s, u"P"_s}, {u"yearno"_s, u"1"_s}});
-        Exec(u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) VALUES (?, 'P', '1', ?, ?, 1)"_s,
-             {qlonglong(empId), start, end});
+        Exec(
+            u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) VALUES (?, 'P', '1', ?, ?, 1)"_s,
+            {qlonglong(empId), start, end});
     };
     addHoliday(7, u"2024-06-03"_s, u"2024-06-11"_s); // began last week, ends tomorrow
     EXPECT_EQ(FindHolidaysInRange(7, 0, today), u"2024-06-03"_s);

@@ -101,7 +101,6 @@ protected:
     }
     int Jobs() { return Count(u"SELECT COUNT(*) FROM [e-jobs] WHERE [empid] = 7"_s); }
     int Pays() { return Count(u"SELECT COUNT(*) FROM [e-payhist] WHERE [empid] = 7"_s); }
-
 };
 
 // A person clicks into a field of the shown dialog and types.

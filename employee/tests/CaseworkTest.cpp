@@ -187,8 +187,8 @@ struct CaseworkCase {
 TEST_P(CaseworkTest, EveryCaseworkTabAddsChecksChangesAndDeletesItsRows)
 {
     const CaseworkCase cases[] = {
-        {"benefit", [] { return new CBenefitHistoryPage; }, u"[e-benefit]"_s, u"StartDate"_s, CBenefitDlg::IDC_START, CBenefitDlg::IDC_END,
-         CBenefitDlg::IDC_VALUE, u"1.234"_s, u"1200"_s, kInvalidAnnualValueMessage, kDeleteBenefitQuestion,
+        {"benefit", [] { return new CBenefitHistoryPage; }, u"[e-benefit]"_s, u"StartDate"_s, CBenefitDlg::IDC_START,
+         CBenefitDlg::IDC_END, CBenefitDlg::IDC_VALUE, u"1.234"_s, u"1200"_s, kInvalidAnnualValueMessage, kDeleteBenefitQuestion,
          CBenefitDlg::IDC_END},
         {"company car", [] { return new CCarHistoryPage; }, u"[e-carhistory]"_s, u"DateIssued"_s, CCarHistoryDlg::IDC_ISSUED,
          CCarHistoryDlg::IDC_RETURNED, CCarHistoryDlg::IDC_MAKE, u"   "_s, u"Rover"_s, kMakeRequiredMessage, kDeleteCarQuestion,
@@ -327,7 +327,8 @@ TEST_P(CaseworkTest, TheClosedColumnShowsYesOrNo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString insert = u"INSERT INTO %1 ([empid], [%2], [%3]) VALUES (7, ?, ?)"_s.arg(c.table, c.dateColumn, c.closedColumn);
+        const QString insert =
+            u"INSERT INTO %1 ([empid], [%2], [%3]) VALUES (7, ?, ?)"_s.arg(c.table, c.dateColumn, c.closedColumn);
         Exec(insert, {u"2024-03-01"_s, true});
         Exec(insert, {u"2024-02-01"_s, false});
         std::unique_ptr<CHistoryListPage> page(c.page());

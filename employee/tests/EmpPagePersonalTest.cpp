@@ -26,7 +26,7 @@
 
 namespace {
 
-class EmpPagePersonalTest : public EmpPageTest {};
+class EmpPagePersonalTest : public EmpPageTest { };
 
 bool IsReadOnly(const CControlHost& page, int id)
 {
@@ -46,7 +46,11 @@ TEST_P(EmpPagePersonalTest, MainPageTakesTheNamesTitleAndNINumber)
 {
     AddCodes(u"[v-title]"_s, {u"Mr"_s, u"Mrs."_s, u"Miss"_s});
     AddEmployee(7, u"Smith"_s, u"John"_s,
-                {{u"title"_s, u"Mr"_s}, {u"sex"_s, true}, {u"KnownAs"_s, u"John"_s}, {u"disabled"_s, true}, {u"regdisno"_s, u"R1"_s},
+                {{u"title"_s, u"Mr"_s},
+                 {u"sex"_s, true},
+                 {u"KnownAs"_s, u"John"_s},
+                 {u"disabled"_s, true},
+                 {u"regdisno"_s, u"R1"_s},
                  {u"dob"_s, u"1980-01-02"_s}});
     auto doc = OpenDocument(7);
     CMainPage page;
@@ -263,7 +267,8 @@ TEST_P(EmpPagePersonalTest, MainPageShowsOnlyIdAndNamesWhenRestricted)
         EXPECT_TRUE(IsShown(page, page, id)) << id;
         EXPECT_TRUE(IsReadOnly(page, id)) << id;
     }
-    for (int id : {CMainPage::IDC_NINO, CMainPage::IDC_DOB, CMainPage::IDC_TITLE, CMainPage::IDC_DETAILS_GROUP, CMainPage::IDC_AGE})
+    for (int id :
+         {CMainPage::IDC_NINO, CMainPage::IDC_DOB, CMainPage::IDC_TITLE, CMainPage::IDC_DETAILS_GROUP, CMainPage::IDC_AGE})
         EXPECT_FALSE(IsShown(page, page, id)) << id;
     // Whatever the page declares personal is left out with its caption, what it shows every
     // user stays: a field added to the page needs nothing of the restricted display, its caption
@@ -315,8 +320,12 @@ TEST_P(EmpPagePersonalTest, AddressPageKeepsLicenceAndCarOnlyWhileTicked)
 {
     AddCodes(u"[v-hometype]"_s, {u"OWNER"_s, u"RENTED"_s});
     AddEmployee(7, u"Smith"_s, u"John"_s,
-                {{u"drivlic"_s, true}, {u"licno"_s, u"SMITH123"_s}, {u"carown"_s, false}, {u"Carregno"_s, u"AB12CDE"_s},
-                 {u"homeadd1"_s, u"1 High St"_s}, {u"hometype"_s, u"OWNER"_s}});
+                {{u"drivlic"_s, true},
+                 {u"licno"_s, u"SMITH123"_s},
+                 {u"carown"_s, false},
+                 {u"Carregno"_s, u"AB12CDE"_s},
+                 {u"homeadd1"_s, u"1 High St"_s},
+                 {u"hometype"_s, u"OWNER"_s}});
     auto doc = OpenDocument(7);
     CAddressPage page;
     page.LoadFromRecord(doc.get());
@@ -371,7 +380,10 @@ TEST_P(EmpPagePersonalTest, NextOfKinLineCompletesAndReturnCopiesTheAddress)
 {
     AddCodes(u"[v-relation]"_s, {u"WIFE"_s, u"SON"_s});
     AddEmployee(7, u"Smith"_s, u"John"_s,
-                {{u"homeadd1"_s, u"12 High Street"_s}, {u"homeadd2"_s, u"Town"_s}, {u"homeadd3"_s, u"County"_s}, {u"nok2rel"_s, u"SON"_s}});
+                {{u"homeadd1"_s, u"12 High Street"_s},
+                 {u"homeadd2"_s, u"Town"_s},
+                 {u"homeadd3"_s, u"County"_s},
+                 {u"nok2rel"_s, u"SON"_s}});
     auto doc = OpenDocument(7);
     CNextOfKinPage page;
     page.LoadFromRecord(doc.get());

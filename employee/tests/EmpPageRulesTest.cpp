@@ -16,7 +16,8 @@ TEST(EmpPageRules, YearsAndMonthsText)
         int years, months;
         const char* text;
     } cases[] = {
-        {1, 2, "1 year 2 months"}, {35, 1, "35 years 1 month"}, {0, 0, "0 years 0 months"}, {2, 0, "2 years 0 months"}, {1, 1, "1 year 1 month"},
+        {1, 2, "1 year 2 months"},  {35, 1, "35 years 1 month"}, {0, 0, "0 years 0 months"},
+        {2, 0, "2 years 0 months"}, {1, 1, "1 year 1 month"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(YearsMonthsText(c.years, c.months), QString::fromLatin1(c.text));
@@ -46,7 +47,8 @@ TEST(EmpPageRules, DateOfBirth)
         EXPECT_EQ(check.inFuture, c.future) << c.dob;
         EXPECT_EQ(check.underSixteen, c.under16) << c.dob;
         if (c.under16) {
-            EXPECT_EQ(std::make_tuple(check.years, check.months, check.days), std::make_tuple(c.years, c.months, c.days)) << c.dob;
+            EXPECT_EQ(std::make_tuple(check.years, check.months, check.days), std::make_tuple(c.years, c.months, c.days))
+                << c.dob;
         }
     }
     EXPECT_EQ(UnderSixteenMessage(15, 2, 14),
@@ -59,8 +61,8 @@ TEST(EmpPageRules, NINumber)
         const char* text;
         bool valid;
     } cases[] = {
-        {"AB123456C", true}, {"", true}, {"  AB123456C", true}, {"AB12345C", false}, {"A1123456C", false},
-        {"AB1234567", false}, {"AB123456C ", false}, {"AB1234C6C", false},
+        {"AB123456C", true},  {"", true},           {"  AB123456C", true}, {"AB12345C", false},
+        {"A1123456C", false}, {"AB1234567", false}, {"AB123456C ", false}, {"AB1234C6C", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsValidNINumber(QString::fromLatin1(c.text)), c.valid) << c.text;
@@ -72,8 +74,8 @@ TEST(EmpPageRules, SexFollowsTheTitle)
         const char* title;
         std::optional<bool> male;
     } cases[] = {
-        {"Mr", true}, {"Mrs.", false}, {"MRS.", true}, {"Miss", false}, {"Ms.", false}, {"Ms.  ", false},
-        {"Dr", true}, {"Mrs", true}, {"", std::nullopt}, {" ", std::nullopt},
+        {"Mr", true},     {"Mrs.", false}, {"MRS.", true}, {"Miss", false},    {"Ms.", false},
+        {"Ms.  ", false}, {"Dr", true},    {"Mrs", true},  {"", std::nullopt}, {" ", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MaleForTitle(QString::fromLatin1(c.title)), c.male) << c.title;
@@ -93,7 +95,8 @@ TEST(EmpPageRules, KnownAsFollowsTheForename)
         {"", "John", "Jon", ""},             // an empty known-as name stays empty
     };
     for (const auto& c : cases)
-        EXPECT_EQ(KnownAsAfterForenameChange(QString::fromLatin1(c.knownAs), QString::fromLatin1(c.previous), QString::fromLatin1(c.typed)),
+        EXPECT_EQ(KnownAsAfterForenameChange(QString::fromLatin1(c.knownAs), QString::fromLatin1(c.previous),
+                                             QString::fromLatin1(c.typed)),
                   QString::fromLatin1(c.result))
             << c.typed;
 }
@@ -114,8 +117,8 @@ TEST(EmpPageRules, AddressLineCompletion)
         const char* result;
     } cases[] = {
         {"12 H", {u""_s, u"12 High Street"_s}, "12 High Street"},
-        {"12 h", {u""_s, u"12 High Street"_s}, "12 High Street"}, // compared in capitals
-        {"12 H", both, "12 High Road"},                           // the other next of kin wins
+        {"12 h", {u""_s, u"12 High Street"_s}, "12 High Street"},    // compared in capitals
+        {"12 H", both, "12 High Road"},                              // the other next of kin wins
         {"12 HIGH STREET", {u"12 High Street"_s}, "12 HIGH STREET"}, // equal apart from case
         {"13", both, "13"},
         {"", both, ""},
@@ -132,11 +135,9 @@ TEST(EmpPageRules, ReturnCopiesTheMatchingAddress)
         AddressLines own;
         std::optional<QString> line2;
     } cases[] = {
-        {{u"1 Home Lane"_s, {}, {}}, u"Hometown"_s},
-        {{u"2 Other Way"_s, {}, {}}, u"Otherton"_s},
+        {{u"1 Home Lane"_s, {}, {}}, u"Hometown"_s},       {{u"2 Other Way"_s, {}, {}}, u"Otherton"_s},
         {{u"2 Other Way"_s, u"Kept"_s, {}}, std::nullopt}, // a line of its own stops the copy
-        {{u"2 Other Way"_s, {}, u"Kept"_s}, std::nullopt},
-        {{u"1 HOME LANE"_s, {}, {}}, std::nullopt}, // exact comparison
+        {{u"2 Other Way"_s, {}, u"Kept"_s}, std::nullopt}, {{u"1 HOME LANE"_s, {}, {}}, std::nullopt}, // exact comparison
     };
     for (const auto& c : cases) {
         const auto copy = AddressLinesToCopy(c.own, home, other);
@@ -158,8 +159,10 @@ TEST(EmpPageRules, LeavingDates)
         const char* commenced;
         bool before;
     } cases[] = {
-        {"2024-03-01 00:00:00", "2024-03-01", false}, {"2024-02-29", "2024-03-01 00:00:00", true},
-        {"2024-03-02", "2024-03-01", false},          {"2024-03-01", "", false},
+        {"2024-03-01 00:00:00", "2024-03-01", false},
+        {"2024-02-29", "2024-03-01 00:00:00", true},
+        {"2024-03-02", "2024-03-01", false},
+        {"2024-03-01", "", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsDateLeftBeforeCommenced(QString::fromLatin1(c.left), QString::fromLatin1(c.commenced)), c.before) << c.left;
@@ -220,8 +223,11 @@ TEST(EmpPageRules, WorkPageChecks)
         const char* page;
         const char* stored;
         bool changed;
-    } ends[] = {{"2024-06-01 00:00:00", "2024-06-01", false}, {"2024-06-02", "2024-06-01", true}, {"", "2024-06-01", true},
-                {"2024-06-01", "", true},                     {"", "", false}};
+    } ends[] = {{"2024-06-01 00:00:00", "2024-06-01", false},
+                {"2024-06-02", "2024-06-01", true},
+                {"", "2024-06-01", true},
+                {"2024-06-01", "", true},
+                {"", "", false}};
     for (const auto& c : ends)
         EXPECT_EQ(IsFixedTermEndChanged(QString::fromLatin1(c.page), QString::fromLatin1(c.stored)), c.changed) << c.page;
 
@@ -246,7 +252,8 @@ TEST(EmpPageRules, PayAndBands)
     } cases[] = {{1000.00, true}, {2000.00, true}, {999.99, false}, {2000.01, false}, {1500, true}};
     for (const auto& c : cases)
         EXPECT_EQ(IsPayWithinBand(c.pay, 1000, 2000), c.within) << c.pay;
-    EXPECT_EQ(PayOutsideBandMessage(1000, 2000.5), u"The Pay does not fall within the Salary Band limits of 1000.00 and 2000.50."_s);
+    EXPECT_EQ(PayOutsideBandMessage(1000, 2000.5),
+              u"The Pay does not fall within the Salary Band limits of 1000.00 and 2000.50."_s);
 
     const struct {
         const char* text;

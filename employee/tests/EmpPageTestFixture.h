@@ -25,8 +25,8 @@
 #include <QTest>
 
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 
 using namespace Qt::StringLiterals;
 
@@ -45,8 +45,9 @@ protected:
                         u"CREATE TABLE [v-salaryband] ([salaryband] TEXT(255) NOT NULL, [description] TEXT(255), "
                         "[lowersalarylimit] DOUBLE, [uppersalarylimit] DOUBLE, [inuse] BOOL, [payperiod] TEXT(255), "
                         "PRIMARY KEY ([salaryband]))"_s);
-        AddMissingTable(u"[v-shift]"_s, u"CREATE TABLE [v-shift] ([ShiftCode] TEXT(255) NOT NULL, [Description] TEXT(255), "
-                                        "[InUse] BOOL, PRIMARY KEY ([ShiftCode]))"_s);
+        AddMissingTable(u"[v-shift]"_s,
+                        u"CREATE TABLE [v-shift] ([ShiftCode] TEXT(255) NOT NULL, [Description] TEXT(255), "
+                        "[InUse] BOOL, PRIMARY KEY ([ShiftCode]))"_s);
         SignOnAs(u"ADMIN"_s);
     }
     void TearDown() override
@@ -65,10 +66,7 @@ protected:
     QVariant Scalar(const QString& sql, const QVariantList& values = {}) { return Db().ScalarQuery(sql, values); }
     int Count(const QString& sql, const QVariantList& values = {}) { return Scalar(sql, values).toInt(); }
     // A stored date column as "yyyy-mm-dd" (empty for NULL).
-    QString StoredDate(const QString& sql, const QVariantList& values = {})
-    {
-        return Scalar(sql, values).toString().left(10);
-    }
+    QString StoredDate(const QString& sql, const QVariantList& values = {}) { return Scalar(sql, values).toString().left(10); }
 
     // Signs a user on with a profile whose flags `flags` sets (ADMIN: no profile at all),
     // a security level and department/location rows.

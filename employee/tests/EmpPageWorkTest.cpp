@@ -26,7 +26,8 @@ class EmpPageWorkTest : public EmpPageTest {
 protected:
     void AddJob(long id, const QString& from, const QVariant& to, const QString& post = u"CLERK"_s)
     {
-        Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position]) VALUES (?, ?, ?, ?)"_s, {qlonglong(id), from, to, post});
+        Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position]) VALUES (?, ?, ?, ?)"_s,
+             {qlonglong(id), from, to, post});
     }
     void AddPay(long id, const QString& from, const QVariant& to, double pay = 1000)
     {
@@ -54,7 +55,8 @@ TEST_P(EmpPageWorkTest, LeaverSaveClosesTheOpenJobPayAndAbsence)
     AddJob(7, u"2018-01-01"_s, u"2019-12-31"_s);
     AddJob(7, u"2020-01-06"_s, Null());
     AddPay(7, u"2024-05-01"_s, u"1899-12-30"_s); // open, starting after the date left
-    Exec(u"INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [OpenEnded]) VALUES (7, '2024-04-22', '2024-04-25', 4, TRUE)"_s);
+    Exec(
+        u"INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [OpenEnded]) VALUES (7, '2024-04-22', '2024-04-25', 4, TRUE)"_s);
     Exec(u"INSERT INTO [Action_Diary_Personnel] ([ActionID], [UserID], [EmpID], [Status]) VALUES (1, 'ADMIN', 7, FALSE)"_s);
     auto doc = OpenDocument(7);
     CLeaverPage page;
@@ -88,7 +90,8 @@ TEST_P(EmpPageWorkTest, LeaverSaveClosesTheOpenJobPayAndAbsence)
     EXPECT_EQ(PayEnd(7, u"2024-05-01"_s), u"2024-05-01"_s) << "a row starting after the date left ends on its own start";
     EXPECT_EQ(StoredDate(u"SELECT [dateto] FROM [e-absence] WHERE [empid] = 7"_s), u"2024-04-30"_s);
     EXPECT_FALSE(Scalar(u"SELECT [OpenEnded] FROM [e-absence] WHERE [empid] = 7"_s).toBool());
-    EXPECT_DOUBLE_EQ(Scalar(u"SELECT [noofdays] FROM [e-absence] WHERE [empid] = 7"_s).toDouble(), 7.0); // Monday 22nd to Tuesday 30th
+    EXPECT_DOUBLE_EQ(Scalar(u"SELECT [noofdays] FROM [e-absence] WHERE [empid] = 7"_s).toDouble(),
+                     7.0); // Monday 22nd to Tuesday 30th
     EXPECT_TRUE(Scalar(u"SELECT [left] FROM [Employee] WHERE [empid] = 7"_s).toBool());
     EXPECT_EQ(StoredDate(u"SELECT [dateleft] FROM [Employee] WHERE [empid] = 7"_s), u"2024-04-30"_s);
     EXPECT_EQ(Scalar(u"SELECT [leavereas] FROM [Employee] WHERE [empid] = 7"_s).toString(), u"RESIGNED"_s);
@@ -97,11 +100,15 @@ TEST_P(EmpPageWorkTest, LeaverSaveClosesTheOpenJobPayAndAbsence)
 TEST_P(EmpPageWorkTest, LeaverAnsweringNoKeepsRowsAndClearingLeftEmptiesTheDetails)
 {
     AddEmployee(7, u"Smith"_s, u"John"_s,
-                {{u"dateemploy"_s, u"2020-01-06"_s}, {u"left"_s, true}, {u"dateleft"_s, u"2024-04-30"_s}, {u"leavereas"_s, u"RESIGNED"_s},
+                {{u"dateemploy"_s, u"2020-01-06"_s},
+                 {u"left"_s, true},
+                 {u"dateleft"_s, u"2024-04-30"_s},
+                 {u"leavereas"_s, u"RESIGNED"_s},
                  {u"reemploy"_s, true}});
     AddEmployee(8, u"Jones"_s, u"Ann"_s, {{u"ReportsTo"_s, 7}, {u"left"_s, true}});
     AddJob(7, u"2020-01-06"_s, Null());
-    Exec(u"INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [OpenEnded]) VALUES (7, '2024-05-01', '2024-05-01', 1, TRUE)"_s);
+    Exec(
+        u"INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [OpenEnded]) VALUES (7, '2024-05-01', '2024-05-01', 1, TRUE)"_s);
     auto doc = OpenDocument(7);
     CLeaverPage page;
     page.LoadFromRecord(doc.get());
@@ -113,7 +120,8 @@ TEST_P(EmpPageWorkTest, LeaverAnsweringNoKeepsRowsAndClearingLeftEmptiesTheDetai
     ASSERT_TRUE(page.AskBeforeSave());
     page.SaveToRecord();
     EXPECT_EQ(JobEnd(7, u"2020-01-06"_s), QString()) << "No leaves the job open";
-    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-absence] WHERE [empid] = 7"_s), 0) << "an absence starting after leaving is deleted";
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-absence] WHERE [empid] = 7"_s), 0)
+        << "an absence starting after leaving is deleted";
     EXPECT_EQ(messages.Texts(), (QStringList{LoadString(IDS_OPEN_HISTORY_QUESTION), kDeleteLateAbsenceQuestion}));
 
     page.Click(CLeaverPage::IDC_LEFT);
@@ -134,7 +142,8 @@ TEST_P(EmpPageWorkTest, LeaverSaveRollsBackWhenTheLateAbsenceCannotBeDeleted)
 {
     AddEmployee(7, u"Smith"_s, u"John"_s, {{u"dateemploy"_s, u"2020-01-06"_s}});
     AddJob(7, u"2020-01-06"_s, Null());
-    Exec(u"INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [OpenEnded]) VALUES (7, '2024-05-01', '2024-05-01', 1, TRUE)"_s);
+    Exec(
+        u"INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [OpenEnded]) VALUES (7, '2024-05-01', '2024-05-01', 1, TRUE)"_s);
     QSqlQuery refuse(Db().Handle());
     if (GetParam() == TestBackend::Postgres) {
         ASSERT_TRUE(refuse.exec(u"CREATE FUNCTION refuse_absence_delete() RETURNS trigger LANGUAGE plpgsql AS "
@@ -267,7 +276,11 @@ TEST_P(EmpPageWorkTest, WorkPageChecksLevelAccessAndReportsTo)
     Exec(u"INSERT INTO [v-dept] ([DeptCode], [InUse]) VALUES ('D1', TRUE), ('D9', FALSE)"_s);
     Exec(u"INSERT INTO [v-loc] ([LocCode], [InUse]) VALUES ('L1', TRUE), ('L2', TRUE)"_s);
     AddEmployee(7, u"Smith"_s, u"John"_s,
-                {{u"dateemploy"_s, u"2020-01-06"_s}, {u"SecLevel"_s, 5}, {u"DeptCode"_s, u"D9"_s}, {u"LocCode"_s, u"L1"_s}, {u"holdays"_s, 25}});
+                {{u"dateemploy"_s, u"2020-01-06"_s},
+                 {u"SecLevel"_s, 5},
+                 {u"DeptCode"_s, u"D9"_s},
+                 {u"LocCode"_s, u"L1"_s},
+                 {u"holdays"_s, 25}});
     AddEmployee(8, u"Boss"_s, u"Big"_s, {{u"left"_s, true}, {u"SecLevel"_s, 5}, {u"LocCode"_s, u"L1"_s}});
     AddEmployee(9, u"Hidden"_s, u"Hal"_s, {{u"SecLevel"_s, 5}, {u"LocCode"_s, u"L2"_s}});
     AddJob(7, u"2020-01-06"_s, Null(), u"CLERK"_s);
@@ -304,9 +317,9 @@ TEST_P(EmpPageWorkTest, WorkPageChecksLevelAccessAndReportsTo)
     EXPECT_FALSE(page.UpdateData(true));
     messages.Answer(IDYES);
     EXPECT_TRUE(page.UpdateData(true));
-    EXPECT_EQ(messages.Texts(), (QStringList{kSecurityLevelMessage.arg(5), kDeptLocAccessMessage, kReportsToSelfMessage,
-                                             kReportsToMissingMessage, LoadString(IDS_REPORTS_TO_LEAVER),
-                                             LoadString(IDS_REPORTS_TO_LEAVER)}));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{kSecurityLevelMessage.arg(5), kDeptLocAccessMessage, kReportsToSelfMessage, kReportsToMissingMessage,
+                           LoadString(IDS_REPORTS_TO_LEAVER), LoadString(IDS_REPORTS_TO_LEAVER)}));
     EXPECT_TRUE(doc->m_bChanged);
 
     ASSERT_TRUE(Save(*doc, {&page}).Saved());
@@ -404,8 +417,9 @@ TEST_P(EmpPageWorkTest, FixedTermEndMustFollowTheCurrentRecordsAndEndsThem)
     page.SetDlgItemText(CWorkPage::IDC_DATE_COMMENCED, u"06/01/2020"_s);
     messages.Answer(IDYES);
     ASSERT_TRUE(page.UpdateData(true));
-    EXPECT_EQ(messages.Texts(), (QStringList{kFixedTermJobMessage, kFixedTermPayMessage, kDateCommencedQuestion,
-                                             LoadString(IDS_COMMENCEMENT_DATE), kFixedTermOrderMessage, kDateCommencedQuestion}));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{kFixedTermJobMessage, kFixedTermPayMessage, kDateCommencedQuestion, LoadString(IDS_COMMENCEMENT_DATE),
+                           kFixedTermOrderMessage, kDateCommencedQuestion}));
     page.SaveToRecord();
     EXPECT_EQ(JobEnd(7, u"2024-01-01"_s), u"2024-03-02"_s);
     EXPECT_EQ(PayEnd(7, u"2024-03-01"_s), u"2024-03-02"_s);
@@ -609,7 +623,8 @@ TEST_P(EmpPageWorkTest, WorkTwoPayrollNumberIsRequiredAndUnique)
         EXPECT_FALSE(page.UpdateData(true)) << number.toStdString();
         EXPECT_EQ(page.GetFailedControl(), int(CWork2Page::IDC_PAYROLL_NUMBER));
     }
-    EXPECT_EQ(messages.Texts(), (QStringList{kPayrollNumberRequiredMessage, kPayrollNumberInUseMessage, kPayrollNumberDeletedMessage}));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{kPayrollNumberRequiredMessage, kPayrollNumberInUseMessage, kPayrollNumberDeletedMessage}));
     Type(page, CWork2Page::IDC_PAYROLL_NUMBER, u"P10"_s);
     Choose(page, CWork2Page::IDC_MONDAY, u" "_s);
     Choose(page, CWork2Page::IDC_FRIDAY, u"1/2 Day"_s);
@@ -649,7 +664,8 @@ TEST_P(EmpPageWorkTest, WorkTwoRecruitmentCostNeedsTwoDecimals)
     ASSERT_TRUE(page.UpdateData(true)) << "the employee's own number, and an empty one elsewhere, pass";
     ASSERT_TRUE(Save(*doc, {&page}).Saved());
     EXPECT_DOUBLE_EQ(Scalar(u"SELECT [recruit cost] FROM [Employee] WHERE [empid] = 7"_s).toDouble(), 250.5);
-    EXPECT_EQ(Scalar(u"SELECT [PayrollID] FROM [Employee] WHERE [empid] = 7"_s).toString(), u"P7"_s) << "kept though not included";
+    EXPECT_EQ(Scalar(u"SELECT [PayrollID] FROM [Employee] WHERE [empid] = 7"_s).toString(), u"P7"_s)
+        << "kept though not included";
 }
 
 // ---- Benefits ---------------------------------------------------------------------------------------
@@ -703,13 +719,16 @@ protected:
         EmpPageWorkTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Exec(u"INSERT INTO [v-position] ([keyfield], [number], [shares], [inuse]) VALUES ('CLERK', 2, 1, TRUE), ('FULL', 1, 1, TRUE)"_s);
+        Exec(
+            u"INSERT INTO [v-position] ([keyfield], [number], [shares], [inuse]) VALUES ('CLERK', 2, 1, TRUE), ('FULL', 1, 1, TRUE)"_s);
         AddEmployee(8, u"Jones"_s, u"Ann"_s);
         AddJob(8, u"2020-01-01"_s, Null(), u"FULL"_s);
         AddCodes(u"[v-period]"_s, {u"Monthly"_s, u"Weekly"_s});
-        Exec(u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) VALUES ('G1', TRUE, 1500, 'Monthly'), "
+        Exec(u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) VALUES ('G1', TRUE, 1500, "
+             u"'Monthly'), "
              "('G3', TRUE, 2500, 'Monthly')"_s);
-        Exec(u"INSERT INTO [v-salaryband] ([salaryband], [lowersalarylimit], [uppersalarylimit], [inuse]) VALUES ('B1', 1000, 2000, TRUE)"_s);
+        Exec(
+            u"INSERT INTO [v-salaryband] ([salaryband], [lowersalarylimit], [uppersalarylimit], [inuse]) VALUES ('B1', 1000, 2000, TRUE)"_s);
         Exec(u"INSERT INTO [v-shift] ([ShiftCode], [InUse]) VALUES ('DAY', TRUE)"_s);
     }
 };
@@ -758,8 +777,9 @@ TEST_P(EmpPageInitialJobTest, PayMustFallWithinTheBandAndFinishWritesOneJobAndOn
     EXPECT_EQ(page.GetFailedControl(), int(CEmpPageInitialJob::IDC_POST));
     EXPECT_TRUE(page.OnWizardBack()) << "going back with a full post is allowed";
     page.OnSetActive();
-    EXPECT_EQ(messages.Texts(), (QStringList{PayOutsideBandMessage(1000, 2000), PayOutsideBandMessage(1000, 2000),
-                                             kGradeOutsideBandMessage, kPostFullMessage}));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{PayOutsideBandMessage(1000, 2000), PayOutsideBandMessage(1000, 2000), kGradeOutsideBandMessage,
+                           kPostFullMessage}));
 
     Choose(page, CEmpPageInitialJob::IDC_POST, u"CLERK"_s);
     Choose(page, CEmpPageInitialJob::IDC_SHIFT, u"DAY"_s);

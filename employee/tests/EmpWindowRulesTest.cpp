@@ -82,8 +82,9 @@ TEST(EmpPageTable, HoldsEveryPageInTabOrderWithTheirTitles)
     EXPECT_TRUE(EmpPageSpecOf(P::Main).forExisting && EmpPageSpecOf(P::Main).forNew);
     // The designable pages, in their own order, with their layout keys.
     const std::vector<P> designer(EmpDesignerPages().begin(), EmpDesignerPages().end());
-    EXPECT_EQ(designer, (std::vector<P>{P::Main, P::Address, P::NextOfKin, P::Work, P::Work2, P::Benefits, P::Leaver, P::Bank, P::Picture,
-                                        P::Medical, P::Blank}));
+    EXPECT_EQ(designer,
+              (std::vector<P>{P::Main, P::Address, P::NextOfKin, P::Work, P::Work2, P::Benefits, P::Leaver, P::Bank, P::Picture,
+                              P::Medical, P::Blank}));
     EXPECT_EQ(EmpPageSpecOf(P::Benefits).designerDialog, 146u);
     EXPECT_EQ(EmpPageSpecOf(P::Medical).designerDialog, 327u);
 }
@@ -185,13 +186,14 @@ TEST(EmpHiddenColumns, OneColumnAnswersAsTheWholeSet)
 
 TEST(EmpAccess, RestrictionByDepartmentLocationTotalAndLevel)
 {
-    const CAccessRow all {kAllCode, kAllCode};
+    const CAccessRow all{kAllCode, kAllCode};
     struct Case {
         const char* name;
         EmpAccessFacts facts;
         bool restricted;
     };
-    const auto facts = [](std::vector<CAccessRow> rows, QString dept, QString loc, int total = 0, int userLevel = 0, int empLevel = 0) {
+    const auto facts = [](std::vector<CAccessRow> rows, QString dept, QString loc, int total = 0, int userLevel = 0,
+                          int empLevel = 0) {
         EmpAccessFacts f;
         f.accessReadable = true;
         f.rows = std::move(rows);
@@ -246,7 +248,9 @@ TEST(EmpCommands, EnabledByKindRestrictionPositionAndProfile)
         return f;
     };
     const auto flagged = [](const char* column) {
-        return [column](EmpCommandFacts& f) { f.profileFlag = [column](const QString& c) { return c == QLatin1StringView(column) ? 1 : 0; }; };
+        return [column](EmpCommandFacts& f) {
+            f.profileFlag = [column](const QString& c) { return c == QLatin1StringView(column) ? 1 : 0; };
+        };
     };
     struct Case {
         const char* name;
@@ -415,7 +419,8 @@ TEST(StoredDocuments, WorkingCopyIsPrivateReadBackAndRemoved)
         directory = QFileInfo(path).absolutePath();
         EXPECT_EQ(QFileInfo(path).fileName(), u"Offer.pdf"_s);
         EXPECT_TRUE(path.startsWith(privateDir + u'/'));
-        EXPECT_EQ(QFile::permissions(path) & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+        EXPECT_EQ(QFile::permissions(path) & 0x7777,
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
         EXPECT_EQ(copy.ReadBack(), std::optional<QByteArray>(bytes));
 
         // The user's program saves its changes: they are read back.
@@ -445,8 +450,8 @@ TEST(StoredDocuments, ALongNonLatinNameStillGetsItsWorkingCopy)
 {
     QTemporaryDir base;
     const QByteArray bytes("%PDF-1.4 stored bytes");
-    const QString stored = QString(100, QChar(0x6587)) + u".pdf"_s;                       // 100 CJK characters
-    const std::u32string faces(90, U'\U0001F600');                                        // four bytes each
+    const QString stored = QString(100, QChar(0x6587)) + u".pdf"_s; // 100 CJK characters
+    const std::u32string faces(90, U'\U0001F600');                  // four bytes each
     const QString emoji = QString::fromUcs4(faces.data(), qsizetype(faces.size())) + u".txt"_s;
     for (const QString& name : {stored, emoji}) {
         const QString working = WorkingCopyName(name);

@@ -20,13 +20,23 @@ TEST(EmployeeTreeRules, NamesGoUnderTheirUpperCaseLetterOrTheOtherGroup)
         const char16_t* name;
         const char16_t* group;
     } cases[] = {
-        {u"Smith", u"S"},  {u"smith", u"S"}, {u"zed", u"Z"},    {u"Adams", u"A"}, {u"3M", u"!"},
-        {u"'Neil", u"!"},  {u"", u"!"},      {u" Blank", u"!"}, {u"Élan", u"!"},  {u"-Dash", u"!"},
+        {u"Smith", u"S"},
+        {u"smith", u"S"},
+        {u"zed", u"Z"},
+        {u"Adams", u"A"},
+        {u"3M", u"!"},
+        {u"'Neil", u"!"},
+        {u"", u"!"},
+        {u" Blank", u"!"},
+        {u"Élan", u"!"},
+        {u"-Dash", u"!"},
         // Letters beyond ASCII whose upper case is a plain letter.
-        {u"\u0131lker", u"I"}, {u"\u017fam", u"S"},
+        {u"\u0131lker", u"I"},
+        {u"\u017fam", u"S"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TreeGroupOf(QString::fromUtf16(c.name)), QString::fromUtf16(c.group)) << QString::fromUtf16(c.name).toStdString();
+        EXPECT_EQ(TreeGroupOf(QString::fromUtf16(c.name)), QString::fromUtf16(c.group))
+            << QString::fromUtf16(c.name).toStdString();
 }
 
 TEST(EmployeeTreeRules, ItemTextsKeepBlanksAndMarkLeavers)
@@ -92,8 +102,9 @@ TEST(EmployeeTreeRules, TheCountersAndTheFillStatement)
     EXPECT_EQ(all.sql, u"SELECT [empid], [Surname], [Firstname], [Middle Names], [left] FROM [Employee] ORDER BY [empid]"_s);
     EXPECT_TRUE(all.params.isEmpty());
     const CSqlStatement some = BuildTreeFillStatement(u"SecLevel >= ? AND (DeptCode = ?)"_s, {2, u"SALES"_s});
-    EXPECT_EQ(some.sql, u"SELECT [empid], [Surname], [Firstname], [Middle Names], [left] FROM [Employee] "
-                        "WHERE SecLevel >= ? AND (DeptCode = ?) ORDER BY [empid]"_s);
+    EXPECT_EQ(some.sql,
+              u"SELECT [empid], [Surname], [Firstname], [Middle Names], [left] FROM [Employee] "
+              "WHERE SecLevel >= ? AND (DeptCode = ?) ORDER BY [empid]"_s);
     EXPECT_EQ(some.params, (QVariantList{2, u"SALES"_s}));
 }
 
@@ -117,8 +128,11 @@ TEST(EmployeeTreeRules, WizardButtonsAndCaption)
         int count, active;
         unsigned buttons;
     } cases[] = {
-        {1, 0, PSWIZB_FINISH},      {2, 0, PSWIZB_NEXT}, {2, 1, PSWIZB_BACK | PSWIZB_FINISH},
-        {4, 2, PSWIZB_BACK | PSWIZB_NEXT}, {4, 3, PSWIZB_BACK | PSWIZB_FINISH},
+        {1, 0, PSWIZB_FINISH},
+        {2, 0, PSWIZB_NEXT},
+        {2, 1, PSWIZB_BACK | PSWIZB_FINISH},
+        {4, 2, PSWIZB_BACK | PSWIZB_NEXT},
+        {4, 3, PSWIZB_BACK | PSWIZB_FINISH},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WizardButtonsFor(c.count, c.active), c.buttons) << c.count << " " << c.active;
@@ -139,9 +153,8 @@ TEST(EmployeeSearchRules, TypedCriteriaBecomeBoundPatterns)
         const char16_t* typed;
         const char16_t* pattern;
     } cases[] = {
-        {u"Sm", u"Sm%"},        {u"*son", u"%son%"},    {u"Sm?th", u"Sm_th%"}, {u"O'B", u"O'B%"},
-        {u"O_B", u"O!_B%"},     {u"100%", u"100!%%"},   {u"a!b", u"a!!b%"},    {u"\u0142", u"\u0142%"},
-        {u"", u"%"},
+        {u"Sm", u"Sm%"},      {u"*son", u"%son%"}, {u"Sm?th", u"Sm_th%"},   {u"O'B", u"O'B%"}, {u"O_B", u"O!_B%"},
+        {u"100%", u"100!%%"}, {u"a!b", u"a!!b%"},  {u"\u0142", u"\u0142%"}, {u"", u"%"},
     };
     for (const auto& c : cases) {
         const QString typed = QString::fromUtf16(c.typed);
@@ -191,27 +204,36 @@ TEST(EmployeeSearchRules, TheStatementOfEachCriterion)
     } cases[] = {
         {"no criterion: current employees", none, current, {}},
         {"leavers too", leavers, QString(), {}},
-        {"id and a surname with quotes, both bound", quoted,
+        {"id and a surname with quotes, both bound",
+         quoted,
          u" WHERE [Employee].[empid] = ? AND [Employee].[Surname] LIKE ? ESCAPE '!' AND [Employee].[left] = FALSE"_s,
          {qlonglong(42), u"O'Brien' OR 1=1 --%"_s}},
-        {"codes", codes,
-         u" WHERE [Employee].[left] = FALSE AND [Employee].[DeptCode] LIKE ? ESCAPE '!' AND [Employee].[LocCode] LIKE ? ESCAPE '!' AND "
+        {"codes",
+         codes,
+         u" WHERE [Employee].[left] = FALSE AND [Employee].[DeptCode] LIKE ? ESCAPE '!' AND [Employee].[LocCode] LIKE ? ESCAPE "
+         u"'!' AND "
          "[Employee].[ReportsTo] = ? AND [Employee].[employtype] LIKE ? ESCAPE '!'"_s,
          {u"SA%%"_s, u"LEEDS%"_s, qlonglong(7), u"Full_%"_s}},
-        {"the post held today", post,
+        {"the post held today",
+         post,
          u" INNER JOIN [e-jobs] ON [Employee].[empid] = [e-jobs].[empid] WHERE [e-jobs].[position] LIKE ? ESCAPE '!' AND "
          "([e-jobs].[datefrom] <= ? AND ([e-jobs].[dateto] >= ? OR [e-jobs].[dateto] Is Null)) AND [Employee].[left] = FALSE"_s,
          {u"Clerk%"_s, u"2024-03-15"_s, u"2024-03-15"_s}},
-        {"leaving between: leavers without include leavers", leavingBetween,
+        {"leaving between: leavers without include leavers",
+         leavingBetween,
          u" WHERE [Employee].[left] = TRUE AND [Employee].[dateleft] >= ? AND [Employee].[dateleft] <= ?"_s,
          {u"2023-01-01"_s, u"2023-12-31"_s}},
-        {"starting before an end date alone", startingBefore,
-         u" WHERE [Employee].[left] = FALSE AND [Employee].[dateemploy] <= ?"_s, {u"2020-06-30"_s}},
+        {"starting before an end date alone",
+         startingBefore,
+         u" WHERE [Employee].[left] = FALSE AND [Employee].[dateemploy] <= ?"_s,
+         {u"2020-06-30"_s}},
         {"starting without dates: no date condition", startingNoDates, current, {}},
-        {"during the last 10 days", lastDays,
+        {"during the last 10 days",
+         lastDays,
          u" WHERE [Employee].[left] = FALSE AND [Employee].[dateemploy] >= ? AND [Employee].[dateemploy] <= ?"_s,
          {u"2024-03-05"_s, u"2024-03-15"_s}},
-        {"during the last 0 days: today to today", zeroDays,
+        {"during the last 0 days: today to today",
+         zeroDays,
          u" WHERE [Employee].[left] = FALSE AND [Employee].[dateemploy] >= ? AND [Employee].[dateemploy] <= ?"_s,
          {u"2024-03-15"_s, u"2024-03-15"_s}},
     };
@@ -244,8 +266,11 @@ TEST(EmployeeSearchRules, AccessFilterAndOrder)
     for (const auto& o : orders) {
         const CSqlStatement s = BuildEmployeeSearchStatement(c, o.column, o.ascending, QDate(2024, 1, 1),
                                                              u"SecLevel >= ? AND (DeptCode = ?)"_s, {3, u"HR"_s}, SqlDialect());
-        EXPECT_EQ(s.sql, kSelect + u" WHERE [Employee].[Surname] LIKE ? ESCAPE '!' AND [Employee].[left] = FALSE AND "
-                                   "(SecLevel >= ? AND (DeptCode = ?))"_s + QString::fromUtf16(o.order) + u" LIMIT 1001"_s)
+        EXPECT_EQ(s.sql,
+                  kSelect
+                      + u" WHERE [Employee].[Surname] LIKE ? ESCAPE '!' AND [Employee].[left] = FALSE AND "
+                        "(SecLevel >= ? AND (DeptCode = ?))"_s
+                      + QString::fromUtf16(o.order) + u" LIMIT 1001"_s)
             << o.column;
         EXPECT_EQ(s.params, (QVariantList{u"S%"_s, 3, u"HR"_s}));
     }
@@ -261,7 +286,7 @@ TEST(EmployeeSearchRules, ColumnClicksToggleTheSameColumnAndSortANewOneAscending
         bool ascending;
     } steps[] = {
         {0, 0, false}, // the first click on the id column sorts descending
-        {0, 0, true}, {1, 1, true}, {1, 1, false}, {3, 3, true}, {1, 1, true},
+        {0, 0, true},  {1, 1, true}, {1, 1, false}, {3, 3, true}, {1, 1, true},
     };
     for (const auto& s : steps) {
         ClickSearchColumn(&sort, &last, s.click);

@@ -4,6 +4,7 @@
 #include "employee/EmpSelectSheet.h"
 #include "employee/EmpSelectView.h"
 #include "employee/EmpTreeModel.h"
+#include "employee/EmpWindowRules.h"
 #include "employee/EmployeeWindows.h"
 #include "framework/AppDatabase.h"
 #include "framework/ListCtrlEX.h"
@@ -14,7 +15,6 @@
 #include "platform/db/StatementCount.h"
 #include "platform/ui/ThreadTime.h"
 #include "reportengine/ReportHost.h"
-#include "employee/EmpWindowRules.h"
 #include "session/DeptLoc.h"
 #include "session/HiddenColumnRule.h"
 #include "session/ProfileSet.h"
@@ -133,7 +133,8 @@ protected:
     // Opens a lookup window as the main frame does.
     CEmpSelectView* OpenLookup(const QString& mode = kLookupModeOpen)
     {
-        CEmpSelectView* view = CreateEmpSelectView(mode, mode == kLookupModeOpen ? kEmployeeMaintenanceTitle : kHolidayCardSelectTitle, nullptr);
+        CEmpSelectView* view =
+            CreateEmpSelectView(mode, mode == kLookupModeOpen ? kEmployeeMaintenanceTitle : kHolidayCardSelectTitle, nullptr);
         QMdiSubWindow* frame = m_area->addSubWindow(view);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         view->OnInitialUpdate();
@@ -218,8 +219,8 @@ TEST_P(EmployeeLookupTest, TheTreeListsEveryEmployeeThreeWaysWithCountsAndGroups
     EXPECT_EQ(model->GroupTexts(CEmpTreeModel::ForenameRoot, u"!"_s), (QStringList{u"1st , adams"_s}));
     // The id list in id order, not sorted as text.
     EXPECT_EQ(model->RootChildTexts(CEmpTreeModel::EmployeeIdRoot),
-              (QStringList{u"1 - Smith, John Paul"_s, u"2 - Smyth, Jane  - [LEFT]"_s, u"3 - 3M, Zoe "_s,
-                           u"4 - o'Brien, amy B"_s, u"5 - , Nobody  - [LEFT]"_s, u"6 - adams, 1st "_s}));
+              (QStringList{u"1 - Smith, John Paul"_s, u"2 - Smyth, Jane  - [LEFT]"_s, u"3 - 3M, Zoe "_s, u"4 - o'Brien, amy B"_s,
+                           u"5 - , Nobody  - [LEFT]"_s, u"6 - adams, 1st "_s}));
 
     // A view that opens a group sees the same items, with their ids as data.
     QTreeView* treeView = tree.Tree();
@@ -300,7 +301,9 @@ TEST_P(EmployeeLookupTest, ARestrictedUserSeesOnlyTheirEmployees)
 // ADMIN does.
 TEST_P(EmployeeLookupTest, TheTreeMarksNoLeaverForAProfileHidingWhoHasLeft)
 {
-    Add({{1, u"Smith"_s, u"John"_s, QString()}, {2, u"Smyth"_s, u"Jane"_s, QString(), true}, {3, u"Adams"_s, u"Ann"_s, QString()}});
+    Add({{1, u"Smith"_s, u"John"_s, QString()},
+         {2, u"Smyth"_s, u"Jane"_s, QString(), true},
+         {3, u"Adams"_s, u"Ann"_s, QString()}});
     RegisterHiddenColumnRule(); // as the employee area's start-up installs it
     // clang-format off
     const struct {
@@ -332,8 +335,10 @@ TEST_P(EmployeeLookupTest, TheTreeMarksNoLeaverForAProfileHidingWhoHasLeft)
         const QString mark = c.marked ? u" - [LEFT]"_s : QString();
         EXPECT_EQ(model->RootChildTexts(CEmpTreeModel::EmployeeIdRoot),
                   (QStringList{u"1 - Smith, John "_s, u"2 - Smyth, Jane "_s + mark, u"3 - Adams, Ann "_s}));
-        EXPECT_EQ(model->GroupTexts(CEmpTreeModel::SurnameRoot, u"S"_s), (QStringList{u"Smith, John "_s, u"Smyth, Jane "_s + mark}));
-        EXPECT_EQ(model->GroupTexts(CEmpTreeModel::ForenameRoot, u"J"_s), (QStringList{u"Jane , Smyth"_s + mark, u"John , Smith"_s}));
+        EXPECT_EQ(model->GroupTexts(CEmpTreeModel::SurnameRoot, u"S"_s),
+                  (QStringList{u"Smith, John "_s, u"Smyth, Jane "_s + mark}));
+        EXPECT_EQ(model->GroupTexts(CEmpTreeModel::ForenameRoot, u"J"_s),
+                  (QStringList{u"Jane , Smyth"_s + mark, u"John , Smith"_s}));
         EXPECT_EQ(tree.GetDlgItemText(CEmpSelect::IDC_CURRENT), c.marked ? u"Current Employees: 2"_s : u"Current Employees: 3"_s);
         EXPECT_EQ(tree.GetDlgItemText(CEmpSelect::IDC_LEFT), c.marked ? u"Employees Left: 1"_s : u"Employees Left: 0"_s);
         m_area->closeAllSubWindows();
@@ -647,8 +652,7 @@ void DoMeanwhileWhileTheSearchReads(const QString& sql, const QVariantList&)
 {
     SearchAwayWatch* watch = g_searchAway;
     if (!watch || QThread::currentThread() == qApp->thread() || !sql.contains(u"surname"_s, Qt::CaseInsensitive)
-        || !sql.contains(u"order by"_s, Qt::CaseInsensitive)
-        || watch->asked.exchange(true))
+        || !sql.contains(u"order by"_s, Qt::CaseInsensitive) || watch->asked.exchange(true))
         return;
     QMetaObject::invokeMethod(
         qApp,
@@ -687,7 +691,9 @@ public:
 // then; its rows are selected and opened by a double-click as any search's.
 TEST_P(EmployeeLookupTest, ASearchAskedWhileTheRowsAreReadRunsAfterThemAndItsRowsOpen)
 {
-    Add({{1, u"Smith"_s, u"John"_s, QString()}, {2, u"Smart"_s, u"Al"_s, QString()}, {3, u"Jones"_s, u"Jo"_s, QString()},
+    Add({{1, u"Smith"_s, u"John"_s, QString()},
+         {2, u"Smart"_s, u"Al"_s, QString()},
+         {3, u"Jones"_s, u"Jo"_s, QString()},
          {4, u"Jameson"_s, u"Ann"_s, QString()}});
     QList<long> opened;
     EmployeeLookupHooks().openEmployee = [&](long id) { opened << id; };
@@ -765,8 +771,8 @@ TEST_P(EmployeeLookupTest, OnlyStarAndQuestionMarkAreWildcardsAndCaseHoldsInEver
          {2, u"OXBrien"_s, u"B"_s, QString()},
          {3, u"100%"_s, u"C"_s, QString()},
          {4, u"1000"_s, u"D"_s, QString()},
-         {5, u"\u0141ukasz"_s, u"E"_s, QString()},       // Łukasz
-         {6, u"\u00C9mile [x]"_s, u"F"_s, QString()},    // Émile [x]
+         {5, u"\u0141ukasz"_s, u"E"_s, QString()},                      // Łukasz
+         {6, u"\u00C9mile [x]"_s, u"F"_s, QString()},                   // Émile [x]
          {7, u"\u0391\u03b8\u03b7\u03bd\u03ac"_s, u"G"_s, QString()}}); // Αθηνά
     EmployeeLookupHooks().openEmployee = [](long) {};
     CEmpSelectView* view = OpenLookup();
@@ -780,9 +786,9 @@ TEST_P(EmployeeLookupTest, OnlyStarAndQuestionMarkAreWildcardsAndCaseHoldsInEver
         {u"100", {u"3"_s, u"4"_s}},
         {u"%", {}},
         {u"_", {}},
-        {u"\u0142ukasz", {u"5"_s}},          // łukasz
-        {u"\u0141UKASZ", {u"5"_s}},          // ŁUKASZ
-        {u"\u00e9mile [X]", {u"6"_s}},       // émile [X]
+        {u"\u0142ukasz", {u"5"_s}},    // łukasz
+        {u"\u0141UKASZ", {u"5"_s}},    // ŁUKASZ
+        {u"\u00e9mile [X]", {u"6"_s}}, // émile [X]
         {u"*[x]", {u"6"_s}},
         {u"\u03b1\u03b8\u03b7*", {u"7"_s}}, // αθη*
         {u"*\u039d\u0386", {u"7"_s}},       // *ΝΆ
@@ -830,8 +836,7 @@ TEST_P(EmployeeLookupTest, DatesPostsAndTheSortOfTheResults)
               QStringList{u"2"_s});
     // A post lists those whose job covers today; "Cl*" matches both posts of employee 3,
     // but only one of them covers today.
-    EXPECT_EQ(searchWith([](CSearchSheetEmployee* c) { c->m_deptLocPage.m_strPost = u"Cl*"_s; }),
-              (QStringList{u"1"_s, u"3"_s}));
+    EXPECT_EQ(searchWith([](CSearchSheetEmployee* c) { c->m_deptLocPage.m_strPost = u"Cl*"_s; }), (QStringList{u"1"_s, u"3"_s}));
     EXPECT_EQ(searchWith([](CSearchSheetEmployee* c) { c->m_deptLocPage.m_strPost = u"clerk t"_s; }), QStringList{u"3"_s});
 
     // Clicking the department column sorts by it; clicking it again turns the order round.
@@ -931,11 +936,14 @@ TEST_P(EmployeeLookupTest, AHiddenPageIsNeitherOfferedNorListedNorSearchedNorSor
         };
         const QStringList everyone = {u"1"_s, u"3"_s};
         const QStringList one = {u"1"_s};
-        EXPECT_EQ(searchWith([](CSearchSheetEmployee* s) { s->m_deptLocPage.m_strDepartment = u"B1"_s; }), c.deptLoc ? everyone : one);
-        EXPECT_EQ(searchWith([](CSearchSheetEmployee* s) { s->m_deptLocPage.m_strLocation = u"M*"_s; }), c.deptLoc ? everyone : one);
+        EXPECT_EQ(searchWith([](CSearchSheetEmployee* s) { s->m_deptLocPage.m_strDepartment = u"B1"_s; }),
+                  c.deptLoc ? everyone : one);
+        EXPECT_EQ(searchWith([](CSearchSheetEmployee* s) { s->m_deptLocPage.m_strLocation = u"M*"_s; }),
+                  c.deptLoc ? everyone : one);
         EXPECT_EQ(searchWith([](CSearchSheetEmployee* s) { s->m_deptLocPage.m_strPost = u"Cl"_s; }), c.post ? everyone : one);
         EXPECT_EQ(searchWith([](CSearchSheetEmployee* s) { s->m_workPage.m_strReportsTo = u"3"_s; }), c.work ? everyone : one);
-        EXPECT_EQ(searchWith([](CSearchSheetEmployee* s) { s->m_workPage.m_strEmploymentType = u"F"_s; }), c.work ? everyone : one);
+        EXPECT_EQ(searchWith([](CSearchSheetEmployee* s) { s->m_workPage.m_strEmploymentType = u"F"_s; }),
+                  c.work ? everyone : one);
         EXPECT_EQ(searchWith([](CSearchSheetEmployee* s) {
                       s->m_datePage.m_nDateKind = SEARCH_DATE_STARTING;
                       s->m_datePage.m_strStart = u"2020-01-01"_s;
@@ -966,8 +974,8 @@ TEST_P(EmployeeLookupTest, AHiddenPageIsNeitherOfferedNorListedNorSearchedNorSor
         QStringList cells;
         for (int row = 0; row < list->GetItemCount(); ++row)
             cells << list->GetItemText(row, 3) + list->GetItemText(row, 4);
-        EXPECT_EQ(cells, c.deptLoc ? (QStringList{QString(), QString(), QString()})
-                                   : (QStringList{u"A1K1"_s, u"B1M1"_s, u"C1N1"_s}));
+        EXPECT_EQ(cells,
+                  c.deptLoc ? (QStringList{QString(), QString(), QString()}) : (QStringList{u"A1K1"_s, u"B1M1"_s, u"C1N1"_s}));
         QStringList names;
         for (int row = 0; row < list->GetItemCount(); ++row)
             names << list->GetItemText(row, 2);
@@ -1206,8 +1214,8 @@ SQLHSTMT LookupTimingExecuteOdbc(SQLHDBC odbc, const QString& sql, const QVarian
             SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &wholes[i], 0, nullptr);
         } else {
             lengths[i] = texts[i].size();
-            SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, qMax<SQLULEN>(1, texts[i].size()), 0,
-                             texts[i].data(), texts[i].size(), &lengths[i]);
+            SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                             qMax<SQLULEN>(1, texts[i].size()), 0, texts[i].data(), texts[i].size(), &lengths[i]);
         }
     }
     EXPECT_TRUE(SQL_SUCCEEDED(SQLExecute(stmt)));
@@ -1404,18 +1412,21 @@ protected:
     // names, every tenth a leaver, in twenty departments and seven locations.
     void AddTimingEmployees(int n)
     {
-        static const char* const kNames[] = {"Smith", "Jones", "Taylor", "Brown", "Williams", "Wilson", "Johnson", "Davies",
-                                             "Robinson", "Wright", "Thompson", "Evans", "Walker", "White", "Roberts", "Green",
-                                             "Hall", "Wood", "Jackson", "Clarke", "o'Neil", "3rd", "Young", "King"};
-        static const char* const kFirst[] = {"James", "Mary", "John", "Patricia", "Robert", "Jennifer", "Michael", "Linda",
-                                             "William", "Elizabeth", "David", "Barbara", "Richard", "Susan", "Joseph", "Jessica"};
+        static const char* const kNames[] = {"Smith",   "Jones",  "Taylor",   "Brown",  "Williams", "Wilson",
+                                             "Johnson", "Davies", "Robinson", "Wright", "Thompson", "Evans",
+                                             "Walker",  "White",  "Roberts",  "Green",  "Hall",     "Wood",
+                                             "Jackson", "Clarke", "o'Neil",   "3rd",    "Young",    "King"};
+        static const char* const kFirst[] = {"James",   "Mary",  "John",    "Patricia",  "Robert", "Jennifer",
+                                             "Michael", "Linda", "William", "Elizabeth", "David",  "Barbara",
+                                             "Richard", "Susan", "Joseph",  "Jessica"};
         ASSERT_TRUE(Db().BeginTrans());
         QSqlQuery insert = Db().Prepare(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [Middle Names], [left], "
                                         "[DeptCode], [LocCode], [SecLevel]) VALUES (?, ?, ?, ?, ?, ?, ?, 0)"_s);
         for (int i = 1; i <= n; ++i) {
-            Db().Exec(insert, {qlonglong(i), QString::fromLatin1(kNames[i % 24]) + QString::number(i % 997),
-                               QString::fromLatin1(kFirst[i % 16]), (i % 3) ? u"A"_s : QString(), (i % 10) == 0,
-                               u"D%1"_s.arg(i % 20), u"L%1"_s.arg(i % 7)});
+            Db().Exec(insert,
+                      {qlonglong(i), QString::fromLatin1(kNames[i % 24]) + QString::number(i % 997),
+                       QString::fromLatin1(kFirst[i % 16]), (i % 3) ? u"A"_s : QString(), (i % 10) == 0, u"D%1"_s.arg(i % 20),
+                       u"L%1"_s.arg(i % 7)});
         }
         ASSERT_TRUE(Db().CommitTrans());
         // A PostgreSQL table in use has its statistics and visibility map kept by the server's
@@ -1511,7 +1522,8 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
             SQLHSTMT stmt = LookupTimingExecuteOdbc(odbc, sql, s.params, texts);
             LookupTimingOdbcColumns columns;
             columns.Bind(odbc, stmt, 5, [](int, SQLSMALLINT type) {
-                return type == SQL_INTEGER || type == SQL_SMALLINT || type == SQL_TINYINT || type == SQL_BIGINT || type == SQL_BIT;
+                return type == SQL_INTEGER || type == SQL_SMALLINT || type == SQL_TINYINT || type == SQL_BIGINT
+                    || type == SQL_BIT;
             });
             // The id and the flag bound as whole numbers where the driver calls them so,
             // else read from their text, as the program's reader does.
@@ -1833,12 +1845,12 @@ TEST_P(EmployeeSearchTiming, TwoHundredThousandEmployees)
         int roundsMet = 0;
         for (std::size_t round = 0; round < programs.size(); ++round)
             roundsMet += double(programs[round]) <= kSearchGoal * double(bares[round]) ? 1 : 0;
-        std::printf("[ timing ] %s, %d employees, search \"%s\"%s, processor time: %.2f ms (%.2f us a row listed), bare query %.2f ms, "
-                    "ratio %.2f, goal %.1fx: %s (%d of %d rounds within it)\n",
-                    BackendName(testing::TestParamInfo<TestBackend>(GetParam(), 0)).c_str(), n,
-                    timed.surname.toStdString().c_str(), timed.leavers ? " with leavers" : "", program / 1e6,
-                    program / 1e3 / qMax<qsizetype>(listed.size(), 1), bare / 1e6, ratio, kSearchGoal,
-                    ratio <= kSearchGoal ? "met" : "not met", roundsMet, int(programs.size()));
+        std::printf(
+            "[ timing ] %s, %d employees, search \"%s\"%s, processor time: %.2f ms (%.2f us a row listed), bare query %.2f ms, "
+            "ratio %.2f, goal %.1fx: %s (%d of %d rounds within it)\n",
+            BackendName(testing::TestParamInfo<TestBackend>(GetParam(), 0)).c_str(), n, timed.surname.toStdString().c_str(),
+            timed.leavers ? " with leavers" : "", program / 1e6, program / 1e3 / qMax<qsizetype>(listed.size(), 1), bare / 1e6,
+            ratio, kSearchGoal, ratio <= kSearchGoal ? "met" : "not met", roundsMet, int(programs.size()));
         // The goal is 1.5x. The bound is twice that: a read past the cap fails it by far.
         EXPECT_LT(double(program), 2 * kSearchGoal * double(bare));
     }

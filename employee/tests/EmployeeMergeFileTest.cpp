@@ -32,7 +32,7 @@ public:
 
 int Mode(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
@@ -211,7 +211,7 @@ TEST_P(EmployeeMergeFileTest, AnEmployeeTheUserMayNotSeeIsRefused)
         const char* dept;
         bool allowed;
     } users[] = {
-        {"SALES", 0, "SALES", false}, // another department
+        {"SALES", 0, "SALES", false},    // another department
         {"SENIOR", 5, "<<ALL>>", false}, // a level above the employee's
         {"ALL", 3, "<<ALL>>", true},
     };

@@ -25,22 +25,106 @@ QStringList Numbered(const QString& stem, int from, int to)
 QStringList EmployeeColumns()
 {
     QStringList c = {
-        u"empid"_s, u"Surname"_s, u"Firstname"_s, u"Middle Names"_s, u"title"_s, u"dob"_s, u"status"_s, u"sex"_s,
-        u"NIno"_s, u"Nochild"_s, u"disabled"_s, u"regdisno"_s, u"nationality"_s, u"ethnic"_s, u"religion"_s,
-        u"drivlic"_s, u"licno"_s, u"carown"_s, u"Carregno"_s, u"homeadd1"_s, u"homeadd2"_s, u"homeadd3"_s,
-        u"homeadd4"_s, u"homeadd5"_s, u"homepost"_s, u"homephone"_s, u"homeemail"_s, u"hometype"_s, u"dateemploy"_s,
-        u"left"_s, u"dateleft"_s, u"leavereas"_s, u"leavenotes"_s, u"reemploy"_s, u"employtype"_s, u"holdays"_s,
-        u"howrecruit"_s, u"recruit cost"_s, u"intextno"_s, u"coemail"_s, u"pensche"_s, u"pendateelig"_s,
-        u"pendatejoin"_s, u"phi"_s, u"phidetails"_s, u"cocar"_s, u"cocarreg"_s, u"cocarmake"_s, u"perspetrol"_s,
-        u"paidbonus"_s, u"prp"_s, u"portphone"_s, u"portno"_s, u"commissiondets"_s, u"otherbens"_s, u"bankname"_s,
-        u"bankadd1"_s, u"bankadd2"_s, u"bankadd3"_s, u"bankadd4"_s, u"bankpost"_s, u"banksort"_s, u"bankacc"_s,
-        u"nok1name"_s, u"nok1rel"_s, u"nok1address1"_s, u"nok1address2"_s, u"nok1address3"_s, u"nok1address4"_s,
-        u"nok1post"_s, u"nok1homeph"_s, u"nok1workph"_s, u"nok2name"_s, u"nok2rel"_s, u"nok2address1"_s,
-        u"nok2address2"_s, u"nok2address3"_s, u"nok2address4"_s, u"nok2post"_s, u"nok2homeph"_s, u"nok2workph"_s,
-        u"picFileName"_s, u"LocCode"_s, u"DeptCode"_s, u"SecLevel"_s, u"ReportsTo"_s, u"FixedTermEndDate"_s,
-        u"WDSunday"_s, u"WDMonday"_s, u"WDTuesday"_s, u"WDWednesday"_s, u"WDThursday"_s, u"WDFriday"_s,
-        u"WDSaturday"_s, u"KnownAs"_s, u"BankAccountName"_s, u"DoctorsName"_s, u"SurgeryAddress1"_s,
-        u"SurgeryAddress2"_s, u"SurgeryTelephone"_s,
+        u"empid"_s,
+        u"Surname"_s,
+        u"Firstname"_s,
+        u"Middle Names"_s,
+        u"title"_s,
+        u"dob"_s,
+        u"status"_s,
+        u"sex"_s,
+        u"NIno"_s,
+        u"Nochild"_s,
+        u"disabled"_s,
+        u"regdisno"_s,
+        u"nationality"_s,
+        u"ethnic"_s,
+        u"religion"_s,
+        u"drivlic"_s,
+        u"licno"_s,
+        u"carown"_s,
+        u"Carregno"_s,
+        u"homeadd1"_s,
+        u"homeadd2"_s,
+        u"homeadd3"_s,
+        u"homeadd4"_s,
+        u"homeadd5"_s,
+        u"homepost"_s,
+        u"homephone"_s,
+        u"homeemail"_s,
+        u"hometype"_s,
+        u"dateemploy"_s,
+        u"left"_s,
+        u"dateleft"_s,
+        u"leavereas"_s,
+        u"leavenotes"_s,
+        u"reemploy"_s,
+        u"employtype"_s,
+        u"holdays"_s,
+        u"howrecruit"_s,
+        u"recruit cost"_s,
+        u"intextno"_s,
+        u"coemail"_s,
+        u"pensche"_s,
+        u"pendateelig"_s,
+        u"pendatejoin"_s,
+        u"phi"_s,
+        u"phidetails"_s,
+        u"cocar"_s,
+        u"cocarreg"_s,
+        u"cocarmake"_s,
+        u"perspetrol"_s,
+        u"paidbonus"_s,
+        u"prp"_s,
+        u"portphone"_s,
+        u"portno"_s,
+        u"commissiondets"_s,
+        u"otherbens"_s,
+        u"bankname"_s,
+        u"bankadd1"_s,
+        u"bankadd2"_s,
+        u"bankadd3"_s,
+        u"bankadd4"_s,
+        u"bankpost"_s,
+        u"banksort"_s,
+        u"bankacc"_s,
+        u"nok1name"_s,
+        u"nok1rel"_s,
+        u"nok1address1"_s,
+        u"nok1address2"_s,
+        u"nok1address3"_s,
+        u"nok1address4"_s,
+        u"nok1post"_s,
+        u"nok1homeph"_s,
+        u"nok1workph"_s,
+        u"nok2name"_s,
+        u"nok2rel"_s,
+        u"nok2address1"_s,
+        u"nok2address2"_s,
+        u"nok2address3"_s,
+        u"nok2address4"_s,
+        u"nok2post"_s,
+        u"nok2homeph"_s,
+        u"nok2workph"_s,
+        u"picFileName"_s,
+        u"LocCode"_s,
+        u"DeptCode"_s,
+        u"SecLevel"_s,
+        u"ReportsTo"_s,
+        u"FixedTermEndDate"_s,
+        u"WDSunday"_s,
+        u"WDMonday"_s,
+        u"WDTuesday"_s,
+        u"WDWednesday"_s,
+        u"WDThursday"_s,
+        u"WDFriday"_s,
+        u"WDSaturday"_s,
+        u"KnownAs"_s,
+        u"BankAccountName"_s,
+        u"DoctorsName"_s,
+        u"SurgeryAddress1"_s,
+        u"SurgeryAddress2"_s,
+        u"SurgeryTelephone"_s,
     };
     c << Numbered(u"UserDefChar"_s, 1, 10) << Numbered(u"UserDefNumber"_s, 1, 5);
     c << u"SurgeryTelephone2"_s << u"PayrollID"_s << u"IncludeInPayroll"_s << u"HolProfile"_s;
@@ -93,8 +177,8 @@ TEST_P(EmployeeSetsTest, EmployeeSetBindsTheTableColumnsInOrder)
 
     // The table holds the set's columns in the same order, and the columns the set leaves out;
     // a column added later follows those, where ALTER TABLE puts it.
-    const QStringList leftOut = Lower({u"PayrollNo"_s, u"PayrollSystem"_s, u"Password"_s, u"PasswordExpiryDate"_s,
-                                       u"PasswordExpiryAttempts"_s, u"Initials"_s});
+    const QStringList leftOut = Lower(
+        {u"PayrollNo"_s, u"PayrollSystem"_s, u"Password"_s, u"PasswordExpiryDate"_s, u"PasswordExpiryAttempts"_s, u"Initials"_s});
     QStringList table = TableColumns(u"[Employee]"_s);
     for (const QString& column : leftOut)
         EXPECT_EQ(table.removeAll(column), 1) << column.toStdString();
@@ -192,7 +276,8 @@ TEST_P(EmployeeSetsTest, EmployeeRowRoundTripsWithEmptyDatesAsNull)
 
     CEmpSet emp;
     emp.m_params = {12};
-    ASSERT_TRUE(CBaseSet::OpenSet(u"[Employee] WHERE [Employee].[empid] = ?"_s, &emp, CRecordset::snapshot, CRecordset::readOnly));
+    ASSERT_TRUE(
+        CBaseSet::OpenSet(u"[Employee] WHERE [Employee].[empid] = ?"_s, &emp, CRecordset::snapshot, CRecordset::readOnly));
     ASSERT_FALSE(emp.IsEOF());
     EXPECT_EQ(emp.m_Surname, u"O'Neill"_s);
     EXPECT_EQ(emp.m_Middle_Names, u"Ann Marie"_s);
@@ -217,14 +302,14 @@ TEST(EmployeeWorkingDays, WeightFollowsTheText)
         double expected;
     };
     const Case cases[] = {
-        {u"Yes", 0, 9, 1.0},      {u"No", 3, 9, 0.0},       {u"1/2 Day", 1, 9, 0.5},   {u"1/4 Day", 2, 9, 0.25},
-        {u"3/4 Day", 6, 9, 0.75}, {u"", 0, 9, 0.0},         {u"", 1, 9, 1.0},          {u"", 5, 9, 1.0},
-        {u"", 6, 9, 0.0},         {u" ", 3, 9, 1.0},        {u" ", 6, 9, 0.0},         {u"Yes ", 2, 9, 9.0},
-        {u"yes", 2, 0.4, 0.4},    {u"  ", 2, 9, 9.0},       {u"Half", 4, 0.3, 0.3},
+        {u"Yes", 0, 9, 1.0}, {u"No", 3, 9, 0.0},   {u"1/2 Day", 1, 9, 0.5}, {u"1/4 Day", 2, 9, 0.25}, {u"3/4 Day", 6, 9, 0.75},
+        {u"", 0, 9, 0.0},    {u"", 1, 9, 1.0},     {u"", 5, 9, 1.0},        {u"", 6, 9, 0.0},         {u" ", 3, 9, 1.0},
+        {u" ", 6, 9, 0.0},   {u"Yes ", 2, 9, 9.0}, {u"yes", 2, 0.4, 0.4},   {u"  ", 2, 9, 9.0},       {u"Half", 4, 0.3, 0.3},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf16(c.text);
-        EXPECT_DOUBLE_EQ(WorkingDayWeight(text, c.weekday, c.current), c.expected) << '"' << text.toStdString() << "\" day " << c.weekday;
+        EXPECT_DOUBLE_EQ(WorkingDayWeight(text, c.weekday, c.current), c.expected)
+            << '"' << text.toStdString() << "\" day " << c.weekday;
     }
 }
 
@@ -288,7 +373,7 @@ TEST_P(EmployeeSetsTest, PostHoldersAtADate)
     QList<long> ids;
     for (; !set.IsEOF(); set.MoveNext())
         ids << set.m_EmpID;
-    EXPECT_EQ(ids, (QList<long> {1, 2, 3, 4}));
+    EXPECT_EQ(ids, (QList<long>{1, 2, 3, 4}));
 
     ASSERT_TRUE(CEmployeeJobSet::FilterAtDate(u"CLERK"_s, &set, day));
     set.MoveFirst();
@@ -340,7 +425,7 @@ TEST_P(EmployeeSetsTest, NameSummaryAndPaySets)
     QStringList surnames;
     for (; !names.IsEOF(); names.MoveNext())
         surnames << names.m_Surname;
-    EXPECT_EQ(surnames, (QStringList {u"Brown"_s, u"Cole"_s}));
+    EXPECT_EQ(surnames, (QStringList{u"Brown"_s, u"Cole"_s}));
 
     CEmpSummarySet summary;
     ASSERT_TRUE(CBaseSet::OpenSet(u"SELECT [employtype], COUNT(*) FROM [Employee] GROUP BY [employtype] ORDER BY [employtype]"_s,
@@ -349,7 +434,8 @@ TEST_P(EmployeeSetsTest, NameSummaryAndPaySets)
     EXPECT_EQ(summary.m_employtype, u"FULL"_s);
     EXPECT_EQ(summary.m_EmpNumber, 2);
 
-    Exec(u"INSERT INTO [e-payhist] ([empid], [datefrom], [dateto], [pay], [period]) VALUES (1, '2001-01-01', NULL, 21000.5, 'YEAR')"_s);
+    Exec(
+        u"INSERT INTO [e-payhist] ([empid], [datefrom], [dateto], [pay], [period]) VALUES (1, '2001-01-01', NULL, 21000.5, 'YEAR')"_s);
     CEmployeePaySet pay;
     ASSERT_TRUE(CBaseSet::OpenSet(
         u"SELECT [e-payhist].[empid], [e-payhist].[datefrom], [e-payhist].[dateto], [e-payhist].[pay], [e-payhist].[period], "

@@ -135,7 +135,8 @@ protected:
         StoreOwnersOf(Db(), u"DelegatePlace"_s, ColumnValues{{u"diariedcourseid"_s, 1}}); // the course of his place
         for (const DependentRow& row : DependentRows())
             Exec(row.insert.contains(u"%1"_s) ? row.insert.arg(id) : row.insert, {qlonglong(id)});
-        Exec(u"INSERT INTO [Applicant] ([ApplicantID], [Surname], [EmpID]) VALUES (?, 'Full', ?)"_s, {qlonglong(100 + id), qlonglong(id)});
+        Exec(u"INSERT INTO [Applicant] ([ApplicantID], [Surname], [EmpID]) VALUES (?, 'Full', ?)"_s,
+             {qlonglong(100 + id), qlonglong(id)});
     }
     long RowsOf(const DependentRow& row, long id)
     {
@@ -277,7 +278,7 @@ TEST_P(EmployeeStoreTest, FindsTheEmployeeOneMoveAway)
         std::optional<long> expected;
     };
     const Case cases[] = {
-        {">", 4, 6}, {">", 5, 6}, {">", 8, std::nullopt}, {"<", 4, 2}, {"<", 2, std::nullopt},
+        {">", 4, 6},  {">", 5, 6},  {">", 8, std::nullopt}, {"<", 4, 2}, {"<", 2, std::nullopt},
         {"<<", 6, 2}, {">>", 2, 8}, {"?", 4, std::nullopt},
     };
     for (const Case& c : cases)
@@ -352,7 +353,8 @@ TEST_P(EmployeeStoreTest, NewEmployeeIdIsTheHighestPlusOneOrTheTypedOne)
         EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee2]"_s), c.saved ? 1 : 0);
         EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-jobs]"_s), c.saved ? 1 : 0) << "the pages' rows go with the employee";
         if (c.saved) {
-            EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = ? AND [Surname] = 'Newman'"_s, {qlonglong(c.id)}), 1);
+            EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = ? AND [Surname] = 'Newman'"_s, {qlonglong(c.id)}),
+                      1);
             EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee2] WHERE [empid] = ?"_s, {qlonglong(c.id)}), 1);
         } else {
             EXPECT_TRUE(result.duplicateKey);
@@ -390,7 +392,8 @@ TEST_P(EmployeeStoreTest, NewEmployeeStartsAsNotLeftAndLinksItsApplicant)
         // The user fields are written in the save's transaction: nobody else sees the employee yet.
         CDatabase other;
         other.Open(CAppDatabase::GetDataSourceName());
-        userFieldsInTheSave = other.ScalarQuery(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = ?"_s, {qlonglong(id)}).toInt() == 0;
+        userFieldsInTheSave =
+            other.ScalarQuery(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = ?"_s, {qlonglong(id)}).toInt() == 0;
         Db().ExecuteSQL(u"UPDATE [Employee] SET [UserDefChar1] = 'uf' WHERE [empid] = ?"_s, {qlonglong(id)});
         return {};
     };
@@ -399,9 +402,11 @@ TEST_P(EmployeeStoreTest, NewEmployeeStartsAsNotLeftAndLinksItsApplicant)
     EXPECT_EQ(result.empId, 2);
     EXPECT_EQ(userFieldsFor, 2);
     EXPECT_TRUE(userFieldsInTheSave);
-    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = 2 AND [Left] = FALSE AND [dateleft] IS NULL AND "
-                    "([leavereas] IS NULL OR [leavereas] = '') AND [reemploy] = FALSE AND [leavenotes] IS NULL AND [UserDefChar1] = 'uf'"_s),
-              1);
+    EXPECT_EQ(
+        Count(
+            u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = 2 AND [Left] = FALSE AND [dateleft] IS NULL AND "
+            "([leavereas] IS NULL OR [leavereas] = '') AND [reemploy] = FALSE AND [leavenotes] IS NULL AND [UserDefChar1] = 'uf'"_s),
+        1);
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee2] WHERE [empid] = 2 AND [SurgeryPostcode] = 'YO1'"_s), 1);
     EXPECT_EQ(Count(u"SELECT [EmpID] FROM [Applicant] WHERE [ApplicantID] = 55"_s), 2);
 }
@@ -587,7 +592,8 @@ TEST_P(EmployeeStoreTest, ExistingEmployeeSaveAndItsFailures)
     EmployeeSaveRequest failing;
     failing.writePages = [&](CTransaction&, long id) -> CResult {
         emp.m_Surname = u"During"_s;
-        Db().ExecuteSQL(u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (?, '2024-01-01', 'AGAIN')"_s, {qlonglong(id)});
+        Db().ExecuteSQL(u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (?, '2024-01-01', 'AGAIN')"_s,
+                        {qlonglong(id)});
         return {};
     };
     EmployeeSaveResult result = WriteEmployee(emp, emp2, failing);
@@ -1232,7 +1238,8 @@ TEST_P(EmployeeStoreTest, EmployeeRowsAreDeletedOrTheFailureReported)
 {
     AddEmployee(5, u"Five"_s);
     AddEmployee(6, u"Six"_s);
-    Exec(QStringLiteral("INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (5, '2001-01-01', 'A'), (6, '2001-01-01', 'A')"));
+    Exec(QStringLiteral(
+        "INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (5, '2001-01-01', 'A'), (6, '2001-01-01', 'A')"));
     Exec(QStringLiteral("INSERT INTO [e-Notes] ([NoteID], [empid]) VALUES (1, 5), (2, 6)"));
     Exec(QStringLiteral("INSERT INTO [e-qualifications] ([EmpID], [QualCode]) VALUES (5, 'X'), (6, 'Y')"));
     EXPECT_TRUE(CJobSet::HasJobs(5));
@@ -1269,10 +1276,9 @@ TEST_P(EmployeeStoreTest, AFailureMidwayUndoesTheWholeDelete)
                                     [](CTransaction&, long) { return CResult::Failure(u"training rows locked"_s); });
          },
          u"[e-training]"_s},
-        {"a late table cannot be written",
-         [this] { Exec(u"DROP TABLE [DelegatePlace_Cost]"_s); }, u"[DelegatePlace_Cost]"_s},
-        {"the second employee row is missing",
-         [this] { Exec(u"DELETE FROM [Employee2] WHERE [empid] = 1"_s); }, u"[Employee2]"_s},
+        {"a late table cannot be written", [this] { Exec(u"DROP TABLE [DelegatePlace_Cost]"_s); }, u"[DelegatePlace_Cost]"_s},
+        {"the second employee row is missing", [this] { Exec(u"DELETE FROM [Employee2] WHERE [empid] = 1"_s); },
+         u"[Employee2]"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1309,14 +1315,16 @@ TEST_P(EmployeeStoreTest, ReportingEmployeesWithAndWithoutLeavers)
 
 TEST(EmployeeMessages, TextsOfTheDeleteQuestions)
 {
-    EXPECT_EQ(ConfirmDeleteEmployeeQuestion(u"Ann"_s, u"Lee"_s), u"Are you sure you want to permanently delete employee - Ann Lee"_s);
+    EXPECT_EQ(ConfirmDeleteEmployeeQuestion(u"Ann"_s, u"Lee"_s),
+              u"Are you sure you want to permanently delete employee - Ann Lee"_s);
     EXPECT_EQ(LoadString(IDS_DELEGATE_PLACE_OPEN),
               u"Unable to delete this employee.  There is a Delegate Place window open for this employee."_s);
     EXPECT_EQ(LoadString(IDS_EMPLOYEE_REPORTED_TO),
               u"This employee is reported to by at least one other employee.  The Global 'Reports To' Update should be used to "
               "re-assign any such employees."_s);
-    EXPECT_EQ(kDiaryActionsQuestion, u"This employee has outstanding actions in the diary that will need to be deleted first. "
-                                     "Do you wish to delete them now?"_s);
+    EXPECT_EQ(kDiaryActionsQuestion,
+              u"This employee has outstanding actions in the diary that will need to be deleted first. "
+              "Do you wish to delete them now?"_s);
 }
 
 KESTRO_ALL_BACKENDS(EmployeeStoreTest);

@@ -102,7 +102,6 @@ protected:
             out << u"%1|%2|%3"_s.arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString().left(10));
         return out;
     }
-
 };
 
 TEST_P(HistoryRecordFrameTest, ANewAndAStoredRowAreHeldToTheEmployeesDatesAndBelongToHim)

@@ -141,7 +141,8 @@ protected:
     QStringList Codes()
     {
         QStringList out;
-        QSqlQuery q = Db().Prepare(QStringLiteral("SELECT [LocCode] || ':' || COALESCE([LocDesc], '') FROM [v-loc] ORDER BY [LocCode]"));
+        QSqlQuery q =
+            Db().Prepare(QStringLiteral("SELECT [LocCode] || ':' || COALESCE([LocDesc], '') FROM [v-loc] ORDER BY [LocCode]"));
         Db().Exec(q);
         while (q.next())
             out << q.value(0).toString();
@@ -207,7 +208,8 @@ TEST_P(BaseWindowsTest, ListWindowAddsUpdatesAndDeletes)
     });
     view.Click(IDC_ADD);
     EXPECT_EQ(rowsHeld, 0);
-    EXPECT_EQ(messages.Texts(), (QStringList{QStringLiteral("Invalid character entered."), QStringLiteral("Record already exists")}));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{QStringLiteral("Invalid character entered."), QStringLiteral("Record already exists")}));
     EXPECT_EQ(Codes(), (QStringList{QStringLiteral("LDS:Leeds"), QStringLiteral("YRK:York")}));
     ASSERT_EQ(view.List()->GetItemCount(), 2);
     EXPECT_EQ(view.List()->GetSelectedItem(), 1);

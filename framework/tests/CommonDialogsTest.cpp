@@ -445,8 +445,8 @@ TEST(CommonDialogsCurrencyEdit, AmountsFormatAndParseWithTheLocalesSeparators)
         double value;
         const char* shown;
     } formats[] = {
-        {&uk, 0.0, "0.00"},          {&uk, 1234.5, "1,234.50"},     {&uk, -1234.56, "-1,234.56"},
-        {&uk, 9999999.99, "9,999,999.99"}, {&uk, -0.001, "0.00"}, {&de, 1234.5, "1.234,50"},
+        {&uk, 0.0, "0.00"},    {&uk, 1234.5, "1,234.50"}, {&uk, -1234.56, "-1,234.56"}, {&uk, 9999999.99, "9,999,999.99"},
+        {&uk, -0.001, "0.00"}, {&de, 1234.5, "1.234,50"},
     };
     for (const auto& c : formats)
         EXPECT_EQ(FormatAmount(c.value, *c.locale), QString::fromUtf8(c.shown)) << c.value;
@@ -458,9 +458,9 @@ TEST(CommonDialogsCurrencyEdit, AmountsFormatAndParseWithTheLocalesSeparators)
         bool ok;
         double value;
     } parses[] = {
-        {&uk, "1,234.50", true, 1234.5}, {&uk, "-12.34", true, -12.34}, {&uk, "", true, 0.0},
+        {&uk, "1,234.50", true, 1234.5}, {&uk, "-12.34", true, -12.34},    {&uk, "", true, 0.0},
         {&uk, "-", true, 0.0},           {&uk, "£1,234.50", true, 1234.5}, {&uk, ".5", true, 0.5},
-        {&uk, "12a", false, 0.0},        {&uk, "1.2.3", false, 0.0},   {&de, "1.234,5", true, 1234.5},
+        {&uk, "12a", false, 0.0},        {&uk, "1.2.3", false, 0.0},       {&de, "1.234,5", true, 1234.5},
     };
     for (const auto& c : parses) {
         bool ok = !c.ok;
@@ -607,7 +607,7 @@ QByteArray PackedBitmap(quint32 headerSize = 40)
     Put(b, 1, 2);
     Put(b, 24, 2);
     for (int i = 0; i < 6; ++i)
-        Put(b, 0); // no compression, size 0 (computed), resolution, colours
+        Put(b, 0);                                     // no compression, size 0 (computed), resolution, colours
     b.append(QByteArray::fromHex("0000ffff00000000")); // B G R: red, blue, padding
     b.append(QByteArray::fromHex("00ff00ffffff0000")); // green, white, padding
     return b;
@@ -678,8 +678,8 @@ TEST(CommonDialogsDib, RefusesWhatIsNoBitmap)
     EXPECT_FALSE(dib.Read(empty));
     EXPECT_TRUE(dib.IsEmpty());
     EXPECT_EQ(messages.Texts(),
-              QStringList({CDib::kImportMessage, u"Invalid bitmap file"_s, u"AttachMemory error"_s,
-                           u"AttachMemory error"_s, u"Read error"_s}));
+              QStringList({CDib::kImportMessage, u"Invalid bitmap file"_s, u"AttachMemory error"_s, u"AttachMemory error"_s,
+                           u"Read error"_s}));
 }
 
 // Every bitmap header and compression the decoder reads loads, the 108- and 124-byte headers

@@ -133,8 +133,7 @@ TEST(DateDiff, AddsBackUpToTheLaterDate)
             ASSERT_TRUE(months >= 0 && months < 12);
             ASSERT_TRUE(days >= 0 && days < 31);
             ASSERT_EQ(from.addMonths(totalMonths).addDays(days), to)
-                << from.toString(Qt::ISODate).toStdString() << " to "
-                << to.toString(Qt::ISODate).toStdString();
+                << from.toString(Qt::ISODate).toStdString() << " to " << to.toString(Qt::ISODate).toStdString();
             if (from.day() <= 28) {
                 ASSERT_GT(from.addMonths(totalMonths + 1), to);
             }

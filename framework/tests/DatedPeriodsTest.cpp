@@ -1,5 +1,5 @@
-#include "framework/DatedPeriods.h"
 #include "framework/AppDatabase.h"
+#include "framework/DatedPeriods.h"
 #include "testsupport/TestDatabase.h"
 
 using namespace Qt::StringLiterals;

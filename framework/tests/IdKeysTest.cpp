@@ -328,10 +328,10 @@ TEST_P(IdKeysTest, ANumberARowTookByAnyRouteIsNeverGivenAgain)
             const long given = AddRow(Db(), *key);
             const long stored = given + 25;
             route.store(Db(), other, *key, stored);
-            ASSERT_EQ(Db().ScalarQuery(u"SELECT COUNT(*) FROM %1 WHERE %2 = ?"_s.arg(key->Table(), key->Column()),
-                                       {qlonglong(stored)})
-                          .toInt(),
-                      1);
+            ASSERT_EQ(
+                Db().ScalarQuery(u"SELECT COUNT(*) FROM %1 WHERE %2 = ?"_s.arg(key->Table(), key->Column()), {qlonglong(stored)})
+                    .toInt(),
+                1);
             Db().ExecuteSQL(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(key->Table(), key->Column()), {qlonglong(stored)});
             EXPECT_EQ(AddRow(Db(), *key), stored + 1);
             EXPECT_EQ(AddRow(other, *key), stored + 2);
@@ -365,7 +365,8 @@ TEST_P(IdKeysTest, TheUpgradeMarksAndNotesEveryNumberAColumnHolds)
             ++held;
             {
                 const OwnerChecksOff olderProgram(Db());
-                InsertRow(Db(), holder.table, RowValuesOf(*schema.Table(holder.table), {{holder.column.toLower(), qlonglong(held)}}));
+                InsertRow(Db(), holder.table,
+                          RowValuesOf(*schema.Table(holder.table), {{holder.column.toLower(), qlonglong(held)}}));
             }
             // As an upgrade to the level before left it: marks below the number held, no number noted.
             Db().ExecuteSQL(u"DELETE FROM [IdMark]"_s);
@@ -438,16 +439,17 @@ TEST_P(IdKeysTest, ANumberTakenAndDeletedIsNeverTakenAgain)
         // the number, whatever the clause says of the row or of the database's own note.
         const QString table = key->Table();
         const QString column = key->Column();
-        const QStringList outside =
-            Db().Dialect().Backend() == SqlBackend::PostgreSQL
-                ? QStringList{u"INSERT INTO %1 (%2) VALUES (?) ON CONFLICT DO NOTHING"_s,
-                              u"MERGE INTO %1 USING (SELECT CAST(? AS INTEGER) AS n) AS s ON %1.%2 = s.n WHEN NOT MATCHED "
-                              "THEN INSERT (%2) VALUES (s.n)"_s,
-                              u"UPDATE %1 SET %2 = ? WHERE %2 = ?"_s}
-                : QStringList{u"INSERT OR REPLACE INTO %1 (%2) VALUES (?)"_s, u"INSERT OR IGNORE INTO %1 (%2) VALUES (?)"_s,
-                              u"REPLACE INTO %1 (%2) VALUES (?)"_s, u"INSERT OR ROLLBACK INTO %1 (%2) VALUES (?)"_s,
-                              u"UPDATE OR IGNORE %1 SET %2 = ? WHERE %2 = ?"_s,
-                              u"UPDATE OR REPLACE %1 SET %2 = ? WHERE %2 = ?"_s};
+        const QStringList outside = Db().Dialect().Backend() == SqlBackend::PostgreSQL
+            ? QStringList{u"INSERT INTO %1 (%2) VALUES (?) ON CONFLICT DO NOTHING"_s,
+                          u"MERGE INTO %1 USING (SELECT CAST(? AS INTEGER) AS n) AS s ON %1.%2 = s.n WHEN NOT MATCHED "
+                          "THEN INSERT (%2) VALUES (s.n)"_s,
+                          u"UPDATE %1 SET %2 = ? WHERE %2 = ?"_s}
+            : QStringList{u"INSERT OR REPLACE INTO %1 (%2) VALUES (?)"_s,
+                          u"INSERT OR IGNORE INTO %1 (%2) VALUES (?)"_s,
+                          u"REPLACE INTO %1 (%2) VALUES (?)"_s,
+                          u"INSERT OR ROLLBACK INTO %1 (%2) VALUES (?)"_s,
+                          u"UPDATE OR IGNORE %1 SET %2 = ? WHERE %2 = ?"_s,
+                          u"UPDATE OR REPLACE %1 SET %2 = ? WHERE %2 = ?"_s};
         for (const QString& statement : outside) {
             SCOPED_TRACE(statement.toStdString());
             const QString sql = statement.arg(table, column);

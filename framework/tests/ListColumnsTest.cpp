@@ -1,6 +1,6 @@
-#include "framework/ListColumns.h"
 #include "framework/DateText.h"
 #include "framework/JobSet.h"
+#include "framework/ListColumns.h"
 #include "framework/tests/SampleSet.h"
 #include "testsupport/TestDatabase.h"
 
@@ -146,15 +146,16 @@ TEST(ListColumnsTest, ADeclarationThatWouldNotReadBackIsRefused)
         {"a list window keyed by another column than its first",
          [] {
              ListOnColumns<CSampleSet>({},
-                                    {Column(u"Description"_s, 0, TextColumn(&CSampleSet::m_LocDesc)),
-                                     Column(u"Location"_s, 0, TextColumn(&CSampleSet::m_LocCode)).Key(u"LocCode"_s)},
-                                    u"[v-loc]"_s);
+                                       {Column(u"Description"_s, 0, TextColumn(&CSampleSet::m_LocDesc)),
+                                        Column(u"Location"_s, 0, TextColumn(&CSampleSet::m_LocCode)).Key(u"LocCode"_s)},
+                                       u"[v-loc]"_s);
          },
          "a list window's key is its first column alone"},
         {"a list that also writes its header by hand",
          [] {
              ListOnColumns<CSampleSet>({.header = u"Location,"_s},
-                                    {Column(u"Location"_s, 0, TextColumn(&CSampleSet::m_LocCode)).Key(u"LocCode"_s)}, u"[v-loc]"_s);
+                                       {Column(u"Location"_s, 0, TextColumn(&CSampleSet::m_LocCode)).Key(u"LocCode"_s)},
+                                       u"[v-loc]"_s);
          },
          "a list declared by its columns gives no header, cells or position query of its own"},
     };
@@ -202,11 +203,12 @@ TEST_P(ListColumnsDatabaseTest, TheDerivedKeyQueriesFindTheListedRow)
     // A list window on its columns positions by its first column, bound.
     Db().ExecuteSQL(
         u"INSERT INTO [v-loc] ([LocCode], [LocDesc], [InUse]) VALUES ('O''N', 'Omagh', TRUE), ('ON', 'Other', TRUE)"_s);
-    const RecordListSpec<CSampleSet> spec = ListOnColumns<CSampleSet>(
-        {.title = u"Locations"_s, .sortOrder = u"[LocCode]"_s},
-        {Column(u"Location"_s, 13, TextColumn(&CSampleSet::m_LocCode)).Key(u"loccode"_s),
-         Column(u"Description"_s, 17, TextColumn(&CSampleSet::m_LocDesc)), Column(u"In Use"_s, 0, YesNoColumn(&CSampleSet::m_InUse))},
-        u"[v-loc]"_s);
+    const RecordListSpec<CSampleSet> spec =
+        ListOnColumns<CSampleSet>({.title = u"Locations"_s, .sortOrder = u"[LocCode]"_s},
+                                  {Column(u"Location"_s, 13, TextColumn(&CSampleSet::m_LocCode)).Key(u"loccode"_s),
+                                   Column(u"Description"_s, 17, TextColumn(&CSampleSet::m_LocDesc)),
+                                   Column(u"In Use"_s, 0, YesNoColumn(&CSampleSet::m_InUse))},
+                                  u"[v-loc]"_s);
     EXPECT_EQ(spec.header, u"Location     ,Description      ,In Use,"_s);
     EXPECT_EQ(spec.positionSQL, u"[v-loc] where [v-loc].loccode = ?"_s);
     TRecordList<CSampleSet> view(spec);

@@ -81,8 +81,8 @@ TEST(ListCtrlHeader, StretchesAndFitsTheLastColumn)
     const StretchCase stretches[] = {
         {500, {72, 135, 162, 72}, 72, 131},
         {500, {100}, 100, 500},
-        {300, {200, 150, 80}, 80, 80},  // too narrow: the last column keeps its own width
-        {300, {400, 80}, 80, 80},       // never negative
+        {300, {200, 150, 80}, 80, 80}, // too narrow: the last column keeps its own width
+        {300, {400, 80}, 80, 80},      // never negative
         {300, {}, 0, 0},
     };
     for (const StretchCase& c : stretches)
@@ -114,9 +114,9 @@ TEST(ListCtrlCells, NamesTheTypes)
         const char* name;
         ListCellType type;
     } cases[] = {
-        {"NUMBER", ListCellType::Number}, {"STRING", ListCellType::String}, {"CURRENCY", ListCellType::Currency},
-        {"MONEY", ListCellType::Money},   {"BOOL", ListCellType::Bool},     {"DATE", ListCellType::Date},
-        {"number", ListCellType::Unknown}, {"", ListCellType::Unknown},     {"TEXT", ListCellType::Unknown},
+        {"NUMBER", ListCellType::Number},  {"STRING", ListCellType::String}, {"CURRENCY", ListCellType::Currency},
+        {"MONEY", ListCellType::Money},    {"BOOL", ListCellType::Bool},     {"DATE", ListCellType::Date},
+        {"number", ListCellType::Unknown}, {"", ListCellType::Unknown},      {"TEXT", ListCellType::Unknown},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ListCellTypeFromName(c.name), c.type) << c.name;
@@ -150,8 +150,8 @@ TEST(ListCtrlCells, FormatsNumbersByType)
         {3, "TEXT", nullptr},
     };
     for (const auto& c : cases) {
-        const std::optional<QString> got = FormatListNumber(c.value, ListCellTypeFromName(c.type),
-                                                            QStringLiteral("Yes"), QStringLiteral("No"), gb);
+        const std::optional<QString> got =
+            FormatListNumber(c.value, ListCellTypeFromName(c.type), QStringLiteral("Yes"), QStringLiteral("No"), gb);
         if (c.shown == nullptr) {
             EXPECT_FALSE(got.has_value()) << c.type << " " << c.value;
         } else {
@@ -259,11 +259,11 @@ TEST(ListCtrlWidget, WritesTypedCellsIntoRows)
     list.SetItemString(0, 4, "Train\r\nand taxi", ListCellType::String);
     list.SetItemString(1, 0, "1899-12-30 00:00:00", ListCellType::Date); // appends
     list.SetItemNumber(1, 3, 0, ListCellType::Bool, "Yes", "No");
-    list.SetItemString(0, 0, "2004-01-02", ListCellType::Date);          // inserts before row 0
-    list.SetItemString(0, 999, "2004-01-03", ListCellType::Date);        // rewrites that row's first cell
-    list.SetItemNumber(0, 2, 5, ListCellType::Unknown);                 // an unknown type writes nothing
-    list.SetItemString(7, 1, "nowhere", ListCellType::String);            // no such row: nothing happens
-    list.SetItemString(1, 9, "nowhere", ListCellType::String);            // no such column
+    list.SetItemString(0, 0, "2004-01-02", ListCellType::Date);   // inserts before row 0
+    list.SetItemString(0, 999, "2004-01-03", ListCellType::Date); // rewrites that row's first cell
+    list.SetItemNumber(0, 2, 5, ListCellType::Unknown);           // an unknown type writes nothing
+    list.SetItemString(7, 1, "nowhere", ListCellType::String);    // no such row: nothing happens
+    list.SetItemString(1, 9, "nowhere", ListCellType::String);    // no such column
 
     ASSERT_EQ(list.GetItemCount(), 3);
     const char* expected[3][5] = {
@@ -278,8 +278,7 @@ TEST(ListCtrlWidget, WritesTypedCellsIntoRows)
     EXPECT_EQ(list.GetItemText(3, 0), QString());
 
     // The view shows the column's alignment, except that the first column is always left.
-    EXPECT_EQ(list.model()->index(1, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
-              Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(list.model()->index(1, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_EQ(list.model()->index(1, 2).data().toString(), QStringLiteral("£1,234.50"));
 
     EXPECT_TRUE(list.DeleteItem(0));
@@ -327,7 +326,8 @@ TEST(ListCtrlWidget, RefilledTextsAreWholeAtTheFontTheyAreShownIn)
     list.SetColumns("Id ,Name ,Notes,");
     const QString texts[][2] = {
         {QStringLiteral("Wilhelmina Worthington-Smythe"), QStringLiteral("\u0141\u00f3d\u017a Wroc\u0142aw")},
-        {QStringLiteral("Wilhelmina Worthington-Smytha"), QStringLiteral("\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439")},
+        {QStringLiteral("Wilhelmina Worthington-Smytha"),
+         QStringLiteral("\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439")},
         {QStringLiteral("Al"), QStringLiteral("Short")},
     };
     const int room = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
@@ -798,7 +798,8 @@ TEST(ListCtrlWidget, ARefillInTheLastRowsStorageEndsAsAFreshFill)
     same(refilled, fresh, "rows placed anywhere");
     ASSERT_EQ(refilled.GetItemCount(), 4);
     for (int r = 0; r < 4; ++r)
-        EXPECT_EQ(refilled.GetItemText(r, 0), (QStringList{QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("30"), QStringLiteral("34")}[r]));
+        EXPECT_EQ(refilled.GetItemText(r, 0),
+                  (QStringList{QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("30"), QStringLiteral("34")}[r]));
     EXPECT_EQ(refilled.GetItemData(1), 700u);
 }
 

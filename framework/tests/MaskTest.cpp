@@ -58,12 +58,12 @@ TEST(MaskData, ParsesMasksWithEscapes)
         {"&&&&", true, "EEEE", "    "},
         {"LLU", true, "EEE", "   "},
         {"A", true, "E", " "},
-        {"\\#99#", true, "LLLE", "#99 "},  // escaped mask character and two plain literals
-        {"\\\\#", true, "LE", "\\ "},      // two backslashes: one literal backslash
+        {"\\#99#", true, "LLLE", "#99 "}, // escaped mask character and two plain literals
+        {"\\\\#", true, "LE", "\\ "},     // two backslashes: one literal backslash
         {"?\\", true, "E", " "},          // a trailing backslash escapes nothing
         {"x-Y", true, "LLL", "x-Y"},
         {"", false, "", ""},
-        {"\\", false, "", ""},            // no position at all: free text
+        {"\\", false, "", ""}, // no position at all: free text
     };
     for (const auto& c : cases) {
         const CDynMaskData data = MaskWith(c.mask);
@@ -167,12 +167,12 @@ TEST(MaskData, EndPositionFollowsTheLastTypedCharacter)
     const EndCase cases[] = {
         {kDate, "", 10, 0},
         {kDate, "07/0", 10, 4},
-        {kDate, "07", 10, 2},          // just after the last typed one
+        {kDate, "07", 10, 2}, // just after the last typed one
         {kDate, "1 /  /    ", 10, 1},
         {kDate, "07/03/2005", 10, 10},
         {kDate, "  /  /   5", 10, 10},
         {kPhone, "", 14, 1},
-        {"--", "", 2, 0},              // nothing editable: the start
+        {"--", "", 2, 0}, // nothing editable: the start
         {"", "abc", 10, 3},
         {"", "abc", 1, 1},
     };
@@ -199,12 +199,12 @@ TEST(MaskData, InsertsShiftingLaterCharactersAcrossLiterals)
         {kPhone, "(123) 4", 2, u'9', true, "(192) 34 -    ", 3},
         {kPhone, "(123) 456-789", 1, u'0', true, "(012) 345-6789", 2},
         {kPhone, "(123) 456-7890", 1, u'0', false, "(123) 456-7890", 0}, // full
-        {kPhone, "", 0, u'0', false, "(   )    -    ", 0},                // a literal position
-        {kPhone, "", 14, u'0', false, "(   )    -    ", 0},               // beyond the mask
-        {kDate, "0", 3, u'5', true, "0 /5 /    ", 4},                      // typed after a gap
-        {kDate, "07/03/200", 9, u'5', true, "07/03/2005", 10},             // the last position
+        {kPhone, "", 0, u'0', false, "(   )    -    ", 0},               // a literal position
+        {kPhone, "", 14, u'0', false, "(   )    -    ", 0},              // beyond the mask
+        {kDate, "0", 3, u'5', true, "0 /5 /    ", 4},                    // typed after a gap
+        {kDate, "07/03/200", 9, u'5', true, "07/03/2005", 10},           // the last position
         {kDate, "07/0 /    ", 4, u'3', true, "07/03/    ", 6},
-        {"###", "1 3", 1, u'2', false, "1 3", 0},                          // last taken: refused
+        {"###", "1 3", 1, u'2', false, "1 3", 0}, // last taken: refused
         {"", "abc", 0, u'x', true, "xabc", 1},
         {"", "abc", 3, u'x', true, "abcx", 4},
     };
@@ -231,14 +231,14 @@ TEST(MaskData, DeletesRangesClosingTheGap)
 {
     const DeleteCase cases[] = {
         {kDate, "07/03/2005", 1, 0, "70/32/005 "},
-        {kDate, "07/03/2005", 4, 2, "07/32/005 "},   // start on a literal: from the next editable one
-        {kDate, "07/03/2005", 2, 0, "03/20/05  "},   // end on a literal: the source skips it
+        {kDate, "07/03/2005", 4, 2, "07/32/005 "}, // start on a literal: from the next editable one
+        {kDate, "07/03/2005", 2, 0, "03/20/05  "}, // end on a literal: the source skips it
         {kDate, "07/03/2005", 5, 3, "07/20/05  "},
-        {kDate, "07/03/2005", 10, 6, "07/03/    "},  // to the end: no source, prompts only
+        {kDate, "07/03/2005", 10, 6, "07/03/    "}, // to the end: no source, prompts only
         {kDate, "07/03/2005", 10, 0, "  /  /    "},
-        {kDate, "07/03/2005", 2, 2, "07/03/2005"},   // the literal alone: nothing
-        {kDate, "07/03/2005", 3, 3, "07/03/2005"},   // an empty range
-        {kDate, "07/03/2005", 11, 0, "07/03/2005"},  // beyond the mask
+        {kDate, "07/03/2005", 2, 2, "07/03/2005"},  // the literal alone: nothing
+        {kDate, "07/03/2005", 3, 3, "07/03/2005"},  // an empty range
+        {kDate, "07/03/2005", 11, 0, "07/03/2005"}, // beyond the mask
         {kDate, "07/03/2005", -1, 0, "07/03/2005"},
         {kPhone, "(012) 345-6789", 2, 1, "(123) 456-789 "},
         {"", "abcd", 3, 1, "ad"},
@@ -312,8 +312,8 @@ TEST(MaskData, LoadValueFitsWholeTextsAndTypedCharacters)
         {kPhone, "(012) 345-6789", true, "(012) 345-6789", "0123456789"},
         {kPhone, " ", true, "(   )    -    ", "          "},
         {"LLU", "ABc", true, "abC", "abC"},
-        {"LLU", "a1b", false, "a B", "a B"},  // as long as the mask: position by position
-        {"LLU", "1a", false, "a  ", "a  "},      // shorter: a character that fits nowhere is dropped
+        {"LLU", "a1b", false, "a B", "a B"}, // as long as the mask: position by position
+        {"LLU", "1a", false, "a  ", "a  "},  // shorter: a character that fits nowhere is dropped
         {"", "free text", true, "free text", "free text"},
     };
     for (const auto& c : cases) {
@@ -339,7 +339,7 @@ TEST(MaskKeys, TypingGoesToEditablePositions)
     const TypingCase cases[] = {
         {kDate, "", 0, 0, "07032005", Typed::Inserted, "07/03/2005", 10},
         {kDate, "", 0, 0, "a", Typed::Dropped, "  /  /    ", 0},
-        {kDate, "", 2, 2, "5", Typed::Inserted, "  /5 /    ", 4},     // the caret before a literal
+        {kDate, "", 2, 2, "5", Typed::Inserted, "  /5 /    ", 4}, // the caret before a literal
         {kDate, "07/03/2005", 0, 0, "1", Typed::Full, "07/03/2005", 0},
         {kDate, "07/03/2005", 10, 10, "1", Typed::NoPosition, "07/03/2005", 10},
         {kDate, "07/03/2005", 0, 10, "1", Typed::Inserted, "1 /  /    ", 1},
@@ -350,13 +350,15 @@ TEST(MaskKeys, TypingGoesToEditablePositions)
         {kDate, "", 0, 0, "7/5/03", Typed::Inserted, "07/05/03  ", 8},
         {kDate, "", 0, 0, "25/1/2026", Typed::Inserted, "25/01/2026", 10},
         {kDate, "", 0, 0, "12/", Typed::Skipped, "12/  /    ", 3},
-        {kDate, "", 2, 2, "/", Typed::Skipped, "  /  /    ", 3},  // the caret before the literal
-        {kDate, "", 0, 0, "/", Typed::Dropped, "  /  /    ", 0},  // nothing typed to complete
+        {kDate, "", 2, 2, "/", Typed::Skipped, "  /  /    ", 3}, // the caret before the literal
+        {kDate, "", 0, 0, "/", Typed::Dropped, "  /  /    ", 0}, // nothing typed to complete
         {kDate, "1 /03/2005", 1, 1, "/", Typed::Inserted, "01/03/2005", 3},
         {kDate, "12/03/2005", 1, 1, "/", Typed::Dropped, "12/03/2005", 1}, // digits after the caret
-        {kDate, "", 0, 0, "1-", Typed::Dropped, "1 /  /    ", 1},       // not the mask's literal
+        {kDate, "", 0, 0, "1-", Typed::Dropped, "1 /  /    ", 1},          // not the mask's literal
         {kPhone, "(1", 2, 2, ")", Typed::Inserted, "(001)    -    ", 6},
-        {"?" "?-##", "a", 1, 1, "-", Typed::Dropped, "a -  ", 1},           // letters are not padded
+        {"?"
+         "?-##",
+         "a", 1, 1, "-", Typed::Dropped, "a -  ", 1}, // letters are not padded
         {"LLU", "", 0, 0, "abc", Typed::Inserted, "abC", 3},
         {"LLU", "", 0, 0, "ab1", Typed::Dropped, "ab ", 2},
         {"&&&&", "", 0, 0, "x-%9", Typed::Inserted, "x-%9", 4},
@@ -403,9 +405,9 @@ TEST(MaskKeys, EditingKeysMoveBetweenEditablePositions)
         {kDate, "07/03/2005", 3, 5, Key::Backspace, "07/20/05  ", 3, true},
         {kDate, "07/03/2005", 2, 6, Key::Backspace, "07/20/05  ", 3, true},
         {kDate, "07/03/2005", 0, 0, Key::Delete, "70/32/005 ", 0, true},
-        {kDate, "07/03/2005", 2, 2, Key::Delete, "07/32/005 ", 2, true},   // before a literal
+        {kDate, "07/03/2005", 2, 2, Key::Delete, "07/32/005 ", 2, true}, // before a literal
         {kDate, "07/03/2005", 10, 10, Key::Delete, "07/03/2005", 10, false},
-        {kDate, "07/03/2005", 0, 10, Key::Delete, "  /  /    ", 0, true},  // a selection too
+        {kDate, "07/03/2005", 0, 10, Key::Delete, "  /  /    ", 0, true}, // a selection too
         {kPhone, "", 5, 5, Key::Home, "(   )    -    ", 1, false},
         {kPhone, "(12", 0, 0, Key::End, "(12 )    -    ", 3, false},
         {kDate, "07/0", 0, 0, Key::End, "07/0 /    ", 4, false},
@@ -414,7 +416,7 @@ TEST(MaskKeys, EditingKeysMoveBetweenEditablePositions)
         {kDate, "07/03/2005", 3, 5, Key::Left, "07/03/2005", 3, false},
         {kDate, "07/03/2005", 1, 1, Key::Right, "07/03/2005", 3, false},
         {kDate, "07/03/2005", 9, 9, Key::Right, "07/03/2005", 10, false},
-        {kDate, "07/0", 9, 9, Key::Right, "07/0 /    ", 4, false},         // none left: the End position
+        {kDate, "07/0", 9, 9, Key::Right, "07/0 /    ", 4, false}, // none left: the End position
         {kDate, "07/03/2005", 0, 2, Key::Right, "07/03/2005", 3, false},
         {"", "abc", 3, 3, Key::Backspace, "ab", 2, true},
         {"", "abc", 0, 0, Key::End, "abc", 3, false},

@@ -21,7 +21,8 @@ TEST(RecordExchangeRules, TwoDecimalsAndNINumbers)
     struct {
         const char* text;
         bool ok;
-    } ni[] = {{"AB123456C", true}, {"", true}, {"  AB123456C", true}, {"AB12345C", false}, {"A1234567C", false}, {"AB1234567", false}};
+    } ni[] = {{"AB123456C", true}, {"", true},           {"  AB123456C", true},
+              {"AB12345C", false}, {"A1234567C", false}, {"AB1234567", false}};
     for (const auto& c : ni)
         EXPECT_EQ(IsValidNINumber(QString::fromLatin1(c.text)), c.ok) << c.text;
 }
@@ -77,7 +78,8 @@ TEST(RecordExchangeRules, CapitalisingTyping)
         {"", 0, false, '1', false, nullptr},
     };
     for (const auto& c : cases) {
-        const CapitalisedKey k = CapitaliseTyped(QString::fromLatin1(c.text), c.caret, c.selection, QChar::fromLatin1(c.typed), c.afterDelete);
+        const CapitalisedKey k =
+            CapitaliseTyped(QString::fromLatin1(c.text), c.caret, c.selection, QChar::fromLatin1(c.typed), c.afterDelete);
         EXPECT_EQ(k.handled, c.result != nullptr) << c.text << " + " << c.typed;
         if (c.result) {
             EXPECT_EQ(k.text.toStdString(), c.result);
@@ -125,7 +127,8 @@ public:
                       {IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")},
                   })
     {
-        Item<QComboBox>(IDC_BOOKING_CODE)->addItems({QStringLiteral(" "), QStringLiteral("ILL\\Illness"), QStringLiteral("TRN\\Training")});
+        Item<QComboBox>(IDC_BOOKING_CODE)
+            ->addItems({QStringLiteral(" "), QStringLiteral("ILL\\Illness"), QStringLiteral("TRN\\Training")});
     }
 
     QString m_name = QStringLiteral("Smith");
@@ -175,8 +178,9 @@ TEST(RecordExchangeDialog, OpenTypeRefuseCorrectAndSave)
         d.Click(IDOK);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(messages.Texts(), (QStringList{QStringLiteral("Invalid character entered."),
-                                             QStringLiteral("The end date must not be before the start date.")}));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{QStringLiteral("Invalid character entered."),
+                           QStringLiteral("The end date must not be before the start date.")}));
     EXPECT_EQ(dlg.m_name, QStringLiteral("OBrien"));
     EXPECT_EQ(dlg.m_end, QStringLiteral("2005-03-08 00:00:00"));
     EXPECT_EQ(dlg.m_code, QStringLiteral("TRN"));
@@ -287,7 +291,7 @@ TEST(RecordExchangeDialog, OverlapRefusesItsOwnKindAndAsksAboutOthers)
     SetOverlapFinder(BookingKind::Holiday, {});
 }
 
-class CommencementTest : public DatabaseTest {};
+class CommencementTest : public DatabaseTest { };
 
 TEST_P(CommencementTest, AsksWhenEarlierRecordsExist)
 {

@@ -41,11 +41,12 @@ const RecordListSpec<CSampleSet>& Spec()
         .editor = &TypeLocation,
         .inUseChecks = {{u"SELECT [LocCode] FROM [employee] WHERE [employee].[loccode] = ?"_s, u"In use."_s}},
         .deleteQuestion = u"Delete?"_s,
-        .mayMaintain = [] {
-            if (!g_mayMaintain)
-                AfxMessageBox(u"No access."_s, MB_OK);
-            return g_mayMaintain;
-        },
+        .mayMaintain =
+            [] {
+                if (!g_mayMaintain)
+                    AfxMessageBox(u"No access."_s, MB_OK);
+                return g_mayMaintain;
+            },
     };
     return spec;
 }
@@ -87,36 +88,108 @@ TEST_P(RecordListTest, TheDeclaredListAddsUpdatesDeletesAndRefuses)
 {
     const struct {
         const char* what;
-        int select;  // the row selected before the command; -1: none
+        int select; // the row selected before the command; -1: none
         int command;
         DialogInput typed;
         int answer = IDYES;
-        bool used = false;        // an employee works at B
+        bool used = false; // an employee works at B
         bool mayMaintain = true;
         QStringList listed;
         QStringList stored;
         QStringList messages;
         int selected;
     } cases[] = {
-        {"add appends the new row and selects it", 0, IDC_ADD, {.code = u"C"_s, .desc = u"Cardiff"_s}, IDYES, false, true,
+        {"add appends the new row and selects it",
+         0,
+         IDC_ADD,
+         {.code = u"C"_s, .desc = u"Cardiff"_s},
+         IDYES,
+         false,
+         true,
          {u"A|Aberdeen|No"_s, u"B|Bristol|Yes"_s, u"O'N|Omagh|Yes"_s, u"C|Cardiff|Yes"_s},
-         {u"A|Aberdeen|No"_s, u"B|Bristol|Yes"_s, u"C|Cardiff|Yes"_s, u"O'N|Omagh|Yes"_s}, {}, 3},
+         {u"A|Aberdeen|No"_s, u"B|Bristol|Yes"_s, u"C|Cardiff|Yes"_s, u"O'N|Omagh|Yes"_s},
+         {},
+         3},
         {"a cancelled add changes nothing", 1, IDC_ADD, {.save = false}, IDYES, false, true, kAsStored, kAsStored, {}, 1},
-        {"update rewrites the row in place", 1, IDC_UPDATE, {.desc = u"Bath"_s, .inUse = false}, IDYES, false, true,
-         {u"A|Aberdeen|No"_s, u"B|Bath|No"_s, u"O'N|Omagh|Yes"_s}, {u"A|Aberdeen|No"_s, u"B|Bath|No"_s, u"O'N|Omagh|Yes"_s}, {}, 1},
-        {"a key with a quote is positioned as a bound value", 2, IDC_UPDATE, {.desc = u"Newry"_s}, IDYES, false, true,
-         {u"A|Aberdeen|No"_s, u"B|Bristol|Yes"_s, u"O'N|Newry|Yes"_s}, {u"A|Aberdeen|No"_s, u"B|Bristol|Yes"_s, u"O'N|Newry|Yes"_s}, {},
+        {"update rewrites the row in place",
+         1,
+         IDC_UPDATE,
+         {.desc = u"Bath"_s, .inUse = false},
+         IDYES,
+         false,
+         true,
+         {u"A|Aberdeen|No"_s, u"B|Bath|No"_s, u"O'N|Omagh|Yes"_s},
+         {u"A|Aberdeen|No"_s, u"B|Bath|No"_s, u"O'N|Omagh|Yes"_s},
+         {},
+         1},
+        {"a key with a quote is positioned as a bound value",
+         2,
+         IDC_UPDATE,
+         {.desc = u"Newry"_s},
+         IDYES,
+         false,
+         true,
+         {u"A|Aberdeen|No"_s, u"B|Bristol|Yes"_s, u"O'N|Newry|Yes"_s},
+         {u"A|Aberdeen|No"_s, u"B|Bristol|Yes"_s, u"O'N|Newry|Yes"_s},
+         {},
          2},
-        {"delete asks, then removes the row", 1, IDC_DELETE, {}, IDYES, false, true, {u"A|Aberdeen|No"_s, u"O'N|Omagh|Yes"_s},
-         {u"A|Aberdeen|No"_s, u"O'N|Omagh|Yes"_s}, {u"Delete?"_s}, 0},
+        {"delete asks, then removes the row",
+         1,
+         IDC_DELETE,
+         {},
+         IDYES,
+         false,
+         true,
+         {u"A|Aberdeen|No"_s, u"O'N|Omagh|Yes"_s},
+         {u"A|Aberdeen|No"_s, u"O'N|Omagh|Yes"_s},
+         {u"Delete?"_s},
+         0},
         {"delete answered No keeps the row", 1, IDC_DELETE, {}, IDNO, false, true, kAsStored, kAsStored, {u"Delete?"_s}, 1},
-        {"a code in use is refused before the question", 1, IDC_DELETE, {}, IDYES, true, true, kAsStored, kAsStored, {u"In use."_s}, 1},
-        {"a code in use elsewhere does not stop another", 0, IDC_DELETE, {}, IDYES, true, true,
-         {u"B|Bristol|Yes"_s, u"O'N|Omagh|Yes"_s}, {u"B|Bristol|Yes"_s, u"O'N|Omagh|Yes"_s}, {u"Delete?"_s}, 0},
-        {"update needs a line", -1, IDC_UPDATE, {.desc = u"x"_s}, IDYES, false, true, kAsStored, kAsStored, {u"Please select a line."_s}, -1},
+        {"a code in use is refused before the question",
+         1,
+         IDC_DELETE,
+         {},
+         IDYES,
+         true,
+         true,
+         kAsStored,
+         kAsStored,
+         {u"In use."_s},
+         1},
+        {"a code in use elsewhere does not stop another",
+         0,
+         IDC_DELETE,
+         {},
+         IDYES,
+         true,
+         true,
+         {u"B|Bristol|Yes"_s, u"O'N|Omagh|Yes"_s},
+         {u"B|Bristol|Yes"_s, u"O'N|Omagh|Yes"_s},
+         {u"Delete?"_s},
+         0},
+        {"update needs a line",
+         -1,
+         IDC_UPDATE,
+         {.desc = u"x"_s},
+         IDYES,
+         false,
+         true,
+         kAsStored,
+         kAsStored,
+         {u"Please select a line."_s},
+         -1},
         {"delete needs a line", -1, IDC_DELETE, {}, IDYES, false, true, kAsStored, kAsStored, {u"Please select a line."_s}, -1},
-        {"without the right the list stays empty and nothing runs", -1, IDC_ADD, {.code = u"C"_s, .desc = u"Cardiff"_s}, IDYES, false, false, {},
-         kAsStored, {u"No access."_s, u"No access."_s}, -1},
+        {"without the right the list stays empty and nothing runs",
+         -1,
+         IDC_ADD,
+         {.code = u"C"_s, .desc = u"Cardiff"_s},
+         IDYES,
+         false,
+         false,
+         {},
+         kAsStored,
+         {u"No access."_s, u"No access."_s},
+         -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -7,7 +7,7 @@
 // database has, so that the bases are tried on a real table without a feature area's set.
 class CSampleSet : public CBaseSet {
 public:
-    explicit CSampleSet(CDatabase* connection = nullptr) : CBaseSet(connection) {}
+    explicit CSampleSet(CDatabase* connection = nullptr) : CBaseSet(connection) { }
     QString GetDefaultSQL() override { return QStringLiteral("[v-loc]"); }
     void DoFieldExchange(CFieldExchange* pFX) override
     {
@@ -26,7 +26,7 @@ public:
 // period and its amount.
 class CSampleAmountSet : public CBaseSet {
 public:
-    explicit CSampleAmountSet(CDatabase* connection = nullptr) : CBaseSet(connection) {}
+    explicit CSampleAmountSet(CDatabase* connection = nullptr) : CBaseSet(connection) { }
     QString GetDefaultSQL() override { return QStringLiteral("[Period_TrainingBudget]"); }
     void DoFieldExchange(CFieldExchange* pFX) override
     {

@@ -18,7 +18,8 @@ protected:
     long Count(const QString& sql) { return Db().ScalarQuery(sql).toInt(); }
     void AddEmployee(long id, bool left)
     {
-        Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Left]) VALUES (?, 'Smith', ?)"), {static_cast<qlonglong>(id), left});
+        Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Left]) VALUES (?, 'Smith', ?)"),
+             {static_cast<qlonglong>(id), left});
     }
     void AddJob(long id, const QString& post, const QVariant& from, const QVariant& to)
     {
@@ -104,13 +105,15 @@ TEST_P(SharedSetsTest, NextNumberReadsOnTheWritersConnectionAndReportsAFailure)
 
 TEST_P(SharedSetsTest, OpenSetUsesDefaultSqlOrTheGivenCondition)
 {
-    Exec(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc], [InUse]) VALUES ('LON', 'London', TRUE), ('LDS', 'Leeds', FALSE)"));
+    Exec(QStringLiteral(
+        "INSERT INTO [v-loc] ([LocCode], [LocDesc], [InUse]) VALUES ('LON', 'London', TRUE), ('LDS', 'Leeds', FALSE)"));
     CSampleSet all;
     ASSERT_TRUE(CBaseSet::OpenSet(QString(), &all, CRecordset::dynaset, CRecordset::readOnly));
     EXPECT_EQ(all.GetRecordCount(), 2);
 
     CSampleSet some;
-    ASSERT_TRUE(CBaseSet::OpenSet(QStringLiteral("[v-loc] WHERE [v-loc].[InUse] = FALSE"), &some, CRecordset::dynaset, CRecordset::readOnly));
+    ASSERT_TRUE(CBaseSet::OpenSet(QStringLiteral("[v-loc] WHERE [v-loc].[InUse] = FALSE"), &some, CRecordset::dynaset,
+                                  CRecordset::readOnly));
     ASSERT_FALSE(some.IsEOF());
     EXPECT_EQ(some.m_LocCode, QStringLiteral("LDS"));
     EXPECT_EQ(some.GetRecordCount(), 1);
@@ -180,7 +183,8 @@ TEST_P(SharedSetsTest, CurrentJobsOfAPeriod)
 
     CJobSet period;
     period.m_params = {5};
-    ASSERT_TRUE(CBaseSet::OpenSet(QStringLiteral("[e-jobs] WHERE [empid] = ? ORDER BY [datefrom]"), &period, CRecordset::dynaset, CRecordset::readOnly));
+    ASSERT_TRUE(CBaseSet::OpenSet(QStringLiteral("[e-jobs] WHERE [empid] = ? ORDER BY [datefrom]"), &period, CRecordset::dynaset,
+                                  CRecordset::readOnly));
     CJobSet jobs;
     // A closed period: the latest job that started by its end.
     ASSERT_TRUE(CJobSet::OpenCurrentAt(&jobs, &period));
@@ -195,7 +199,8 @@ TEST_P(SharedSetsTest, CurrentJobsOfAPeriod)
 TEST_P(SharedSetsTest, AggregatesKeepTheirNull)
 {
     CTotalSet set;
-    ASSERT_TRUE(CBaseSet::OpenSet(QStringLiteral("SELECT SUM([pay]) AS [Total] FROM [e-jobs]"), &set, CRecordset::forwardOnly, CRecordset::readOnly));
+    ASSERT_TRUE(CBaseSet::OpenSet(QStringLiteral("SELECT SUM([pay]) AS [Total] FROM [e-jobs]"), &set, CRecordset::forwardOnly,
+                                  CRecordset::readOnly));
     EXPECT_TRUE(set.IsFieldNull(&set.m_Total));
     EXPECT_EQ(QueryTotal(QStringLiteral("SELECT SUM([pay]) AS [Total] FROM [e-jobs]"), {}, -1), -1);
 }

@@ -1,5 +1,5 @@
-#include "employee/tests/EmpPageTestFixture.h"
 #include "employee/EmpSet.h"
+#include "employee/tests/EmpPageTestFixture.h"
 
 #include "holidays/EmpPageInitialHoliday.h"
 #include "holidays/HolProfileYearList.h"
@@ -25,7 +25,8 @@ protected:
         AddCodes(u"[vHolYearProfiles]"_s, {u"CAL"_s, u"OLD"_s});
         Exec(u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', ?, ?, ?)"_s,
              {QString::number(m_year), u"%1-01-01"_s.arg(m_year), u"%1-12-31"_s.arg(m_year)});
-        Exec(u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('OLD', '2001', '2001-01-01', '2001-12-31')"_s);
+        Exec(
+            u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('OLD', '2001', '2001-01-01', '2001-12-31')"_s);
         m_doc = NewDocument();
         m_doc->m_set.m_holdays = 25;
         m_doc->m_set.m_dateemploy = u"%1-03-08"_s.arg(m_year);
@@ -40,7 +41,8 @@ protected:
     QStringList Years()
     {
         QStringList out;
-        QSqlQuery q = Db().Prepare(u"SELECT [Profile], [YearNo], [Entitlement], [Open], [StartDate], [EndDate] FROM [e-holyear]"_s);
+        QSqlQuery q =
+            Db().Prepare(u"SELECT [Profile], [YearNo], [Entitlement], [Open], [StartDate], [EndDate] FROM [e-holyear]"_s);
         Db().Exec(q);
         while (q.next())
             out << u"%1|%2|%3|%4|%5|%6"_s.arg(q.value(0).toString(), q.value(1).toString())
@@ -147,7 +149,8 @@ TEST_P(EmpPageInitialHolidayTest, TheFirstYearFollowsTheProfileAndIsWrittenWithT
     QStringList offered;
     for (int i = 0; i < profiles->count(); ++i)
         offered << profiles->itemText(i);
-    EXPECT_EQ(offered, QStringList({u"Any Date"_s, u"Birthday"_s, u"CAL"_s, u"Start Date"_s})) << "a profile without a year today is left out";
+    EXPECT_EQ(offered, QStringList({u"Any Date"_s, u"Birthday"_s, u"CAL"_s, u"Start Date"_s}))
+        << "a profile without a year today is left out";
     ASSERT_TRUE(page.OnSetActive());
 
     // "Any Date": a year from today, the full yearly days.
@@ -186,7 +189,8 @@ TEST_P(EmpPageInitialHolidayTest, AStartDateYearTakesTheCommencementDayAndAFebru
     Choose(page, CEmpPageInitialHoliday::IDC_PROFILE, u"Start Date"_s);
     const QDate start(m_year, 3, 15);
     EXPECT_EQ(page.GetDlgItemText(CEmpPageInitialHoliday::IDC_START), start.toString(u"dd/MM/yyyy"_s));
-    EXPECT_EQ(page.GetDlgItemText(CEmpPageInitialHoliday::IDC_YEAR), u"%1/%2"_s.arg(m_year).arg((m_year + 1) % 100, 2, 10, QChar(u'0')));
+    EXPECT_EQ(page.GetDlgItemText(CEmpPageInitialHoliday::IDC_YEAR),
+              u"%1/%2"_s.arg(m_year).arg((m_year + 1) % 100, 2, 10, QChar(u'0')));
     EXPECT_EQ(page.m_dDays, 25.0);
 
     Choose(page, CEmpPageInitialHoliday::IDC_PROFILE, u"Birthday"_s);

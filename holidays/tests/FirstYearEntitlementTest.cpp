@@ -72,7 +72,7 @@ TEST(FirstYearEntitlement, OnlyTheExactSpecialNamesAreSpecial)
         EXPECT_FALSE(IsSpecialHolidayProfile(name)) << name.toStdString();
 }
 
-class ProfileYearTest : public HolidayTest {};
+class ProfileYearTest : public HolidayTest { };
 
 TEST_P(ProfileYearTest, TheEntitlementUsesTheYearThatContainsToday)
 {

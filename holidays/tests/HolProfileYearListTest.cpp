@@ -77,8 +77,7 @@ TEST_P(HolProfileYearListTest, AddingAYearRefusesBadNamesAndOverlapsThenPlacesTh
         EXPECT_EQ(d.Item<QComboBox>(YearDlg::IDC_PROFILE)->currentText(), u"CAL"_s);
         EXPECT_EQ(d.GetDlgItemText(YearDlg::IDC_START), u"01/01/2022"_s);
         EXPECT_EQ(d.GetDlgItemText(YearDlg::IDC_END), u"31/12/2022"_s);
-        for (const QString& name : {u"20'22"_s, u"20|22"_s, u"2021"_s})
-        {
+        for (const QString& name : {u"20'22"_s, u"20|22"_s, u"2021"_s}) {
             d.SetDlgItemText(YearDlg::IDC_YEAR, name);
             d.Click(IDOK);
         }
@@ -89,10 +88,12 @@ TEST_P(HolProfileYearListTest, AddingAYearRefusesBadNamesAndOverlapsThenPlacesTh
         d.Click(IDOK);
     });
     view.OnAdd();
-    EXPECT_EQ(messages.Texts(), QStringList({u"Invalid character entered."_s, u"Invalid character entered."_s,
-                                             kHolidayYearNameTakenMessage, kHolidayYearRangeTakenMessage}));
-    EXPECT_EQ(Rows(view.GetList()), QStringList({u"CAL|2022|01/01/2022|31/12/2022"_s, u"CAL|2021|01/01/2021|31/12/2021"_s,
-                                                 u"TAX|2021|06/04/2021|05/04/2022"_s}));
+    EXPECT_EQ(messages.Texts(),
+              QStringList({u"Invalid character entered."_s, u"Invalid character entered."_s, kHolidayYearNameTakenMessage,
+                           kHolidayYearRangeTakenMessage}));
+    EXPECT_EQ(Rows(view.GetList()),
+              QStringList({u"CAL|2022|01/01/2022|31/12/2022"_s, u"CAL|2021|01/01/2021|31/12/2021"_s,
+                           u"TAX|2021|06/04/2021|05/04/2022"_s}));
     EXPECT_EQ(view.GetList()->GetSelectedItem(), 0);
     EXPECT_EQ(Stored(u"SELECT [Profile], [YearNo], [StartDate], [EndDate] FROM [v-holyear] WHERE [YearNo] = '2022'"_s),
               QStringList({u"CAL|2022|2022-01-01|2022-12-31"_s}));

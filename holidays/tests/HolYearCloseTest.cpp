@@ -92,7 +92,11 @@ protected:
                 out << line;
         return out;
     }
-    QStringList Years() { return Stored(u"SELECT [empid], [YearNo], [Entitlement], [PrevYear], [Open] FROM [e-holyear] ORDER BY [empid], [YearNo]"_s); }
+    QStringList Years()
+    {
+        return Stored(
+            u"SELECT [empid], [YearNo], [Entitlement], [PrevYear], [Open] FROM [e-holyear] ORDER BY [empid], [YearNo]"_s);
+    }
     void Choose(CHolYearClose& view, int id, const QString& text)
     {
         auto* combo = view.Item<QComboBox>(id);
@@ -124,8 +128,9 @@ TEST_P(HolYearCloseTest, TheTrialAndTheRealRunWriteTheSameLines)
     view.Click(CHolYearClose::IDC_REPORT_ONLY);
     ASSERT_TRUE(view.HasReport());
     const QString trial = view.GetReportText();
-    EXPECT_TRUE(trial.startsWith(u"#T#Kestro Test Ltd\n#T#Close Holiday Year Report (No Changes Made)\n\n#E#Profile: CAL\n#E#Year: 2023\n"
-                                 "#E#Start Date: 01/01/2023\n#E#End Date: 31/12/2023\n\n\n#C#Employee ID,"_s))
+    EXPECT_TRUE(
+        trial.startsWith(u"#T#Kestro Test Ltd\n#T#Close Holiday Year Report (No Changes Made)\n\n#E#Profile: CAL\n#E#Year: 2023\n"
+                         "#E#Start Date: 01/01/2023\n#E#End Date: 31/12/2023\n\n\n#C#Employee ID,"_s))
         << trial.toStdString();
     EXPECT_EQ(Lines(trial), expected);
     EXPECT_EQ(Years(), before) << "a trial run changes nothing";
@@ -140,8 +145,9 @@ TEST_P(HolYearCloseTest, TheTrialAndTheRealRunWriteTheSameLines)
     const QString audit = view.GetReportText();
     EXPECT_TRUE(audit.contains(u"\n#T#Close Holiday Year Audit\n\n"_s)) << audit.toStdString();
     EXPECT_EQ(Lines(audit), expected);
-    EXPECT_EQ(Years(), QStringList({u"1|2023|20|5|0"_s, u"1|2024|22|7|1"_s, u"2|2023|20|0|0"_s, u"2|2024|25|-3|1"_s, u"3|2023|20|0|0"_s,
-                                    u"4|2022|20|0|1"_s, u"4|2023|20|0|1"_s}));
+    EXPECT_EQ(Years(),
+              QStringList({u"1|2023|20|5|0"_s, u"1|2024|22|7|1"_s, u"2|2023|20|0|0"_s, u"2|2024|25|-3|1"_s, u"3|2023|20|0|0"_s,
+                           u"4|2022|20|0|1"_s, u"4|2023|20|0|1"_s}));
 
     // Run again, nothing is left open in 2023 but the passed-over year.
     view.Click(CHolYearClose::IDC_REPORT_ONLY);
@@ -401,8 +407,9 @@ TEST_P(HolYearCloseTest, ASpecialProfileClosesTheYearsEndingInTheRange)
     const QString report = view.GetReportText();
     EXPECT_TRUE(report.contains(u"#E#Profile: Any Date\n#E#Holiday Years Ending Between: 01/03/2023 and 31/03/2024\n"_s))
         << report.toStdString();
-    EXPECT_EQ(Lines(report), QStringList({u"#L#~5|Surname5,Ann|~11.00|~2.00|~9.00|~0.00|No|"_s,
-                                          u"#O#|Grand Totals:|>11.00|>2.00|>9.00|>0.00||"_s}));
+    EXPECT_EQ(
+        Lines(report),
+        QStringList({u"#L#~5|Surname5,Ann|~11.00|~2.00|~9.00|~0.00|No|"_s, u"#O#|Grand Totals:|>11.00|>2.00|>9.00|>0.00||"_s}));
     EXPECT_EQ(HolYearCloseDefaultStart(QDate(2024, 2, 29)), QDate(2023, 3, 1));
     EXPECT_EQ(HolYearCloseDefaultStart(QDate(2024, 12, 31)), QDate(2024, 1, 1));
     EXPECT_EQ(HolYearCloseDefaultStart(QDate(2024, 6, 10)), QDate(2023, 6, 11));

@@ -1,5 +1,5 @@
-#include "employee/tests/EmpPageTestFixture.h"
 #include "employee/EmpSet.h"
+#include "employee/tests/EmpPageTestFixture.h"
 
 #include "holidays/EmpHolYearSet.h"
 #include "holidays/HolProfileYearList.h"
@@ -212,7 +212,8 @@ TEST_P(HolYearDlgTest, ClosingASpecialYearCreatesTheNextOnItsOwnDatesAYearOn)
             name.Click(IDOK);
         }));
     EXPECT_EQ(messages.Texts(), QStringList({kCloseYearQuestion, kCreateNextYearQuestion}));
-    EXPECT_EQ(DatabaseTest::Stored(u"SELECT [YearNo], [Open], [StartDate], [EndDate] FROM [e-holyear] WHERE [empid] = 7 ORDER BY [YearNo]"_s),
+    EXPECT_EQ(DatabaseTest::Stored(
+                  u"SELECT [YearNo], [Open], [StartDate], [EndDate] FROM [e-holyear] WHERE [empid] = 7 ORDER BY [YearNo]"_s),
               (QStringList{u"2024|0|2024-01-01|2024-06-30"_s, u"2025|1|2025-01-01|2025-06-30"_s}));
 }
 
@@ -366,8 +367,9 @@ TEST_P(HolYearDlgTest, TheSavesQuestionsAndTheYearsNameComeBeforeItsTransaction)
         EXPECT_FALSE(CModalDriver::HasScript());
         EXPECT_EQ(messages.Texts(), c.asked);
         EXPECT_EQ(inTransaction.Texts(), QStringList{});
-        EXPECT_EQ(DatabaseTest::Stored(u"SELECT [Profile], [YearNo], [Entitlement], [PrevYear], [Open] FROM [e-holyear] WHERE [empid] = 7 "
-                         "ORDER BY [Profile], [YearNo]"_s),
+        EXPECT_EQ(DatabaseTest::Stored(
+                      u"SELECT [Profile], [YearNo], [Entitlement], [PrevYear], [Open] FROM [e-holyear] WHERE [empid] = 7 "
+                      "ORDER BY [Profile], [YearNo]"_s),
                   c.stored);
     }
 }

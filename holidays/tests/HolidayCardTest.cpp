@@ -1,13 +1,13 @@
-#include "holidays/HolidayCardPrint.h"
 #include "holidays/HolidayCard.h"
+#include "holidays/HolidayCardPrint.h"
 #include "holidays/HolidayCardReport.h"
 #include "holidays/HolidaysRegistration.h"
 #include "holidays/tests/HolidayTestFixture.h"
 
 #include "employee/EmpDoc.h"
 #include "employee/EmpSelectSheet.h"
-#include "employee/EmpWindowRules.h"
 #include "employee/EmpView.h"
+#include "employee/EmpWindowRules.h"
 #include "employee/EmployeeWindows.h"
 #include "employee/tests/EmployeeGlobals.h"
 #include "framework/AreaContext.h"
@@ -536,8 +536,11 @@ TEST_P(HolidayCardTest, TheCardReadsTheHolidaysTabAndTheLeaverMarkAsTheProfileSh
     const struct {
         std::vector<const char*> settings; // none: ADMIN
         bool rows, marked;
-    } cases[] = {{{}, true, true},           {{"Leaver"}, true, true},     {{"Work", "Leaver"}, true, false},
-                 {{"Holiday"}, false, true}, {{"Total"}, false, false}};
+    } cases[] = {{{}, true, true},
+                 {{"Leaver"}, true, true},
+                 {{"Work", "Leaver"}, true, false},
+                 {{"Holiday"}, false, true},
+                 {{"Total"}, false, false}};
     int user = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings.empty() ? "ADMIN" : c.settings.front());

@@ -1,6 +1,6 @@
-#include "holidays/HolidayDlg.h"
 #include "employee/WorkingDays.h"
 #include "holidays/HolSet.h"
+#include "holidays/HolidayDlg.h"
 #include "holidays/HolidayRules.h"
 #include "holidays/tests/HolidayTestFixture.h"
 
@@ -184,8 +184,9 @@ TEST_P(HolidayDlgTest, EachRefusalShowsItsOwnText)
         {u"28/02/2021"_s, u"01/03/2021"_s, u"1"_s},
         {u"10/05/2021"_s, u"10/05/2021"_s, u"-0.5"_s},
     }));
-    EXPECT_EQ(messages.Texts(), QStringList({kInvalidDaysTakenMessage, kBeforeJoinDateMessage, kHolidaySpansYearsMessage,
-                                             kDatesNotInHolidayYearMessage, kHolidayOverlapMessage, kHolidayOverlapMessage}));
+    EXPECT_EQ(messages.Texts(),
+              QStringList({kInvalidDaysTakenMessage, kBeforeJoinDateMessage, kHolidaySpansYearsMessage,
+                           kDatesNotInHolidayYearMessage, kHolidayOverlapMessage, kHolidayOverlapMessage}));
     EXPECT_EQ(Stored(u"SELECT [StartDate], [Taken] FROM [e-hols] ORDER BY [StartDate]"_s),
               QStringList({u"2021-03-01|5"_s, u"2021-05-10|-0.5"_s}));
 }
@@ -292,7 +293,8 @@ TEST_P(HolidayDlgTest, TabLeadsFromEachDateToItsPickerThenOn)
         QTest::keyClicks(QApplication::focusWidget(), u"07/06/2021"_s);
         for (int step = 0; step < 5; ++step) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            for (int id : {Dlg::IDC_START, Dlg::IDC_END, Dlg::IDC_START_PICK, Dlg::IDC_END_PICK, Dlg::IDC_DAYS, Dlg::IDC_NARRATIVE})
+            for (int id :
+                 {Dlg::IDC_START, Dlg::IDC_END, Dlg::IDC_START_PICK, Dlg::IDC_END_PICK, Dlg::IDC_DAYS, Dlg::IDC_NARRATIVE})
                 if (QApplication::focusWidget() == d.GetDlgItem(id))
                     reached.push_back(id);
             if (step == 1)

@@ -1,5 +1,5 @@
-#include "holidays/HolidayRules.h"
 #include "framework/RecordGuard.h"
+#include "holidays/HolidayRules.h"
 #include "holidays/tests/HolidayTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +30,9 @@ TEST(HolidayRules, CarryingOverKeepsTheBalanceUpToTheMaximum)
         bool useMax;
         double max, carried;
     } cases[] = {
-        {2, 25, 20, false, 5, 7},   // all days
-        {2, 25, 20, true, 5, 5},    // capped
-        {2, 25, 24, true, 5, 3},    // under the cap
+        {2, 25, 20, false, 5, 7},     // all days
+        {2, 25, 20, true, 5, 5},      // capped
+        {2, 25, 24, true, 5, 3},      // under the cap
         {0, 25, 27.5, true, 5, -2.5}, // overdrawn: carried negative
     };
     for (const auto& c : cases)
@@ -133,13 +133,15 @@ TEST_P(HolidayYearRuleTest, AHolidayMustLieWithinItsYear)
     };
     for (const auto& c : cases)
         EXPECT_EQ(HolidayYearRefusal(1, u"CAL"_s, u"2021"_s, RuleDay(c.start), RuleDay(c.end)), c.refusal) << c.start;
-    EXPECT_EQ(HolidayYearRefusal(1, u"CAL"_s, u"1999"_s, RuleDay("2021-03-01"), RuleDay("2021-03-01")), kNoCurrentHolidayYearMessage);
+    EXPECT_EQ(HolidayYearRefusal(1, u"CAL"_s, u"1999"_s, RuleDay("2021-03-01"), RuleDay("2021-03-01")),
+              kNoCurrentHolidayYearMessage);
     // The message keeps its own spelling.
     EXPECT_TRUE(kHolidaySpansYearsMessage.endsWith(u"two seperate holiday records."_s));
     // A special profile: the employee's own year holding the whole holiday, whatever year was chosen.
     AddEmpYear(1, u"Birthday"_s, u"B1"_s, true, 25, 0, u"2021-05-10"_s, u"2022-05-09"_s);
     EXPECT_EQ(HolidayYearRefusal(1, u"Birthday"_s, u"OTHER"_s, RuleDay("2021-06-01"), RuleDay("2021-06-02")), QString());
-    EXPECT_EQ(HolidayYearRefusal(1, u"Birthday"_s, u"B1"_s, RuleDay("2022-05-09"), RuleDay("2022-05-10")), kNoCurrentHolidayYearMessage);
+    EXPECT_EQ(HolidayYearRefusal(1, u"Birthday"_s, u"B1"_s, RuleDay("2022-05-09"), RuleDay("2022-05-10")),
+              kNoCurrentHolidayYearMessage);
 }
 
 TEST_P(HolidayYearRuleTest, TotalsAddTheBroughtForwardAndTheDaysTaken)
@@ -206,8 +208,9 @@ TEST_P(HolidayYearRuleTest, ClosingCreatesTheNextYearWithTheYearlyDays)
         ASSERT_TRUE(CloseHolidayYear({1, u"CAL"_s, u"2021"_s, u"2021-01-01"_s, u"2021-12-31"_s, 0, 25, false, 0, 26}, {}));
         EXPECT_EQ(messages.Texts(), QStringList({kCreateNextYearQuestion}));
     }
-    EXPECT_EQ(Stored(u"SELECT [YearNo], [Open], [Entitlement], [PrevYear], [StartDate] FROM [e-holyear] WHERE [YearNo] = '2022'"_s),
-              QStringList({u"2022|1|26|25|"_s}));
+    EXPECT_EQ(
+        Stored(u"SELECT [YearNo], [Open], [Entitlement], [PrevYear], [StartDate] FROM [e-holyear] WHERE [YearNo] = '2022'"_s),
+        QStringList({u"2022|1|26|25|"_s}));
     // No profile year after the last: nothing is carried, the year is closed all the same.
     ScriptedMessages messages;
     ASSERT_TRUE(CloseHolidayYear({1, u"CAL"_s, u"2022"_s, u"2022-01-01"_s, u"2022-12-31"_s, 25, 26, false, 0, 26}, {}));
@@ -219,11 +222,11 @@ TEST_P(HolidayYearRuleTest, ASpecialYearFromALeapDayIsFollowedWithoutOverlap)
 {
     AddEmpYear(1, u"Any Date"_s, u"2024"_s, true, 20, 0, u"2024-02-29"_s, u"2025-02-28"_s);
     ScriptedMessages messages;
-    ASSERT_TRUE(CloseHolidayYear({1, u"Any Date"_s, u"2024"_s, u"2024-02-29"_s, u"2025-02-28"_s, 0, 20, false, 0, 20},
-                                 [](QString& name) {
-                                     name = u"2025/26"_s;
-                                     return true;
-                                 }));
+    ASSERT_TRUE(
+        CloseHolidayYear({1, u"Any Date"_s, u"2024"_s, u"2024-02-29"_s, u"2025-02-28"_s, 0, 20, false, 0, 20}, [](QString& name) {
+            name = u"2025/26"_s;
+            return true;
+        }));
     EXPECT_EQ(Stored(u"SELECT [YearNo], [Open], [PrevYear], [StartDate], [EndDate] FROM [e-holyear] ORDER BY [YearNo]"_s),
               QStringList({u"2024|0|0|2024-02-29|2025-02-28"_s, u"2025/26|1|20|2025-03-01|2026-02-28"_s}));
     // A cancelled name adds nothing and says so.

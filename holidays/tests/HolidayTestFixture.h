@@ -20,7 +20,8 @@ protected:
 
     void AddEmployee(long id, const QString& profile, double holdays = 25.0)
     {
-        Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [HolProfile], [holdays]) VALUES (?, ?, ?, ?, ?)"),
+        Exec(QStringLiteral(
+                 "INSERT INTO [Employee] ([empid], [Surname], [Firstname], [HolProfile], [holdays]) VALUES (?, ?, ?, ?, ?)"),
              {qlonglong(id), QStringLiteral("Surname%1").arg(id), QStringLiteral("Ann"),
               profile.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(profile), holdays});
     }
@@ -29,13 +30,14 @@ protected:
         Exec(QStringLiteral("INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES (?, ?, ?, ?)"),
              {profile, year, start, end});
     }
-    void AddEmpYear(long id, const QString& profile, const QString& year, bool open, double entitlement = 25.0,
-                    double prev = 0.0, const QVariant& start = {}, const QVariant& end = {})
+    void AddEmpYear(long id, const QString& profile, const QString& year, bool open, double entitlement = 25.0, double prev = 0.0,
+                    const QVariant& start = {}, const QVariant& end = {})
     {
         const QVariant null(QMetaType(QMetaType::QString));
         StoreOwnersOf(Db(), QStringLiteral("e-holyear"), {qlonglong(id)});
-        Exec(QStringLiteral("INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open], [StartDate], "
-                            "[EndDate]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        Exec(QStringLiteral(
+                 "INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open], [StartDate], "
+                 "[EndDate]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
              {qlonglong(id), year, entitlement, prev, profile, open, start.isValid() ? start : null, end.isValid() ? end : null});
     }
     void AddHoliday(long id, const QString& profile, const QString& year, const QString& start, const QString& end, double taken)
@@ -45,7 +47,9 @@ protected:
                       ColumnValues{{QStringLiteral("empid"), qlonglong(id)},
                                    {QStringLiteral("profile"), profile},
                                    {QStringLiteral("yearno"), year}});
-        Exec(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) VALUES (?, ?, ?, ?, ?, ?)"),
-             {qlonglong(id), profile, year, start, end, taken});
+        Exec(
+            QStringLiteral(
+                "INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) VALUES (?, ?, ?, ?, ?, ?)"),
+            {qlonglong(id), profile, year, start, end, taken});
     }
 };

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class HolidayYearsTest : public HolidayTest {};
+class HolidayYearsTest : public HolidayTest { };
 
 QStringList Entries(const QComboBox& list)
 {
@@ -101,8 +101,10 @@ TEST_P(HolidayYearsTest, AddingAndUpdatingAYearTouchOnlyWhatTheySay)
     CEmpHolYearSet::AddHolidayYear(1, u"CAL"_s, u"2021"_s, u"2021-01-01"_s, u"2021-12-31"_s, 2.5, 25);
     CEmpHolYearSet::AddHolidayYear(1, u"Start Date"_s, u"S1"_s, u"2021-05-04"_s, u"2022-05-03"_s, 0, 20);
     // Dates are kept for a special profile only.
-    EXPECT_EQ(Stored(u"SELECT [YearNo], [Entitlement], [PrevYear], [Open], [StartDate], [EndDate] FROM [e-holyear] ORDER BY [YearNo]"_s),
-              QStringList({u"2021|25|2.5|1||"_s, u"S1|20|0|1|2021-05-04|2022-05-03"_s}));
+    EXPECT_EQ(
+        Stored(
+            u"SELECT [YearNo], [Entitlement], [PrevYear], [Open], [StartDate], [EndDate] FROM [e-holyear] ORDER BY [YearNo]"_s),
+        QStringList({u"2021|25|2.5|1||"_s, u"S1|20|0|1|2021-05-04|2022-05-03"_s}));
     CEmpHolYearSet::AddHolidayYear(1, u"CAL"_s, u"2021"_s, QString(), QString(), 9, 9);
     EXPECT_EQ(messages.Texts(), QStringList({u"Holiday Year record already exists."_s}));
     CEmpHolYearSet::UpdateHolidayYear(1, u"CAL"_s, u"2021"_s, 4.0);
@@ -123,17 +125,18 @@ TEST_P(HolidayYearsTest, OverlapsCountEveryProfileWithBothBoundsInclusive)
         const char* leaveOut;
         bool found;
     } cases[] = {
-        {"2021-06-05", "2021-06-05", "", true},  // the holiday's last day
-        {"2021-05-20", "2021-06-01", "", true},  // ends on its first day
+        {"2021-06-05", "2021-06-05", "", true}, // the holiday's last day
+        {"2021-05-20", "2021-06-01", "", true}, // ends on its first day
         {"2021-06-06", "2021-06-30", "", false},
         {"2021-06-02", "2021-06-03", "2021-06-01", false}, // the holiday itself left out
         {"2021-06-02", "2021-06-03", "2021-06-02", true},
-        {"2021-06-20", "2021-07-10", "", true},   // another profile's holiday
-        {"2021-08-01", "2021-08-01", "", false},  // another employee's
+        {"2021-06-20", "2021-07-10", "", true},  // another profile's holiday
+        {"2021-08-01", "2021-08-01", "", false}, // another employee's
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FindOverlappingHoliday(1, QString::fromLatin1(c.from), QString::fromLatin1(c.to), QString::fromLatin1(c.leaveOut)),
-                  c.found)
+        EXPECT_EQ(
+            FindOverlappingHoliday(1, QString::fromLatin1(c.from), QString::fromLatin1(c.to), QString::fromLatin1(c.leaveOut)),
+            c.found)
             << c.from << ".." << c.to;
 }
 
@@ -165,10 +168,11 @@ TEST_P(HolidayYearsTest, TheListSetReadsEmptyNarrativeAndEndDate)
     Exec(u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken], [Nar]) VALUES (1, 'CAL', '2021', "
          "'2021-06-01', NULL, 1.25, NULL)"_s);
     CHolidayListEmployeeSet set;
-    ASSERT_TRUE(CBaseSet::OpenSet(u"SELECT [Employee].[empid], [Surname], [Firstname], '' AS [Position], [e-hols].[StartDate], "
-                                  "[e-hols].[EndDate], [Taken], [Nar] FROM [Employee] INNER JOIN [e-hols] ON [Employee].[empid] = "
-                                  "[e-hols].[empid]"_s,
-                                  &set, CRecordset::snapshot, CRecordset::readOnly));
+    ASSERT_TRUE(
+        CBaseSet::OpenSet(u"SELECT [Employee].[empid], [Surname], [Firstname], '' AS [Position], [e-hols].[StartDate], "
+                          "[e-hols].[EndDate], [Taken], [Nar] FROM [Employee] INNER JOIN [e-hols] ON [Employee].[empid] = "
+                          "[e-hols].[empid]"_s,
+                          &set, CRecordset::snapshot, CRecordset::readOnly));
     ASSERT_FALSE(set.IsEOF());
     EXPECT_EQ(set.m_Surname, u"Surname1"_s);
     EXPECT_TRUE(set.m_EndDate.isEmpty());

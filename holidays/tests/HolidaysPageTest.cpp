@@ -29,12 +29,15 @@ protected:
         for (int back : {1, 0})
             Exec(u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', ?, ?, ?)"_s,
                  {Y(-back), Y(-back, u"-01-01"_s), Y(-back, u"-12-31"_s)});
-        Exec(u"INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) VALUES (7, ?, 2, 1, 'CAL', TRUE)"_s,
-             {Y(0)});
-        Exec(u"INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) VALUES (7, ?, 20, 0, 'CAL', FALSE)"_s,
-             {Y(-1)});
-        Exec(u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) VALUES (7, 'CAL', ?, ?, ?, 4)"_s,
-             {Y(-1), Y(-1, u"-05-03"_s), Y(-1, u"-05-06"_s)});
+        Exec(
+            u"INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) VALUES (7, ?, 2, 1, 'CAL', TRUE)"_s,
+            {Y(0)});
+        Exec(
+            u"INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) VALUES (7, ?, 20, 0, 'CAL', FALSE)"_s,
+            {Y(-1)});
+        Exec(
+            u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) VALUES (7, 'CAL', ?, ?, ?, 4)"_s,
+            {Y(-1), Y(-1, u"-05-03"_s), Y(-1, u"-05-06"_s)});
     }
     void TearDown() override
     {

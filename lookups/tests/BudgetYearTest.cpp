@@ -2,8 +2,8 @@
 
 #include "framework/ListCtrlEX.h"
 #include "testsupport/HeldWrite.h"
-#include "testsupport/TestPrinting.h"
 #include "testsupport/TestDatabase.h"
+#include "testsupport/TestPrinting.h"
 
 #include <QLineEdit>
 
@@ -29,21 +29,25 @@ protected:
         Exec(u"INSERT INTO [ValidBudgetYear] ([BudgetYear], [Periods], [StartDate], [EndDate]) VALUES (?, ?, ?, ?)"_s,
              {name, static_cast<int>(ends.size()), start, ends.last()});
         for (int i = 0; i < ends.size(); ++i)
-            Exec(u"INSERT INTO [ValidBudgetYearPeriod] ([BudgetYear], [Period], [EndDate]) VALUES (?, ?, ?)"_s, {name, i + 1, ends[i]});
+            Exec(u"INSERT INTO [ValidBudgetYearPeriod] ([BudgetYear], [Period], [EndDate]) VALUES (?, ?, ?)"_s,
+                 {name, i + 1, ends[i]});
     }
     QStringList Years()
     {
         QStringList out;
-        QSqlQuery q = Db().Prepare(u"SELECT [BudgetYear], [StartDate], [EndDate], [Periods] FROM [ValidBudgetYear] ORDER BY [StartDate]"_s);
+        QSqlQuery q =
+            Db().Prepare(u"SELECT [BudgetYear], [StartDate], [EndDate], [Periods] FROM [ValidBudgetYear] ORDER BY [StartDate]"_s);
         Db().Exec(q);
         while (q.next())
-            out << u"%1 %2-%3 %4"_s.arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString());
+            out << u"%1 %2-%3 %4"_s.arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                        q.value(3).toString());
         return out;
     }
     QStringList PeriodsOf(const QString& name)
     {
         QStringList out;
-        QSqlQuery q = Db().Prepare(u"SELECT [Period], [EndDate] FROM [ValidBudgetYearPeriod] WHERE [BudgetYear] = ? ORDER BY [Period]"_s);
+        QSqlQuery q =
+            Db().Prepare(u"SELECT [Period], [EndDate] FROM [ValidBudgetYearPeriod] WHERE [BudgetYear] = ? ORDER BY [Period]"_s);
         Db().Exec(q, {name});
         while (q.next())
             out << q.value(0).toString() + u':' + q.value(1).toString();
@@ -86,8 +90,9 @@ TEST_P(BudgetYearTest, DeletingAYearTakesItsPeriodsAndNothingElse)
     CListCtrlEX* list = view.GetList();
     EXPECT_EQ(view.windowTitle(), u"Budget Year Maintenance"_s);
     EXPECT_EQ(list->GetColumnWidth(0), 99);
-    EXPECT_EQ(ListRows(list), (QStringList{u"FY23|01/04/2023|31/03/2024|2"_s, injection + u"|01/04/2024|31/03/2025|1"_s,
-                                           u"FY25|01/04/2025|31/03/2026|1"_s}));
+    EXPECT_EQ(ListRows(list),
+              (QStringList{u"FY23|01/04/2023|31/03/2024|2"_s, injection + u"|01/04/2024|31/03/2025|1"_s,
+                           u"FY25|01/04/2025|31/03/2026|1"_s}));
 
     list->SelectItem(1);
     messages.Answer(IDNO);
@@ -158,9 +163,10 @@ TEST_P(BudgetYearTest, ATrainingBudgetSavedWhileTheQuestionShowsKeepsTheYear)
     if (GetParam() != TestBackend::Postgres)
         return; // SQLite's one writer: a save in progress holds the whole file
     Exec(u"DELETE FROM [TrainingBudget]"_s);
-    HeldWrite held(Db().GetDataSourceName(),
-                   {{u"INSERT INTO [TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear]) VALUES ('H', 'T', 'FY24')"_s, {}},
-                    {u"SELECT [BudgetYear] FROM [ValidBudgetYear] WHERE [BudgetYear] = 'FY24' FOR KEY SHARE"_s, {}}});
+    HeldWrite held(
+        Db().GetDataSourceName(),
+        {{u"INSERT INTO [TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear]) VALUES ('H', 'T', 'FY24')"_s, {}},
+         {u"SELECT [BudgetYear] FROM [ValidBudgetYear] WHERE [BudgetYear] = 'FY24' FOR KEY SHARE"_s, {}}});
     messages.Answer(IDYES);
     EXPECT_TRUE(held.While([&view] { view.Click(IDC_DELETE); })) << "the delete waits for the save";
     EXPECT_EQ(held.failure, QString());
@@ -204,15 +210,18 @@ TEST_P(BudgetYearTest, ANewYearNeedsAsManyPeriodsAsItSays)
         // Period 2 deleted: the last one is renumbered and starts where it started.
         sheet.m_PeriodsPage.GetList()->SelectItem(1);
         periods->Click(Periods::IDC_DELETE_PERIOD);
-        EXPECT_EQ(ListRows(sheet.m_PeriodsPage.GetList()), (QStringList{u"1|01/04/2024|30/09/2024"_s, u"2|01/10/2024|30/04/2025"_s}));
+        EXPECT_EQ(ListRows(sheet.m_PeriodsPage.GetList()),
+                  (QStringList{u"1|01/04/2024|30/09/2024"_s, u"2|01/10/2024|30/04/2025"_s}));
         EXPECT_EQ(sheet.m_PeriodsPage.GetList()->GetSelectedItem(), 0);
         d.Click(IDOK);
         EXPECT_TRUE(d.HasEnded());
     });
     view.Click(IDC_ADD);
-    EXPECT_EQ(messages.Texts(), (QStringList{u"A budget year period must have a length of at least one day."_s,
-                                             u"This date range conflicts with an existing budget year."_s,
-                                             u"The number of periods set on the Main tab does not match the number entered on the Periods tab."_s}));
+    EXPECT_EQ(
+        messages.Texts(),
+        (QStringList{u"A budget year period must have a length of at least one day."_s,
+                     u"This date range conflicts with an existing budget year."_s,
+                     u"The number of periods set on the Main tab does not match the number entered on the Periods tab."_s}));
     EXPECT_EQ(Years(), (QStringList{u"FY24 2024-04-01-2025-04-30 2"_s, u"FY25 2025-06-01-2026-05-31 1"_s}));
     EXPECT_EQ(PeriodsOf(u"FY24"_s), (QStringList{u"1:2024-09-30"_s, u"2:2025-04-30"_s}));
     EXPECT_EQ(ListRows(view.GetList()).last(), u"FY24|01/04/2024|30/04/2025|2"_s);
@@ -238,9 +247,10 @@ TEST_P(BudgetYearTest, StartDatesAreCheckedAgainstOtherYearsAndTheFirstPeriod)
         }
     });
     view.Click(IDC_UPDATE);
-    EXPECT_EQ(messages.Texts(), (QStringList{u"This start date conflicts with an existing budget year."_s,
-                                             u"The start date must be less than the end date of the first period, which is 30/09/2024."_s,
-                                             u"Invalid date."_s, u"This start date conflicts with an existing budget year."_s}));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{u"This start date conflicts with an existing budget year."_s,
+                           u"The start date must be less than the end date of the first period, which is 30/09/2024."_s,
+                           u"Invalid date."_s, u"This start date conflicts with an existing budget year."_s}));
     EXPECT_EQ(Years().last(), u"FY24 2024-04-01-2025-03-31 2"_s) << "cancelled: nothing changed";
 }
 

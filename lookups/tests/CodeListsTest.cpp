@@ -90,8 +90,9 @@ TEST_P(CodeListsTest, AnAnalysisCodeIsAddedUpdatedAndDeletedOnlyWhenFree)
         TypeAndSave(d, u"ZETA"_s);
     });
     view.Click(IDC_ADD);
-    EXPECT_EQ(messages.Texts(),
-              (QStringList{u"Invalid character entered."_s, u"Invalid character entered."_s, u"Analysis Code must be entered."_s}));
+    EXPECT_EQ(
+        messages.Texts(),
+        (QStringList{u"Invalid character entered."_s, u"Invalid character entered."_s, u"Analysis Code must be entered."_s}));
     EXPECT_EQ(Rows(u"ValidAnalysisCode1"_s, u"AnalysisCode1"_s), QStringList{u"ZETA:Y"_s});
     EXPECT_EQ(ListRows(list), QStringList{u"ZETA:Yes"_s});
     EXPECT_EQ(list->GetSelectedItem(), 0);

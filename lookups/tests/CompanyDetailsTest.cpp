@@ -1,8 +1,8 @@
 #include "lookups/CompanyDetails.h"
 #include "lookups/CompanyDetailsSheet.h"
 
-#include "testsupport/TestPrinting.h"
 #include "testsupport/TestDatabase.h"
+#include "testsupport/TestPrinting.h"
 
 #include <QLineEdit>
 #include <QTest>

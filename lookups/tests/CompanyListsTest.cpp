@@ -67,7 +67,8 @@ TEST_P(CompanyListsTest, DepartmentsAreAddedAndDeletedOnlyWhenFree)
     view.OnInitialUpdate();
     CListCtrlEX* list = view.GetList();
     EXPECT_EQ(view.windowTitle(), u"Department Maintenance"_s);
-    EXPECT_EQ(ListRows(list), (QStringList{u"HR|Personnel|Yes"_s, u"IT|Systems|No"_s, u"OPS|Operations|Yes"_s, u"SALES|Sales|Yes"_s}));
+    EXPECT_EQ(ListRows(list),
+              (QStringList{u"HR|Personnel|Yes"_s, u"IT|Systems|No"_s, u"OPS|Operations|Yes"_s, u"SALES|Sales|Yes"_s}));
 
     CModalDriver::Push([](CDialog& d) {
         EXPECT_EQ(d.windowTitle(), u"Department Maintenance"_s);
@@ -83,9 +84,10 @@ TEST_P(CompanyListsTest, DepartmentsAreAddedAndDeletedOnlyWhenFree)
         }
     });
     view.Click(IDC_ADD);
-    EXPECT_EQ(messages.Texts(), (QStringList{u"Department code must be entered."_s, u"Invalid character entered."_s,
-                                             u"Invalid character entered."_s, u"Department description must be entered."_s,
-                                             u"Invalid value, you cannot enter <<ALL>> or <<BLANK>>."_s, u"Record already exists"_s}));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{u"Department code must be entered."_s, u"Invalid character entered."_s,
+                           u"Invalid character entered."_s, u"Department description must be entered."_s,
+                           u"Invalid value, you cannot enter <<ALL>> or <<BLANK>>."_s, u"Record already exists"_s}));
     EXPECT_EQ(ListRows(list).last(), u"RD|Research|Yes"_s);
     EXPECT_EQ(list->GetSelectedItem(), 4);
 
@@ -310,8 +312,9 @@ TEST_P(CompanyListsTest, PostsAreKeptWhileAnyJobHoldsThem)
         d.Click(IDOK);
     });
     view.Click(IDC_ADD);
-    EXPECT_EQ(messages.Texts(), (QStringList{u"Invalid character entered."_s, u"Number of posts must be equal to or greater than zero."_s,
-                                             u"Number of shares must be greater than zero."_s}));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{u"Invalid character entered."_s, u"Number of posts must be equal to or greater than zero."_s,
+                           u"Number of shares must be greater than zero."_s}));
     EXPECT_EQ(Stored(u"SELECT [keyfield], [reportsto], [number], [shares] FROM [v-position] WHERE [keyfield] = 'Team Lead'"_s),
               QStringList{u"Team Lead|Manager|0|2"_s});
 
@@ -425,7 +428,8 @@ TEST_P(CompanyListsTest, LocationLookups)
 
     Exec(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc]) VALUES ('LON', 'London'), ('', 'none'), ('O''B', 'Quote')"));
     EXPECT_EQ(CLocSet::GetDescription(QStringLiteral("lon")), QStringLiteral("London"));
-    EXPECT_EQ(CLocSet::GetDescription(QStringLiteral("O'B")), QStringLiteral("Quote")) << "a code with a quote is a value, not SQL";
+    EXPECT_EQ(CLocSet::GetDescription(QStringLiteral("O'B")), QStringLiteral("Quote"))
+        << "a code with a quote is a value, not SQL";
     QListWidget list;
     CLocSet::FillListBox(&list);
     ASSERT_EQ(list.count(), 3);

@@ -17,8 +17,8 @@ TEST(LookupRules, TypedValuesAreRefusedWithTheirMessages)
 {
     const struct {
         const char* value;
-        const char* tabValue;     // the value dialog's refusal
-        const char* description;  // the holiday-year description's refusal
+        const char* tabValue;    // the value dialog's refusal
+        const char* description; // the holiday-year description's refusal
     } cases[] = {
         {"Mr", "", ""},
         {"", "Value must be entered.", "Description must be entered."},
@@ -109,7 +109,9 @@ TEST(LookupRules, PeriodsFollowEachOtherFromTheYearsStart)
     const struct {
         const char* start;
         bool before;
-    } starts[] = {{"2024-03-01 00:00:00", true}, {"2024-04-29 00:00:00", true}, {"2024-04-30 00:00:00", false},
+    } starts[] = {{"2024-03-01 00:00:00", true},
+                  {"2024-04-29 00:00:00", true},
+                  {"2024-04-30 00:00:00", false},
                   {"2024-05-01 00:00:00", false}};
     for (const auto& s : starts)
         EXPECT_EQ(StartsBeforeFirstPeriodEnds(QString::fromLatin1(s.start), ends), s.before) << s.start;

@@ -11,7 +11,8 @@ protected:
     void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }
     void AddEmployee(long id, bool left)
     {
-        Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Left]) VALUES (?, 'Smith', ?)"), {static_cast<qlonglong>(id), left});
+        Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Left]) VALUES (?, 'Smith', ?)"),
+             {static_cast<qlonglong>(id), left});
     }
     void AddJob(long id, const QString& post, const QVariant& from, const QVariant& to)
     {

@@ -3,8 +3,8 @@
 #include "lookups/SystemParametersSheet.h"
 
 #include "framework/AppDatabase.h"
-#include "testsupport/TestPrinting.h"
 #include "testsupport/TestDatabase.h"
+#include "testsupport/TestPrinting.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -213,8 +213,8 @@ TEST_P(SystemParametersTest, TheAbsenceUpdateDateIsCheckedAndNeedsTheRow)
     const struct {
         const char* date;
         bool accepted;
-    } cases[] = {{"2024-02-29", true}, {"", true}, {"2023-02-29", false}, {"05/03/2024", false}, {"2024-3-5", false},
-                 {"2024-03-05'; DROP TABLE x; --", false}};
+    } cases[] = {{"2024-02-29", true},  {"", true},          {"2023-02-29", false},
+                 {"05/03/2024", false}, {"2024-3-5", false}, {"2024-03-05'; DROP TABLE x; --", false}};
     for (const auto& c : cases) {
         error.clear();
         EXPECT_EQ(CSystemParameters::WriteAbsencesUpdated(Db(), QString::fromLatin1(c.date), &error), c.accepted) << c.date;

@@ -2,8 +2,8 @@
 
 #include "framework/TotalSets.h"
 #include "platform/db/SchemaRunner.h"
-#include "testsupport/TestPrinting.h"
 #include "testsupport/TestDatabase.h"
+#include "testsupport/TestPrinting.h"
 
 #include <QListWidget>
 
@@ -22,7 +22,8 @@ protected:
         // two columns are the code and its flag.
         CreateTable(u"CREATE TABLE [zz-codes] ([keyfield] TEXT(255) NOT NULL, [description] TEXT(255), [InUse] BOOL, "
                     "PRIMARY KEY ([keyfield]))"_s);
-        CreateTable(u"CREATE TABLE [zzValidCode] ([Code] TEXT(50) NOT NULL, [InUse] BOOL, [Note] TEXT(50), PRIMARY KEY ([Code]))"_s);
+        CreateTable(
+            u"CREATE TABLE [zzValidCode] ([Code] TEXT(50) NOT NULL, [InUse] BOOL, [Note] TEXT(50), PRIMARY KEY ([Code]))"_s);
         CreateTable(u"CREATE TABLE [zz-costs] ([ID] LONG, [Cost] DOUBLE, [Expenses] DOUBLE)"_s);
     }
     void CreateTable(const QString& ddl)
@@ -34,10 +35,12 @@ protected:
     void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }
     void AddCodes()
     {
-        Exec(u"INSERT INTO [zz-codes] ([keyfield], [description], [InUse]) VALUES ('MR', 'Mister', TRUE), ('DR', 'Doctor', FALSE), "
+        Exec(u"INSERT INTO [zz-codes] ([keyfield], [description], [InUse]) VALUES ('MR', 'Mister', TRUE), ('DR', 'Doctor', "
+             u"FALSE), "
              "('MS', 'Ms', TRUE)"_s);
     }
-    template <typename Set> QStringList Codes(Set& set)
+    template <typename Set>
+    QStringList Codes(Set& set)
     {
         QStringList out;
         for (; !set.IsEOF(); set.MoveNext())
@@ -84,7 +87,8 @@ TEST_P(TabSetsTest, ATabSetReadsItsTableOrAStatementByPosition)
 
     CTabSet condition;
     condition.m_strSort = u"[keyfield]"_s;
-    ASSERT_TRUE(CBaseSet::OpenSet(u"[zz-codes] WHERE [zz-codes].InUse = TRUE"_s, &condition, CRecordset::dynaset, CRecordset::readOnly));
+    ASSERT_TRUE(
+        CBaseSet::OpenSet(u"[zz-codes] WHERE [zz-codes].InUse = TRUE"_s, &condition, CRecordset::dynaset, CRecordset::readOnly));
     EXPECT_EQ(Codes(condition), (QStringList{u"MR"_s, u"MS"_s}));
 
     // A whole statement binds its first column, whatever its name; the second is not bound.
@@ -130,20 +134,22 @@ TEST_P(TabSetsTest, TheTwoColumnSetPairsACodeWithItsDescription)
 {
     AddCodes();
     CTabSet2 one;
-    ASSERT_TRUE(CBaseSet::OpenSet(u"[zz-codes] WHERE [zz-codes].keyfield = 'MR'"_s, &one, CRecordset::dynaset, CRecordset::readOnly));
+    ASSERT_TRUE(
+        CBaseSet::OpenSet(u"[zz-codes] WHERE [zz-codes].keyfield = 'MR'"_s, &one, CRecordset::dynaset, CRecordset::readOnly));
     ASSERT_FALSE(one.IsEOF());
     EXPECT_EQ(one.m_keyfield, u"MR"_s);
     EXPECT_EQ(one.m_description, u"Mister"_s);
 
     CTabSet2 statement;
-    ASSERT_TRUE(CBaseSet::OpenSet(u"SELECT DISTINCT [description], [keyfield] FROM [zz-codes] ORDER BY [description]"_s, &statement,
-                                  CRecordset::dynaset, CRecordset::readOnly));
+    ASSERT_TRUE(CBaseSet::OpenSet(u"SELECT DISTINCT [description], [keyfield] FROM [zz-codes] ORDER BY [description]"_s,
+                                  &statement, CRecordset::dynaset, CRecordset::readOnly));
     ASSERT_FALSE(statement.IsEOF());
     EXPECT_EQ(statement.m_keyfield, u"Doctor"_s) << "bound by position, not by name";
     EXPECT_EQ(statement.m_description, u"DR"_s);
 
     CTabSet2 none;
-    ASSERT_TRUE(CBaseSet::OpenSet(u"[zz-codes] WHERE [zz-codes].keyfield = 'XX'"_s, &none, CRecordset::dynaset, CRecordset::readOnly));
+    ASSERT_TRUE(
+        CBaseSet::OpenSet(u"[zz-codes] WHERE [zz-codes].keyfield = 'XX'"_s, &none, CRecordset::dynaset, CRecordset::readOnly));
     EXPECT_TRUE(none.IsEOF());
 }
 
@@ -165,7 +171,10 @@ TEST_P(TabSetsTest, TheCodeListSetReadsAndWritesTheFirstTwoColumns)
     set.m_InUse = true;
     ASSERT_TRUE(set.Update());
 
-    EXPECT_EQ(Db().ScalarQuery(u"SELECT COUNT(*) FROM [zzValidCode] WHERE [Code] = 'A1' AND [InUse] = FALSE AND [Note] = 'kept'"_s).toInt(), 1);
+    EXPECT_EQ(
+        Db().ScalarQuery(u"SELECT COUNT(*) FROM [zzValidCode] WHERE [Code] = 'A1' AND [InUse] = FALSE AND [Note] = 'kept'"_s)
+            .toInt(),
+        1);
     EXPECT_EQ(Db().ScalarQuery(u"SELECT COUNT(*) FROM [zzValidCode] WHERE [Code] = 'B2' AND [InUse] = TRUE"_s).toInt(), 1);
 
     // Opened on a table name the set names its own two columns.

@@ -62,11 +62,14 @@ TEST_P(TabViewTest, AnAddRefusedForAnotherReasonShowsTheDatabasesOwnText)
     // The database refuses every new status, for a reason that is no duplicate key.
     QSqlQuery q(Db().Handle());
     if (GetParam() == TestBackend::Postgres) {
-        ASSERT_TRUE(q.exec(u"CREATE FUNCTION refuse_codes() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'codes are frozen'; END $$ "
-                           "LANGUAGE plpgsql"_s));
-        ASSERT_TRUE(q.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON \"v-status\" FOR EACH ROW EXECUTE FUNCTION refuse_codes()"_s));
+        ASSERT_TRUE(
+            q.exec(u"CREATE FUNCTION refuse_codes() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'codes are frozen'; END $$ "
+                   "LANGUAGE plpgsql"_s));
+        ASSERT_TRUE(
+            q.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON \"v-status\" FOR EACH ROW EXECUTE FUNCTION refuse_codes()"_s));
     } else {
-        ASSERT_TRUE(q.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON [v-status] BEGIN SELECT RAISE(ABORT, 'codes are frozen'); END"_s));
+        ASSERT_TRUE(
+            q.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON [v-status] BEGIN SELECT RAISE(ABORT, 'codes are frozen'); END"_s));
     }
     ScriptedMessages messages;
     CTabView view(u"[v-status]"_s);
@@ -120,9 +123,9 @@ TEST_P(TabViewTest, APlainCodeTableIsMaintainedAsAUserWould)
     // Add: each refusal keeps the dialog open; then a value is stored and selected.
     PushValues({u"   "_s, u"Sep'd"_s, u"a|b"_s, u"<<all>>"_s, u"<<Restricted>>"_s, u"Single"_s}, u"Status Maintenance"_s);
     view.Click(CTabView::IDC_TAB_ADD);
-    EXPECT_EQ(messages.Texts(), (QStringList{u"Value must be entered."_s, u"Invalid character entered."_s, u"Invalid character entered."_s,
-                                             u"Invalid value, you cannot enter <<ALL>>."_s,
-                                             u"Invalid value, you cannot enter <<RESTRICTED>>."_s}));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{u"Value must be entered."_s, u"Invalid character entered."_s, u"Invalid character entered."_s,
+                           u"Invalid value, you cannot enter <<ALL>>."_s, u"Invalid value, you cannot enter <<RESTRICTED>>."_s}));
     EXPECT_EQ(Stored(u"[v-status]"_s), (QStringList{u"Divorced"_s, u"Married"_s, u"Single"_s}));
     EXPECT_EQ(Selected(view), u"Single"_s);
 
@@ -144,7 +147,8 @@ TEST_P(TabViewTest, APlainCodeTableIsMaintainedAsAUserWould)
     messages.Answer(IDYES);
     view.Click(CTabView::IDC_TAB_DELETE);
     EXPECT_EQ(messages.Texts().mid(messages.Texts().size() - 2),
-              (QStringList{u"Are you sure you wish to delete this record ?"_s, u"This record is in use by an employee, cannot delete."_s}));
+              (QStringList{u"Are you sure you wish to delete this record ?"_s,
+                           u"This record is in use by an employee, cannot delete."_s}));
     EXPECT_EQ(Stored(u"[v-status]"_s).size(), 3);
 
     // No keeps a free one; Yes deletes it, and the entry before the last takes the selection.

@@ -2,13 +2,13 @@
 #include "pay/PayChangeViews.h"
 #include "pay/SalarySet.h"
 
-#include "session/ProfileSet.h"
 #include "framework/AppDatabase.h"
 #include "framework/CurrencyEdit.h"
 #include "pay/tests/PayTestFixture.h"
 #include "platform/db/DbException.h"
 #include "reportengine/ReportHost.h"
 #include "session/HiddenColumnRule.h"
+#include "session/ProfileSet.h"
 #include "session/Session.h"
 
 #include <QComboBox>
@@ -54,9 +54,10 @@ protected:
 
     QStringList PayRows(long id)
     {
-        return Stored(u"SELECT [datefrom], [dateto], [pay], [GradeCode], [period], [changereason] FROM [e-payhist] WHERE [empid] = ? "
-                      "ORDER BY [datefrom]"_s,
-                      {qlonglong(id)});
+        return Stored(
+            u"SELECT [datefrom], [dateto], [pay], [GradeCode], [period], [changereason] FROM [e-payhist] WHERE [empid] = ? "
+            "ORDER BY [datefrom]"_s,
+            {qlonglong(id)});
     }
 
     // The lines of a plan: "id:post:refusal" or "id:post:old>new".
@@ -65,7 +66,8 @@ protected:
         QStringList out;
         for (const CPayChangeLine& l : plan.lines)
             out << QString::number(l.empId) + u':' + l.post + u':'
-                    + (l.IsValid() ? QString::number(l.oldPay, 'f', 2) + u'>' + QString::number(l.newPay, 'f', 2) + (l.nowZero ? u"!"_s : QString())
+                    + (l.IsValid() ? QString::number(l.oldPay, 'f', 2) + u'>' + QString::number(l.newPay, 'f', 2)
+                               + (l.nowZero ? u"!"_s : QString())
                                    : l.invalid);
         return out;
     }
@@ -93,7 +95,9 @@ TEST_P(PayChangeTest, APercentageRiseClosesTheOldRowAndAudits)
     view.Click(CPayChange::IDC_REPORT_ONLY);
     ASSERT_TRUE(view.HasReport());
     const QString trial = view.GetReportText();
-    EXPECT_TRUE(trial.startsWith(u"#T#Kestro Test Ltd\n#T#Global Pay Change Report (No Changes Made)\n\n#E#Department: <<ALL>>\n"_s)) << trial.toStdString();
+    EXPECT_TRUE(
+        trial.startsWith(u"#T#Kestro Test Ltd\n#T#Global Pay Change Report (No Changes Made)\n\n#E#Department: <<ALL>>\n"_s))
+        << trial.toStdString();
     EXPECT_TRUE(trial.contains(u"#E#Percentage Change of: 2.50%\n#E#Effective Date: 01/03/2008\n"_s)) << trial.toStdString();
     EXPECT_TRUE(trial.contains(u"#L#1|Ash, Ann|Clerk|~20,000.00|~20,500.00|~500.00|\n"_s)) << trial.toStdString();
     EXPECT_EQ(PayRows(1), QStringList{u"2001-01-01||20000||Yearly|"_s});
@@ -109,7 +113,8 @@ TEST_P(PayChangeTest, APercentageRiseClosesTheOldRowAndAudits)
     EXPECT_TRUE(audit.contains(u"\n#T#Global Pay Change Audit\n\n"_s)) << audit.toStdString();
     EXPECT_TRUE(audit.contains(u"#L#1|Ash, Ann|Clerk|~20,000.00|~20,500.00|~500.00|\n"_s)) << audit.toStdString();
     EXPECT_TRUE(audit.contains(u"\n#O#|Totals||<"_s)) << audit.toStdString();
-    EXPECT_EQ(PayRows(1), (QStringList{u"2001-01-01|2008-02-29|20000||Yearly|"_s, u"2008-03-01||20500||Yearly|Global Pay Change"_s}));
+    EXPECT_EQ(PayRows(1),
+              (QStringList{u"2001-01-01|2008-02-29|20000||Yearly|"_s, u"2008-03-01||20500||Yearly|Global Pay Change"_s}));
 
     // A second trial run sees the changed data: the new row starts on the effective date.
     view.Click(CPayChange::IDC_REPORT_ONLY);
@@ -144,8 +149,8 @@ TEST_P(PayChangeTest, ANewPayAboveTheLargestIsRefusedForThatEmployee)
     EXPECT_TRUE(audit.contains(
         u"#L#2|E2, Ann|Clerk|^Invalid - New pay is larger than 9,999,999.00, the largest a salary record holds|\n"_s))
         << audit.toStdString();
-    EXPECT_EQ(PayRows(1), (QStringList{u"2001-01-01|2008-02-29|9998999||Yearly|"_s,
-                                       u"2008-03-01||9999999||Yearly|Global Pay Change"_s}));
+    EXPECT_EQ(PayRows(1),
+              (QStringList{u"2001-01-01|2008-02-29|9998999||Yearly|"_s, u"2008-03-01||9999999||Yearly|Global Pay Change"_s}));
     EXPECT_EQ(PayRows(2), QStringList{u"2001-01-01||9999000||Yearly|"_s});
 
     // By grade: the grade's new pay past the largest refuses every line and the grade's amount.
@@ -165,10 +170,12 @@ TEST_P(PayChangeTest, ANewPayAboveTheLargestIsRefusedForThatEmployee)
     const CPayChangePlan plan = PlanGradeChange(Db(), grade, All());
     EXPECT_EQ(Lines(plan),
               QStringList{u"3:Clerk:Invalid - New pay is larger than 9,999,999.00, the largest a salary record holds"_s});
-    const CResult refused = ApplyPayChange(
-        Db(), plan,
-        CPayChangeWrite{.effectiveDate = u"2009-03-01"_s, .gradeCode = u"G1"_s, .updateGradeAmount = true,
-                        .newGradePay = plan.newGradePay, .oldGradePay = largest});
+    const CResult refused = ApplyPayChange(Db(), plan,
+                                           CPayChangeWrite{.effectiveDate = u"2009-03-01"_s,
+                                                           .gradeCode = u"G1"_s,
+                                                           .updateGradeAmount = true,
+                                                           .newGradePay = plan.newGradePay,
+                                                           .oldGradePay = largest});
     EXPECT_EQ(refused.Text(), kGradePayTooLarge.arg(u"G1"_s, u"9,999,999.00"_s));
     EXPECT_EQ(PayRows(3), QStringList{u"2001-01-01||9999999|G1|Yearly|"_s});
 }
@@ -187,8 +194,9 @@ TEST_P(PayChangeTest, TheFormRefusesWhatCannotRun)
     view.Click(CPayChange::IDC_REPORT_ONLY);
     view.SetDlgItemText(CPayChange::IDC_EFFECTIVE_DATE, u"31/02/2008"_s);
     view.Click(CPayChange::IDC_REPORT_ONLY);
-    EXPECT_EQ(messages.Texts(), (QStringList{u"Absolute change can only be applied to specific pay level."_s, u"No change from old pay."_s,
-                                             u"Invalid percentage change."_s, u"Invalid date."_s}));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{u"Absolute change can only be applied to specific pay level."_s, u"No change from old pay."_s,
+                           u"Invalid percentage change."_s, u"Invalid date."_s}));
     EXPECT_EQ(m_host.previews, 0);
 }
 
@@ -203,7 +211,8 @@ TEST_P(PayChangeTest, ARangeMessageWritesItsLimitsInFull)
     } cases[] = {
         {CPayChange::IDC_ABSOLUTE_RADIO, [](CPayChange& v) { v.Item<CCurrencyEdit>(CPayChange::IDC_ABSOLUTE)->SetValue(0); },
          "Please enter a number between 1 and 9999999."},
-        {CPayChange::IDC_ABSOLUTE_RADIO, [](CPayChange& v) { v.Item<CCurrencyEdit>(CPayChange::IDC_ABSOLUTE)->SetValue(12345678); },
+        {CPayChange::IDC_ABSOLUTE_RADIO,
+         [](CPayChange& v) { v.Item<CCurrencyEdit>(CPayChange::IDC_ABSOLUTE)->SetValue(12345678); },
          "Please enter a number between 1 and 9999999."},
         {CPayChange::IDC_AMOUNT_RADIO, [](CPayChange& v) { v.Item<CCurrencyEdit>(CPayChange::IDC_AMOUNT)->SetValue(-10000000); },
          "Please enter a number between -9999999 and 9999999."},
@@ -230,22 +239,22 @@ TEST_P(PayChangeTest, EachEmployeeIsTakenOrRefusedForItsOwnReason)
         long id;
         const char* post;
         const char* band;
-        double pay;      // <0: no pay row
+        double pay; // <0: no pay row
         const char* grade;
-        const char* to;  // the latest row's end
+        const char* to; // the latest row's end
         const char* from;
         bool left;
     } employees[] = {
         {1, "Clerk", "", 20000, "", "", "2001-01-01", false},
         {2, "Clerk", "", -1, "", "", "", false},
         {3, "Clerk", "", 20000, "G1", "", "2001-01-01", false},
-        {4, "Clerk", "B1", 20000, "", "", "2001-01-01", false},           // 20500 is above the band
-        {5, "Clerk", "", 20000, "", "", "2008-03-01", false},            // starts on the effective date
-        {6, "Clerk", "", 20000, "", "2008-02-29", "2001-01-01", false},  // ended the day before
-        {7, "Clerk", "", 20000, "", "2009-12-31", "2001-01-01", false},  // ends later: valid
-        {8, "Clerk", "", 20000, "", "", "2001-01-01", true},             // a leaver: no line
-        {9, "Clerk", "GONE", 20000, "", "", "2001-01-01", false},        // a band without a row: limits 0
-        {10, "Clerk", " ", 20000, " ", "", "2001-01-01", false},         // single blanks name nothing
+        {4, "Clerk", "B1", 20000, "", "", "2001-01-01", false},         // 20500 is above the band
+        {5, "Clerk", "", 20000, "", "", "2008-03-01", false},           // starts on the effective date
+        {6, "Clerk", "", 20000, "", "2008-02-29", "2001-01-01", false}, // ended the day before
+        {7, "Clerk", "", 20000, "", "2009-12-31", "2001-01-01", false}, // ends later: valid
+        {8, "Clerk", "", 20000, "", "", "2001-01-01", true},            // a leaver: no line
+        {9, "Clerk", "GONE", 20000, "", "", "2001-01-01", false},       // a band without a row: limits 0
+        {10, "Clerk", " ", 20000, " ", "", "2001-01-01", false},        // single blanks name nothing
     };
     Exec(u"INSERT INTO [v-salaryband] ([salaryband], [lowersalarylimit], [uppersalarylimit]) VALUES ('B1', 10000, 20000)"_s);
     for (const auto& e : employees) {
@@ -265,19 +274,21 @@ TEST_P(PayChangeTest, EachEmployeeIsTakenOrRefusedForItsOwnReason)
     c.percentage = 2.5;
     c.effectiveDate = u"2008-03-01"_s;
     const CPayChangePlan plan = PlanSalaryChange(Db(), c, All());
-    EXPECT_EQ(Lines(plan), (QStringList{
-                               u"1:Clerk:20000.00>20500.00"_s,
-                               u"2:Clerk:Invalid - There is no salary record for this employee"_s,
-                               u"3:Clerk:Invalid - Employee salary is based on a specific grade"_s,
-                               u"4:Clerk:Invalid - New pay is invalid for the current salary band"_s,
-                               u"5:Clerk:Invalid - Later Salary History Record Already Exists"_s,
-                               u"6:Clerk:Invalid - Last Salary History Record Already Closed"_s,
-                               u"7:Clerk:20000.00>20500.00"_s,
-                               u"9:Clerk:Invalid - New pay is invalid for the current salary band"_s,
-                               u"10:Clerk:20000.00>20500.00"_s,
-                           }));
+    EXPECT_EQ(Lines(plan),
+              (QStringList{
+                  u"1:Clerk:20000.00>20500.00"_s,
+                  u"2:Clerk:Invalid - There is no salary record for this employee"_s,
+                  u"3:Clerk:Invalid - Employee salary is based on a specific grade"_s,
+                  u"4:Clerk:Invalid - New pay is invalid for the current salary band"_s,
+                  u"5:Clerk:Invalid - Later Salary History Record Already Exists"_s,
+                  u"6:Clerk:Invalid - Last Salary History Record Already Closed"_s,
+                  u"7:Clerk:20000.00>20500.00"_s,
+                  u"9:Clerk:Invalid - New pay is invalid for the current salary band"_s,
+                  u"10:Clerk:20000.00>20500.00"_s,
+              }));
     ASSERT_TRUE(ApplyPayChange(Db(), plan, CPayChangeWrite{.effectiveDate = u"2008-03-01"_s}).IsOk());
-    EXPECT_EQ(PayRows(7), (QStringList{u"2001-01-01|2008-02-29|20000||Monthly|"_s, u"2008-03-01||20500||Monthly|Global Pay Change"_s}));
+    EXPECT_EQ(PayRows(7),
+              (QStringList{u"2001-01-01|2008-02-29|20000||Monthly|"_s, u"2008-03-01||20500||Monthly|Global Pay Change"_s}));
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-payhist]"_s), QStringList{u"12"_s});
 }
 
@@ -327,7 +338,8 @@ TEST_P(PayChangeTest, AFailureMidwayLeavesEveryRowAsItWas)
         AddPay(id, u"2001-01-01"_s, {}, 1000.0 * id);
     }
     Exec(u"INSERT INTO [v-salarygrade] ([GradeCode], [SalaryAmount]) VALUES ('G1', 10)"_s);
-    const QStringList before = Stored(u"SELECT [empid], [datefrom], [dateto], [pay] FROM [e-payhist] ORDER BY [empid], [datefrom]"_s);
+    const QStringList before =
+        Stored(u"SELECT [empid], [datefrom], [dateto], [pay] FROM [e-payhist] ORDER BY [empid], [datefrom]"_s);
     CPayChangeCriteria c;
     c.kind = EPayChangeKind::Amount;
     c.amount = 100;
@@ -366,10 +378,10 @@ TEST_P(PayChangeTest, TheGradeChangeTakesTheGradesCurrentRows)
     AddPay(1, u"2001-01-01"_s, {}, 1000.0, u"G1"_s);
     AddPay(2, u"2001-01-01"_s, u"1899-12-30"_s, 1000.0, u"G1"_s); // open, with the empty date
     AddPay(3, u"2001-01-01"_s, {}, 1000.01, u"G1"_s);             // not the grade's pay
-    AddPay(4, u"2001-01-01"_s, yesterday, 1000.0, u"G1"_s);      // ended yesterday
+    AddPay(4, u"2001-01-01"_s, yesterday, 1000.0, u"G1"_s);       // ended yesterday
     AddPay(5, tomorrow, {}, 1000.0, u"G1"_s);                     // starts tomorrow
     AddPay(6, u"2001-01-01"_s, {}, 1000.0, u"G1"_s);
-    AddPay(6, u"2002-01-01"_s, {}, 1000.0, u"G1"_s);              // two current rows: the latest counts
+    AddPay(6, u"2002-01-01"_s, {}, 1000.0, u"G1"_s); // two current rows: the latest counts
     Exec(u"UPDATE [Employee] SET [left] = TRUE WHERE [empid] = 6"_s);
     AddEmployee(7, u"E7"_s);
     AddPay(7, u"2002-01-01"_s, {}, 1000.0, u"G1"_s);
@@ -384,17 +396,18 @@ TEST_P(PayChangeTest, TheGradeChangeTakesTheGradesCurrentRows)
     view.SetDlgItemText(CPayChangeGrade::IDC_EFFECTIVE_DATE, QDate::currentDate().addDays(1).toString(u"dd/MM/yyyy"_s));
     messages.Answer(IDYES);
     view.Click(CPayChangeGrade::IDC_UPDATE_PAY);
-    EXPECT_EQ(Lines(view.LastPlan()), (QStringList{u"1:Clerk:1000.00>0.00!"_s, u"2:No Job Record:1000.00>0.00!"_s,
-                                                   u"3:No Job Record:Invalid - Pay is not as specified by the grade"_s,
-                                                   u"7:No Job Record:1000.00>0.00!"_s}));
+    EXPECT_EQ(
+        Lines(view.LastPlan()),
+        (QStringList{u"1:Clerk:1000.00>0.00!"_s, u"2:No Job Record:1000.00>0.00!"_s,
+                     u"3:No Job Record:Invalid - Pay is not as specified by the grade"_s, u"7:No Job Record:1000.00>0.00!"_s}));
     const QString report = view.GetReportText();
     EXPECT_TRUE(report.contains(u"#E#Grade: G1\n#E#Amount Change by: "_s)) << report.toStdString();
     EXPECT_TRUE(report.contains(u"Decrease"_s)) << report.toStdString();
     EXPECT_TRUE(report.contains(u"|\n#L#|||^Warning - Pay is now zero|\n#L#~2|"_s)) << report.toStdString();
     EXPECT_TRUE(report.contains(u"#L#~1|E1, Ann|Clerk|~1,000.00|~0.00|~"_s)) << report.toStdString();
     EXPECT_EQ(Stored(u"SELECT [SalaryAmount] FROM [v-salarygrade] WHERE [GradeCode] = 'G1'"_s), QStringList{u"0"_s});
-    EXPECT_EQ(PayRows(2), (QStringList{u"2001-01-01|"_s + today + u"|1000|G1|Monthly|"_s,
-                                       tomorrow + u"||0|G1|Monthly|Global Pay Change"_s}));
+    EXPECT_EQ(PayRows(2),
+              (QStringList{u"2001-01-01|"_s + today + u"|1000|G1|Monthly|"_s, tomorrow + u"||0|G1|Monthly|Global Pay Change"_s}));
     EXPECT_EQ(PayRows(3).size(), 1);
     EXPECT_EQ(PayRows(4).size(), 1);
     // The window shows the grade's new pay, so a second run compares with it.
@@ -414,7 +427,8 @@ TEST_P(PayChangeTest, TheGradeChangeTakesTheGradesCurrentRows)
 TEST_P(PayChangeTest, AGradesUnroundedPayIsTheOneItsEmployeesAreComparedWith)
 {
     ScriptedMessages messages;
-    Exec(u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) VALUES ('G1', TRUE, 1234.56, 'Monthly')"_s);
+    Exec(
+        u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) VALUES ('G1', TRUE, 1234.56, 'Monthly')"_s);
     AddEmployee(1, u"Ash"_s);
     AddEmployee(2, u"Bell"_s);
     AddPay(1, u"2001-01-01"_s, {}, 1234.56, u"G1"_s);
@@ -422,8 +436,9 @@ TEST_P(PayChangeTest, AGradesUnroundedPayIsTheOneItsEmployeesAreComparedWith)
     const auto day = [](int days) { return QDate::currentDate().addDays(days).toString(u"dd/MM/yyyy"_s); };
     // Each employee's new pay is the grade's own amount, to the last digit stored.
     const auto onGradePay = [this] {
-        return Stored(u"SELECT COUNT(*) FROM [e-payhist], [v-salarygrade] WHERE [e-payhist].[GradeCode] = [v-salarygrade].[GradeCode] "
-                      "AND [e-payhist].[dateto] IS NULL AND [e-payhist].[pay] = [v-salarygrade].[SalaryAmount]"_s);
+        return Stored(
+            u"SELECT COUNT(*) FROM [e-payhist], [v-salarygrade] WHERE [e-payhist].[GradeCode] = [v-salarygrade].[GradeCode] "
+            "AND [e-payhist].[dateto] IS NULL AND [e-payhist].[pay] = [v-salarygrade].[SalaryAmount]"_s);
     };
     CPayChangeGrade view;
     view.OnInitialUpdate();
@@ -558,7 +573,8 @@ TEST_P(PayChangeTest, AProfileThatHidesSalariesIsRefusedEveryPayChange)
         for (const auto& [view, button] : presses) {
             const qsizetype shown = messages.Texts().size();
             view->Click(button);
-            EXPECT_EQ(messages.Texts().mid(shown), QStringList{profile.message}) << view->GetDocumentTitle().toStdString() << button;
+            EXPECT_EQ(messages.Texts().mid(shown), QStringList{profile.message})
+                << view->GetDocumentTitle().toStdString() << button;
             EXPECT_FALSE(view->HasReport());
         }
         // The command itself refuses before its window opens.
@@ -603,7 +619,8 @@ TEST_P(PayChangeTest, AProfileThatHidesTheJobHistoryIsShownNoPostNorBand)
         EXPECT_EQ(view.HasReport(), !hidden);
         EXPECT_EQ(messages.Texts().mid(shown), hidden ? QStringList{kPayChangeJobHistoryHidden} : QStringList());
         if (!hidden) {
-            EXPECT_TRUE(view.GetReportText().contains(u"#L#1|Ash, Ann|Clerk|^Invalid - New pay is invalid for the current salary band|\n"_s))
+            EXPECT_TRUE(view.GetReportText().contains(
+                u"#L#1|Ash, Ann|Clerk|^Invalid - New pay is invalid for the current salary band|\n"_s))
                 << view.GetReportText().toStdString();
             EXPECT_TRUE(view.GetReportText().contains(u"Porter"_s));
         }

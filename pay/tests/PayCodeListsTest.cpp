@@ -150,7 +150,9 @@ TEST_P(PayCodeListsTest, AGradesSalaryChangeAsksForTheGlobalPayChange)
         }
     });
     view.Click(IDC_ADD);
-    EXPECT_EQ(messages.Texts(), (QStringList{u"Salary Grade must be entered."_s, u"Invalid character entered."_s, u"Invalid character entered."_s}));
+    EXPECT_EQ(
+        messages.Texts(),
+        (QStringList{u"Salary Grade must be entered."_s, u"Invalid character entered."_s, u"Invalid character entered."_s}));
     EXPECT_EQ(Stored(u"SELECT [GradeCode], [Description], [SalaryAmount], [PayPeriod] FROM [v-salarygrade]"_s),
               QStringList{u"G1|Grade one|1500|Weekly"_s});
     EXPECT_EQ(ListRows(view.GetList()), QStringList{u"G1|Grade one"_s});

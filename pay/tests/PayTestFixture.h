@@ -100,9 +100,10 @@ protected:
 
     void AddEmployee(long id, const QString& surname, const QString& dept = QString(), bool left = false, int secLevel = 0)
     {
-        Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [left], [SecLevel]) VALUES (?, ?, ?, ?, ?, ?)"),
-             {qlonglong(id), surname, QStringLiteral("Ann"), dept.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(dept), left,
-              secLevel});
+        Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [left], [SecLevel]) VALUES (?, "
+                            "?, ?, ?, ?, ?)"),
+             {qlonglong(id), surname, QStringLiteral("Ann"),
+              dept.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(dept), left, secLevel});
     }
     void AddJob(long id, const QString& from, const QString& post, const QString& band = QString())
     {
@@ -114,7 +115,8 @@ protected:
                 const QString& period = QStringLiteral("Monthly"))
     {
         StoreOwnersOf(Db(), QStringLiteral("e-payhist"), {qlonglong(id)});
-        Exec(QStringLiteral("INSERT INTO [e-payhist] ([empid], [datefrom], [dateto], [pay], [GradeCode], [period]) VALUES (?, ?, ?, ?, ?, ?)"),
+        Exec(QStringLiteral("INSERT INTO [e-payhist] ([empid], [datefrom], [dateto], [pay], [GradeCode], [period]) VALUES (?, ?, "
+                            "?, ?, ?, ?)"),
              {qlonglong(id), from, to.isValid() ? to : QVariant(QMetaType(QMetaType::QString)), pay, grade, period});
     }
 

@@ -36,7 +36,8 @@ QStringList UnlabelledFields(QWidget* window)
         return first && qobject_cast<QRadioButton*>(first->widget());
     };
     for (QWidget* field : window->findChildren<QWidget*>()) {
-        const bool input = qobject_cast<QComboBox*>(field) || (qobject_cast<QLineEdit*>(field) && !qobject_cast<QComboBox*>(field->parentWidget()));
+        const bool input = qobject_cast<QComboBox*>(field)
+            || (qobject_cast<QLineEdit*>(field) && !qobject_cast<QComboBox*>(field->parentWidget()));
         if (input && !captioned(field))
             out << field->objectName() + u'@' + QString::fromLatin1(field->metaObject()->className());
     }
@@ -68,7 +69,8 @@ TEST_P(PayWindowsLayoutTest, EveryPayWindowIsLabelledAndWhole)
     EXPECT_EQ(UnlabelledFields(&bare).size(), 1);
 
     Exec(u"INSERT INTO [v-salaryband] ([salaryband], [description], [inuse]) VALUES ('B1', 'Clerks', TRUE)"_s);
-    Exec(u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) VALUES ('G1', TRUE, 1500, 'Monthly')"_s);
+    Exec(
+        u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) VALUES ('G1', TRUE, 1500, 'Monthly')"_s);
     Exec(u"INSERT INTO [v-shift] ([ShiftCode], [InUse]) VALUES ('Days', TRUE)"_s);
     CPayChange pay;
     pay.OnInitialUpdate();
@@ -99,7 +101,8 @@ TEST_P(PayWindowsLayoutTest, EveryPayWindowIsLabelledAndWhole)
 
     Exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('Monthly')"_s);
     Exec(u"INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('Sage', 'Monthly')"_s);
-    Exec(u"INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Sage', 'N', '[Employee].[Surname]', 1)"_s);
+    Exec(
+        u"INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Sage', 'N', '[Employee].[Surname]', 1)"_s);
     CPayrollList profiles;
     profiles.OnInitialUpdate();
     Check(&profiles, u"payroll-profile-list"_s);

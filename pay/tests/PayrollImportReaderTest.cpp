@@ -1,5 +1,5 @@
-#include "pay/PayrollImportReader.h"
 #include "pay/PayrollExportFormat.h"
+#include "pay/PayrollImportReader.h"
 
 #include "pay/tests/PayTestFixture.h"
 #include "platform/ui/FileChooser.h"
@@ -109,7 +109,8 @@ TEST(PayrollImportReaderTest, DatesInDigitsReadAsTheDateParserReadsThem)
             for (int day = 0; day <= 32; ++day)
                 for (const bool zeros : {false, true}) {
                     const QString text =
-                        (zeros ? u"%1/%2/%3"_s.arg(day, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')) : u"%1/%2/%3"_s.arg(day).arg(month))
+                        (zeros ? u"%1/%2/%3"_s.arg(day, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'))
+                               : u"%1/%2/%3"_s.arg(day).arg(month))
                             .arg(QLatin1String(year));
                     EXPECT_EQ(PayrollImportDate(text), parsed(text)) << text.toStdString();
                 }

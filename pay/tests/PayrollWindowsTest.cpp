@@ -446,7 +446,8 @@ TEST_P(PayrollImportWindowTest, ARunThatAppliesNoLineSaysSo)
     EXPECT_EQ(messages.Texts(), QStringList{PayrollImportOutcome(0, 2)});
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Employee] WHERE [PayrollID] IN ('P1', 'P2')"_s), QStringList{u"0"_s});
     const QString report = view.GetReportText();
-    EXPECT_EQ(Failures(report), (QStringList{u"1|Incorrect text qualifier"_s, u"2|Incorrect text qualifier"_s})) << report.toStdString();
+    EXPECT_EQ(Failures(report), (QStringList{u"1|Incorrect text qualifier"_s, u"2|Incorrect text qualifier"_s}))
+        << report.toStdString();
     EXPECT_TRUE(report.contains(u"#Z#Employees Imported:|0|||\n"_s)) << report.toStdString();
 }
 

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SalarySetTest : public PayTest {};
+class SalarySetTest : public PayTest { };
 
 QString Day(int offset)
 {
@@ -66,9 +66,9 @@ TEST_P(SalarySetTest, APeriodGetsThePayThatAppliesToIt)
     } cases[] = {
         {1, "2020-01-01", "2020-03-31", 1000.0}, // a closed job: newest pay begun by its last day
         {1, "2020-03-01", "2020-07-31", 2000.0},
-        {1, "2020-04-01", "", 2000.0},           // open-ended: newest pay still running on or after its start
-        {2, "2020-03-01", "", -1},               // the pay ended the day before the job began
-        {3, "2021-01-01", "", 700.0},            // the empty date counts as open
+        {1, "2020-04-01", "", 2000.0}, // open-ended: newest pay still running on or after its start
+        {2, "2020-03-01", "", -1},     // the pay ended the day before the job began
+        {3, "2021-01-01", "", 700.0},  // the empty date counts as open
         {2, "2019-01-01", "2019-12-31", -1},
     };
     for (const auto& c : cases) {

@@ -75,7 +75,6 @@ private:
     QGraphicsTextItem* m_bottom;
 };
 
-
 // The most bar colours of one set's points: beyond it the points take them in turn.
 constexpr int kMostBarColours = 20;
 
@@ -146,8 +145,8 @@ public:
         const double scale = m_bars.top > 0 ? plot.height() / m_bars.top : 0;
         for (int point = 0; point < n; ++point) {
             const double height = m_bars.values[size_t(point)] * scale;
-            bars[size_t(point % m_brushes.size())] << QRectF(plot.left() + (point + 0.25) * slot, plot.bottom() - height,
-                                                             slot / 2, height).normalized();
+            bars[size_t(point % m_brushes.size())]
+                << QRectF(plot.left() + (point + 0.25) * slot, plot.bottom() - height, slot / 2, height).normalized();
         }
         painter->save();
         painter->setClipRect(plot);

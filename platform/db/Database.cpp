@@ -78,7 +78,8 @@ Credentials CredentialsFor(const QString& dsn, const QString& defaultUser)
         return c;
     const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     if (info.isSymLink() || (info.permissions() & others))
-        throw CDBException(QStringLiteral("The connection settings file %1 must be a plain file readable by its owner only.").arg(path));
+        throw CDBException(
+            QStringLiteral("The connection settings file %1 must be a plain file readable by its owner only.").arg(path));
     QSettings settings(path, QSettings::IniFormat);
     settings.beginGroup(dsn);
     c.user = settings.value(QStringLiteral("user"), defaultUser).toString();
@@ -128,8 +129,9 @@ bool CDatabase::IsOdbcDataSource(const QString& name)
     SQLSMALLINT dsnLength = 0;
     SQLSMALLINT descriptionLength = 0;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
-    while (!found && SQL_SUCCEEDED(Odbc().SQLDataSources(env, direction, dsn, sizeof dsn, &dsnLength, description,
-                                                         sizeof description, &descriptionLength))) {
+    while (!found
+           && SQL_SUCCEEDED(Odbc().SQLDataSources(env, direction, dsn, sizeof dsn, &dsnLength, description, sizeof description,
+                                                  &descriptionLength))) {
         found = QString::fromUtf8(reinterpret_cast<const char*>(dsn)).compare(name, Qt::CaseInsensitive) == 0;
         direction = SQL_FETCH_NEXT;
     }

@@ -12,7 +12,9 @@ public:
     enum class Kind { General, DuplicateKey, RowChanged, NotUpdatable, Locked };
 
     explicit CDBException(QString error, Kind kind = Kind::General)
-        : m_strError(std::move(error)), m_kind(kind), m_utf8(m_strError.toUtf8()) {}
+        : m_strError(std::move(error)), m_kind(kind), m_utf8(m_strError.toUtf8())
+    {
+    }
 
     const char* what() const noexcept override { return m_utf8.constData(); }
     bool IsDuplicateKey() const { return m_kind == Kind::DuplicateKey; }

@@ -46,7 +46,8 @@ QString Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle, QString* firstStat
     SQLCHAR message[1024];
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
-    for (SQLSMALLINT i = 1; SQL_SUCCEEDED(Odbc().SQLGetDiagRec(handleType, handle, i, state, &native, message, sizeof message, &length)); ++i) {
+    for (SQLSMALLINT i = 1;
+         SQL_SUCCEEDED(Odbc().SQLGetDiagRec(handleType, handle, i, state, &native, message, sizeof message, &length)); ++i) {
         if (i == 1 && firstState && firstNative) {
             *firstState = QString::fromLatin1(reinterpret_cast<const char*>(state), 5);
             *firstNative = QString::number(native);
@@ -254,7 +255,8 @@ void COdbcReader::BindResult(SQLHDBC connection, SQLSMALLINT count)
         SQLCHAR name[256];
         SQLSMALLINT nameLength = 0, decimals = 0, nullable = 0;
         SQLULEN size = 0;
-        if (!SQL_SUCCEEDED(Odbc().SQLDescribeCol(m_stmt, static_cast<SQLUSMALLINT>(i + 1), name, sizeof name, &nameLength, &c.sqlType, &size, &decimals, &nullable)))
+        if (!SQL_SUCCEEDED(Odbc().SQLDescribeCol(m_stmt, static_cast<SQLUSMALLINT>(i + 1), name, sizeof name, &nameLength,
+                                                 &c.sqlType, &size, &decimals, &nullable)))
             Fail(SQL_HANDLE_STMT, m_stmt, "describe");
         c.name = QString::fromUtf8(reinterpret_cast<const char*>(name), qMin<SQLSMALLINT>(nameLength, sizeof name - 1));
         if (IsWhole(c.sqlType)) {
@@ -294,7 +296,8 @@ void COdbcReader::BindResult(SQLHDBC connection, SQLSMALLINT count)
             m_varying.push_back(i);
         c.data.resize(static_cast<std::size_t>(c.width) * m_block);
         c.ind.resize(m_block);
-        if (!SQL_SUCCEEDED(Odbc().SQLBindCol(m_stmt, static_cast<SQLUSMALLINT>(i + 1), c.cType, c.data.data(), c.width, c.ind.data())))
+        if (!SQL_SUCCEEDED(
+                Odbc().SQLBindCol(m_stmt, static_cast<SQLUSMALLINT>(i + 1), c.cType, c.data.data(), c.width, c.ind.data())))
             Fail(SQL_HANDLE_STMT, m_stmt, "bind a column");
     }
     // A long value of a driver without bound SQLGetData cannot be read whole: it is refused, not cut.
@@ -382,7 +385,9 @@ void COdbcReader::ReadOverflow()
         if (!c.overflow)
             continue;
         if (!positioned) {
-            if (!m_getDataInBlock || !SQL_SUCCEEDED(Odbc().SQLSetPos(m_stmt, static_cast<SQLSETPOSIROW>(m_row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE)))
+            if (!m_getDataInBlock
+                || !SQL_SUCCEEDED(
+                    Odbc().SQLSetPos(m_stmt, static_cast<SQLSETPOSIROW>(m_row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE)))
                 Fail(SQL_HANDLE_STMT, m_stmt, "read a long value");
             positioned = true;
         }

@@ -46,11 +46,11 @@ private:
     struct Column {
         QString name;
         SQLSMALLINT sqlType = 0;
-        SQLSMALLINT cType = 0;      // SQL_C_SBIGINT, SQL_C_DOUBLE, SQL_C_CHAR or SQL_C_BINARY
-        SQLLEN width = 0;           // bytes per row in the buffer
-        std::vector<char> data;     // width * block bytes
-        std::vector<SQLLEN> ind;    // length or SQL_NULL_DATA, one per row
-        QByteArray whole;           // the current row's value when it did not fit its buffer
+        SQLSMALLINT cType = 0;   // SQL_C_SBIGINT, SQL_C_DOUBLE, SQL_C_CHAR or SQL_C_BINARY
+        SQLLEN width = 0;        // bytes per row in the buffer
+        std::vector<char> data;  // width * block bytes
+        std::vector<SQLLEN> ind; // length or SQL_NULL_DATA, one per row
+        QByteArray whole;        // the current row's value when it did not fit its buffer
         bool overflow = false;
     };
 

@@ -61,7 +61,7 @@ private:
     const PqFunctions& m_pq; // libpq's functions, looked up once
     pg_conn* m_conn;
     pg_result* m_current = nullptr;
-    int m_row = -1;                   // row of m_current that is current
+    int m_row = -1;                    // row of m_current that is current
     std::vector<pg_result*> m_pending; // rows read ahead by Detach
     std::size_t m_nextPending = 0;     // the first of them not yet taken
     pg_result* m_described = nullptr;  // the first result, kept: it describes the columns

@@ -19,7 +19,10 @@
 
 namespace {
 
-bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+bool IsNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
 
 // Skips a quoted literal or bracketed name starting at pos; returns the index after it.
 qsizetype SkipQuoted(const QString& s, qsizetype pos)
@@ -86,7 +89,8 @@ bool Is(const QString& token, const char* word)
 
 bool IsClauseWord(const QString& t)
 {
-    for (const char* w : {"WHERE", "ORDER", "GROUP", "HAVING", "UNION", "INNER", "LEFT", "RIGHT", "JOIN", "FULL", "CROSS", "OUTER", "ON", "LIMIT"})
+    for (const char* w : {"WHERE", "ORDER", "GROUP", "HAVING", "UNION", "INNER", "LEFT", "RIGHT", "JOIN", "FULL", "CROSS",
+                          "OUTER", "ON", "LIMIT"})
         if (Is(t, w))
             return true;
     return false;
@@ -136,7 +140,10 @@ QString BareColumn(const QString& bound)
     return dot < 0 ? bound : bound.mid(dot + 1);
 }
 
-QVariant NullOf(QMetaType::Type type) { return QVariant(QMetaType(type)); }
+QVariant NullOf(QMetaType::Type type)
+{
+    return QVariant(QMetaType(type));
+}
 
 // The cells of a held row, one after another: a tag, then for numbers their 8 bytes and for
 // text and bytes a length (7 bits a byte) and the bytes themselves (text as UTF-8).
@@ -207,7 +214,8 @@ private:
             m_buf.resize(qMax(2 * m_buf.size(), m_used + n));
         return m_buf.data() + m_used;
     }
-    template <class T> void Fixed(CellTag tag, const T* v)
+    template <class T>
+    void Fixed(CellTag tag, const T* v)
     {
         char* at = Room(1 + sizeof(T));
         *at = char(tag);
@@ -237,7 +245,7 @@ private:
 // Reads the cells of a held row in order.
 class CRowCells {
 public:
-    CRowCells(const char* cells, qsizetype size) : m_p(cells), m_end(cells + size) {}
+    CRowCells(const char* cells, qsizetype size) : m_p(cells), m_end(cells + size) { }
 
     // Steps onto the next cell; false past the last.
     bool Next()
@@ -817,7 +825,9 @@ void RFX_LongBinary(CFieldExchange* pFX, QAnyStringView column, QByteArray& valu
     pFX->Bind(column, FieldKind::Binary, &value);
 }
 
-CRecordset::CRecordset(CDatabase* database) : m_pDatabase(database) {}
+CRecordset::CRecordset(CDatabase* database) : m_pDatabase(database)
+{
+}
 
 CRecordset::~CRecordset()
 {
@@ -891,14 +901,18 @@ void CRecordset::BuildStatement(Plan& plan) const
             const QStringList t = Tokens(text);
             const bool plain = t.size() > 1 && !Is(t[1], "DISTINCT") && !t.contains(QStringLiteral("GROUP"), Qt::CaseInsensitive)
                 && !t.contains(QStringLiteral("UNION"), Qt::CaseInsensitive);
-            const qsizetype from = t.indexOf(QRegularExpression(QStringLiteral("^FROM$"), QRegularExpression::CaseInsensitiveOption));
+            const qsizetype from =
+                t.indexOf(QRegularExpression(QStringLiteral("^FROM$"), QRegularExpression::CaseInsensitiveOption));
             bool aggregate = false;
             for (qsizetype i = 1; i < from && i + 1 < t.size(); ++i) {
-                if (t[i + 1] == QLatin1StringView("(") && (Is(t[i], "COUNT") || Is(t[i], "MAX") || Is(t[i], "MIN") || Is(t[i], "SUM") || Is(t[i], "AVG")))
+                if (t[i + 1] == QLatin1StringView("(")
+                    && (Is(t[i], "COUNT") || Is(t[i], "MAX") || Is(t[i], "MIN") || Is(t[i], "SUM") || Is(t[i], "AVG")))
                     aggregate = true;
             }
             if (plain && !aggregate && from > 0 && SingleTable(t, from + 1, plan.table, plan.tableRef)) {
-                const qsizetype afterSelect = text.indexOf(QRegularExpression(QStringLiteral("\\bSELECT\\b"), QRegularExpression::CaseInsensitiveOption)) + 6;
+                const qsizetype afterSelect =
+                    text.indexOf(QRegularExpression(QStringLiteral("\\bSELECT\\b"), QRegularExpression::CaseInsensitiveOption))
+                    + 6;
                 statement = text.left(afterSelect) + u' ' + plan.tableRef + u'.' + m_pDatabase->Dialect().RowIdColumn() + u','
                     + text.mid(afterSelect);
                 plan.offset = 1;

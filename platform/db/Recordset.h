@@ -40,7 +40,7 @@ public:
 
 private:
     friend class CRecordset;
-    explicit CFieldExchange(CRecordset* set) : m_set(set) {}
+    explicit CFieldExchange(CRecordset* set) : m_set(set) { }
     CRecordset* m_set;
 };
 
@@ -294,12 +294,12 @@ private:
     FirstRow m_first;                     // m_rows[0] as read, until it is packed
     bool m_streaming = false;             // forward-only: rows are read as the set moves
     std::optional<QSqlQuery> m_stream;    // ... through the driver
-    std::unique_ptr<CRowReader> m_native;   // ... or through the backend's own client library
+    std::unique_ptr<CRowReader> m_native; // ... or through the backend's own client library
     QString m_baseText;
     QString m_sql;
-    QString m_table;     // the one table of an updatable set
-    QString m_tableRef;  // how the statement names it (alias or table)
-    int m_offset = 0;    // 1 when the row identity leads each row
+    QString m_table;    // the one table of an updatable set
+    QString m_tableRef; // how the statement names it (alias or table)
+    int m_offset = 0;   // 1 when the row identity leads each row
     unsigned m_openType = dynaset;
     unsigned m_options = none;
     bool m_open = false;

@@ -32,7 +32,7 @@ public:
     }
 
 private:
-    CResult(QString text, Kind kind) : m_ok(false), m_text(std::move(text)), m_kind(kind) {}
+    CResult(QString text, Kind kind) : m_ok(false), m_text(std::move(text)), m_kind(kind) { }
 
     bool m_ok = true;
     QString m_text;

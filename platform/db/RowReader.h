@@ -65,7 +65,7 @@ public:
 
     // Frees the connection for other statements while rows are still to be read
     // (a reader whose rows hold the connection reads them ahead).
-    virtual void Detach() {}
+    virtual void Detach() { }
 };
 
 // What the caller knows of a result's size. A small one (a read by a key, or of aggregates)
@@ -87,4 +87,4 @@ void Date(const char* p, qsizetype n, QString& out);
 // "t"/"f" (PostgreSQL's booleans) read as 1 and 0.
 qint64 ToInt64(const char* p, qsizetype n);
 double ToDouble(const char* p, qsizetype n);
-}
+} // namespace RowText

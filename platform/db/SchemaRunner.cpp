@@ -1,7 +1,7 @@
 #include "SchemaRunner.h"
 
-#include "Transaction.h"
 #include "StatementCount.h"
+#include "Transaction.h"
 
 #include <QRegularExpression>
 

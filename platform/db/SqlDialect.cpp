@@ -5,7 +5,10 @@
 
 namespace {
 
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // Reads an unsigned number of 1..maxDigits digits at pos; -1 when there is none.
 int ReadNumber(const QString& s, qsizetype& pos, int maxDigits)
@@ -77,7 +80,10 @@ bool ParseIsoDate(const QString& text, ParsedDate& out)
 
 const QDate kZeroDate(1899, 12, 30);
 
-bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+bool IsWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
 
 bool MatchesWordAt(const QString& sql, qsizetype pos, QLatin1StringView word)
 {
@@ -298,7 +304,8 @@ QString SqlDialect::RowIdCondition() const
 
 QString SqlDialect::RowIdDefinition() const
 {
-    return m_backend == SqlBackend::PostgreSQL ? QStringLiteral("kestro_rowid BIGINT GENERATED ALWAYS AS IDENTITY UNIQUE") : QString();
+    return m_backend == SqlBackend::PostgreSQL ? QStringLiteral("kestro_rowid BIGINT GENERATED ALWAYS AS IDENTITY UNIQUE")
+                                               : QString();
 }
 
 QString SqlDialect::BeginWriteTransaction() const

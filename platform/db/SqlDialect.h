@@ -20,13 +20,13 @@ QDate DayOf(QStringView stored);
 // The form record sets hold: "yyyy-mm-dd hh:mm:ss"; the zero date "1899-12-30" and NULL read as empty.
 QString ToMember(const QString& stored);
 bool IsZeroDate(const QString& text);
-}
+} // namespace DbDate
 
 // Rewrites the program's SQL (bracketed names, #date# literals, TRUE/FALSE) into what
 // the connected backend accepts. Text inside quotes is never touched.
 class SqlDialect {
 public:
-    explicit SqlDialect(SqlBackend backend = SqlBackend::SQLite) : m_backend(backend) {}
+    explicit SqlDialect(SqlBackend backend = SqlBackend::SQLite) : m_backend(backend) { }
 
     SqlBackend Backend() const { return m_backend; }
     QString Translate(const QString& sql) const;

@@ -16,7 +16,10 @@ namespace {
 // A reader of the generic driver, for a connection without a client library of its own.
 class CQueryReader final : public CRowReader {
 public:
-    CQueryReader(CDatabase& db, const QString& sql, const QVariantList& values) : m_query(db.Prepare(sql, true)) { db.Exec(m_query, values); }
+    CQueryReader(CDatabase& db, const QString& sql, const QVariantList& values) : m_query(db.Prepare(sql, true))
+    {
+        db.Exec(m_query, values);
+    }
     bool Next() override { return m_query.next(); }
     int ColumnCount() const override { return m_query.record().count(); }
     QString ColumnName(int column) const override { return m_query.record().fieldName(column); }

@@ -1,8 +1,8 @@
 // A failure thrown out of an event handler, as the programs' application object meets it: the
 // user is shown its text, the program goes on, and the next event is handled as usual.
-#include "platform/ui/Application.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Commands.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"

@@ -212,7 +212,7 @@ TEST_P(NewDatabaseTest, OnlyATableOfTheDatabaseExists)
         const char* name;
         bool exists;
     } cases[] = {
-        {"[Notes]", true}, {"[notes]", true}, {"NOTES", true}, {"[NoteView]", false},
+        {"[Notes]", true},      {"[notes]", true},    {"NOTES", true},          {"[NoteView]", false},
         {"[NoteIndex]", false}, {"[Faraway]", false}, {"[NoSuchTable]", false},
     };
     {

@@ -32,7 +32,8 @@ const Case kCases[] = {
      "WHERE \"surname\" LIKE 'Sm%th_' ESCAPE ''"},
     {"like with a quote and a backslash", "WHERE x LIKE 'O''B\\%'", "WHERE x LIKE 'O''B\\%'", "WHERE x LIKE 'O''B\\%' ESCAPE ''"},
     {"like with a parameter", "WHERE x like ? AND y = 1", "WHERE x like ? AND y = 1", "WHERE x like ? ESCAPE '' AND y = 1"},
-    {"like with its own escape", "WHERE x LIKE 'a!%' ESCAPE '!'", "WHERE x LIKE 'a!%' ESCAPE '!'", "WHERE x LIKE 'a!%' ESCAPE '!'"},
+    {"like with its own escape", "WHERE x LIKE 'a!%' ESCAPE '!'", "WHERE x LIKE 'a!%' ESCAPE '!'",
+     "WHERE x LIKE 'a!%' ESCAPE '!'"},
     {"a word containing like", "SELECT likely FROM t", "SELECT likely FROM t", "SELECT likely FROM t"},
 };
 

@@ -1,5 +1,5 @@
-#include "platform/db/Recordset.h"
 #include "framework/AppDatabase.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TypedLike.h"
 #include "schema/Schema.h"
@@ -243,14 +243,16 @@ class RecordsetTest : public DatabaseTest {
 protected:
     void AddLoc(const QString& code, const QString& desc, bool inUse)
     {
-        Db().ExecuteSQL(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc], [InUse]) VALUES (?, ?, ?)"), {code, desc, inUse});
+        Db().ExecuteSQL(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc], [InUse]) VALUES (?, ?, ?)"),
+                        {code, desc, inUse});
     }
     void AddQual(long emp, const QString& qual, const QVariant& passed, const QVariant& grade)
     {
         StoreOwnersOf(Db(), QStringLiteral("e-qualifications"), {static_cast<qlonglong>(emp)});
-        Db().ExecuteSQL(QStringLiteral("INSERT INTO [e-qualifications] ([EmpID], [QualCode], [SubjectCode], [DatePassed], [Grade]) "
-                                       "VALUES (?, ?, 'MATHS', ?, ?)"),
-                        {static_cast<qlonglong>(emp), qual, passed, grade});
+        Db().ExecuteSQL(
+            QStringLiteral("INSERT INTO [e-qualifications] ([EmpID], [QualCode], [SubjectCode], [DatePassed], [Grade]) "
+                           "VALUES (?, ?, 'MATHS', ?, ?)"),
+            {static_cast<qlonglong>(emp), qual, passed, grade});
     }
     QStringList Column(const QString& sql)
     {
@@ -291,7 +293,8 @@ TEST_P(RecordsetTest, OpensEachFormOfSql)
     // A whole SELECT is bound by position, whatever its columns are called.
     LocRows renamed(&Db());
     renamed.m_params = {QStringLiteral("nowhere")};
-    renamed.Open(CRecordset::snapshot, QStringLiteral("SELECT [LocDesc] AS a, [LocCode] AS b, [InUse] AS c FROM [v-loc] WHERE [LocCode] = ?"),
+    renamed.Open(CRecordset::snapshot,
+                 QStringLiteral("SELECT [LocDesc] AS a, [LocCode] AS b, [InUse] AS c FROM [v-loc] WHERE [LocCode] = ?"),
                  CRecordset::readOnly);
     EXPECT_TRUE(renamed.IsEOF());
     renamed.m_params = {QStringLiteral("LDS")};
@@ -320,7 +323,8 @@ TEST_P(RecordsetTest, LikePatternsTreatQuotesAndBackslashesAsText)
 {
     AddLoc(QStringLiteral("A1"), QStringLiteral("O'Brien\\Sons"), true);
     AddLoc(QStringLiteral("A2"), QStringLiteral("OBrienXSons"), true);
-    EXPECT_EQ(Column(QStringLiteral("SELECT [LocCode] FROM [v-loc] WHERE [LocDesc] LIKE 'O''Brien\\%'")), QStringList{QStringLiteral("A1")});
+    EXPECT_EQ(Column(QStringLiteral("SELECT [LocCode] FROM [v-loc] WHERE [LocDesc] LIKE 'O''Brien\\%'")),
+              QStringList{QStringLiteral("A1")});
     EXPECT_EQ(Column(QStringLiteral("SELECT [LocCode] FROM [v-loc] WHERE [LocDesc] LIKE '%_Sons' ORDER BY [LocCode]")),
               (QStringList{QStringLiteral("A1"), QStringLiteral("A2")}));
 }
@@ -481,7 +485,8 @@ TEST_P(RecordsetTest, EveryHeldRowSavesAndDeletesTheStoredRowItWasReadFrom)
 {
     // Rows past the first are held packed as they are read, the first apart: each must still
     // find its own stored row, not a neighbour's.
-    const QStringList grades{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")};
+    const QStringList grades{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                             QStringLiteral("E")};
     for (const QString& grade : grades)
         AddQual(5, QStringLiteral("NVQ"), QStringLiteral("2010-01-01"), grade);
 
@@ -788,7 +793,8 @@ TEST_P(RecordsetTest, ForwardOnlyReadsWholeValuesAndLetsOtherStatementsRunMidway
         {1, QStringLiteral("2001-02-03"), longGrade, QStringLiteral("2001-02-03 00:00:00"), longGrade},
         {2, QVariant(), QStringLiteral("Distinction \u00fc"), QString(), QStringLiteral("Distinction \u00fc")},
         {3, QStringLiteral("1899-12-30"), QVariant(), QString(), QString()},
-        {4, QStringLiteral("2010-05-06 07:08:09"), QString(300, u'\u00e5'), QStringLiteral("2010-05-06 07:08:09"), QString(300, u'\u00e5')},
+        {4, QStringLiteral("2010-05-06 07:08:09"), QString(300, u'\u00e5'), QStringLiteral("2010-05-06 07:08:09"),
+         QString(300, u'\u00e5')},
     };
     Db().BeginTrans();
     for (int k = 0; k < 600; ++k) {
@@ -825,8 +831,9 @@ TEST_P(RecordsetTest, ForwardOnlyReadsWholeValuesAndLetsOtherStatementsRunMidway
     EXPECT_EQ(rows, 2400);
 
     QualRows bad(&Db());
-    EXPECT_THROW(bad.Open(CRecordset::forwardOnly, QStringLiteral("SELECT [nosuchcolumn] FROM [e-qualifications]"), CRecordset::readOnly),
-                 CDBException);
+    EXPECT_THROW(
+        bad.Open(CRecordset::forwardOnly, QStringLiteral("SELECT [nosuchcolumn] FROM [e-qualifications]"), CRecordset::readOnly),
+        CDBException);
     // The connection is still usable after the refused statement.
     EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [v-loc]")).toInt(), 1);
 }
@@ -844,15 +851,17 @@ TEST_P(RecordsetTest, EveryKindOfMemberTellsNullFromEmptyAndZero)
     };
     const std::vector<Case> cases = {
         {1, QStringLiteral(""), null, 0, 0, false, 0.0, null, QString()},
-        {2, null, QStringLiteral(""), null, null, null, null, QStringLiteral("2001-02-03"), QStringLiteral("2001-02-03 00:00:00")},
+        {2, null, QStringLiteral(""), null, null, null, null, QStringLiteral("2001-02-03"),
+         QStringLiteral("2001-02-03 00:00:00")},
         {3, QStringLiteral("\u00dcnal"), QStringLiteral("A"), 7, 2, true, 2.5, null, QString()},
         {4, QStringLiteral("0"), QStringLiteral(" "), -1, -3, false, -0.5, QStringLiteral("1899-12-30"), QString()},
         {5, null, null, null, null, null, null, null, QString()},
     };
     for (const Case& c : cases) {
-        Db().ExecuteSQL(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Middle Names], [ReportsTo], [Nochild], [sex], "
-                                       "[holdays], [dob]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {qlonglong(c.id), c.surname, c.middle, c.reportsTo, c.children, c.sex, c.holidays, c.born});
+        Db().ExecuteSQL(
+            QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Middle Names], [ReportsTo], [Nochild], [sex], "
+                           "[holdays], [dob]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {qlonglong(c.id), c.surname, c.middle, c.reportsTo, c.children, c.sex, c.holidays, c.born});
     }
     const auto expectRow = [](const EmpCells& set, const Case& c) {
         ASSERT_FALSE(set.IsEOF());

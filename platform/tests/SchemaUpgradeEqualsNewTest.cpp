@@ -803,9 +803,10 @@ TEST(SchemaCopiesTest, ACopyIsWrittenOutAsItsTable)
     const QString staff = QStringLiteral("CREATE TABLE [Staff] (\n    [id] LONG NOT NULL,\n    -- a comment\n"
                                          "    [Name] TEXT(255),\n    PRIMARY KEY ([id])\n);\n"
                                          "CREATE INDEX [ix_Staff_Name] ON [Staff] ([Name]);\n");
-    const QString sent = QStringLiteral("-- kept as sent\ncreate table [Sent] ( like [staff] );\nCREATE TABLE [Other] ([x] INT);");
-    const QList<SchemaFile> files = CSchemaDefinition::WithCopiesWritten({{QStringLiteral("one"), staff},
-                                                                          {QStringLiteral("two"), sent}});
+    const QString sent =
+        QStringLiteral("-- kept as sent\ncreate table [Sent] ( like [staff] );\nCREATE TABLE [Other] ([x] INT);");
+    const QList<SchemaFile> files =
+        CSchemaDefinition::WithCopiesWritten({{QStringLiteral("one"), staff}, {QStringLiteral("two"), sent}});
     ASSERT_EQ(files.size(), 2);
     EXPECT_EQ(files[0].sql, staff) << "a file without a copy stays as written";
     const QStringList written = CSchemaRunner::Statements(files[1].sql);
@@ -849,9 +850,10 @@ TEST(SchemaNamesTest, ANameIsFoundInAnyCaseAndTheFirstOfItWins)
                                                         "CREATE INDEX [ix_Staff] ON [Staff] ([Name]);\n"
                                                         "CREATE TABLE [Other] ([x] INT);\n"
                                                         "INSERT INTO [STAFF] ([id]) VALUES (1);")},
-                                        {QStringLiteral("two"), QStringLiteral("CREATE TABLE [staff] ([y] INT);\n"
-                                                                               "CREATE INDEX [IX_STAFF] ON [Other] ([x]);\n"
-                                                                               "INSERT INTO [staff] ([y]) VALUES (2);")}});
+                                        {QStringLiteral("two"),
+                                         QStringLiteral("CREATE TABLE [staff] ([y] INT);\n"
+                                                        "CREATE INDEX [IX_STAFF] ON [Other] ([x]);\n"
+                                                        "INSERT INTO [staff] ([y]) VALUES (2);")}});
     ASSERT_EQ(definition.Tables().size(), 3);
     const SchemaTableDefinition* first = &definition.Tables()[0];
     for (const char* name : {"Staff", "staff", "STAFF", "[sTaFf]", " [Staff] "})

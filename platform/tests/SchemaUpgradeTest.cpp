@@ -119,14 +119,15 @@ protected:
             for (int i = 1; i <= 3000; ++i)
                 employees << i;
             StoreOwnersOf(Db(), QStringLiteral("e-payhist"), employees);
-            QSqlQuery insert = Db().Prepare(QStringLiteral("INSERT INTO [e-payhist] ([empid], [datefrom], [pay]) VALUES (?, ?, ?)"));
+            QSqlQuery insert =
+                Db().Prepare(QStringLiteral("INSERT INTO [e-payhist] ([empid], [datefrom], [pay]) VALUES (?, ?, ?)"));
             for (int i = 1; i <= 3000; ++i)
                 Db().Exec(insert, {i, QStringLiteral("2020-01-01"), 1000.0 + i});
             EXPECT_TRUE(Db().CommitTrans());
             Db().ExecuteSQL(pg ? QStringLiteral("ANALYZE [e-payhist]") : QStringLiteral("ANALYZE"));
         }
-        const QString update = QStringLiteral("UPDATE [e-payhist] SET [dateto] = '2021-01-01' WHERE %1 = 1234")
-                                   .arg(Db().Dialect().RowIdColumn());
+        const QString update =
+            QStringLiteral("UPDATE [e-payhist] SET [dateto] = '2021-01-01' WHERE %1 = 1234").arg(Db().Dialect().RowIdColumn());
         // Run as it stands: PostgreSQL prepares no EXPLAIN.
         QSqlQuery plan(Db().Handle());
         EXPECT_TRUE(plan.exec(Db().Translate((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + update)))

@@ -1,5 +1,5 @@
-#include "platform/db/ServerSentence.h"
 #include "platform/db/Database.h"
+#include "platform/db/ServerSentence.h"
 #include "platform/db/Transaction.h"
 #include "testsupport/TestDatabase.h"
 

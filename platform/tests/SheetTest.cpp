@@ -23,7 +23,7 @@ namespace {
 // A page that refuses to be left while `refuse` is set, noting which page showed then.
 class CCheckedPage : public CPropertyPage {
 public:
-    CCheckedPage(const QString& title, QTabWidget** tabs) : CPropertyPage(title), m_tabs(tabs) {}
+    CCheckedPage(const QString& title, QTabWidget** tabs) : CPropertyPage(title), m_tabs(tabs) { }
     bool OnKillActive() override
     {
         shownWhenChecked = (*m_tabs)->currentWidget();

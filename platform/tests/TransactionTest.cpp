@@ -1,7 +1,7 @@
 // The transaction object: what is left in the database when a transaction fails at its
 // begin, at any of its writes or at its commit, and how nested transactions count.
-#include "platform/db/Transaction.h"
 #include "platform/db/DbException.h"
+#include "platform/db/Transaction.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QSqlError>

@@ -101,8 +101,7 @@ struct CJobAwayFromWindow::Shared {
     QEventLoop* loop = nullptr;
 };
 
-CJobAwayFromWindow::CJobAwayFromWindow(const char* name, std::function<void()> job)
-    : m_shared(std::make_shared<Shared>())
+CJobAwayFromWindow::CJobAwayFromWindow(const char* name, std::function<void()> job) : m_shared(std::make_shared<Shared>())
 {
     m_thread.reset(QThread::create([shared = m_shared, job = std::move(job)] {
         job();

@@ -11,7 +11,7 @@ class QAction;
 // What an update handler may do to a command's menu item or button.
 class CCmdUI {
 public:
-    explicit CCmdUI(int id, QAction* action = nullptr) : m_nID(id), m_action(action) {}
+    explicit CCmdUI(int id, QAction* action = nullptr) : m_nID(id), m_action(action) { }
     void Enable(bool enable = true);
     void SetCheck(int check = 1);
     void SetText(const QString& text);
@@ -53,7 +53,7 @@ private:
 // Window timers by id, as the windows of the program set and kill them.
 class CTimerIds {
 public:
-    explicit CTimerIds(QObject* owner) : m_owner(owner) {}
+    explicit CTimerIds(QObject* owner) : m_owner(owner) { }
     void SetTimer(int id, int milliseconds);
     void KillTimer(int id);
     // The program's id of a Qt timer event's timer (-1 when it is not one of these).

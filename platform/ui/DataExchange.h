@@ -6,13 +6,13 @@ class CControlHost;
 class QWidget;
 
 // Thrown by CDataExchange::Fail to abandon an exchange; UpdateData catches it.
-struct CUserException {};
+struct CUserException { };
 
 // One run of a window's data exchange: the direction, and the control most recently
 // prepared, which takes the focus when a value is refused.
 class CDataExchange {
 public:
-    CDataExchange(CControlHost* host, bool saveAndValidate) : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(host) {}
+    CDataExchange(CControlHost* host, bool saveAndValidate) : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(host) { }
 
     QWidget* PrepareCtrl(int id);
     QWidget* PrepareEditCtrl(int id) { return PrepareCtrl(id); }

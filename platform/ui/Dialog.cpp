@@ -14,8 +14,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,8 +28,8 @@
 #include <QStyle>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QWindow>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <iterator>
@@ -140,7 +140,9 @@ void CControlHost::ShowItem(int id, bool show)
         w->setVisible(show);
 }
 
-void CControlHost::DoDataExchange(CDataExchange*) {}
+void CControlHost::DoDataExchange(CDataExchange*)
+{
+}
 
 namespace {
 
@@ -219,7 +221,9 @@ bool CControlHost::UpdateData(bool bSaveAndValidate)
 
 // ---- CControlTable -------------------------------------------------------------
 
-CControlTable::CControlTable(QWidget* owner) : m_owner(owner) {}
+CControlTable::CControlTable(QWidget* owner) : m_owner(owner)
+{
+}
 
 CControlTable::CControlTable(QWidget* owner, QWidget* host) : m_owner(owner), m_host(host)
 {

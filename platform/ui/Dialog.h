@@ -19,33 +19,33 @@ inline constexpr char kButtonRowProperty[] = "buttonRow";
 
 // The kinds of control a window is declared with.
 enum class ControlKind {
-    Static,       // a caption; a Static directly before an input control becomes its label
-    Edit,         // one-line text
-    MultiEdit,    // several lines of text
-    Check,        // check box ("3state" option: three states)
-    Radio,        // radio button ("group" option starts a new group)
-    Button,       // push button (placed in the button row)
-    DefButton,    // the default push button
-    ComboList,    // drop-down list (fixed entries)
-    ComboEdit,    // drop-down combo (typed text allowed)
-    ListBox,      // list of texts
-    Group,        // a caption over the controls that follow
-    Custom,       // built by the control's own factory
+    Static,    // a caption; a Static directly before an input control becomes its label
+    Edit,      // one-line text
+    MultiEdit, // several lines of text
+    Check,     // check box ("3state" option: three states)
+    Radio,     // radio button ("group" option starts a new group)
+    Button,    // push button (placed in the button row)
+    DefButton, // the default push button
+    ComboList, // drop-down list (fixed entries)
+    ComboEdit, // drop-down combo (typed text allowed)
+    ListBox,   // list of texts
+    Group,     // a caption over the controls that follow
+    Custom,    // built by the control's own factory
 };
 
 // How a control of a table is set up beyond its kind and caption. Written with designated
 // initializers, e.g. ControlOptions{.maxLength = 50, .password = true}, so that a
 // misspelt option does not compile.
 struct ControlOptions {
-    int maxLength = 32767;     // edits: the most characters that can be typed
-    bool readOnly = false;     // edits: the text can be read and copied, not changed
-    bool password = false;     // edits: typed characters are not shown
+    int maxLength = 32767; // edits: the most characters that can be typed
+    bool readOnly = false; // edits: the text can be read and copied, not changed
+    bool password = false; // edits: typed characters are not shown
     bool disabled = false;
     bool hidden = false;
-    bool sort = false;         // lists and combo boxes keep their entries in order
-    bool threeState = false;   // check boxes: a third, undetermined state
-    bool group = false;        // radio buttons: starts a new group
-    bool multiSelect = false;  // list boxes: several entries may be selected
+    bool sort = false;        // lists and combo boxes keep their entries in order
+    bool threeState = false;  // check boxes: a third, undetermined state
+    bool group = false;       // radio buttons: starts a new group
+    bool multiSelect = false; // list boxes: several entries may be selected
 };
 
 // One control of a window, as the window's table of controls gives it.
@@ -63,7 +63,15 @@ struct CControlSpec {
 };
 
 // Notification codes a control sends with its id.
-enum : int { BN_CLICKED = 0, CBN_SELCHANGE = 1, CBN_EDITCHANGE = 5, EN_SETFOCUS = 0x100, EN_KILLFOCUS = 0x200, EN_CHANGE = 0x300, LBN_DBLCLK = 2 };
+enum : int {
+    BN_CLICKED = 0,
+    CBN_SELCHANGE = 1,
+    CBN_EDITCHANGE = 5,
+    EN_SETFOCUS = 0x100,
+    EN_KILLFOCUS = 0x200,
+    EN_CHANGE = 0x300,
+    LBN_DBLCLK = 2
+};
 
 // A window whose controls are found by id, with the data exchange every window of the
 // program uses: DoDataExchange moves values between controls and members; a refused
@@ -72,7 +80,11 @@ class CControlHost {
 public:
     virtual ~CControlHost() = default;
     virtual QWidget* GetDlgItem(int id) const = 0;
-    template <typename T> T* Item(int id) const { return qobject_cast<T*>(GetDlgItem(id)); }
+    template <typename T>
+    T* Item(int id) const
+    {
+        return qobject_cast<T*>(GetDlgItem(id));
+    }
 
     QString GetDlgItemText(int id) const;
     void SetDlgItemText(int id, const QString& text);
@@ -165,7 +177,7 @@ protected:
     // Escape in a dialog shown inside a window (not one of its own), which no dialog around it
     // takes: such a dialog never hides itself, which would leave its window empty. A dialog
     // does nothing by default; a sheet asks its page (see CPropertySheet).
-    virtual void OnEmbeddedEscape() {}
+    virtual void OnEmbeddedEscape() { }
 
     void reject() override;
     void accept() override;

@@ -72,7 +72,7 @@ QStringList FilterList(const QString& filter)
 // F1 there goes on to the program's dialog around them, which answers it with the help.
 class CHelpKeyToDialog : public QObject {
 public:
-    explicit CHelpKeyToDialog(QWidget* dialog) : QObject(dialog), m_dialog(dialog) {}
+    explicit CHelpKeyToDialog(QWidget* dialog) : QObject(dialog), m_dialog(dialog) { }
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() != QEvent::KeyPress)
@@ -303,8 +303,7 @@ bool CFileChooserDlg::MayReplace(const QString& path)
 {
     if (!QFileInfo::exists(path))
         return true;
-    const QString question =
-        QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(path));
+    const QString question = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(path));
     return AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 

@@ -28,7 +28,8 @@ void WaitForProgramModuleAhead(const char* file);
 
 // The table a module's entry returns (`const Table* entry()`); the module stays open. Null,
 // with `error` said, when the module or its entry is missing.
-template <class Table> const Table* ProgramModuleTable(const char* file, const char* entry, QString& error)
+template <class Table>
+const Table* ProgramModuleTable(const char* file, const char* entry, QString& error)
 {
     using Entry = const Table* (*)();
     void* address = ProgramModuleFunction(file, entry, error);

@@ -90,7 +90,7 @@ bool HasVisibleDefaultButton(const QWidget* sheet)
 // refusal's message stands over the page it is about.
 class CTabClickFilter : public QObject {
 public:
-    CTabClickFilter(CPropertySheet* sheet, QTabBar* bar) : QObject(bar), m_sheet(sheet), m_bar(bar) {}
+    CTabClickFilter(CPropertySheet* sheet, QTabBar* bar) : QObject(bar), m_sheet(sheet), m_bar(bar) { }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_bar && event->type() == QEvent::MouseButtonPress) {
@@ -113,7 +113,7 @@ private:
 // default button of its own (a dialog would swallow it): it goes on to the parent.
 class CEmbeddedEnterFilter : public QObject {
 public:
-    explicit CEmbeddedEnterFilter(QWidget* sheet) : QObject(sheet), m_sheet(sheet) {}
+    explicit CEmbeddedEnterFilter(QWidget* sheet) : QObject(sheet), m_sheet(sheet) { }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_sheet && event->type() == QEvent::KeyPress) {

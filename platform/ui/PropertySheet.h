@@ -46,8 +46,8 @@ public:
     virtual bool OnSetActive() { return true; }
     // Leaving the page validates it; false keeps it active.
     virtual bool OnKillActive() { return UpdateData(true); }
-    virtual void OnOK() {}
-    virtual void OnCancel() {}
+    virtual void OnOK() { }
+    virtual void OnCancel() { }
     virtual bool OnQueryCancel() { return true; }
     virtual bool OnWizardFinish() { return true; }
     // The wizard's Back: false keeps the user on the page.

@@ -145,7 +145,8 @@ protected:
         for (const CodeListDeclaration& otherList : DeclaredCodeLists())
             for (const CodeUseCheck& otherUse : otherList.uses) {
                 const CodeColumns otherNamed = CodeColumnsOf(otherUse);
-                if (CSchemaDefinition::PlainName(otherNamed.table).compare(CSchemaDefinition::PlainName(table), Qt::CaseInsensitive)
+                if (CSchemaDefinition::PlainName(otherNamed.table)
+                        .compare(CSchemaDefinition::PlainName(table), Qt::CaseInsensitive)
                     != 0)
                     continue;
                 for (const QString& otherColumn : otherNamed.columns) {
@@ -163,15 +164,15 @@ protected:
         for (const TypedCodeColumn& typed : list.typed)
             if (CSchemaDefinition::PlainName(typed.table).compare(CSchemaDefinition::PlainName(table), Qt::CaseInsensitive) == 0
                 && CSchemaDefinition::PlainName(typed.column).compare(CSchemaDefinition::PlainName(column), Qt::CaseInsensitive)
-                       == 0)
+                    == 0)
                 return &typed;
         return nullptr;
     }
 
     // The values of a row naming `code` in `column`, and how its writer names it: as a code
     // of the list, or, in a column that may hold typed text, as typed text.
-    static ColumnValues RowWriting(const TypedCodeColumn* typed, const QString& table, const QString& column,
-                                   const QString& code, bool asCode)
+    static ColumnValues RowWriting(const TypedCodeColumn* typed, const QString& table, const QString& column, const QString& code,
+                                   bool asCode)
     {
         ColumnValues values = RowNaming(table, column, code);
         if (typed && !typed->kindColumn.isEmpty())
@@ -276,7 +277,9 @@ TEST_P(CodeHoldTest, ATypedValueIsWrittenWhereACodeGoneIsRefused)
             for (const CodeUseCheck& use : list.uses) {
                 const CodeColumns columns = CodeColumnsOf(use);
                 named = named
-                    || (CSchemaDefinition::PlainName(columns.table).compare(CSchemaDefinition::PlainName(typed.table), Qt::CaseInsensitive) == 0
+                    || (CSchemaDefinition::PlainName(columns.table)
+                                .compare(CSchemaDefinition::PlainName(typed.table), Qt::CaseInsensitive)
+                            == 0
                         && columns.columns.contains(typed.column, Qt::CaseInsensitive));
             }
             ASSERT_TRUE(named) << "a typed column is one the list's in-use checks find its codes in";

@@ -57,11 +57,13 @@ inline void StoreTrainingChoices(CDatabase& db)
     using namespace Qt::StringLiterals;
     db.ExecuteSQL(u"INSERT INTO [ValidStandardTrainingNeed] ([TrainingNeed], [InUse]) VALUES ('First aid', TRUE)"_s);
     db.ExecuteSQL(u"INSERT INTO [ValidTNAProfile] ([TNAProfile], [InUse]) VALUES ('Office', TRUE)"_s);
-    db.ExecuteSQL(u"INSERT INTO [TNAProfile_StandardTrainingNeed] ([TNAProfile], [TrainingNeed]) VALUES ('Office', 'First aid')"_s);
+    db.ExecuteSQL(
+        u"INSERT INTO [TNAProfile_StandardTrainingNeed] ([TNAProfile], [TrainingNeed]) VALUES ('Office', 'First aid')"_s);
     const QString start = QDate::currentDate().addMonths(1).toString(Qt::ISODate);
-    db.ExecuteSQL(u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], [Duration], "
-                  "[Internal], [Status], [Type]) VALUES (1, 'FA', 'First aid', ?, ?, 1, FALSE, 'Scheduled', 'Ad Hoc')"_s,
-                  {start, start});
+    db.ExecuteSQL(
+        u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], [Duration], "
+        "[Internal], [Status], [Type]) VALUES (1, 'FA', 'First aid', ?, ?, 1, FALSE, 'Scheduled', 'Ad Hoc')"_s,
+        {start, start});
 }
 
 // A person's Add on `page` of employee `empId`'s window: the dialog it opens filled in as a

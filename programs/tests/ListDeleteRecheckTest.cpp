@@ -42,8 +42,9 @@ bool g_asked = false;
 // letters without brackets or quotes; empty for any other statement.
 QString TableRead(const QString& sql)
 {
-    static const QRegularExpression read(QStringLiteral(R"(^\s*SELECT\s.+?\sFROM\s+["\[]?([^"\]\s]+)["\]]?\s+(?:AS\s+\S+\s+)?WHERE\s.*\?)"),
-                                         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression read(
+        QStringLiteral(R"(^\s*SELECT\s.+?\sFROM\s+["\[]?([^"\]\s]+)["\]]?\s+(?:AS\s+\S+\s+)?WHERE\s.*\?)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = read.match(sql);
     return match.hasMatch() ? match.captured(1).toLower() : QString();
 }
@@ -160,7 +161,8 @@ TEST_P(ListDeleteRecheckTest, EveryListsDeleteChecksAgainWhatItCheckedBeforeItsQ
         std::set<QString> checkedBefore;
         std::set<QString> checkedAfter;
         for (const Sent& s : sent)
-            if (!s.table.isEmpty() && !deleted.contains(s.table) && !s.text.trimmed().startsWith(u"DELETE"_s, Qt::CaseInsensitive))
+            if (!s.table.isEmpty() && !deleted.contains(s.table)
+                && !s.text.trimmed().startsWith(u"DELETE"_s, Qt::CaseInsensitive))
                 (s.afterQuestion ? checkedAfter : checkedBefore).insert(s.table);
         for (const QString& table : checkedBefore)
             EXPECT_TRUE(checkedAfter.contains(table))
@@ -170,7 +172,7 @@ TEST_P(ListDeleteRecheckTest, EveryListsDeleteChecksAgainWhatItCheckedBeforeItsQ
     const QStringList seen(windows.begin(), windows.end());
     for (const QString& window : {u"Budget Year"_s, u"Holiday Years"_s, u"Document Groups"_s})
         EXPECT_FALSE(seen.filter(window, Qt::CaseInsensitive).isEmpty()) << window.toStdString() << " not deleted from; seen:\n"
-                                                                        << seen.join(u'\n').toStdString();
+                                                                         << seen.join(u'\n').toStdString();
     EXPECT_GE(deletes, 5) << seen.join(u'\n').toStdString();
 }
 

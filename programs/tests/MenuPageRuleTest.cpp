@@ -266,9 +266,9 @@ protected:
     {
         std::vector<const CCommandSpec*> out;
         for (const CCommandSpec& spec : m_context.commands)
-            if (spec.nID != 0 && spec.pszMenu
-                && std::any_of(kMenus.begin(), kMenus.end(),
-                               [&](const QString& menu) { return QLatin1StringView(spec.pszMenu).startsWith(menu); }))
+            if (spec.nID != 0 && spec.pszMenu && std::any_of(kMenus.begin(), kMenus.end(), [&](const QString& menu) {
+                    return QLatin1StringView(spec.pszMenu).startsWith(menu);
+                }))
                 out.push_back(&spec);
         return out;
     }
@@ -572,7 +572,8 @@ TEST_P(MenuPageRuleTest, EveryTableAndCommandIsDeclared)
     for (const CCommandSpec* spec : MenuCommands()) {
         const bool declared = CommandsNotRun().contains(spec->nID);
         const Run run = RunCommand(*spec);
-        EXPECT_NE(run.ran, declared) << spec->pszMenu << (declared ? " is said not to run but runs" : " runs nothing a test reads");
+        EXPECT_NE(run.ran, declared) << spec->pszMenu
+                                     << (declared ? " is said not to run but runs" : " runs nothing a test reads");
     }
 }
 
@@ -594,7 +595,8 @@ TEST_P(MenuPageRuleTest, NoCommandShowsARowOfAHiddenTab)
     };
     for (const PlantedRow& row : m_rows)
         EXPECT_NE(printers.contains(row.table), printedByNone.contains(row.table))
-            << row.table.toStdString() << (printedByNone.contains(row.table) ? " is said to be in no report but is" : " is in no report");
+            << row.table.toStdString()
+            << (printedByNone.contains(row.table) ? " is said to be in no report but is" : " is in no report");
 
     RegisterHiddenColumnRule();
     std::set<QString> settings = {u"Total"_s};
@@ -617,8 +619,8 @@ TEST_P(MenuPageRuleTest, NoCommandShowsARowOfAHiddenTab)
             const Run result = RunCommand(*spec);
             for (const PlantedRow& row : m_rows)
                 if (ProfileHidesEmpPage(row.page, flag)) {
-                    EXPECT_FALSE(result.output.contains(row.marker))
-                        << spec->pszMenu << " shows " << row.table.toStdString() << " with " << setting.toStdString() << " hidden";
+                    EXPECT_FALSE(result.output.contains(row.marker)) << spec->pszMenu << " shows " << row.table.toStdString()
+                                                                     << " with " << setting.toStdString() << " hidden";
                 }
         }
         SignOn(u"ADMIN"_s);
@@ -674,10 +676,18 @@ TEST_P(MenuPageRuleTest, NoFormOffersTheDepartmentOfAHiddenWorkPage)
 {
     // Forms whose department or post is another record's, not an employee's, and why.
     const std::map<int, const char*> otherRecords = {
-        {32966, "a vacancy's department"}, {32948, "a vacancy's department"}, {32968, "a vacancy's department"},
-        {32947, "a vacancy's department"}, {32949, "a vacancy's department"}, {32967, "a vacancy's department"},
-        {32971, "a vacancy's department"}, {32973, "a vacancy's department"}, {32972, "a vacancy's department"},
-        {32975, "a vacancy's department"}, {32979, "a vacancy's department"}, {32981, "a vacancy's department"},
+        {32966, "a vacancy's department"},
+        {32948, "a vacancy's department"},
+        {32968, "a vacancy's department"},
+        {32947, "a vacancy's department"},
+        {32949, "a vacancy's department"},
+        {32967, "a vacancy's department"},
+        {32971, "a vacancy's department"},
+        {32973, "a vacancy's department"},
+        {32972, "a vacancy's department"},
+        {32975, "a vacancy's department"},
+        {32979, "a vacancy's department"},
+        {32981, "a vacancy's department"},
         {32911, "the post the chart of posts starts at; it names no holder to a profile hiding the jobs"},
     };
     Exec(u"INSERT INTO [v-employtype] ([keyfield]) VALUES ('ET1')"_s);
@@ -713,8 +723,8 @@ TEST_P(MenuPageRuleTest, NoFormOffersTheDepartmentOfAHiddenWorkPage)
                 continue;
             const QStringList choices = RunCommand(*spec).choices;
             for (const QString& code : c.codes)
-                EXPECT_FALSE(choices.contains(code)) << spec->pszMenu << " offers " << code.toStdString() << " with " << c.setting
-                                                     << " hidden";
+                EXPECT_FALSE(choices.contains(code))
+                    << spec->pszMenu << " offers " << code.toStdString() << " with " << c.setting << " hidden";
         }
         SignOn(u"ADMIN"_s);
     }
@@ -822,7 +832,8 @@ TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
     std::map<QString, Values> values; // column (lower case) -> its values
     std::map<QString, QString> tableOf;
     for (const SchemaTableDefinition& table : KestroSchemaDefinition().Tables()) {
-        if (table.name.compare(u"Employee"_s, Qt::CaseInsensitive) != 0 && table.name.compare(u"Employee2"_s, Qt::CaseInsensitive) != 0)
+        if (table.name.compare(u"Employee"_s, Qt::CaseInsensitive) != 0
+            && table.name.compare(u"Employee2"_s, Qt::CaseInsensitive) != 0)
             continue;
         for (const SchemaColumnDefinition& column : table.columns) {
             const QString name = column.name.toLower();
@@ -881,7 +892,7 @@ TEST_P(MenuPageRuleTest, NoCommandOrdersCountsOrFiltersByAColumnOfAHiddenPage)
              "[Type]) VALUES (?, 'C1', 'First aid', '2024-02-01', '2024-02-02', 'Scheduled', 'Standard')"_s,
              {course});
     std::map<QString, std::vector<ColumnValues>> added; // table -> the rows added to it
-    qlonglong given = 100; // a number taken away is never given again
+    qlonglong given = 100;                              // a number taken away is never given again
     // Gives the listed tables of `tables` the rows of `variant`, instead of those added before.
     const auto plantRows = [&](const std::set<QString>& tables, int variant) {
         const std::vector<const SchemaTableDefinition*> listed = ListedTables();

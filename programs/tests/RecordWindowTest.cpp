@@ -24,8 +24,8 @@
 #include "framework/CommonTexts.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/ListPlace.h"
-#include "framework/RecordGuard.h"
 #include "framework/MaskEdit.h"
+#include "framework/RecordGuard.h"
 #include "platform/db/ServerSentence.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
@@ -46,8 +46,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <QUuid>
 
 #include <algorithm>
@@ -83,7 +83,8 @@ bool IsReadOnlyControl(const QWidget* w)
 bool IsInputControl(const QWidget* w)
 {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractButton*>(w)
-        || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+        || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w)
+        || qobject_cast<const QAbstractSpinBox*>(w);
 }
 
 // How each control of a dialog stands, by its id: enabled, read-only, hidden.
@@ -94,8 +95,9 @@ QMap<int, QString> ControlStates(QWidget& dialog)
         const int id = ControlId(w);
         if (id == 0 || !IsInputControl(w))
             continue;
-        states[id] = u"%1%2%3"_s.arg(w->isEnabled() ? u"enabled"_s : u"disabled"_s, IsReadOnlyControl(w) ? u" read-only"_s : QString(),
-                                     w->isHidden() ? u" hidden"_s : QString());
+        states[id] =
+            u"%1%2%3"_s.arg(w->isEnabled() ? u"enabled"_s : u"disabled"_s, IsReadOnlyControl(w) ? u" read-only"_s : QString(),
+                            w->isHidden() ? u" hidden"_s : QString());
     }
     return states;
 }
@@ -194,7 +196,8 @@ QList<CMaskEdit*> TypableDateFields(QWidget& dialog)
 {
     QList<CMaskEdit*> dates;
     for (CMaskEdit* edit : dialog.findChildren<CMaskEdit*>())
-        if (edit->GetMask() == kDateMask && ControlId(edit) != 0 && edit->isVisibleTo(&dialog) && edit->isEnabled() && !edit->isReadOnly())
+        if (edit->GetMask() == kDateMask && ControlId(edit) != 0 && edit->isVisibleTo(&dialog) && edit->isEnabled()
+            && !edit->isReadOnly())
             dates << edit;
     return dates;
 }
@@ -223,11 +226,13 @@ protected:
         Exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('Monthly')"_s);
         Exec(u"INSERT INTO [v-position] ([keyfield], [InUse], [number], [shares]) VALUES ('Clerk', TRUE, 10, 1)"_s);
         StoreTrainingChoices(Db());
-        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [SecLevel], [Left], [dateemploy], [HolProfile], [holdays]) "
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [SecLevel], [Left], [dateemploy], [HolProfile], "
+             u"[holdays]) "
              "VALUES (7, 'Smith', 'Jo', 0, FALSE, '2020-01-01', 'CAL', 25)"_s);
         Exec(u"INSERT INTO [Employee2] ([empid]) VALUES (7)"_s);
         // Last year closed, this year open: the Holidays page books into this one.
-        Exec(u"INSERT INTO [e-holyear] ([empid], [YearNo], [Profile], [Entitlement], [PrevYear], [Open]) VALUES (7, ?, 'CAL', 25, 0, "
+        Exec(u"INSERT INTO [e-holyear] ([empid], [YearNo], [Profile], [Entitlement], [PrevYear], [Open]) VALUES (7, ?, 'CAL', "
+             u"25, 0, "
              "FALSE), (7, ?, 'CAL', 25, 0, TRUE)"_s,
              {QString::number(year - 1), QString::number(year)});
     }
@@ -319,8 +324,7 @@ TEST_P(RecordWindowTest, AListPageBuildsItsListWhenFirstShownAndLeavesTheWindowA
     ASSERT_GE(listPages.size(), 16u);
     const auto pageOf = [&](EEmpPage kind) {
         CBasePage* page = view->GetPage(kind);
-        EXPECT_TRUE(page && std::find(listPages.begin(), listPages.end(), page) != listPages.end())
-            << static_cast<int>(kind);
+        EXPECT_TRUE(page && std::find(listPages.begin(), listPages.end(), page) != listPages.end()) << static_cast<int>(kind);
         return page;
     };
 
@@ -415,9 +419,8 @@ TEST_P(RecordWindowTest, AWalkNamesAPageWhoseSaveIsRefusedAndWhatThePersonWasTol
         if (view->m_pSheet->GetPage(i) == page)
             view->m_pSheet->SetActivePage(i);
     // A check that refuses what the person typed: the make left out.
-    const QString refused = ::AddAsAPerson(page, Db(), 7, nullptr, [](CDialog& dialog) {
-        dialog.Item<QLineEdit>(CCarHistoryDlg::IDC_MAKE)->clear();
-    });
+    const QString refused = ::AddAsAPerson(page, Db(), 7, nullptr,
+                                           [](CDialog& dialog) { dialog.Item<QLineEdit>(CCarHistoryDlg::IDC_MAKE)->clear(); });
     EXPECT_TRUE(refused.startsWith(page->m_strCaption + u" page, dialog \""_s)) << refused.toStdString();
     EXPECT_TRUE(refused.endsWith(u": the save was refused; the person was told \"%1\""_s.arg(kMakeRequiredMessage)))
         << refused.toStdString();
@@ -564,7 +567,8 @@ TEST_P(RecordWindowTest, EveryDateFieldRefusesADateThatDoesNotExist)
             CModalDriver::Clear();
             ++fields;
             ASSERT_FALSE(messages.Texts().isEmpty()) << "the refusal is said";
-            EXPECT_TRUE(messages.Texts().first() == kInvalidDateMessage || messages.Texts().first().endsWith(u" must be entered."_s))
+            EXPECT_TRUE(messages.Texts().first() == kInvalidDateMessage
+                        || messages.Texts().first().endsWith(u" must be entered."_s))
                 << messages.Texts().join(u" | "_s).toStdString();
             if (!table.isEmpty()) {
                 EXPECT_EQ(RowsOf(table), before) << table.toStdString();

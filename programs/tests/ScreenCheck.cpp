@@ -68,9 +68,9 @@ bool NeedsLabel(const QWidget* w)
 bool IsPartOfAnotherControl(const QWidget* w, const QWidget* root)
 {
     for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget()) {
-        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QAbstractItemView*>(p)
-            || qobject_cast<const QTabBar*>(p) || qobject_cast<const QScrollBar*>(p) || qobject_cast<const QCalendarWidget*>(p)
-            || qobject_cast<const QToolBar*>(p))
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
+            || qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QTabBar*>(p) || qobject_cast<const QScrollBar*>(p)
+            || qobject_cast<const QCalendarWidget*>(p) || qobject_cast<const QToolBar*>(p))
             return true;
     }
     return false;
@@ -144,7 +144,9 @@ QList<QWidget*> VisibleInputControls(QWidget* root)
 QStringList LayoutFaults(QWidget* window, const QString& name)
 {
     QStringList faults;
-    auto fault = [&](const QWidget* w, const QString& what) { faults << QStringLiteral("%1: %2: %3").arg(name, Describe(w), what); };
+    auto fault = [&](const QWidget* w, const QString& what) {
+        faults << QStringLiteral("%1: %2: %3").arg(name, Describe(w), what);
+    };
 
     const QList<QWidget*> inputs = VisibleInputControls(window);
     QList<QLabel*> labels;
@@ -186,7 +188,8 @@ QStringList LayoutFaults(QWidget* window, const QString& name)
     // The only field inside a group box whose caption names it ("Notes:" over a notes box).
     auto framedByCaptionedGroup = [&](const QWidget* w) {
         if (auto* group = qobject_cast<const QGroupBox*>(w->parentWidget()); group && !group->title().isEmpty()) {
-            const auto inside = std::count_if(inputs.begin(), inputs.end(), [&](const QWidget* other) { return group->isAncestorOf(other); });
+            const auto inside =
+                std::count_if(inputs.begin(), inputs.end(), [&](const QWidget* other) { return group->isAncestorOf(other); });
             if (inside == 1)
                 return true;
         }
@@ -228,23 +231,24 @@ QStringList LayoutFaults(QWidget* window, const QString& name)
     };
 
     for (QWidget* w : inputs) {
-        if (NeedsLabel(w) && !labelled(w) && !continuesLabelledField(w) && !completesLabelledField(w) && !framedByCaptionedGroup(w)
-            && !namedByOption(w))
+        if (NeedsLabel(w) && !labelled(w) && !continuesLabelledField(w) && !completesLabelledField(w)
+            && !framedByCaptionedGroup(w) && !namedByOption(w))
             fault(w, QStringLiteral("has no visible label"));
         // Whole: not cut by the page, the sheet, the view or the window it stands in.
         for (const QWidget* a = w->parentWidget(); a; a = a->parentWidget()) {
             if (qobject_cast<const QAbstractScrollArea*>(a->parentWidget()))
                 break; // the contents of a scrolled area may lie beyond what it shows
             if (!a->rect().contains(RectIn(w, a))) {
-                fault(w, QStringLiteral("is cut by %1 (%2 in %3x%4)")
-                             .arg(Describe(a))
-                             .arg(QStringLiteral("%1,%2 %3x%4")
-                                      .arg(RectIn(w, a).x())
-                                      .arg(RectIn(w, a).y())
-                                      .arg(w->width())
-                                      .arg(w->height()))
-                             .arg(a->width())
-                             .arg(a->height()));
+                fault(w,
+                      QStringLiteral("is cut by %1 (%2 in %3x%4)")
+                          .arg(Describe(a))
+                          .arg(QStringLiteral("%1,%2 %3x%4")
+                                   .arg(RectIn(w, a).x())
+                                   .arg(RectIn(w, a).y())
+                                   .arg(w->width())
+                                   .arg(w->height()))
+                          .arg(a->width())
+                          .arg(a->height()));
                 break;
             }
             if (a == window)
@@ -263,22 +267,24 @@ QStringList LayoutFaults(QWidget* window, const QString& name)
             if (w->height() < least.height())
                 fault(w, QStringLiteral("is %1 high, less than its %2").arg(w->height()).arg(least.height()));
         } else if (least.isValid() && (w->width() < least.width() || w->height() < least.height())) {
-            fault(w, QStringLiteral("is %1x%2, less than its minimum %3x%4")
-                         .arg(w->width())
-                         .arg(w->height())
-                         .arg(least.width())
-                         .arg(least.height()));
+            fault(w,
+                  QStringLiteral("is %1x%2, less than its minimum %3x%4")
+                      .arg(w->width())
+                      .arg(w->height())
+                      .arg(least.width())
+                      .arg(least.height()));
         }
     }
     for (QLabel* l : labels) {
         if (l->pixmap().isNull() && !l->wordWrap() && l->textFormat() != Qt::RichText) {
             const QSize hint = l->sizeHint();
             if (l->width() < hint.width() || l->height() < l->fontMetrics().height())
-                fault(l, QStringLiteral("shows its text cut (%1x%2 of %3x%4)")
-                             .arg(l->width())
-                             .arg(l->height())
-                             .arg(hint.width())
-                             .arg(hint.height()));
+                fault(l,
+                      QStringLiteral("shows its text cut (%1x%2 of %3x%4)")
+                          .arg(l->width())
+                          .arg(l->height())
+                          .arg(hint.width())
+                          .arg(hint.height()));
         }
     }
 
@@ -299,16 +305,18 @@ QStringList LayoutFaults(QWidget* window, const QString& name)
             // Of the caption and the rows in view, as a person sees them.
             const int widest = std::max(list->sizeHintForColumn(c), columns->sectionSizeHint(c));
             if (columns->sectionSize(c) < widest)
-                fault(w, QStringLiteral("column \"%1\" is %2 wide, less than its widest cell's %3")
-                             .arg(list->model()->headerData(c, Qt::Horizontal).toString())
-                             .arg(columns->sectionSize(c))
-                             .arg(widest));
+                fault(w,
+                      QStringLiteral("column \"%1\" is %2 wide, less than its widest cell's %3")
+                          .arg(list->model()->headerData(c, Qt::Horizontal).toString())
+                          .arg(columns->sectionSize(c))
+                          .arg(widest));
             // Seen when the list opens, not wholly beyond its right edge.
             if (columns->sectionPosition(c) >= list->viewport()->width())
-                fault(w, QStringLiteral("column \"%1\" lies beyond the list's edge, at %2 of %3")
-                             .arg(list->model()->headerData(c, Qt::Horizontal).toString())
-                             .arg(columns->sectionPosition(c))
-                             .arg(list->viewport()->width()));
+                fault(w,
+                      QStringLiteral("column \"%1\" lies beyond the list's edge, at %2 of %3")
+                          .arg(list->model()->headerData(c, Qt::Horizontal).toString())
+                          .arg(columns->sectionPosition(c))
+                          .arg(list->viewport()->width()));
         }
     }
 

@@ -177,13 +177,18 @@ protected:
         Exec(QStringLiteral("UPDATE [Employee] SET [HolProfile] = 'CAL' WHERE [empid] = 1"));
         Exec(QStringLiteral("INSERT INTO [vHolYearProfiles] ([keyfield]) VALUES ('CAL')"));
         Exec(QStringLiteral("INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', ?, ?, ?)"),
-             {QString::number(today.year()), QDate(today.year(), 1, 1).toString(Qt::ISODate), QDate(today.year(), 12, 31).toString(Qt::ISODate)});
-        Exec(QStringLiteral("INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) VALUES (1, ?, 25, 0, 'CAL', ?)"),
+             {QString::number(today.year()), QDate(today.year(), 1, 1).toString(Qt::ISODate),
+              QDate(today.year(), 12, 31).toString(Qt::ISODate)});
+        Exec(QStringLiteral("INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) VALUES "
+                            "(1, ?, 25, 0, 'CAL', ?)"),
              {QString::number(today.year()), true});
         // A holiday over a month end, for the planner to draw.
-        Exec(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) VALUES (1, 'CAL', ?, ?, ?, 5)"),
-             {QString::number(today.year()), QDate(today.year(), 3, 28).toString(Qt::ISODate), QDate(today.year(), 4, 3).toString(Qt::ISODate)});
-        m_startup = std::make_unique<COrvaneStartup>(app, QStringLiteral("KestroScreens-") + QUuid::createUuid().toString(QUuid::Id128));
+        Exec(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) VALUES (1, "
+                            "'CAL', ?, ?, ?, 5)"),
+             {QString::number(today.year()), QDate(today.year(), 3, 28).toString(Qt::ISODate),
+              QDate(today.year(), 4, 3).toString(Qt::ISODate)});
+        m_startup =
+            std::make_unique<COrvaneStartup>(app, QStringLiteral("KestroScreens-") + QUuid::createUuid().toString(QUuid::Id128));
         SignOnWhenAsked();
         ASSERT_TRUE(m_startup->InitInstance({QStringLiteral("orvane"), CAppDatabase::GetDataSourceName()}));
         CMainFrame* frame = m_startup->MainFrame();
@@ -197,7 +202,8 @@ protected:
     }
     void TearDown() override
     {
-        CModalDriver::SetUnexpected([](CDialog& dialog) { ADD_FAILURE() << "Unexpected dialog: " << dialog.windowTitle().toStdString(); });
+        CModalDriver::SetUnexpected(
+            [](CDialog& dialog) { ADD_FAILURE() << "Unexpected dialog: " << dialog.windowTitle().toStdString(); });
         if (m_startup && m_startup->MainFrame())
             CloseAll();
         m_startup.reset();
@@ -304,8 +310,9 @@ protected:
                             "'2024-06-30'), ('2024', 2, '2024-12-31')"));
         Exec(QStringLiteral("INSERT INTO [TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear], [TrainingBudget]) VALUES "
                             "('Training', 'Courses', '2024', 1000)"));
-        Exec(QStringLiteral("INSERT INTO [Period_TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear], [Period], [Amount]) "
-                            "VALUES ('Training', 'Courses', '2024', 1, 500), ('Training', 'Courses', '2024', 2, 500)"));
+        Exec(
+            QStringLiteral("INSERT INTO [Period_TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear], [Period], [Amount]) "
+                           "VALUES ('Training', 'Courses', '2024', 1, 500), ('Training', 'Courses', '2024', 2, 500)"));
         // The place window the delegate walk closed is gone before it is opened again.
         for (int step = 0; step < 4; ++step) {
             QCoreApplication::sendPostedEvents();
@@ -384,8 +391,9 @@ protected:
     // the title and buttons it has when reached.
     void VisitWizardPages(const std::function<void(const QString&, QWidget*)>& visit)
     {
-        const std::pair<int, QString> wizards[] = {
-            {32993, QStringLiteral("Allocate Holidays")}, {32984, QStringLiteral("Reports To")}, {32986, QStringLiteral("Mail Merge")}};
+        const std::pair<int, QString> wizards[] = {{32993, QStringLiteral("Allocate Holidays")},
+                                                   {32984, QStringLiteral("Reports To")},
+                                                   {32986, QStringLiteral("Mail Merge")}};
         for (const auto& [id, name] : wizards) {
             CloseAll();
             Frame()->ExecuteCommand(id);
@@ -412,7 +420,8 @@ protected:
                     QApplication::processEvents();
                 }
                 const QString pageOf = QStringLiteral("Page %1 of %2").arg(i + 1).arg(sheet->GetPageCount());
-                EXPECT_TRUE(window->windowTitle().endsWith(pageOf)) << window->windowTitle().toStdString() << " on " << pageOf.toStdString();
+                EXPECT_TRUE(window->windowTitle().endsWith(pageOf))
+                    << window->windowTitle().toStdString() << " on " << pageOf.toStdString();
                 visit(QStringLiteral("%1 - %2").arg(name, page->GetTitle()), window);
             }
         }
@@ -423,10 +432,12 @@ protected:
     // three on-screen training diaries with a row each.
     void VisitDelegateWindows(const std::function<void(const QString&, QWidget*)>& visit)
     {
-        Exec(QStringLiteral("INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], "
-                            "[Duration], [Internal], [Status], [Type], [MaximumPlaces], [MinimumPlaces]) VALUES (1, 'FIRE', "
-                            "'Fire safety', '2024-03-04', '2024-03-05', 2, TRUE, 'Scheduled', 'Standard', 10, 2)"));
-        Exec(QStringLiteral("INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (1, 1, 'Scheduled')"));
+        Exec(
+            QStringLiteral("INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], "
+                           "[Duration], [Internal], [Status], [Type], [MaximumPlaces], [MinimumPlaces]) VALUES (1, 'FIRE', "
+                           "'Fire safety', '2024-03-04', '2024-03-05', 2, TRUE, 'Scheduled', 'Standard', 10, 2)"));
+        Exec(
+            QStringLiteral("INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (1, 1, 'Scheduled')"));
         Exec(QStringLiteral("INSERT INTO [DelegatePlace_DelegateAction] ([DelegateActionID], [DiariedCourseID], [EmployeeID], "
                             "[Closed], [ActionDate], [DelegateAction]) VALUES (0, 1, 1, FALSE, '2024-03-01', 'Joining letter')"));
         Exec(QStringLiteral("INSERT INTO [DiariedCourse_CourseAction] ([DiariedCourseActionID], [DiariedCourseID], [Closed], "
@@ -459,9 +470,10 @@ protected:
         CCourseDiaryView::s_bExternal = CCourseDiaryView::s_bInternal = true;
         CCourseDiaryView::s_bStandard = CCourseDiaryView::s_bScheduled = true;
         CCourseDiaryView::s_bOverBooked = CCourseDiaryView::s_bUnderBooked = CCourseDiaryView::s_bOther = true;
-        for (const auto& [kind, name] : {std::pair{WindowKind::CourseActionDiaryView, QStringLiteral("Course Action Diary View")},
-                                         std::pair{WindowKind::DelegateActionDiaryView, QStringLiteral("Delegate Action Diary View")},
-                                         std::pair{WindowKind::CourseDiaryView, QStringLiteral("Course Diary View")}}) {
+        for (const auto& [kind, name] :
+             {std::pair{WindowKind::CourseActionDiaryView, QStringLiteral("Course Action Diary View")},
+              std::pair{WindowKind::DelegateActionDiaryView, QStringLiteral("Delegate Action Diary View")},
+              std::pair{WindowKind::CourseDiaryView, QStringLiteral("Course Diary View")}}) {
             CloseAll();
             ASSERT_NE(m_startup->Registry().FindTemplate(kind)->OpenDocumentFile(), nullptr) << name.toStdString();
             QApplication::processEvents();
@@ -537,7 +549,8 @@ protected:
             {QStringLiteral("Open Ended Absence Conflicts - Criteria"), [] { return std::make_unique<COpenEndedAbsenceDlg>(); }},
             {QStringLiteral("New Training Profile"), [] { return std::make_unique<CTNAProfileSelectDlg>(); }},
             // Opened from the payroll profile dialog's Add... once a name is typed.
-            {QStringLiteral("Enter Details (payroll export line)"), [] { return std::make_unique<CPayrollLineDlg>(nullptr, ERecordMode::Add); }},
+            {QStringLiteral("Enter Details (payroll export line)"),
+             [] { return std::make_unique<CPayrollLineDlg>(nullptr, ERecordMode::Add); }},
             {QStringLiteral("Add Training Need"), [] { return std::make_unique<CStandardTrainingNeedPickDlg>(); }},
             // Opened from the Responses page of the action sheet, and from the recruitment
             // action pages for one recorded action.
@@ -545,7 +558,8 @@ protected:
             {QStringLiteral("Action Narrative"), [] { return std::make_unique<CVXActionNarrativeDlg>(); }},
             {QStringLiteral("Rejection Reason"), [] { return std::make_unique<CVXRejectionReasonDlg>(); }},
             // Opened from the Add... of the standard action sheet's two pages.
-            {QStringLiteral("Standard Course Actions"), [] { return std::make_unique<CStandardActionPickDlg>(EStandardActionLevel::Course); }},
+            {QStringLiteral("Standard Course Actions"),
+             [] { return std::make_unique<CStandardActionPickDlg>(EStandardActionLevel::Course); }},
             {QStringLiteral("Standard Delegate Actions"),
              [] { return std::make_unique<CStandardActionPickDlg>(EStandardActionLevel::Delegate); }},
             // The course window's Reschedule, and the start-up's list of finished courses.
@@ -560,14 +574,16 @@ protected:
             {QStringLiteral("Course Action - Enter Details"), [] { return std::make_unique<CDiariedCourseActionMaintSheet>(1); }},
             {QStringLiteral("Completed Courses"),
              [] {
-                 return std::make_unique<CCompletedCoursesDlg>(
-                     QList<CFinishedCourse>{{1, QStringLiteral("10/03/2005,  Fire safety")}, {2, QStringLiteral("14/03/2005,  First aid")}});
+                 return std::make_unique<CCompletedCoursesDlg>(QList<CFinishedCourse>{
+                     {1, QStringLiteral("10/03/2005,  Fire safety")}, {2, QStringLiteral("14/03/2005,  First aid")}});
              }},
             // The employee's Training Needs page: a need's sheet, and taking a profile away.
-            {QStringLiteral("Training Need - Enter Details"), [] { return std::make_unique<CEmployeeTrainingNeedMaintSheet>(1); }},
+            {QStringLiteral("Training Need - Enter Details"),
+             [] { return std::make_unique<CEmployeeTrainingNeedMaintSheet>(1); }},
             {QStringLiteral("Outstanding Training Needs"),
              [] {
-                 return std::make_unique<COutstandingTrainingNeedsDlg>(QStringList{QStringLiteral("First aid"), QStringLiteral("Fire safety")});
+                 return std::make_unique<COutstandingTrainingNeedsDlg>(
+                     QStringList{QStringLiteral("First aid"), QStringLiteral("Fire safety")});
              }},
         };
         for (const auto& [name, make] : dialogs) {
@@ -580,10 +596,12 @@ protected:
     // The standard action sheet, as the Update of its list opens it on a standard course.
     void VisitStandardActionSheet(const std::function<void(const QString&, QWidget*)>& visit)
     {
-        Exec(QStringLiteral("INSERT INTO [ValidStandardCourse] ([CourseCode], [Description], [InUse]) VALUES ('FIRE', 'Fire safety', TRUE)"));
+        Exec(QStringLiteral(
+            "INSERT INTO [ValidStandardCourse] ([CourseCode], [Description], [InUse]) VALUES ('FIRE', 'Fire safety', TRUE)"));
         Exec(QStringLiteral("INSERT INTO [ValidCourseAction] ([CourseAction], [InUse]) VALUES ('Book room', TRUE)"));
-        Exec(QStringLiteral("INSERT INTO [StandardCourse_CourseAction] ([StandardCourseActionID], [CourseCode], [CourseAction], [Days]) "
-                            "VALUES (1, 'FIRE', 'Book room', -2)"));
+        Exec(QStringLiteral(
+            "INSERT INTO [StandardCourse_CourseAction] ([StandardCourseActionID], [CourseCode], [CourseAction], [Days]) "
+            "VALUES (1, 'FIRE', 'Book room', -2)"));
         Frame()->ExecuteCommand(32937);
         QApplication::processEvents();
         QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();
@@ -758,7 +776,8 @@ protected:
     {
         Exec(QStringLiteral("INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [absreason], [OpenEnded]) "
                             "VALUES (1, ?, ?, 2, 'FLU', FALSE)"),
-             {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd"))});
+             {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
+              QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd"))});
         app.m_openEndedAbsenceConflicts = {QStringLiteral("H1,") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))};
         Frame()->Context().SetViewTitle(ID_OPEN_ABSENCE_CONFLICTS);
         m_startup->Registry().FindTemplate(u"COpenEndedAbsenceListView")->OpenDocumentFile();
@@ -820,10 +839,12 @@ protected:
     // reached from a non-standard course typed on the first.
     void VisitCourseWindows(const std::function<void(const QString&, QWidget*)>& visit)
     {
-        Exec(QStringLiteral("INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], "
-                            "[Duration], [Internal], [Status], [Type]) VALUES (2, 'FIRE', 'Fire safety', '2005-03-10', '2005-03-11', "
-                            "2, FALSE, 'Scheduled', 'Standard')"));
-        Exec(QStringLiteral("INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (2, 1, 'Scheduled')"));
+        Exec(QStringLiteral(
+            "INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], "
+            "[Duration], [Internal], [Status], [Type]) VALUES (2, 'FIRE', 'Fire safety', '2005-03-10', '2005-03-11', "
+            "2, FALSE, 'Scheduled', 'Standard')"));
+        Exec(
+            QStringLiteral("INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (2, 1, 'Scheduled')"));
         CCourseView::OpenCourse(2);
         QApplication::processEvents();
         QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();
@@ -934,8 +955,9 @@ protected:
     void VisitDiaryDialogs(const std::function<void(const QString&, QWidget*)>& visit)
     {
         Exec(QStringLiteral("INSERT INTO [validPersonnelAction] ([Action], [InUse]) VALUES ('Call back', TRUE)"));
-        Exec(QStringLiteral("INSERT INTO [Action_Diary_Personnel] ([ActionID], [UserID], [ActionDate], [EmpID], [ActionType], [NoteID], "
-                            "[Status]) VALUES (1, 'ADMIN', ?, 1, 'Call back', 0, FALSE)"),
+        Exec(QStringLiteral(
+                 "INSERT INTO [Action_Diary_Personnel] ([ActionID], [UserID], [ActionDate], [EmpID], [ActionType], [NoteID], "
+                 "[Status]) VALUES (1, 'ADMIN', ?, 1, 'Call back', 0, FALSE)"),
              {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
         AddUser(QStringLiteral("JB"), QStringLiteral("Jo Brown"), QString(), QString(), 0);
         CloseAll();
@@ -1026,8 +1048,8 @@ const std::map<unsigned, const char*>& SharedDialogIds()
     static const char* const chart = "a chart's options dialog and the chart it opens are one topic";
     static const char* const diary = "a diary's criteria form and the diary window it opens are one topic";
     static const std::map<unsigned, const char*> shared = {
-        {305, chart}, {308, chart}, {309, chart}, {310, chart}, {311, chart}, {312, chart}, {313, chart}, {314, chart},
-        {396, diary}, {397, diary}, {411, diary},
+        {305, chart}, {308, chart}, {309, chart}, {310, chart}, {311, chart}, {312, chart},
+        {313, chart}, {314, chart}, {396, diary}, {397, diary}, {411, diary},
     };
     return shared;
 }
@@ -1045,7 +1067,8 @@ std::map<unsigned, std::set<std::string>> DialogIdsOf(QWidget* window)
         if (topic > kResourceHelpBase && topic < kResourceHelpBase + 0x10000 && topic != kDefaultHelpContext)
             ids[topic - kResourceHelpBase].insert(typeid(owner).name());
     };
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(window); frame && frame->widget() && !dynamic_cast<CBaseList*>(frame->widget()))
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window);
+        frame && frame->widget() && !dynamic_cast<CBaseList*>(frame->widget()))
         add(ChildWindowHelpContext(frame->widget(), 0), *frame->widget());
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
@@ -1232,9 +1255,9 @@ TEST_P(ScreenTest, TypingAsAWindowOrDialogOpensLandsInItsFirstField)
     // a new vacancy, a sheet in a window; a new course whose standard choice is disabled (no
     // standard course), where the choice that is left stands before the code to type; the
     // Reports To wizard's search, which leaves out the search's first page.
-    for (const QString& name : {QStringLiteral("Respond to Action"), QStringLiteral("Standard Course - Add"),
-                                QStringLiteral("New Vacancy"), QStringLiteral("Diary Training Course"),
-                                QStringLiteral("Reports To - Employee Search")})
+    for (const QString& name :
+         {QStringLiteral("Respond to Action"), QStringLiteral("Standard Course - Add"), QStringLiteral("New Vacancy"),
+          QStringLiteral("Diary Training Course"), QStringLiteral("Reports To - Employee Search")})
         EXPECT_TRUE(reached.contains(name)) << name.toStdString() << " in\n" << reached.join(u'\n').toStdString();
 }
 
@@ -1283,7 +1306,8 @@ TEST_P(ScreenTest, F1InEveryWindowAndDialogOpensAHelpTopic)
         QTest::keyClick(focus && window->isAncestorOf(focus) ? focus : (dialog ? window : child->widget()), Qt::Key_F1);
         QApplication::processEvents();
         // A chart's options, asked before its window opens, show the chart's topic.
-        const std::optional<std::pair<QString, unsigned>> chartOptions = child ? std::exchange(options, std::nullopt) : std::nullopt;
+        const std::optional<std::pair<QString, unsigned>> chartOptions =
+            child ? std::exchange(options, std::nullopt) : std::nullopt;
         // The update wizards answer the help request as handled and show no help.
         static const QStringList wizards = {QLatin1String(WindowKind::UpdateWizardReportsToView),
                                             QLatin1String(WindowKind::UpdateWizardDocumentsView),
@@ -1331,9 +1355,9 @@ TEST_P(ScreenTest, F1InEveryWindowAndDialogOpensAHelpTopic)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     // A record dialog of a list window, one of the employee window's tabs, a window another
     // window opens, and a chart's options and the chart they open.
-    for (const QString& name : {QStringLiteral("Departments - Add"), QStringLiteral("Employee - Notes - Add"),
-                                QStringLiteral("Course Diary View"), QStringLiteral("Gender Mix - Options"),
-                                QStringLiteral("Gender Mix")})
+    for (const QString& name :
+         {QStringLiteral("Departments - Add"), QStringLiteral("Employee - Notes - Add"), QStringLiteral("Course Diary View"),
+          QStringLiteral("Gender Mix - Options"), QStringLiteral("Gender Mix")})
         EXPECT_TRUE(pressed.contains(name)) << name.toStdString() << " in\n" << pressed.join(u'\n').toStdString();
 }
 
@@ -1451,7 +1475,8 @@ TEST_P(ScreenTest, TheEmployeeWindowCanBeReachedWholeInASmallMainWindow)
         const QRect room = area->viewport()->rect();
         const QScrollBar* across = area->horizontalScrollBar();
         const QScrollBar* down = area->verticalScrollBar();
-        const QRect reachable(-across->value(), -down->value(), room.width() + across->maximum(), room.height() + down->maximum());
+        const QRect reachable(-across->value(), -down->value(), room.width() + across->maximum(),
+                              room.height() + down->maximum());
         EXPECT_TRUE(reachable.contains(window->geometry()))
             << "the window lies at " << window->x() << "," << window->y() << " " << window->width() << "x" << window->height()
             << "; the workspace reaches " << reachable.width() << "x" << reachable.height();
@@ -1499,12 +1524,14 @@ TEST_P(ScreenTest, Gallery)
     ASSERT_TRUE(QDir().mkpath(folder));
     int number = 0;
     ForEachScreen([&](const QString& name, QWidget* window) {
-        const QString file = QStringLiteral("%1/%2-%3.png").arg(folder).arg(++number, 3, 10, QLatin1Char('0')).arg(FileName(name));
+        const QString file =
+            QStringLiteral("%1/%2-%3.png").arg(folder).arg(++number, 3, 10, QLatin1Char('0')).arg(FileName(name));
         EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
     });
     EXPECT_TRUE(Frame()->grab().save(folder + QStringLiteral("/000-main-window.png")));
     VisitFileChoosers([&](const QString& name, QWidget* window) {
-        const QString file = QStringLiteral("%1/%2-%3.png").arg(folder).arg(++number, 3, 10, QLatin1Char('0')).arg(FileName(name));
+        const QString file =
+            QStringLiteral("%1/%2-%3.png").arg(folder).arg(++number, 3, 10, QLatin1Char('0')).arg(FileName(name));
         EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
     });
 

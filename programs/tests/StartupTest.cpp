@@ -32,7 +32,6 @@
 #include "employee/SearchEmployee.h"
 #include "employee/Work2Page.h"
 #include "framework/AppDatabase.h"
-#include "platform/db/Database.h"
 #include "framework/AppHooks.h"
 #include "framework/BaseWindows.h"
 #include "framework/ChildFrame.h"
@@ -58,11 +57,12 @@
 #include "pay/PayChangeViews.h"
 #include "platform/chart/GraphWindow.h"
 #include "platform/db/ClientLibraries.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DataExchange.h"
-#include "platform/ui/HeapRoom.h"
 #include "platform/ui/FirstField.h"
+#include "platform/ui/HeapRoom.h"
 #include "platform/ui/PropertySheet.h"
 #include "programs/OrvaneStartup.h"
 #include "programs/tests/ProgramWindows.h"
@@ -84,8 +84,8 @@
 #include "reports/EmployeeReports.h"
 #include "reports/OrgChartExports.h"
 #include "schema/Schema.h"
-#include "session/ProfileSet.h"
 #include "session/PasswordHash.h"
+#include "session/ProfileSet.h"
 #include "session/SalaryColumns.h"
 #include "session/Session.h"
 #include "testsupport/ProgramSettings.h"
@@ -95,8 +95,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -145,10 +145,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <link.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <link.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -194,7 +194,8 @@ public:
     {
         HoldPasswordChecks([this] {
             ++m_checks;
-            QMetaObject::invokeMethod(this, [this] { Meanwhile(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { Meanwhile(); }, Qt::QueuedConnection);
             if (!m_release.try_acquire_for(std::chrono::minutes(1)))
                 m_heldTooLong = true;
         });
@@ -318,8 +319,9 @@ TEST_P(StartupTest, StandardIconsAreReadOnceAndAreTheStylesOwn)
     const QString name = front ? front->baseStyle()->name() : style->name();
     std::unique_ptr<QStyle> own(QStyleFactory::create(name));
     ASSERT_NE(own, nullptr) << name.toStdString();
-    for (const QStyle::StandardPixmap icon : {QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarMinButton, QStyle::SP_TitleBarNormalButton,
-                                              QStyle::SP_FileIcon, QStyle::SP_DialogSaveButton}) {
+    for (const QStyle::StandardPixmap icon :
+         {QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarMinButton, QStyle::SP_TitleBarNormalButton, QStyle::SP_FileIcon,
+          QStyle::SP_DialogSaveButton}) {
         const QIcon first = style->standardIcon(icon);
         EXPECT_EQ(first.cacheKey(), style->standardIcon(icon).cacheKey()) << "read again: " << int(icon);
         EXPECT_EQ(first.pixmap(16).toImage(), own->standardIcon(icon).pixmap(16).toImage()) << int(icon);
@@ -384,13 +386,15 @@ TEST_P(StartupTest, TheHolidayAreaJoinsAtStartUp)
                   ColumnValues{{QStringLiteral("empid"), 7},
                                {QStringLiteral("profile"), QStringLiteral("CAL")},
                                {QStringLiteral("yearno"), QStringLiteral("2021")}});
-    CAppDatabase::Get(false)->ExecuteSQL(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
-                                         "VALUES (7, 'CAL', '2021', '2021-03-01', '2021-03-02', 2)"));
+    CAppDatabase::Get(false)->ExecuteSQL(
+        QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
+                       "VALUES (7, 'CAL', '2021', '2021-03-01', '2021-03-02', 2)"));
     ScriptedMessages messages;
     CDialog host;
     CDataExchange dx(&host, true);
     try {
-        DDV_NoDateOverlap(&dx, -1, QStringLiteral("2021-03-02"), QStringLiteral("2021-03-04"), 7, static_cast<int>(BookingKind::Holiday), QString());
+        DDV_NoDateOverlap(&dx, -1, QStringLiteral("2021-03-02"), QStringLiteral("2021-03-04"), 7,
+                          static_cast<int>(BookingKind::Holiday), QString());
     } catch (...) {
     }
     EXPECT_EQ(messages.Texts().size(), 1);
@@ -460,9 +464,9 @@ TEST_P(StartupTest, StartUpJoinsTheHistoryTabsAndAbsenceRules)
     COrvaneStartup startup(app, instance);
     SignOnWhenAsked("ADMIN", "ADMINPW");
     ASSERT_TRUE(startup.InitInstance(Arguments()));
-    for (EEmpPage page : {EEmpPage::Absence, EEmpPage::Notes, EEmpPage::JobHistory, EEmpPage::SalaryHistory, EEmpPage::Benefit2,
-                          EEmpPage::CarHistory, EEmpPage::Disciplinary, EEmpPage::Grievances, EEmpPage::Appraisal,
-                          EEmpPage::Qualifications})
+    for (EEmpPage page :
+         {EEmpPage::Absence, EEmpPage::Notes, EEmpPage::JobHistory, EEmpPage::SalaryHistory, EEmpPage::Benefit2,
+          EEmpPage::CarHistory, EEmpPage::Disciplinary, EEmpPage::Grievances, EEmpPage::Appraisal, EEmpPage::Qualifications})
         EXPECT_TRUE(GetEmpPageFactory(page)) << int(page);
     CDialog dialog;
     CDataExchange dx(&dialog, true);
@@ -626,7 +630,7 @@ int PooledThreads()
 // Calls `seen` with every event the application delivers, leaving each to go on as it was.
 class CEventSpy : public QObject {
 public:
-    CEventSpy(QObject* parent, std::function<void(QObject*, QEvent*)> seen) : QObject(parent), m_seen(std::move(seen)) {}
+    CEventSpy(QObject* parent, std::function<void(QObject*, QEvent*)> seen) : QObject(parent), m_seen(std::move(seen)) { }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         m_seen(watched, event);
@@ -664,7 +668,8 @@ TEST_P(StartupTest, TheMainWindowsFirstPaintFindsThePaintThreadsStarted)
                     if (!painted && event->type() == QEvent::Paint && watched->isWidgetType()
                         && static_cast<QWidget*>(watched)->window() == frame) {
                         painted = true;
-                        QMetaObject::invokeMethod(qApp, [&] { afterPaint = PooledThreads(); }, Qt::QueuedConnection);
+                        QMetaObject::invokeMethod(
+                            qApp, [&] { afterPaint = PooledThreads(); }, Qt::QueuedConnection);
                     }
                 });
                 qApp->installEventFilter(filter);
@@ -687,8 +692,7 @@ TEST_P(StartupTest, TheMainWindowsFirstPaintFindsThePaintThreadsStarted)
 TEST_P(StartupTest, TheSignOnWindowPaintsWhileAPasswordIsCheckedAndTakesNoPressMeanwhile)
 {
     COrvaneStartup startup(app, instance);
-    CHeldChecks held([] { return VisibleLoginWindow(); },
-                     [&] { return startup.MainFrame() && startup.MainFrame()->isVisible(); },
+    CHeldChecks held([] { return VisibleLoginWindow(); }, [&] { return startup.MainFrame() && startup.MainFrame()->isVisible(); },
                      [](QWidget& window) {
                          QTest::keyClick(&window, Qt::Key_Escape);
                          static_cast<CUserLoginDlg&>(window).Click(IDOK);
@@ -877,7 +881,7 @@ TEST_P(StartupTest, ANameHeldByAnotherUserIsNotTrusted)
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(1);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address {};
+        sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
         if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0)
@@ -1110,7 +1114,6 @@ TEST_P(StartupOnOdbcTest, KestroAnswersLogsTheDriversLineOfARefusedStatement)
 
 INSTANTIATE_TEST_SUITE_P(Odbc, StartupOnOdbcTest, testing::Values(TestBackend::Odbc), BackendName);
 
-
 // What a person would see happen: the program's state before and after a command.
 struct Observed {
     int windows = 0;
@@ -1141,7 +1144,8 @@ protected:
     {
         CModalDriver::Clear();
         // As the test program has it: a dialog nobody expected fails the test.
-        CModalDriver::SetUnexpected([](CDialog& dialog) { ADD_FAILURE() << "Unexpected dialog: " << dialog.windowTitle().toStdString(); });
+        CModalDriver::SetUnexpected(
+            [](CDialog& dialog) { ADD_FAILURE() << "Unexpected dialog: " << dialog.windowTitle().toStdString(); });
         COutsidePrograms::SetLauncher(m_previousLauncher);
         COutsidePrograms::SetUrlOpener(m_previousOpener);
         StartupTest::TearDown();
@@ -1226,7 +1230,8 @@ protected:
         return o;
     }
     // The page of the employee window made active, built on the way.
-    template <class T> static T* ShowPage(CEmpView* view)
+    template <class T>
+    static T* ShowPage(CEmpView* view)
     {
         for (int i = 0; view->m_pSheet && i < view->m_pSheet->GetPageCount(); ++i) {
             if (auto* page = dynamic_cast<T*>(view->m_pSheet->GetPage(i)))
@@ -1405,7 +1410,8 @@ TEST_P(StartupChecks, EveryHookIsInstalledOrItsCommandsAreDisabled)
     // window's own "Drag/Drop Options" dialog.
     // Reached only from pages and windows not built yet.
     if (!window.readApplicant) {
-        EXPECT_FALSE(startup.Registry().FindTemplate(u"CVXApplicantView")->CanOpen()) << "converting an applicant needs its window";
+        EXPECT_FALSE(startup.Registry().FindTemplate(u"CVXApplicantView")->CanOpen())
+            << "converting an applicant needs its window";
     }
     if (!window.reloadTrainingBookings) {
         EXPECT_FALSE(GetEmpPageFactory(EEmpPage::Training)) << "the Training page reloads its bookings";
@@ -1708,7 +1714,8 @@ TEST_P(StartupChecks, F1InAChartStraightAfterItsOptionsOpensTheChartsTopic)
     const QString topicPrefix = QStringLiteral("https://help.example.org/index.php?_a=knowledgebase&context=");
     int charts = 0;
     for (const CCommandSpec& spec : MainFrameCommands()) {
-        if (spec.nID == 0 || !spec.pszView || !spec.pszMenu || !QString::fromLatin1(spec.pszMenu).startsWith(QStringLiteral("&Charts|")))
+        if (spec.nID == 0 || !spec.pszView || !spec.pszMenu
+            || !QString::fromLatin1(spec.pszMenu).startsWith(QStringLiteral("&Charts|")))
             continue;
         ++charts;
         for (const bool optionsHelp : {false, true}) {
@@ -2125,7 +2132,9 @@ TEST_P(StartupChecks, ABudgetHolderIsChosenFromTheEmployees)
     });
     list->Click(IDC_ADD);
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
-    EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [ValidBudgetHolder] WHERE [BudgetHolder] = 'Jo Smith'")).toInt(), 1);
+    EXPECT_EQ(
+        Db().ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [ValidBudgetHolder] WHERE [BudgetHolder] = 'Jo Smith'")).toInt(),
+        1);
     CloseAll(frame);
 }
 
@@ -2137,7 +2146,8 @@ TEST_P(StartupChecks, TheCompanyNamedAtSetUpHeadsTheReports)
         // The set-up names the database it sets up, so that a moved one is not taken for it.
         const QString database = CDatabase::DisplayName(CAppDatabase::GetDataSourceName());
         EXPECT_FALSE(database.isEmpty());
-        EXPECT_TRUE(d.GetDlgItemText(CAdminPasswordDlg::IDC_SETUP_DATABASE).startsWith(QStringLiteral("Database: ") + database + u'\n'))
+        EXPECT_TRUE(
+            d.GetDlgItemText(CAdminPasswordDlg::IDC_SETUP_DATABASE).startsWith(QStringLiteral("Database: ") + database + u'\n'))
             << d.GetDlgItemText(CAdminPasswordDlg::IDC_SETUP_DATABASE).toStdString();
         d.SetDlgItemText(IDC_NEW_PASSWORD, QStringLiteral("FIRST"));
         d.SetDlgItemText(IDC_CONFIRM_PASSWORD, QStringLiteral("FIRST"));
@@ -2740,9 +2750,10 @@ TEST_P(StartupChecks, RecordDialogDiaryActionIsListedAndOpensItsEmployee)
     });
     CNoteDlg note;
     note.OnDiary();
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [Action_Diary_Personnel] WHERE [ActionType] = 'Notes' AND [EmpID] = 1 AND "
-                                   "[NoteID] = 5 AND [UserID] = 'ADMIN'")),
-              1);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) FROM [Action_Diary_Personnel] WHERE [ActionType] = 'Notes' AND [EmpID] = 1 AND "
+                             "[NoteID] = 5 AND [UserID] = 'ADMIN'")),
+        1);
     CDiaryActionRequest request{IDS_RECORD_NOTES, 1, QStringLiteral("Notes"), QString(), QString(), 5};
     EXPECT_EQ(AppHooks().countDiaryActions(request), 1);
 
@@ -2885,15 +2896,18 @@ TEST_P(StartupChecks, StartUpBringsOpenEndedAbsencesUpToDateOnceADay)
     const auto day = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
     const QDate from = today.addDays(-9);
     Exec(QStringLiteral("INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [absreason], [OpenEnded]) "
-                        "VALUES (1, '%1', '%1', 1, 'SICK', TRUE)").arg(day(from)));
+                        "VALUES (1, '%1', '%1', 1, 'SICK', TRUE)")
+             .arg(day(from)));
     StoreOwnersOf(Db(), QStringLiteral("e-hols"),
                   ColumnValues{{QStringLiteral("empid"), 1},
                                {QStringLiteral("profile"), QStringLiteral("CAL")},
                                {QStringLiteral("yearno"), QStringLiteral("Y")}});
     Exec(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
-                        "VALUES (1, 'CAL', 'Y', '%1', '%1', 1)").arg(day(today.addDays(3))));
+                        "VALUES (1, 'CAL', 'Y', '%1', '%1', 1)")
+             .arg(day(today.addDays(3))));
     ASSERT_TRUE(GetSystemParameters().Load());
-    Exec(QStringLiteral("UPDATE [SystemParameters] SET [AbsenceHolidayWarning] = 5, [AbsencesUpdated] = '%1'").arg(day(today.addDays(-1))));
+    Exec(QStringLiteral("UPDATE [SystemParameters] SET [AbsenceHolidayWarning] = 5, [AbsencesUpdated] = '%1'")
+             .arg(day(today.addDays(-1))));
     // Jo works Monday to Friday, full days.
     double expected = 0;
     for (QDate d = from; d <= today; d = d.addDays(1))
@@ -3290,11 +3304,12 @@ TEST_P(StartupChecks, EscapeInEveryWindowDoesWhatItsCancelDoesAndEmptiesNone)
         Flush();
         ++escapes;
         const bool closed = gone(window);
-        EXPECT_EQ(closed, cancelCloses) << spec.pszView << (closed ? ": Escape closed the window" : ": Escape left the window open");
+        EXPECT_EQ(closed, cancelCloses) << spec.pszView
+                                        << (closed ? ": Escape closed the window" : ": Escape left the window open");
         if (!closed) {
             for (const QPointer<QWidget>& dialog : shown)
-                EXPECT_TRUE(dialog && dialog->isVisibleTo(window)) << spec.pszView << ": Escape hid "
-                                                                   << (dialog ? dialog->windowTitle().toStdString() : "a dialog");
+                EXPECT_TRUE(dialog && dialog->isVisibleTo(window))
+                    << spec.pszView << ": Escape hid " << (dialog ? dialog->windowTitle().toStdString() : "a dialog");
         }
         closing += closed ? 1 : 0;
         CloseAll(frame);
@@ -3364,7 +3379,8 @@ TEST_P(StartupChecks, TheLookupListShowsAnEmployeeAsTheWindowSavedHim)
     view->OnCmdMsg(ID_SAVE);
     Flush();
     EXPECT_EQ(messages.Texts(), QStringList{});
-    ASSERT_EQ(Db().ScalarQuery(QStringLiteral("SELECT [DeptCode] FROM [Employee] WHERE [empid] = 1")).toString(), QStringLiteral("HR"));
+    ASSERT_EQ(Db().ScalarQuery(QStringLiteral("SELECT [DeptCode] FROM [Employee] WHERE [empid] = 1")).toString(),
+              QStringLiteral("HR"));
     EXPECT_EQ(row(1), (QStringList{QStringLiteral("Smith"), QStringLiteral("Joe"), QStringLiteral("HR")}));
     EXPECT_EQ(row(2), (QStringList{QStringLiteral("Smith"), QStringLiteral("Al"), QString()})) << "another row stays as it was";
     CloseAll(frame);

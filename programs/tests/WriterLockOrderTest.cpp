@@ -13,8 +13,8 @@
 #include "employee/EmpWindowRules.h"
 #include "employee/SearchEmployee.h"
 #include "framework/AppDatabase.h"
-#include "framework/BaseWindows.h"
 #include "framework/BaseSet.h"
+#include "framework/BaseWindows.h"
 #include "framework/ChildFrame.h"
 #include "framework/CodeHolds.h"
 #include "framework/CommandTable.h"
@@ -212,7 +212,7 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
             dialog.Click(IDOK);
         if (!dialog.HasEnded()) {
             refused << u"%1: dialog \"%2\" refused the save; the person was told %3"_s.arg(writing, dialog.windowTitle(),
-                                                                                              toldSince(first));
+                                                                                           toldSince(first));
             dialog.Click(IDCANCEL);
         }
     });
@@ -359,7 +359,8 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
                 choosing = {};
                 Flush();
                 if (rows && stillOpen() && rows->GetItemCount() != listed + 1)
-                    refused << u"%1: the page does not show the row added; the person was told %2"_s.arg(writing, toldSince(first));
+                    refused << u"%1: the page does not show the row added; the person was told %2"_s.arg(writing,
+                                                                                                         toldSince(first));
             }
         }
         if (!newRecord)
@@ -460,7 +461,8 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
         if (std::none_of(notYetAsAPerson.begin(), notYetAsAPerson.end(),
                          [&line](const auto& known) { return line.contains(known.first); }))
             unexpected << line;
-    EXPECT_TRUE(unexpected.isEmpty()) << "ordinary saves refused, or that stored nothing:\n" << unexpected.join(u'\n').toStdString();
+    EXPECT_TRUE(unexpected.isEmpty()) << "ordinary saves refused, or that stored nothing:\n"
+                                      << unexpected.join(u'\n').toStdString();
 
     const QList<LockOrderRecorder::TransactionLocks> transactions = recorder.Transactions();
     std::set<QString> writers;

@@ -5,12 +5,12 @@
 
 #include "framework/CustomiseSheet.h"
 #include "framework/OutsidePrograms.h"
-#include "quillo/FieldView.h"
-#include "quillo/GridView.h"
-#include "quillo/MainFrame.h"
 #include "framework/ProgressStatusBar.h"
 #include "platform/db/StatementCount.h"
 #include "platform/db/Transaction.h"
+#include "quillo/FieldView.h"
+#include "quillo/GridView.h"
+#include "quillo/MainFrame.h"
 #include "session/Session.h"
 #include "testsupport/ProgramSettings.h"
 
@@ -18,8 +18,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QListWidget>
 #include <QMenu>

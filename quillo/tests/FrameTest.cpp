@@ -1,8 +1,8 @@
 // The main window as a user works it: Insert Tables, the table windows, the query's columns,
 // Delete Column(s) and New. A field always stands in exactly one place.
-#include "quillo/FieldView.h"
 #include "platform/chart/ChartDrawing.h"
 #include "platform/chart/GraphWindow.h"
+#include "quillo/FieldView.h"
 #include "quillo/GraphDlg.h"
 #include "quillo/GridView.h"
 #include "quillo/MainFrame.h"
@@ -537,10 +537,11 @@ TEST_F(QuilloFrameTest, ATemplateComesBackAsSavedAndNamesOnlyDictionaryFields)
     ChooseField(View()->FindTableWindow(QStringLiteral("[Personal]")), QStringLiteral("Date of Birth"));
     Grid()->SetCriteriaText(2, QStringLiteral(">=#1/2/1990#"));
     const QString saved = QueryTemplateText(*Grid());
-    EXPECT_EQ(saved, QStringLiteral("###KESTRO-QUERY TEMPLATE FILE###\r\n"
-                                    "1\r\n0\r\n1\r\n-\r\n-\r\n[KeyFields]\r\nKey Fields\r\n[Employee]\r\n[empid]\r\nEmployee ID\r\n"
-                                    "1\r\n0\r\n2\r\n-\r\n-\r\n[Personal]\r\nPersonal Details\r\n[Employee]\r\n[dob]\r\nDate of Birth\r\n"
-                                    "###\r\nEmployee ID\r\n!!NONE!!\r\nDate of Birth\r\n>=#1/2/1990#\r\n###\r\n"));
+    EXPECT_EQ(saved,
+              QStringLiteral("###KESTRO-QUERY TEMPLATE FILE###\r\n"
+                             "1\r\n0\r\n1\r\n-\r\n-\r\n[KeyFields]\r\nKey Fields\r\n[Employee]\r\n[empid]\r\nEmployee ID\r\n"
+                             "1\r\n0\r\n2\r\n-\r\n-\r\n[Personal]\r\nPersonal Details\r\n[Employee]\r\n[dob]\r\nDate of Birth\r\n"
+                             "###\r\nEmployee ID\r\n!!NONE!!\r\nDate of Birth\r\n>=#1/2/1990#\r\n###\r\n"));
     const QString path = m_dir.filePath(QStringLiteral("q.tpl"));
     ASSERT_TRUE(SaveQueryTemplate(*Grid(), path));
 
@@ -558,7 +559,8 @@ TEST_F(QuilloFrameTest, ATemplateComesBackAsSavedAndNamesOnlyDictionaryFields)
     // A template naming a table the dictionary does not offer loads the rest and says so;
     // a file that is no template changes nothing; an unreadable one says so.
     QString edited = saved;
-    edited.replace(QStringLiteral("[dob]"), QStringLiteral("[Password]")).replace(QStringLiteral("[Personal]"), QStringLiteral("[Users]"));
+    edited.replace(QStringLiteral("[dob]"), QStringLiteral("[Password]"))
+        .replace(QStringLiteral("[Personal]"), QStringLiteral("[Users]"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(edited.toUtf8());
@@ -786,7 +788,8 @@ TEST_F(QuilloFrameTest, AClosedGraphWindowFreesItsChartAndItsMemory)
     // The memory goes back as the loop comes round.
     QCoreApplication::sendPostedEvents();
     if (measured) {
-        EXPECT_LE(resident() - before, std::max<qint64>(2, (open - before) / 4)) << before << " MB before, " << open << " MB open";
+        EXPECT_LE(resident() - before, std::max<qint64>(2, (open - before) / 4))
+            << before << " MB before, " << open << " MB open";
     }
 }
 
@@ -910,9 +913,10 @@ TEST_F(QuilloFrameTest, CopyTakesEveryRangeAndEachButtonHasItsPicture)
         if (action->isSeparator())
             continue;
         const QImage image = action->icon().pixmap(24, 22).toImage();
-        const QString bytes = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()).toBase64());
-        EXPECT_FALSE(pictures.contains(bytes)) << action->toolTip().toStdString() << " looks like "
-                                               << pictures.value(bytes).toStdString();
+        const QString bytes =
+            QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()).toBase64());
+        EXPECT_FALSE(pictures.contains(bytes))
+            << action->toolTip().toStdString() << " looks like " << pictures.value(bytes).toStdString();
         pictures.insert(bytes, action->toolTip());
     }
 }

@@ -3,9 +3,9 @@
 #include "QuilloFixture.h"
 
 #include "platform/chart/GraphWindow.h"
+#include "platform/db/Transaction.h"
 #include "quillo/GraphDlg.h"
 #include "quillo/GridView.h"
-#include "platform/db/Transaction.h"
 #include "session/Session.h"
 
 #include <QApplication>
@@ -49,7 +49,7 @@ TEST(QueryGrid, ANewFieldGoesInFrontOfTheOneWholeColumnSelectedElseAtTheEnd)
 {
     struct Case {
         const char* name;
-        bool results;                                  // the grid holds two result rows
+        bool results;                                   // the grid holds two result rows
         std::vector<QTableWidgetSelectionRange> ranges; // selected before the field is added
         QStringList headers;
     };
@@ -146,7 +146,7 @@ TEST(QueryGraph, ResizingKeepsWhatTheUserChangedOnTheChart)
 
 // A long result: how long the grid takes to fill against the bare statement, and to scroll.
 // Set KESTRO_QUILLO_BENCH to run it (it writes 200,000 employees).
-class QuilloGridBench : public QuilloTest {};
+class QuilloGridBench : public QuilloTest { };
 
 TEST_P(QuilloGridBench, TwoHundredThousandEmployeesFillAndScroll)
 {
@@ -158,8 +158,9 @@ TEST_P(QuilloGridBench, TwoHundredThousandEmployeesFillAndScroll)
         QSqlQuery insert = Db().Prepare(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [LocCode], "
                                         "[SecLevel], [dob]) VALUES (?, ?, ?, 'D1', 'L1', 5, ?)"_s);
         for (int i = 1; i <= kEmployees; ++i)
-            Db().Exec(insert, {qlonglong(i), u"Surname%1"_s.arg(i % 5000), u"First%1"_s.arg(i % 97),
-                               u"1970-01-%1"_s.arg(1 + i % 28, 2, 10, QChar(u'0'))});
+            Db().Exec(insert,
+                      {qlonglong(i), u"Surname%1"_s.arg(i % 5000), u"First%1"_s.arg(i % 97),
+                       u"1970-01-%1"_s.arg(1 + i % 28, 2, 10, QChar(u'0'))});
         ASSERT_TRUE(trans.Commit());
     }
     Session().SetUserInitials(u"ADMIN"_s);
@@ -218,8 +219,8 @@ TEST_P(QuilloGridBench, TwoHundredThousandEmployeesFillAndScroll)
     std::printf("200000 rows: bare SQL %lld ms, first run %lld ms, grid fill %lld ms (%.2fx), 200 scroll steps %lld ms, "
                 "slowest %lld ms\n",
                 static_cast<long long>(bareMs), static_cast<long long>(firstMs), static_cast<long long>(fillMs),
-                double(fillMs) / double(qMax<qint64>(1, bareMs)),
-                static_cast<long long>(scrollMs), static_cast<long long>(slowest));
+                double(fillMs) / double(qMax<qint64>(1, bareMs)), static_cast<long long>(scrollMs),
+                static_cast<long long>(slowest));
     Session().SignOff();
 }
 

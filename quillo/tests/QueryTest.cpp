@@ -162,8 +162,9 @@ protected:
     }
     void AddEmployee(int id, const QString& surname, const QString& dept, int level = 5)
     {
-        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [DeptCode], [LocCode], [SecLevel], [sex]) VALUES (?, ?, ?, 'L1', ?, ?)"_s,
-             {qlonglong(id), surname, dept, level, id % 2 == 1});
+        Exec(
+            u"INSERT INTO [Employee] ([empid], [Surname], [DeptCode], [LocCode], [SecLevel], [sex]) VALUES (?, ?, ?, 'L1', ?, ?)"_s,
+            {qlonglong(id), surname, dept, level, id % 2 == 1});
     }
     void AddJob(int id, const QString& from, const QString& position)
     {
@@ -313,7 +314,8 @@ TEST_P(QuilloQueryTest, RowsReadBelowAFullViewDoNotPaintTheCellsInViewAgain)
     // The rows came into view as they were read: the view was painted full of rows before the
     // last of them came.
     const int inView = grid.viewport()->height() / grid.rowHeight(1);
-    EXPECT_TRUE(std::any_of(paints.rows.begin(), paints.rows.end(), [&](int rows) { return rows >= inView && rows < kEmployees; }))
+    EXPECT_TRUE(
+        std::any_of(paints.rows.begin(), paints.rows.end(), [&](int rows) { return rows >= inView && rows < kEmployees; }))
         << "painted with these rows: " << painted.join(u' ').toStdString();
     // What shows at the end is what the view paints afresh.
     const QImage onScreen = grid.screen()->grabWindow(grid.winId()).toImage().convertToFormat(QImage::Format_RGB32);
@@ -358,9 +360,10 @@ TEST_P(QuilloQueryTest, TwoTablesWithCriteriaGiveTheBareSqlsRowsWithRepeatsBlank
     while (bare.next())
         ++n;
     EXPECT_EQ(grid.ResultRowCount(), n);
-    EXPECT_EQ(GridRows(grid), (QList<QStringList>{{u"1"_s, u"Adams"_s, u"Male"_s, u"CLERK"_s},
-                                                   {QString(), QString(), QString(), u"CLERK"_s},
-                                                   {u"2"_s, u"O'Brien"_s, u"Female"_s, u"CLERK"_s}}));
+    EXPECT_EQ(GridRows(grid),
+              (QList<QStringList>{{u"1"_s, u"Adams"_s, u"Male"_s, u"CLERK"_s},
+                                  {QString(), QString(), QString(), u"CLERK"_s},
+                                  {u"2"_s, u"O'Brien"_s, u"Female"_s, u"CLERK"_s}}));
     // Result cells are read-only; the criteria stay as typed.
     EXPECT_FALSE(grid.model()->flags(grid.model()->index(1, 1)) & Qt::ItemIsEditable);
     EXPECT_TRUE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsEditable);
@@ -477,10 +480,14 @@ TEST_P(QuilloQueryTest, CellsShowTheirValuesTextAndChoicesFollowTheRows)
         QString daysText;
     };
     const Row rows[] = {
-        {u"1.50"_s, 2.5, u"1.50"_s, u"2.5"_s},   {u"007"_s, 1.0, u"007"_s, u"1"_s},
-        {u"-2e3"_s, QVariant(), u"-2e3"_s, {}},  {u"Inf"_s, 0.1, u"Inf"_s, u"0.1"_s},
-        {u"Zo\u00eb"_s, 2.5, u"Zo\u00eb"_s, u"2.5"_s}, {u"Adams"_s, 1.0, u"Adams"_s, u"1"_s},
-        {u""_s, QVariant(), {}, {}},             {QVariant(), 3.0, {}, u"3"_s},
+        {u"1.50"_s, 2.5, u"1.50"_s, u"2.5"_s},
+        {u"007"_s, 1.0, u"007"_s, u"1"_s},
+        {u"-2e3"_s, QVariant(), u"-2e3"_s, {}},
+        {u"Inf"_s, 0.1, u"Inf"_s, u"0.1"_s},
+        {u"Zo\u00eb"_s, 2.5, u"Zo\u00eb"_s, u"2.5"_s},
+        {u"Adams"_s, 1.0, u"Adams"_s, u"1"_s},
+        {u""_s, QVariant(), {}, {}},
+        {QVariant(), 3.0, {}, u"3"_s},
         {u"Adams"_s, 2.5, u"Adams"_s, u"2.5"_s},
     };
     int id = 0;
@@ -560,8 +567,9 @@ TEST_P(QuilloQueryTest, FieldsTheProfileHidesStayOutOfTheDictionaryTheQueryAndIt
                     "T N 1.-/-.[Notes].Notes.[e-Notes].[NCat].Note Category\n"
                     "T N 1.-/-.[User].User Fields.[Employee].[UserDefChar1].User Text 1\n");
     SignOn(u"ADMIN"_s);
-    EXPECT_EQ(OfferedCaptions(), (QStringList{u"Employee ID"_s, u"Surname"_s, u"Address Line 1"_s, u"Position"_s, u"Pay"_s,
-                                      u"Note Category"_s, u"User Text 1"_s}));
+    EXPECT_EQ(OfferedCaptions(),
+              (QStringList{u"Employee ID"_s, u"Surname"_s, u"Address Line 1"_s, u"Position"_s, u"Pay"_s, u"Note Category"_s,
+                           u"User Text 1"_s}));
     SignOn(u"RU"_s);
     EXPECT_EQ(OfferedCaptions(), (QStringList{u"Employee ID"_s, u"Surname"_s, u"Position"_s, u"Note Category"_s}));
 
@@ -667,16 +675,15 @@ TEST_P(QuilloQueryTest, QueriesRunOnAConnectionThatCannotWrite)
     // Nor can a statement on it make it writable again: it stays read-only whatever it ran.
     auto read = [&grid](const QString& sql) {
         grid.ReadQuery(sql, {}, [](CRowReader& reader) {
-            while (reader.Next()) {
-            }
+            while (reader.Next()) { }
         });
     };
     const bool server = grid.QueryDatabase()->Dialect().Backend() == SqlBackend::PostgreSQL;
     const QString file = Db().GetDatabaseFile();
-    const QStringList reopeners = server ? QStringList{u"SELECT set_config('default_transaction_read_only', 'off', false)"_s,
-                                                       u"SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE"_s,
-                                                       u"SET default_transaction_read_only = off"_s}
-                                         : QStringList{u"PRAGMA query_only = 0"_s, u"ATTACH DATABASE '%1' AS w"_s.arg(file)};
+    const QStringList reopeners = server
+        ? QStringList{u"SELECT set_config('default_transaction_read_only', 'off', false)"_s,
+                      u"SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE"_s, u"SET default_transaction_read_only = off"_s}
+        : QStringList{u"PRAGMA query_only = 0"_s, u"ATTACH DATABASE '%1' AS w"_s.arg(file)};
     for (const QString& reopener : reopeners) {
         try {
             read(reopener);
@@ -831,7 +838,8 @@ TEST(QueryExport, ALongExportShowsItsProgressAndItsCancelLeavesTheFileThatWasThe
         bool written = false;
         WithTurnsLooked([&cancel] { cancel.Look(); }, [&] { written = WriteQueryExport(grid, path, u',', &grid); });
         EXPECT_FALSE(cancel.said.isEmpty()) << c.name << ": its progress never showed";
-        EXPECT_TRUE(std::all_of(cancel.said.begin(), cancel.said.end(), [](const QString& said) { return said == kWritingExportFileText; }))
+        EXPECT_TRUE(std::all_of(cancel.said.begin(), cancel.said.end(),
+                                [](const QString& said) { return said == kWritingExportFileText; }))
             << c.name << ": " << cancel.said.join(u" / "_s).toStdString();
         EXPECT_EQ(cancel.cancelled, c.cancel) << c.name;
         EXPECT_EQ(written, !c.cancel) << c.name;
@@ -1085,8 +1093,13 @@ TEST(QueryCriteria, AddCriteriaComposesConditionsTheRunReads)
         QString text;
     };
     const Case cases[] = {
-        {1, {{QString(), u"="_s, u"O'Brien"_s}, {u"OR"_s, u">"_s, u"'Smith'"_s}}, true, u"= 'O''Brien' OR [Employee].[Surname]> 'Smith'"_s},
-        {2, {{QString(), u">="_s, u"1/2/1990"_s}, {u"AND"_s, u"<"_s, u"#2000-01-01#"_s}}, true,
+        {1,
+         {{QString(), u"="_s, u"O'Brien"_s}, {u"OR"_s, u">"_s, u"'Smith'"_s}},
+         true,
+         u"= 'O''Brien' OR [Employee].[Surname]> 'Smith'"_s},
+        {2,
+         {{QString(), u">="_s, u"1/2/1990"_s}, {u"AND"_s, u"<"_s, u"#2000-01-01#"_s}},
+         true,
          u">= #1/2/1990# AND [Employee].[dob]< #2000-01-01#"_s},
         {3, {{QString(), u"="_s, u"Female"_s}}, true, u"= FALSE"_s},
         // A row after an empty one is not read.
@@ -1111,7 +1124,8 @@ TEST(QueryCriteria, AddCriteriaComposesConditionsTheRunReads)
         QVariantList params;
         const CDictEntry& e = grid.m_aColumns.At(c.column - 1);
         if (!c.text.isEmpty()) {
-            EXPECT_TRUE(ParseCriteria(c.text, e.m_strTable + u'.' + e.m_strColumn, e.m_nType, &sql, &params)) << c.text.toStdString();
+            EXPECT_TRUE(ParseCriteria(c.text, e.m_strTable + u'.' + e.m_strColumn, e.m_nType, &sql, &params))
+                << c.text.toStdString();
         }
         grid.SetCriteriaText(c.column, QString());
     }

@@ -200,8 +200,9 @@ TEST_P(QuilloShippedDictionaryTest, TheQuestionsPeopleAskCanBePut)
 
     SetColumns(frame, {field(u"Absence Reason"_s), field(u"Surname"_s), field(u"Days Absent"_s), field(u"Absent From"_s)},
                {QString(), QString(), u"> 5"_s, u">= #1/1/%1#"_s.arg(thisYear)});
-    EXPECT_EQ(Run(frame), (QList<QStringList>{{u"SICK"_s, u"Adams"_s, u"7"_s, u"10/01/"_s + thisYear},
-                                              {u"INJURY"_s, u"Carter"_s, u"6"_s, u"10/03/"_s + thisYear}}));
+    EXPECT_EQ(Run(frame),
+              (QList<QStringList>{{u"SICK"_s, u"Adams"_s, u"7"_s, u"10/01/"_s + thisYear},
+                                  {u"INJURY"_s, u"Carter"_s, u"6"_s, u"10/03/"_s + thisYear}}));
 }
 
 // The shipped dictionary offers the pay, the grades and the bands in more than one place: a

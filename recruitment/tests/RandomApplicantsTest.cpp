@@ -1,8 +1,8 @@
 // The random applicant generator's engine: its choice of 0 to n - 1, and what a run writes
 // through the real recruitment data layer.
 
-#include "recruitment/RandomApplicants.h"
 #include "recruitment/ApplicantCosts.h"
+#include "recruitment/RandomApplicants.h"
 #include "recruitment/tests/RecruitmentTestFixture.h"
 
 #include <gtest/gtest.h>

@@ -34,7 +34,8 @@ protected:
         vacancy(u"V3"_s, u"Clerk"_s, u"SUSPENDED"_s, u"2024-02-01"_s);
         const auto applicant = [this](long id, const QString& ref, const QString& surname, const QString& forename,
                                       const QString& other, const QVariant& dob) {
-            Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Post], [Surname], [Forename], [OtherNames], [DateOfBirth]) "
+            Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Post], [Surname], [Forename], [OtherNames], "
+                 u"[DateOfBirth]) "
                  "VALUES (?, ?, 'Clerk', ?, ?, ?, ?)"_s,
                  {qlonglong(id), ref, surname, forename, other, dob});
         };
@@ -88,19 +89,24 @@ TEST_P(RecruitmentCostReportsTest, ByVacancySummarySumsBothCostTablesForEachVaca
 {
     RunCases<CVXRepByVacancySummary>({
         {"open vacancies only (as the form opens)", nullptr, {u"Advert|~125.50|"_s, u"Agency|~200.00|"_s}},
-        {"every status", [](auto& v) { AllStatuses(v); },
+        {"every status",
+         [](auto& v) { AllStatuses(v); },
          {u"Advert|~125.50|"_s, u"Agency|~200.00|"_s, u"Advert|~50.00|"_s, u"Agency|~10.00|"_s}},
         // A post with a quote is a value like any other.
         {"post", [](auto& v) { AllStatuses(v), Post(v, u"Director's PA"_s); }, {u"Advert|~50.00|"_s, u"Agency|~10.00|"_s}},
-        {"typed pattern", [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXCostReportView::IDC_VACANCY_REF)->setEditText(u"V?"_s); },
+        {"typed pattern",
+         [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXCostReportView::IDC_VACANCY_REF)->setEditText(u"V?"_s); },
          {u"Advert|~125.50|"_s, u"Agency|~200.00|"_s, u"Advert|~50.00|"_s, u"Agency|~10.00|"_s}},
         // Only "*" and "?" are wildcards: the database's own match themselves.
-        {"typed _", [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXCostReportView::IDC_VACANCY_REF)->setEditText(u"V_"_s); }, {}},
-        {"typed %", [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXCostReportView::IDC_VACANCY_REF)->setEditText(u"%"_s); }, {}},
+        {"typed _",
+         [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXCostReportView::IDC_VACANCY_REF)->setEditText(u"V_"_s); },
+         {}},
+        {"typed %",
+         [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXCostReportView::IDC_VACANCY_REF)->setEditText(u"%"_s); },
+         {}},
         {"date range", [](auto& v) { AllStatuses(v), Range(v, u"01/01/2024"_s, u"20/01/2024"_s); }, {u"Advert|~125.50|"_s}},
-        {"suspended: no costs", [](auto& v) {
-             v.CheckDlgButton(CVXCostReportView::IDC_OPEN, 0), v.CheckDlgButton(CVXCostReportView::IDC_SUSPENDED, 1);
-         },
+        {"suspended: no costs",
+         [](auto& v) { v.CheckDlgButton(CVXCostReportView::IDC_OPEN, 0), v.CheckDlgButton(CVXCostReportView::IDC_SUSPENDED, 1); },
          {}},
     });
 
@@ -108,10 +114,11 @@ TEST_P(RecruitmentCostReportsTest, ByVacancySummarySumsBothCostTablesForEachVaca
     view.OnInitialUpdate();
     AllStatuses(view);
     EXPECT_EQ(Run(view, u"#E#"_s),
-              (QStringList{u"Vacancy Reference: << ALL >>"_s, u"Post: << ALL >>"_s, u"Start Date: << ALL >>"_s, u"End Date: << ALL >>"_s,
-                           u"Vacancy Status: Open, Suspended, Closed"_s, u"Vacancy Reference: V1 - Clerk (OPEN)"_s,
-                           u"Vacancy Reference: V2 - Director's PA (CLOSED)"_s}));
-    EXPECT_EQ(Lines(view, u"#O#"_s), (QStringList{u"Vacancy Total|>325.50|"_s, u"Vacancy Total|>60.00|"_s, u"Total Expenditure|>385.50|"_s}));
+              (QStringList{u"Vacancy Reference: << ALL >>"_s, u"Post: << ALL >>"_s, u"Start Date: << ALL >>"_s,
+                           u"End Date: << ALL >>"_s, u"Vacancy Status: Open, Suspended, Closed"_s,
+                           u"Vacancy Reference: V1 - Clerk (OPEN)"_s, u"Vacancy Reference: V2 - Director's PA (CLOSED)"_s}));
+    EXPECT_EQ(Lines(view, u"#O#"_s),
+              (QStringList{u"Vacancy Total|>325.50|"_s, u"Vacancy Total|>60.00|"_s, u"Total Expenditure|>385.50|"_s}));
     view.CheckDlgButton(CVXCostReportView::IDC_OPEN, 0);
     view.CheckDlgButton(CVXCostReportView::IDC_CLOSED, 0);
     ASSERT_TRUE(Preview(view));
@@ -122,11 +129,14 @@ TEST_P(RecruitmentCostReportsTest, CostTypeSummaryListsEachVacancyUnderEachCostT
 {
     RunCases<CVXRepCostTypeSummary>({
         {"open", nullptr, {u"V1|Clerk|~125.50|"_s, u"V1|Clerk|~200.00|"_s}},
-        {"every status", [](auto& v) { AllStatuses(v); },
+        {"every status",
+         [](auto& v) { AllStatuses(v); },
          {u"V1|Clerk|~125.50|"_s, u"V2|Director's PA|~50.00|"_s, u"V1|Clerk|~200.00|"_s, u"V2|Director's PA|~10.00|"_s}},
-        {"cost type", [](auto& v) { AllStatuses(v), Choose(v, CVXCostReportView::IDC_COST_TYPE, u"Agency"_s); },
+        {"cost type",
+         [](auto& v) { AllStatuses(v), Choose(v, CVXCostReportView::IDC_COST_TYPE, u"Agency"_s); },
          {u"V1|Clerk|~200.00|"_s, u"V2|Director's PA|~10.00|"_s}},
-        {"a post no vacancy has", [this](auto& v) {
+        {"a post no vacancy has",
+         [this](auto& v) {
              Exec(u"INSERT INTO [v-position] ([keyfield]) VALUES ('Cook')"_s);
              v.OnInitialUpdate();
              Post(v, u"Cook"_s);
@@ -136,8 +146,8 @@ TEST_P(RecruitmentCostReportsTest, CostTypeSummaryListsEachVacancyUnderEachCostT
     CVXRepCostTypeSummary view;
     view.OnInitialUpdate();
     AllStatuses(view);
-    EXPECT_EQ(Run(view, u"#O#"_s), (QStringList{u"|Cost Type Total|>175.50|"_s, u"|Cost Type Total|>210.00|"_s,
-                                               u"Total Expenditure||>385.50|"_s}));
+    EXPECT_EQ(Run(view, u"#O#"_s),
+              (QStringList{u"|Cost Type Total|>175.50|"_s, u"|Cost Type Total|>210.00|"_s, u"Total Expenditure||>385.50|"_s}));
 }
 
 TEST_P(RecruitmentCostReportsTest, CostTypeAnalysesListEveryCostWithItsApplicant)
@@ -156,10 +166,13 @@ TEST_P(RecruitmentCostReportsTest, CostTypeAnalysesListEveryCostWithItsApplicant
     RunCases<CVXRepCostTypeAnalysisByVacancy>({
         {"every cost",
          nullptr,
-         {u"Advert|15/01/2024|~0|n/a|~100.00|"_s, u"Advert|20/01/2024|~1|Smith, Ann|~25.50|"_s, u"Agency|01/02/2024|~0|n/a|~200.00|"_s,
-          u"Advert|01/07/2023|~0|n/a|~50.00|"_s, u"Agency|05/07/2023|~3|Brown, Cy D|~10.00|"_s, u"Total Records Found||~5|||"_s}},
-        {"cost type", [](auto& v) { Choose(v, CVXCostReportView::IDC_COST_TYPE, u"Agency"_s); },
-         {u"Agency|01/02/2024|~0|n/a|~200.00|"_s, u"Agency|05/07/2023|~3|Brown, Cy D|~10.00|"_s, u"Total Records Found||~2|||"_s}},
+         {u"Advert|15/01/2024|~0|n/a|~100.00|"_s, u"Advert|20/01/2024|~1|Smith, Ann|~25.50|"_s,
+          u"Agency|01/02/2024|~0|n/a|~200.00|"_s, u"Advert|01/07/2023|~0|n/a|~50.00|"_s,
+          u"Agency|05/07/2023|~3|Brown, Cy D|~10.00|"_s, u"Total Records Found||~5|||"_s}},
+        {"cost type",
+         [](auto& v) { Choose(v, CVXCostReportView::IDC_COST_TYPE, u"Agency"_s); },
+         {u"Agency|01/02/2024|~0|n/a|~200.00|"_s, u"Agency|05/07/2023|~3|Brown, Cy D|~10.00|"_s,
+          u"Total Records Found||~2|||"_s}},
     });
 
     CVXRepCostTypeAnalysis byType;
@@ -171,8 +184,9 @@ TEST_P(RecruitmentCostReportsTest, CostTypeAnalysesListEveryCostWithItsApplicant
     CVXRepCostTypeAnalysisByVacancy byVacancy;
     byVacancy.OnInitialUpdate();
     EXPECT_EQ(Run(byVacancy, u"#O#"_s),
-              (QStringList{u"|||Sub Total|<125.50|"_s, u"|||Sub Total|<200.00|"_s, u"|||Vacancy Total|>325.50|"_s, u"|||Sub Total|<50.00|"_s,
-                           u"|||Sub Total|<10.00|"_s, u"|||Vacancy Total|>60.00|"_s, u"Total Expenditure||||>385.50|"_s}));
+              (QStringList{u"|||Sub Total|<125.50|"_s, u"|||Sub Total|<200.00|"_s, u"|||Vacancy Total|>325.50|"_s,
+                           u"|||Sub Total|<50.00|"_s, u"|||Sub Total|<10.00|"_s, u"|||Vacancy Total|>60.00|"_s,
+                           u"Total Expenditure||||>385.50|"_s}));
 }
 
 TEST_P(RecruitmentCostReportsTest, VacancyCostDetailsGiveEveryChosenVacancyItsBlock)
@@ -180,18 +194,19 @@ TEST_P(RecruitmentCostReportsTest, VacancyCostDetailsGiveEveryChosenVacancyItsBl
     RunCases<CVXRepVacancyCost>({
         {"open",
          nullptr,
-         {u"20/01/2024|~1|Smith, Ann|Advert|Travel|~25.50|"_s, u"15/01/2024|Advert|Paper|~100.00|"_s, u"01/02/2024|Agency|Fee|~200.00|"_s}},
-        {"closed: applicant and vacancy costs", [](auto& v) {
-             v.CheckDlgButton(CVXCostReportView::IDC_OPEN, 0), v.CheckDlgButton(CVXCostReportView::IDC_CLOSED, 1);
-         },
+         {u"20/01/2024|~1|Smith, Ann|Advert|Travel|~25.50|"_s, u"15/01/2024|Advert|Paper|~100.00|"_s,
+          u"01/02/2024|Agency|Fee|~200.00|"_s}},
+        {"closed: applicant and vacancy costs",
+         [](auto& v) { v.CheckDlgButton(CVXCostReportView::IDC_OPEN, 0), v.CheckDlgButton(CVXCostReportView::IDC_CLOSED, 1); },
          {u"05/07/2023|~3|Brown, Cy D|Agency|Travel|~10.00|"_s, u"01/07/2023|Advert|Web|~50.00|"_s}},
     });
 
     CVXRepVacancyCost view;
     view.OnInitialUpdate();
     view.CheckDlgButton(CVXCostReportView::IDC_SUSPENDED, 1);
-    EXPECT_EQ(Run(view, u"#O#"_s), (QStringList{u"||||Applicant Level Total|>25.50|"_s, u"||Vacancy Level Total|>300.00|"_s,
-                                               u"||Total Vacancy Costs|>325.50|"_s, u"Total Expenditure|||>325.50|"_s}));
+    EXPECT_EQ(Run(view, u"#O#"_s),
+              (QStringList{u"||||Applicant Level Total|>25.50|"_s, u"||Vacancy Level Total|>300.00|"_s,
+                           u"||Total Vacancy Costs|>325.50|"_s, u"Total Expenditure|||>325.50|"_s}));
     // The suspended vacancy has no cost: both of its parts say so.
     const QString text = view.GetReportText();
     EXPECT_TRUE(text.contains(u"#E#Vacancy Reference: V3 - Clerk (SUSPENDED)\n\n\nNo Applicant Level Costs for this Vacancy\n"
@@ -239,7 +254,8 @@ TEST_P(RecruitmentCostReportsTest, AnalysisCodeSummaryTotalsBothTablesByCode)
         {"code 1", nullptr, {u"|~10.00|"_s, u"A1|~175.50|"_s, u"B2|~200.00|"_s}},
         {"code 1 broken down by code 2", breakdown, {u"||~10.00|"_s, u"A1|X|~125.50|"_s, u"|Y|~50.00|"_s, u"B2|X|~200.00|"_s}},
         {"code 2", byCode2, {u"|~10.00|"_s, u"X|~325.50|"_s, u"Y|~50.00|"_s}},
-        {"a range without costs", [](View& v) { v.SetDlgItemText(View::IDC_START, u"01/01/2020"_s), v.SetDlgItemText(View::IDC_END, u"31/12/2020"_s); },
+        {"a range without costs",
+         [](View& v) { v.SetDlgItemText(View::IDC_START, u"01/01/2020"_s), v.SetDlgItemText(View::IDC_END, u"31/12/2020"_s); },
          {}},
     });
     View view;
@@ -257,23 +273,27 @@ TEST_P(RecruitmentCostReportsTest, AgeProfileCountsEachVacancysApplicantsByBand)
                                  u"55 - 65|~0|~0.00|~0.00|"_s};
     RunCases<CVXRepAgeProfile>({
         {"open", nullptr,
-         QStringList{u"<<Unknown>>|~1|~50.00|~0.00|"_s, u"< 25|~1|~50.00|~23.92|"_s} + emptyBands + QStringList{u"> 65|~0|~0.00|~0.00|"_s}},
-        {"one cut-off", [](CVXRepAgeProfile& v) {
+         QStringList{u"<<Unknown>>|~1|~50.00|~0.00|"_s, u"< 25|~1|~50.00|~23.92|"_s} + emptyBands
+             + QStringList{u"> 65|~0|~0.00|~0.00|"_s}},
+        {"one cut-off",
+         [](CVXRepAgeProfile& v) {
              v.AgeList()->clear();
              v.AgeList()->addItem(u"40"_s);
              AllStatuses(v);
          },
-         {u"<<Unknown>>|~1|~50.00|~0.00|"_s, u"< 40|~1|~50.00|~23.92|"_s, u"> 40|~0|~0.00|~0.00|"_s, u"<<Unknown>>|~0|~0.00|~0.00|"_s,
-          u"< 40|~0|~0.00|~0.00|"_s, u"> 40|~1|~100.00|~44.17|"_s}},
+         {u"<<Unknown>>|~1|~50.00|~0.00|"_s, u"< 40|~1|~50.00|~23.92|"_s, u"> 40|~0|~0.00|~0.00|"_s,
+          u"<<Unknown>>|~0|~0.00|~0.00|"_s, u"< 40|~0|~0.00|~0.00|"_s, u"> 40|~1|~100.00|~44.17|"_s}},
         {"created in a range without vacancies", [](CVXRepAgeProfile& v) { Range(v, u"01/03/2024"_s, u"15/03/2024"_s); }, {}},
-        {"typed _ matches itself", [](CVXRepAgeProfile& v) { v.Item<QComboBox>(CVXCostReportView::IDC_VACANCY_REF)->setEditText(u"V_"_s); }, {}},
+        {"typed _ matches itself",
+         [](CVXRepAgeProfile& v) { v.Item<QComboBox>(CVXCostReportView::IDC_VACANCY_REF)->setEditText(u"V_"_s); },
+         {}},
     });
     CVXRepAgeProfile view;
     view.OnInitialUpdate();
     EXPECT_EQ(Run(view, u"#O#"_s), QStringList{u"Total|>2|>100.00|>23.92|"_s});
-    EXPECT_EQ(Lines(view, u"#E#"_s), (QStringList{u"Vacancy Reference: << ALL >>"_s, u"Department: << ALL >>"_s, u"Location: << ALL >>"_s,
-                                                 u"Vacancy Status: Open"_s, u"Vacancy Reference:  V1 - Clerk (OPEN)"_s,
-                                                 u"Department:  D1 (L1)"_s}));
+    EXPECT_EQ(Lines(view, u"#E#"_s),
+              (QStringList{u"Vacancy Reference: << ALL >>"_s, u"Department: << ALL >>"_s, u"Location: << ALL >>"_s,
+                           u"Vacancy Status: Open"_s, u"Vacancy Reference:  V1 - Clerk (OPEN)"_s, u"Department:  D1 (L1)"_s}));
     // Every cut-off removed: the report is refused.
     ScriptedMessages messages;
     view.AgeList()->clear();
@@ -296,15 +316,17 @@ TEST_P(RecruitmentCostReportsTest, TheAgeCutOffListStaysInOrderWithoutRepeats)
     add(u"25"_s);
     EXPECT_EQ(view.CutOffs(), (QStringList{u"5"_s, u"25"_s, u"35"_s, u"45"_s, u"55"_s, u"65"_s}));
     view.OnRemoveAge();
-    EXPECT_EQ(messages.Texts(), (QStringList{u"A new value has not been specified"_s, u"You must specify an age cut-off point greater than zero"_s,
-                                             u"This age is already in the list."_s, u"A value has not been selected"_s}));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{u"A new value has not been specified"_s, u"You must specify an age cut-off point greater than zero"_s,
+                           u"This age is already in the list."_s, u"A value has not been selected"_s}));
 }
 
 TEST_P(RecruitmentCostReportsTest, AGroupRunningOverAPageGoesOnUnderItsContinuationLine)
 {
     for (long i = 10; i < 40; ++i)
-        Exec(u"INSERT INTO [Vacancy_Cost] ([CostID], [VacancyRef], [Date], [CostType], [Cost]) VALUES (?, 'V1', '2024-01-01', ?, 1)"_s,
-             {qlonglong(i), u"Type %1"_s.arg(i)});
+        Exec(
+            u"INSERT INTO [Vacancy_Cost] ([CostID], [VacancyRef], [Date], [CostType], [Cost]) VALUES (?, 'V1', '2024-01-01', ?, 1)"_s,
+            {qlonglong(i), u"Type %1"_s.arg(i)});
     CVXRepByVacancySummary view;
     view.OnInitialUpdate();
     ASSERT_TRUE(Preview(view, 6000));

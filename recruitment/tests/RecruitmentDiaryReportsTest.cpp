@@ -25,7 +25,8 @@ protected:
              "(1, 'V1', 'Smith', 'Ann', 'J'), (2, 'V1', 'Jones', 'Bob', NULL)"_s);
         const auto action = [this](long id, long applicant, const QString& ref, const QString& name, const QString& date,
                                    const QString& owner, bool closed, const QVariant& doc, bool queued) {
-            Exec(u"INSERT INTO [Applicant_Action] ([ID], [ApplicantID], [VacancyRef], [Action], [ActionDate], [ActionOwner], [Closed], "
+            Exec(u"INSERT INTO [Applicant_Action] ([ID], [ApplicantID], [VacancyRef], [Action], [ActionDate], [ActionOwner], "
+                 u"[Closed], "
                  "[DocTemplate], [TemplateAttached], [NeedToGenerate]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
                  {qlonglong(id), qlonglong(applicant), ref, name, date, owner, closed, doc, !doc.isNull(), queued});
         };
@@ -45,13 +46,17 @@ TEST_P(RecruitmentDiaryReportsTest, TheDiaryListsTheOpenActionsDueByTheDateChose
     const QString jonesLetter = u"20/03/2024|Letter|V1|(2) Jones, Bob|ADMIN|"_s;
     RunCases<View>({
         {"own actions of the next five working days (as the form opens)", nullptr, {smithInterview, smithCall, jonesLetter}},
-        {"every owner up to a date", [](View& v) {
+        {"every owner up to a date",
+         [](View& v) {
              Choose(v, View::IDC_DIARY_OWNER, kAllChoice);
              v.SetDlgItemText(CReportView::IDC_REPORT_DATE, u"25/03/2024"_s);
          },
          {smithInterview, smithCall, jonesLetter, u"25/03/2024|Interview|V2|(2) Jones, Bob|JB|"_s}},
-        {"overdue", [](View& v) { v.CheckDlgButton(View::IDC_UP_TO, 0), v.CheckDlgButton(View::IDC_OVERDUE, 1); }, {smithInterview}},
-        {"today", [](View& v) {
+        {"overdue",
+         [](View& v) { v.CheckDlgButton(View::IDC_UP_TO, 0), v.CheckDlgButton(View::IDC_OVERDUE, 1); },
+         {smithInterview}},
+        {"today",
+         [](View& v) {
              v.CheckDlgButton(View::IDC_UP_TO, 0), v.CheckDlgButton(View::IDC_NEXT_DAYS, 1);
              v.SetDlgItemText(View::IDC_WORKING_DAYS, u"0"_s);
          },
@@ -61,7 +66,8 @@ TEST_P(RecruitmentDiaryReportsTest, TheDiaryListsTheOpenActionsDueByTheDateChose
     View view;
     view.OnInitialUpdate();
     ASSERT_TRUE(Preview(view));
-    EXPECT_EQ(Lines(view, u"#T#"_s), (QStringList{u"Kestro 100% Test Ltd"_s, u"Recruitment Action Diary Dates Until - 22/03/2024"_s}));
+    EXPECT_EQ(Lines(view, u"#T#"_s),
+              (QStringList{u"Kestro 100% Test Ltd"_s, u"Recruitment Action Diary Dates Until - 22/03/2024"_s}));
     EXPECT_EQ(view.GetDlgItem(CBaseView::IDC_EXPORT), nullptr);
 
     ScriptedMessages messages;
@@ -74,10 +80,14 @@ TEST_P(RecruitmentDiaryReportsTest, TheQueueListsTheLettersStillToBeMadeOncePerP
 {
     using View = CVXRepMailMergeQueue;
     RunCases<View>({
-        {"own letters (as the form opens)", nullptr, {u"Invite|V1|(1) Smith, Ann J|ADMIN|"_s, u"Offer|V1|(1) Smith, Ann J|ADMIN|"_s}},
-        {"every owner", [](View& v) { Choose(v, View::IDC_QUEUE_OWNER, kAllChoice); },
+        {"own letters (as the form opens)",
+         nullptr,
+         {u"Invite|V1|(1) Smith, Ann J|ADMIN|"_s, u"Offer|V1|(1) Smith, Ann J|ADMIN|"_s}},
+        {"every owner",
+         [](View& v) { Choose(v, View::IDC_QUEUE_OWNER, kAllChoice); },
          {u"Invite|V1|(1) Smith, Ann J|ADMIN|"_s, u"Invite|V2|(2) Jones, Bob|JB|"_s, u"Offer|V1|(1) Smith, Ann J|ADMIN|"_s}},
-        {"one template", [](View& v) { Choose(v, View::IDC_QUEUE_OWNER, kAllChoice), Choose(v, View::IDC_QUEUE_TEMPLATE, u"Offer"_s); },
+        {"one template",
+         [](View& v) { Choose(v, View::IDC_QUEUE_OWNER, kAllChoice), Choose(v, View::IDC_QUEUE_TEMPLATE, u"Offer"_s); },
          {u"Offer|V1|(1) Smith, Ann J|ADMIN|"_s}},
     });
     // A template's name is matched as it stands: its "_" is no wildcard that finds "Offer" too.
@@ -85,7 +95,8 @@ TEST_P(RecruitmentDiaryReportsTest, TheQueueListsTheLettersStillToBeMadeOncePerP
     Exec(u"INSERT INTO [Applicant_Action] ([ID], [ApplicantID], [VacancyRef], [Action], [ActionOwner], [Closed], [DocTemplate], "
          "[TemplateAttached], [NeedToGenerate]) VALUES (6, 2, 'V2', 'Letter', 'JB', FALSE, 'Of_er', TRUE, TRUE)"_s);
     RunCases<View>({
-        {"a template named with _", [](View& v) { Choose(v, View::IDC_QUEUE_OWNER, kAllChoice), Choose(v, View::IDC_QUEUE_TEMPLATE, u"Of_er"_s); },
+        {"a template named with _",
+         [](View& v) { Choose(v, View::IDC_QUEUE_OWNER, kAllChoice), Choose(v, View::IDC_QUEUE_TEMPLATE, u"Of_er"_s); },
          {u"Of_er|V2|(2) Jones, Bob|JB|"_s}},
     });
     // Nor is a "?" picked from the list: "Offer?" finds its own letters, not those of "OfferA".
@@ -104,7 +115,8 @@ TEST_P(RecruitmentDiaryReportsTest, TheQueueListsTheLettersStillToBeMadeOncePerP
     // Many letters over several pages: the report is written once, and every page is drawn
     // from it.
     for (long id = 10; id < 60; ++id)
-        Exec(u"INSERT INTO [Applicant_Action] ([ID], [ApplicantID], [VacancyRef], [Action], [ActionOwner], [Closed], [DocTemplate], "
+        Exec(u"INSERT INTO [Applicant_Action] ([ID], [ApplicantID], [VacancyRef], [Action], [ActionOwner], [Closed], "
+             u"[DocTemplate], "
              "[TemplateAttached], [NeedToGenerate]) VALUES (?, 2, 'V3', 'Letter', 'ADMIN', FALSE, 'Reject', TRUE, TRUE)"_s,
              {qlonglong(id)});
     View view;

@@ -55,25 +55,34 @@ TEST_P(RecruitmentEOReportsTest, DisabledAndGenderCountEachVacancysApplicants)
 {
     RunCases<CVXReportDisabilityRep>({
         {"open (as the form opens)", nullptr, {u"V1|Clerk|OPEN|~4|~2|~50.00|~2|~50.00| "_s}},
-        {"every status", [](auto& v) { AllStatuses(v); },
+        {"every status",
+         [](auto& v) { AllStatuses(v); },
          {u"V1|Clerk|OPEN|~4|~2|~50.00|~2|~50.00| "_s, u"V2|Director's PA|CLOSED|~1|~0|~0.00|~1|~100.00| "_s}},
         // The source limits the applicants counted.
-        {"source", [](auto& v) { AllStatuses(v), Choose(v, CVXEOReportView::IDC_EO_SOURCE, u"Web"_s); },
+        {"source",
+         [](auto& v) { AllStatuses(v), Choose(v, CVXEOReportView::IDC_EO_SOURCE, u"Web"_s); },
          {u"V1|Clerk|OPEN|~3|~1|~33.33|~2|~66.67| "_s}},
-        {"department", [](auto& v) { AllStatuses(v), Choose(v, CReportView::IDC_DEPT, u"D2"_s); },
+        {"department",
+         [](auto& v) { AllStatuses(v), Choose(v, CReportView::IDC_DEPT, u"D2"_s); },
          {u"V2|Director's PA|CLOSED|~1|~0|~0.00|~1|~100.00| "_s}},
-        {"typed in lower case", [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXEOReportView::IDC_EO_VACANCY_REF)->setEditText(u"v2"_s); },
+        {"typed in lower case",
+         [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXEOReportView::IDC_EO_VACANCY_REF)->setEditText(u"v2"_s); },
          {u"V2|Director's PA|CLOSED|~1|~0|~0.00|~1|~100.00| "_s}},
         // Only "*" and "?" are wildcards; a box left empty means every vacancy.
-        {"typed _ matches itself", [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXEOReportView::IDC_EO_VACANCY_REF)->setEditText(u"V_"_s); },
+        {"typed _ matches itself",
+         [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXEOReportView::IDC_EO_VACANCY_REF)->setEditText(u"V_"_s); },
          {u"No Data Found"_s}},
-        {"typed %", [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXEOReportView::IDC_EO_VACANCY_REF)->setEditText(u"%"_s); },
+        {"typed %",
+         [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXEOReportView::IDC_EO_VACANCY_REF)->setEditText(u"%"_s); },
          {u"No Data Found"_s}},
-        {"typed ?", [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXEOReportView::IDC_EO_VACANCY_REF)->setEditText(u"v?"_s); },
+        {"typed ?",
+         [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXEOReportView::IDC_EO_VACANCY_REF)->setEditText(u"v?"_s); },
          {u"V1|Clerk|OPEN|~4|~2|~50.00|~2|~50.00| "_s, u"V2|Director's PA|CLOSED|~1|~0|~0.00|~1|~100.00| "_s}},
-        {"reference left empty", [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXEOReportView::IDC_EO_VACANCY_REF)->setEditText(QString()); },
+        {"reference left empty",
+         [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXEOReportView::IDC_EO_VACANCY_REF)->setEditText(QString()); },
          {u"V1|Clerk|OPEN|~4|~2|~50.00|~2|~50.00| "_s, u"V2|Director's PA|CLOSED|~1|~0|~0.00|~1|~100.00| "_s}},
-        {"created from February 2024", [](auto& v) {
+        {"created from February 2024",
+         [](auto& v) {
              AllStatuses(v), v.CheckDlgButton(CVXEOReportView::IDC_EO_DATE_RANGE, 1);
              v.SetDlgItemText(CReportView::IDC_START, u"01/02/2024"_s);
              v.SetDlgItemText(CReportView::IDC_END, QString());
@@ -82,7 +91,8 @@ TEST_P(RecruitmentEOReportsTest, DisabledAndGenderCountEachVacancysApplicants)
         {"nobody", [](auto& v) { OnlyStatus(v, CVXEOReportView::IDC_EO_SUSPENDED); }, {u"No Data Found"_s}},
     });
     RunCases<CVXReportGenderMix>({
-        {"every status", [](auto& v) { AllStatuses(v); },
+        {"every status",
+         [](auto& v) { AllStatuses(v); },
          {u"V1|OPEN|~4|~2|~50.00|~2|~50.00| "_s, u"V2|CLOSED|~1|~1|~100.00|~0|~0.00| "_s}},
         {"nobody", [](auto& v) { OnlyStatus(v, CVXEOReportView::IDC_EO_SUSPENDED); }, {u"No Data Found"_s}},
     });
@@ -92,8 +102,9 @@ TEST_P(RecruitmentEOReportsTest, DisabledAndGenderCountEachVacancysApplicants)
     AllStatuses(view);
     ASSERT_TRUE(Preview(view));
     EXPECT_EQ(Lines(view, u"#O#"_s), QStringList{u"|||>5|>2|>40.00|>3|>60.00| "_s});
-    EXPECT_EQ(Lines(view, u"#E#"_s), (QStringList{u"Vacancy Ref : <<ALL>>"_s, u"Applicant Source : <<ALL>>"_s, u"Department : <<ALL>>"_s,
-                                                 u"Location : <<ALL>>"_s, u"Open, Suspended, Closed"_s}));
+    EXPECT_EQ(Lines(view, u"#E#"_s),
+              (QStringList{u"Vacancy Ref : <<ALL>>"_s, u"Applicant Source : <<ALL>>"_s, u"Department : <<ALL>>"_s,
+                           u"Location : <<ALL>>"_s, u"Open, Suspended, Closed"_s}));
     view.CheckDlgButton(CVXEOReportView::IDC_EO_DATE_RANGE, 1);
     view.SetDlgItemText(CReportView::IDC_START, u"01/02/2003"_s);
     view.SetDlgItemText(CReportView::IDC_END, QString());
@@ -110,11 +121,14 @@ TEST_P(RecruitmentEOReportsTest, EthnicCountsTheUncheckedOriginsAndTheEmptyOneAs
     RunCases<CVXReportEthnicRep>({
         {"default marks", nullptr, {u"V1|Clerk|~4|~1|~25.00|~3|~75.00| "_s}},
         // The source only chooses the vacancies: each is counted whole.
-        {"source", [](auto& v) { AllStatuses(v), Choose(v, CVXEOReportView::IDC_EO_SOURCE, u"Press"_s); },
+        {"source",
+         [](auto& v) { AllStatuses(v), Choose(v, CVXEOReportView::IDC_EO_SOURCE, u"Press"_s); },
          {u"V1|Clerk|~4|~1|~25.00|~3|~75.00| "_s, u"V2|Director's PA|~1|~1|~100.00|~0|~0.00| "_s}},
-        {"<<BLANK>> checked", [&check](CVXReportEthnicRep& v) { check(v, kBlankChoice, true); },
+        {"<<BLANK>> checked",
+         [&check](CVXReportEthnicRep& v) { check(v, kBlankChoice, true); },
          {u"V1|Clerk|~4|~3|~75.00|~1|~25.00| "_s}},
-        {"nothing checked", [&check](CVXReportEthnicRep& v) { check(v, u"Irish"_s, false); },
+        {"nothing checked",
+         [&check](CVXReportEthnicRep& v) { check(v, u"Irish"_s, false); },
          {u"V1|Clerk|~4|~0|~0.00|~4|~100.00| "_s}},
         {"nobody", [](auto& v) { OnlyStatus(v, CVXEOReportView::IDC_EO_SUSPENDED); }, {}},
     });
@@ -133,10 +147,13 @@ TEST_P(RecruitmentEOReportsTest, TheFormRefusesWhatCannotSelectVacancies)
         QString message;
     };
     const std::vector<Case> cases{
-        {"no status", [](auto& v) { v.CheckDlgButton(CVXEOReportView::IDC_EO_OPEN, 0); }, u"At Least One Status Must Be Selected"_s},
-        {"an apostrophe", [](auto& v) { v.template Item<QComboBox>(CVXEOReportView::IDC_EO_VACANCY_REF)->setEditText(u"O'V1"_s); },
+        {"no status", [](auto& v) { v.CheckDlgButton(CVXEOReportView::IDC_EO_OPEN, 0); },
+         u"At Least One Status Must Be Selected"_s},
+        {"an apostrophe",
+         [](auto& v) { v.template Item<QComboBox>(CVXEOReportView::IDC_EO_VACANCY_REF)->setEditText(u"O'V1"_s); },
          u"Invalid Character in Vacancy Ref, try again"_s},
-        {"range without a start", [](auto& v) {
+        {"range without a start",
+         [](auto& v) {
              v.CheckDlgButton(CVXEOReportView::IDC_EO_DATE_RANGE, 1);
              v.SetDlgItemText(CReportView::IDC_START, QString());
          },
@@ -163,7 +180,8 @@ TEST_P(RecruitmentEOReportsTest, TheFirstPageCountsTheHeadAndTheEcho)
 {
     for (long i = 10; i < 60; ++i) {
         Exec(u"INSERT INTO [Vacancy] ([VacancyRef], [Status]) VALUES (?, 'OPEN')"_s, {u"W%1"_s.arg(i)});
-        Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Disabled]) VALUES (?, ?, FALSE)"_s, {qlonglong(i), u"W%1"_s.arg(i)});
+        Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Disabled]) VALUES (?, ?, FALSE)"_s,
+             {qlonglong(i), u"W%1"_s.arg(i)});
     }
     CVXReportDisabilityRep view;
     view.OnInitialUpdate();

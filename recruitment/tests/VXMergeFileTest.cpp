@@ -12,20 +12,66 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The header line as letters are edited against it.
-const QStringList kVXMergeTestNames = {
-    u"Applicant ID"_s, u"Vacancy Reference"_s, u"Vacancy Post"_s, u"Title"_s, u"Surname"_s, u"Forename"_s,
-    u"Other Names"_s, u"Known As"_s, u"Enquiry Date"_s, u"Vacancy Closing Date"_s, u"Address 1"_s, u"Address 2"_s,
-    u"Address 3"_s, u"Address 4"_s, u"Address 5"_s, u"Postcode"_s, u"Work Email"_s, u"Home Email"_s,
-    u"Event 1 Date"_s, u"Event 1 Time"_s, u"Event 1 Type"_s, u"Event 1 Location"_s, u"Event 1 Participants"_s,
-    u"Event 2 Date"_s, u"Event 2 Time"_s, u"Event 2 Type"_s, u"Event 2 Location"_s, u"Event 2 Participants"_s,
-    u"Event 3 Date"_s, u"Event 3 Time"_s, u"Event 3 Type"_s, u"Event 3 Location"_s, u"Event 3 Participants"_s,
-    u"Event 4 Date"_s, u"Event 4 Time"_s, u"Event 4 Type"_s, u"Event 4 Location"_s, u"Event 4 Participants"_s,
-    u"Reference 1 Surname"_s, u"Reference 1 Forenames"_s, u"Reference 1 Title"_s, u"Reference 1 Position"_s,
-    u"Reference 1 Organisation"_s, u"Reference 1 Address 1"_s, u"Reference 1 Address 2"_s, u"Reference 1 Address 3"_s,
-    u"Reference 1 Address 4"_s, u"Reference 1 Address 5"_s, u"Reference 1 Postcode"_s, u"Reference 2 Surname"_s,
-    u"Reference 2 Forenames"_s, u"Reference 2 Title"_s, u"Reference 2 Position"_s, u"Reference 2 Organisation"_s,
-    u"Reference 2 Address 1"_s, u"Reference 2 Address 2"_s, u"Reference 2 Address 3"_s, u"Reference 2 Address 4"_s,
-    u"Reference 2 Address 5"_s, u"Reference 2 Postcode"_s};
+const QStringList kVXMergeTestNames = {u"Applicant ID"_s,
+                                       u"Vacancy Reference"_s,
+                                       u"Vacancy Post"_s,
+                                       u"Title"_s,
+                                       u"Surname"_s,
+                                       u"Forename"_s,
+                                       u"Other Names"_s,
+                                       u"Known As"_s,
+                                       u"Enquiry Date"_s,
+                                       u"Vacancy Closing Date"_s,
+                                       u"Address 1"_s,
+                                       u"Address 2"_s,
+                                       u"Address 3"_s,
+                                       u"Address 4"_s,
+                                       u"Address 5"_s,
+                                       u"Postcode"_s,
+                                       u"Work Email"_s,
+                                       u"Home Email"_s,
+                                       u"Event 1 Date"_s,
+                                       u"Event 1 Time"_s,
+                                       u"Event 1 Type"_s,
+                                       u"Event 1 Location"_s,
+                                       u"Event 1 Participants"_s,
+                                       u"Event 2 Date"_s,
+                                       u"Event 2 Time"_s,
+                                       u"Event 2 Type"_s,
+                                       u"Event 2 Location"_s,
+                                       u"Event 2 Participants"_s,
+                                       u"Event 3 Date"_s,
+                                       u"Event 3 Time"_s,
+                                       u"Event 3 Type"_s,
+                                       u"Event 3 Location"_s,
+                                       u"Event 3 Participants"_s,
+                                       u"Event 4 Date"_s,
+                                       u"Event 4 Time"_s,
+                                       u"Event 4 Type"_s,
+                                       u"Event 4 Location"_s,
+                                       u"Event 4 Participants"_s,
+                                       u"Reference 1 Surname"_s,
+                                       u"Reference 1 Forenames"_s,
+                                       u"Reference 1 Title"_s,
+                                       u"Reference 1 Position"_s,
+                                       u"Reference 1 Organisation"_s,
+                                       u"Reference 1 Address 1"_s,
+                                       u"Reference 1 Address 2"_s,
+                                       u"Reference 1 Address 3"_s,
+                                       u"Reference 1 Address 4"_s,
+                                       u"Reference 1 Address 5"_s,
+                                       u"Reference 1 Postcode"_s,
+                                       u"Reference 2 Surname"_s,
+                                       u"Reference 2 Forenames"_s,
+                                       u"Reference 2 Title"_s,
+                                       u"Reference 2 Position"_s,
+                                       u"Reference 2 Organisation"_s,
+                                       u"Reference 2 Address 1"_s,
+                                       u"Reference 2 Address 2"_s,
+                                       u"Reference 2 Address 3"_s,
+                                       u"Reference 2 Address 4"_s,
+                                       u"Reference 2 Address 5"_s,
+                                       u"Reference 2 Postcode"_s};
 
 QByteArray VXMergeTestLine(const QStringList& cells)
 {
@@ -51,8 +97,8 @@ TEST_P(VXMergeFileTest, TheDataFileForTwoApplicantsIsWrittenByteForByte)
     AddVacancy(u"V1"_s, u"OPEN"_s, u"2024-04-30"_s);
     AddVacancy(u"V2"_s, u"OPEN"_s);
     // Every field of the first applicant differs, so a field in the wrong place shows.
-    QStringList columns = {u"[ApplicantID]"_s, u"[VacancyRef]"_s, u"[Post]"_s, u"[Title]"_s, u"[Surname]"_s,
-                           u"[Forename]"_s, u"[OtherNames]"_s, u"[KnownAs]"_s, u"[EnquiryDate]"_s};
+    QStringList columns = {u"[ApplicantID]"_s, u"[VacancyRef]"_s, u"[Post]"_s,    u"[Title]"_s,      u"[Surname]"_s,
+                           u"[Forename]"_s,    u"[OtherNames]"_s, u"[KnownAs]"_s, u"[EnquiryDate]"_s};
     QVariantList values = {7, u"V1"_s, u"Clerk"_s, u"Mr"_s, u"O\"Neil"_s, u"Sean"_s, u"Pat"_s, u"Paddy"_s, u"2024-02-01"_s};
     const auto add = [&](const QString& column, const QVariant& value) {
         columns << column;
@@ -99,9 +145,9 @@ TEST_P(VXMergeFileTest, TheDataFileForTwoApplicantsIsWrittenByteForByte)
     ASSERT_TRUE(WriteVXMergeDataFile(path, {CVXMergeItem{u"Invite"_s, 7, 1}, CVXMergeItem{u"Invite"_s, 9, 2}}, true, &written));
     EXPECT_EQ(written, 2);
 
-    QStringList first = {u"7"_s, u"V1"_s, u"Clerk"_s, u"Mr"_s, u"O\"Neil"_s, u"Sean"_s, u"Pat"_s, u"Paddy"_s,
-                         u"2024-02-01"_s, u"2024-04-30"_s, u"Line 1"_s, u"Line 2"_s, u"Line 3"_s, u"Line 4"_s,
-                         u"Line 5"_s, u"LS1 1AA"_s, u"sean@work"_s, u"sean@home"_s};
+    QStringList first = {u"7"_s,      u"V1"_s,     u"Clerk"_s,      u"Mr"_s,         u"O\"Neil"_s,   u"Sean"_s,
+                         u"Pat"_s,    u"Paddy"_s,  u"2024-02-01"_s, u"2024-04-30"_s, u"Line 1"_s,    u"Line 2"_s,
+                         u"Line 3"_s, u"Line 4"_s, u"Line 5"_s,     u"LS1 1AA"_s,    u"sean@work"_s, u"sean@home"_s};
     for (int e = 1; e <= 4; ++e)
         first << u"2024-03-2%1"_s.arg(e) << u"1%1:00"_s.arg(e) << u"Type %1"_s.arg(e) << u"Room %1"_s.arg(e)
               << (e == 1 ? u"KL, MO\r\nand JB"_s : u"P%1"_s.arg(e));
@@ -117,8 +163,8 @@ TEST_P(VXMergeFileTest, TheDataFileForTwoApplicantsIsWrittenByteForByte)
     second[1] = u"V2"_s;
     second[4] = u"Brown"_s;
     second[5] = u"Ann"_s;
-    const QByteArray expected = VXMergeTestLine(kVXMergeTestNames) + "\r\n" + VXMergeTestLine(first) + "\r\n"
-        + VXMergeTestLine(second);
+    const QByteArray expected =
+        VXMergeTestLine(kVXMergeTestNames) + "\r\n" + VXMergeTestLine(first) + "\r\n" + VXMergeTestLine(second);
     const QByteArray actual = VXMergeTestRead(path);
     EXPECT_EQ(actual, expected) << actual.toStdString();
     EXPECT_TRUE(actual.contains("\"O\"\"Neil\"")) << "a quote inside a value is doubled";

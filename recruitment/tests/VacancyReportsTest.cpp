@@ -16,17 +16,21 @@ protected:
         ReportsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Exec(u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [Department], [Location], [CreationDate], [ClosingDate], "
-             "[SalaryBand], [SpecificSalary]) VALUES ('V1', 'Clerk', 'OPEN', 'D1', 'L1', '2024-01-10', '1899-12-30', 'B1', '20k'), "
-             "('V2', 'Cook', 'OPEN', 'D1', 'L1', '2024-02-10', NULL, NULL, NULL), ('V3', 'Cook', 'CLOSED', 'D1', 'L1', NULL, NULL, NULL, NULL)"_s);
+        Exec(
+            u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [Department], [Location], [CreationDate], [ClosingDate], "
+            "[SalaryBand], [SpecificSalary]) VALUES ('V1', 'Clerk', 'OPEN', 'D1', 'L1', '2024-01-10', '1899-12-30', 'B1', "
+            "'20k'), "
+            "('V2', 'Cook', 'OPEN', 'D1', 'L1', '2024-02-10', NULL, NULL, NULL), ('V3', 'Cook', 'CLOSED', 'D1', 'L1', NULL, NULL, NULL, NULL)"_s);
         Exec(u"INSERT INTO [Vacancy_Advert] ([AdvertID], [VacancyRef], [Date], [Description], [Provider], [Source]) "
              "VALUES (1, 'V1', '2024-01-12', 'Daily', 'Press Ltd', 'Press')"_s);
         Exec(u"INSERT INTO [Vacancy_Cost] ([CostID], [VacancyRef], [Date], [CostType], [Description], [Cost]) "
              "VALUES (1, 'V1', '2024-01-12', 'Advert', 'Daily', 1200), (2, 'V1', '2024-01-20', 'Agency', 'Fee', 30.5)"_s);
-        Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Post], [Surname], [Forename], [Rejected], [RejectionReason]) "
+        Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Post], [Surname], [Forename], [Rejected], "
+             u"[RejectionReason]) "
              "VALUES (7, 'V1', 'Clerk', 'Smith', 'Ann', TRUE, 'Late')"_s);
         Exec(u"INSERT INTO [Applicant_Cost] ([CostID], [ApplicantID], [VacancyRef], [Cost]) VALUES (1, 7, 'V1', 15)"_s);
-        Exec(u"INSERT INTO [Applicant_Action] ([ID], [ApplicantID], [VacancyRef], [Action], [ActionDate], [CreationDate], [ActionOwner], "
+        Exec(u"INSERT INTO [Applicant_Action] ([ID], [ApplicantID], [VacancyRef], [Action], [ActionDate], [CreationDate], "
+             u"[ActionOwner], "
              "[Closed]) VALUES (1, 7, 'V1', 'Interview', '2024-03-20', '2024-03-01', 'JB', FALSE), "
              "(2, 7, 'V1', 'Letter', '2024-03-02', '2024-03-01', 'JB', TRUE)"_s);
         Exec(u"INSERT INTO [VacancyOLEDocument] ([VacancyRef], [Description], [ClassType], [Location]) "
@@ -43,21 +47,24 @@ TEST_P(VacancyReportsTest, VacancyDetailsPrintEachChosenSectionOfEachVacancyOnIt
           u"7|Smith, Ann |Yes|Late|"_s, u"7|Smith, Ann |20/03/2024|Interview|01/03/2024|JB|"_s, u"Job spec|odt|spec.odt|"_s},
          2},
         {"no section", [](CVXReportVacancyDetails& v) { v.SetAllSections(false); }, {}, 2},
-        {"closed only", [](CVXReportVacancyDetails& v) {
+        {"closed only",
+         [](CVXReportVacancyDetails& v) {
              v.CheckDlgButton(CVXEOReportView::IDC_EO_OPEN, 0);
              v.CheckDlgButton(CVXEOReportView::IDC_EO_CLOSED, 1);
          },
-         {}, 1},
+         {},
+         1},
     });
     CVXReportVacancyDetails view;
     view.OnInitialUpdate();
     ASSERT_TRUE(Preview(view));
-    EXPECT_EQ(Lines(view, u"#S#"_s),
-              (QStringList{u"Vacancy Reference : V1"_s, u"Main"_s, u"Advertising"_s, u"Costs"_s, u"Applicants"_s,
-                           u"Summary of \"Open\" Actions"_s, u"Documents"_s, u"Vacancy Reference : V2"_s, u"Main"_s,
-                           u"Advertising  - (No Adverts Found!)"_s, u"Costs  - (No Costs Found!)"_s,
-                           u"Applicants  - (No Applicants Found!)"_s, u"Summary of \"Open\" Actions  - (No Open Actions Found!)"_s,
-                           u"Documents  - (No Documents Found!)"_s}));
+    EXPECT_EQ(
+        Lines(view, u"#S#"_s),
+        (QStringList{u"Vacancy Reference : V1"_s, u"Main"_s, u"Advertising"_s, u"Costs"_s, u"Applicants"_s,
+                     u"Summary of \"Open\" Actions"_s, u"Documents"_s, u"Vacancy Reference : V2"_s, u"Main"_s,
+                     u"Advertising  - (No Adverts Found!)"_s, u"Costs  - (No Costs Found!)"_s,
+                     u"Applicants  - (No Applicants Found!)"_s, u"Summary of \"Open\" Actions  - (No Open Actions Found!)"_s,
+                     u"Documents  - (No Documents Found!)"_s}));
     EXPECT_EQ(Lines(view, u"#O#"_s), QStringList{u"|||>1,230.50|"_s});
     EXPECT_EQ(Lines(view, u"#Z#"_s).mid(0, 6),
               (QStringList{u"Vacancy Reference :|V1|Department :|D1|"_s, u"Post :|Clerk|Location :|L1|"_s, u"Status :|OPEN|||"_s,
@@ -73,9 +80,10 @@ TEST_P(VacancyReportsTest, VacancySummaryGivesEachVacancyWithApplicantsItsCostsA
     view.OnApplicantSummary();
     ASSERT_TRUE(Preview(view));
     EXPECT_EQ(Lines(view, u"#Z#"_s),
-              (QStringList{u"Vacancy Ref : |V1|"_s, u"Post : |Clerk|"_s, u"Status : |OPEN|"_s, u"Department : |D1|"_s, u"Location : |L1|"_s,
-                           u"Creation Date : |10/01/2024|"_s, u"Closing Date : |N/A|"_s, u"Target Date : |N/A|"_s, u"Salary Band : |B1|"_s,
-                           u"Specific Salary : |20k|"_s, u"Number of Applicants : |1|"_s, u"Total Vacancy Costs : |1,230.50|"_s,
+              (QStringList{u"Vacancy Ref : |V1|"_s, u"Post : |Clerk|"_s, u"Status : |OPEN|"_s, u"Department : |D1|"_s,
+                           u"Location : |L1|"_s, u"Creation Date : |10/01/2024|"_s, u"Closing Date : |N/A|"_s,
+                           u"Target Date : |N/A|"_s, u"Salary Band : |B1|"_s, u"Specific Salary : |20k|"_s,
+                           u"Number of Applicants : |1|"_s, u"Total Vacancy Costs : |1,230.50|"_s,
                            u"Total Applicant Costs : |15.00|"_s, u"Total Recruitment Costs : |1,245.50|"_s,
                            u"Advertisement Source : | |"_s, u"MALE : |0.00%|FEMALE : |100.00%|"_s,
                            u"DISABLED : |0.00%|ABLE-BODIED : |100.00%|"_s, u"Origin |%|||||"_s, u"<<BLANK>>|100.00|||||"_s}));

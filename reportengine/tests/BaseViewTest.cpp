@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -33,7 +34,6 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressBar>
-#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -64,7 +64,7 @@ const QString kRepeat = QString(ReportFormat::kRepeatMarker);
 // The permission bits of a file or directory.
 int Mode(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
@@ -145,8 +145,7 @@ public:
     {
         DDX_Text(pDX, IDC_START, m_start);
         DDX_Check(pDX, IDC_LEAVERS, m_bLeavers);
-        if (pDX->m_bSaveAndValidate && !m_start.isEmpty()
-            && !QDate::fromString(m_start, u"dd/MM/yyyy"_s).isValid()) {
+        if (pDX->m_bSaveAndValidate && !m_start.isEmpty() && !QDate::fromString(m_start, u"dd/MM/yyyy"_s).isValid()) {
             pDX->PrepareEditCtrl(IDC_START);
             AfxMessageBox(u"Invalid date."_s, MB_ICONEXCLAMATION);
             pDX->Fail();
@@ -1273,7 +1272,7 @@ qint64 ReadPosition(const QString& path)
 // A window that draws text, counting its paints.
 class TextWitness : public QLabel {
 public:
-    TextWitness() : QLabel(u"Witness"_s) {}
+    TextWitness() : QLabel(u"Witness"_s) { }
     int paints = 0;
 
 protected:

@@ -1,8 +1,8 @@
 // The export's file dialog: a typed name takes the chosen filter's extension, else the default
 // one; a file there already is replaced only when the flags ask first and the user agrees; a
 // file to open is handed on as typed, for the import to say whether it can be read.
-#include "reportengine/ExportFileDialog.h"
 #include "platform/ui/MessageBox.h"
+#include "reportengine/ExportFileDialog.h"
 #include "testsupport/TestDatabase.h"
 
 #include <gtest/gtest.h>

@@ -18,8 +18,8 @@ namespace {
 // A report window of no report.
 class CRepBlank : public CReportView {
 public:
-    CRepBlank() : CReportView({1, QStringLiteral("Blank")}) {}
-    void WriteReport(CReportTable&) override {}
+    CRepBlank() : CReportView({1, QStringLiteral("Blank")}) { }
+    void WriteReport(CReportTable&) override { }
 };
 
 } // namespace

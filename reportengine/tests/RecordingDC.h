@@ -22,7 +22,7 @@ public:
         int x1, y1, x2, y2;
     };
 
-    explicit CRecordingDC(bool printing = true) : m_printing(printing) {}
+    explicit CRecordingDC(bool printing = true) : m_printing(printing) { }
 
     bool IsPrinting() const override { return m_printing; }
     void SelectFont(const CReportFont& font) override { m_font = font; }

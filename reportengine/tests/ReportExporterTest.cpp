@@ -180,8 +180,9 @@ TEST(ReportExporter, TitleLinesAndPageBreaksAreLeftOut)
         QByteArray expected;
     } cases[] = {
         {false, false, u'\t', "\n\n1\t\"Smith,John\"\n\n\n2\t\"100% Jones\"\n\"Totals\"\n"},
-        {true, true, u',', "\n\"Department: <<ALL>>\"\n\n\"Emp No\",\"Name\"\n1,\"Smith,John\"\n\n\n"
-                          "\"Emp No\",\"Name\"\n2,\"100% Jones\"\n\"Totals\"\n"},
+        {true, true, u',',
+         "\n\"Department: <<ALL>>\"\n\n\"Emp No\",\"Name\"\n1,\"Smith,John\"\n\n\n"
+         "\"Emp No\",\"Name\"\n2,\"100% Jones\"\n\"Totals\"\n"},
     };
     for (const auto& c : cases) {
         CExportOptions options;

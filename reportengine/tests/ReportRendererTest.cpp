@@ -74,16 +74,17 @@ TEST(ReportRenderer, CellPrefixesDecideCuttingAlignmentAndRepeats)
     const QString mark = QString(ReportFormat::kRepeatMarker);
     p.Draw(u"#C#Ab  ,Cd  ,Wide column         ,\n"
            "#L#Abcdefghij|^Abcdefghij|x|\n"
-           "#L#~Abcdefghij|"_s + mark + u"Hidden|y|\n#B#"_s + mark + u"Shown|~7|z|\n"_s);
+           "#L#~Abcdefghij|"_s
+           + mark + u"Hidden|y|\n#B#"_s + mark + u"Shown|~7|z|\n"_s);
     // Columns start at 1, 301 and 601; the first is bounded at 301 - 60.
     const QStringList texts = p.dc.TextsOf(0);
     EXPECT_EQ(p.Where(u"Abcd"_s), (Page::At{1, -200}));         // cut to what fits
     EXPECT_EQ(p.Where(u"Abcdefghij"_s), (Page::At{301, -200})); // "^": not cut
     EXPECT_EQ(p.dc.texts.at(6).text, u"Abcdefghij"_s);          // "~": right-aligned, not cut
     EXPECT_EQ(p.dc.texts.at(6).x, 241 - 600);
-    EXPECT_FALSE(texts.contains(u"Hidden"_s));                  // a repeated cell of a data row
-    EXPECT_EQ(p.Where(u"y"_s), (Page::At{601, -300}));          // its column is only skipped
-    EXPECT_EQ(p.Where(mark + u"Sho"_s), (Page::At{1, -400}));    // a bold row draws the marker
+    EXPECT_FALSE(texts.contains(u"Hidden"_s));                // a repeated cell of a data row
+    EXPECT_EQ(p.Where(u"y"_s), (Page::At{601, -300}));        // its column is only skipped
+    EXPECT_EQ(p.Where(mark + u"Sho"_s), (Page::At{1, -400})); // a bold row draws the marker
     EXPECT_EQ(p.dc.Find(mark + u"Sho"_s)->font.weight, 700);
     EXPECT_EQ(p.Where(u"7"_s), (Page::At{541 - 60, -400}));
 }
@@ -209,8 +210,8 @@ TEST(ReportRenderer, BlankUntaggedAndSectionLinesAdvanceTheirHeights)
     Page p;
     p.Draw(u"#C#X     ,\n#L#a|\n\n#L#b|\nHello|x|\n#S#Part A\n#E#Dept: A\n#L#c|\n"_s);
     EXPECT_EQ(p.Where(u"a"_s), (Page::At{1, -200}));
-    EXPECT_EQ(p.Where(u"b"_s), (Page::At{1, -400}));          // the empty line took a normal line
-    EXPECT_EQ(p.Where(u"Hello|x|"_s), (Page::At{1, -500}));   // printed whole, tag and all
+    EXPECT_EQ(p.Where(u"b"_s), (Page::At{1, -400}));        // the empty line took a normal line
+    EXPECT_EQ(p.Where(u"Hello|x|"_s), (Page::At{1, -500})); // printed whole, tag and all
     EXPECT_EQ(p.Where(u"Part A"_s), (Page::At{1, -700}));
     EXPECT_EQ(p.dc.Find(u"Part A"_s)->font.height, 200);
     EXPECT_EQ(p.Where(u"Dept: A"_s), (Page::At{1, -900}));

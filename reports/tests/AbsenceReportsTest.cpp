@@ -306,7 +306,7 @@ protected:
         AddAbsence(3, "2006-03-07", Null(), 1, u"SICK"_s, true);    // NULL department
         AddAbsence(4, "2024-02-01", u"2024-02-02"_s, 1, u"SICK"_s); // closed
         AddAbsence(4, "2024-02-05", Null(), 0.25, u"DR'S"_s, true);
-        AddAbsence(5, "2024-01-01", Null(), 4, u"HOL"_s, true);   // empty department
+        AddAbsence(5, "2024-01-01", Null(), 4, u"HOL"_s, true); // empty department
         {
             // A row an older program kept after its employee was deleted.
             const OwnerChecksOff olderProgram(Db());

@@ -50,8 +50,7 @@ TEST_P(AgeProfileReportTest, CountsByBandAtEachLevel)
          nullptr,
          {u"<<BLANK>>|~2|~33.33||"_s, u"< 25|~1|~16.67|~24.00|"_s, u"25 - 35|~1|~16.67|~25.00|"_s, u"35 - 45|~1|~16.67|~43.79|"_s,
           u"45 - 55|~0|~0.00||"_s, u"55 - 65|~0|~0.00||"_s, u"> 65|~1|~16.67|~65.00|"_s}},
-        {"department",
-         [](CRepAge& v) { v.Click(CReportView::IDC_LEVEL_DEPT); },
+        {"department", [](CRepAge& v) { v.Click(CReportView::IDC_LEVEL_DEPT); },
          QStringList{u"<<BLANK>>|<<BLANK>>|~1||~100.00|~16.67|"_s} + EmptyBands(all)
              + QStringList{u"D1 - Sales|<<BLANK>>|~0||~0.00|~0.00|"_s, u"|< 25|~1|~24.00|~33.33|~16.67|"_s,
                            u"|25 - 35|~1|~25.00|~33.33|~16.67|"_s, u"|35 - 45|~1|~43.79|~33.33|~16.67|"_s}
@@ -72,8 +71,9 @@ TEST_P(AgeProfileReportTest, CountsByBandAtEachLevel)
     view.Click(CReportView::IDC_LEVEL_DEPT);
     ASSERT_TRUE(Preview(view));
     // The group without a department has no date of birth: no average line for it.
-    EXPECT_EQ(Lines(view, u"#B#"_s), (QStringList{u"||Ave. age in Dept.|~30.93|||"_s, u"||Ave. age in Dept.|~65.00|||"_s,
-                                                 u"||Ave. age in Company|~39.45|||"_s}));
+    EXPECT_EQ(Lines(view, u"#B#"_s),
+              (QStringList{u"||Ave. age in Dept.|~30.93|||"_s, u"||Ave. age in Dept.|~65.00|||"_s,
+                           u"||Ave. age in Company|~39.45|||"_s}));
 }
 
 // An age counts from now, the time of day a fraction of a day: Hill, born on 15 January
@@ -116,9 +116,10 @@ TEST_P(AgeProfileReportTest, TheCutOffListIsKeptInOrderAndNeverEmpty)
     view.OnRemoveAge();
     EXPECT_TRUE(view.CutOffs().isEmpty());
     EXPECT_FALSE(Preview(view));
-    EXPECT_EQ(messages.Texts(), (QStringList{u"You must specify an age cut-off point greater than zero"_s,
-                                             u"You must specify an age cut-off point greater than zero"_s,
-                                             u"This age is already in the list."_s, u"There are no age cut-offs defined."_s}));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{u"You must specify an age cut-off point greater than zero"_s,
+                           u"You must specify an age cut-off point greater than zero"_s, u"This age is already in the list."_s,
+                           u"There are no age cut-offs defined."_s}));
 }
 
 // A report date typed as people write it, with one-digit days and months and a two-digit
@@ -129,8 +130,8 @@ TEST_P(AgeProfileReportTest, AReportDateTypedWithOneDigitDayOrMonthIsTheDateRepo
         QString typed;
         QString date;
     } cases[] = {
-        {u"12/1/26"_s, u"2026-01-12"_s}, {u"25/1/2026"_s, u"2026-01-25"_s}, {u"7/5/03"_s, u"2003-05-07"_s},
-        {u"1/1/26"_s, u"2026-01-01"_s},  {u"1/1/39"_s, u"1939-01-01"_s},    {u"15/03/2024"_s, u"2024-03-15"_s},
+        {u"12/1/26"_s, u"2026-01-12"_s},  {u"25/1/2026"_s, u"2026-01-25"_s}, {u"7/5/03"_s, u"2003-05-07"_s},
+        {u"1/1/26"_s, u"2026-01-01"_s},   {u"1/1/39"_s, u"1939-01-01"_s},    {u"15/03/2024"_s, u"2024-03-15"_s},
         {u"16032024"_s, u"2024-03-16"_s},
     };
     ScriptedMessages messages;

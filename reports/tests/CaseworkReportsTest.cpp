@@ -79,7 +79,8 @@ TEST_P(CaseworkReportsTest, DisciplinaryListsEachCaseUnderItsEmployee)
              Range(v);
              v.CheckDlgButton(CRepDisciplinary::IDC_CASE_LEAVERS, 1);
          },
-         ash + QStringList{u"2|Bell,Ann|01/02/2024|Warning||No|"_s, u"3|Cole,Ann|31/03/2024|Oral||Yes|"_s,
+         ash
+             + QStringList{u"2|Bell,Ann|01/02/2024|Warning||No|"_s, u"3|Cole,Ann|31/03/2024|Oral||Yes|"_s,
                            u"4|Dunn,Ann|02/02/2024|Oral||No|"_s, u"5|Eve,Ann|03/02/2024|Oral||No|"_s}},
         {"one department",
          [](CRepDisciplinary& v) {
@@ -156,7 +157,8 @@ TEST_P(CaseworkReportsTest, EachFormHasOneGroupOfEachCaption)
 TEST_P(CaseworkReportsTest, GrievanceBreaksLongTextsIntoPieces)
 {
     RunCases<CRepGrievance>({
-        {"a word of 150 characters", [](CRepGrievance& v) { Range(v); },
+        {"a word of 150 characters",
+         [](CRepGrievance& v) { Range(v); },
          {u"1|Ash,Ann|01/03/2024|No|HR||"_s, u"^Follow Up Notes:||||||"_s, u"|^"_s + QString(110, u'x') + u"|"_s,
           u"|^"_s + QString(40, u'x') + u"|"_s}},
     });
@@ -166,7 +168,8 @@ TEST_P(CaseworkReportsTest, ARestrictedUserSeesOnlyTheirEmployees)
 {
     AddUser(u"RU"_s, 0, {{u"D2"_s, kAllCode}});
     SignOn(u"RU"_s);
-    RunCases<CRepDisciplinary>({{"everyone chosen", [](CRepDisciplinary& v) {
+    RunCases<CRepDisciplinary>({{"everyone chosen",
+                                 [](CRepDisciplinary& v) {
                                      Range(v);
                                      v.CheckDlgButton(CRepDisciplinary::IDC_CASE_LEAVERS, 1);
                                  },
@@ -187,7 +190,8 @@ TEST_P(CaseworkReportsTest, SummariesCountTheCasesAtEachLevel)
     RunCases<CRepDisciplinarySummary>({
         {"company", level(CReportView::IDC_LEVEL_COMPANY), {}},
         {"department", level(CReportView::IDC_LEVEL_DEPT), {u"D1 - Sales|~3|~75.00|"_s, u"D2 - Stores|~1|~25.00|"_s}},
-        {"department, leavers", level(CReportView::IDC_LEVEL_DEPT, true),
+        {"department, leavers",
+         level(CReportView::IDC_LEVEL_DEPT, true),
          {u"D1 - Sales|~5|~83.33|"_s, u"D2 - Stores|~1|~16.67|"_s}},
         {"location", level(CReportView::IDC_LEVEL_LOC), {u"L1 - Leeds|~4|~100.00|"_s}},
     });
@@ -235,10 +239,12 @@ TEST_P(CaseworkReportsTest, AProfileThatHidesThePageHidesItsCases)
     Exec(u"UPDATE [v-profile] SET [Disciplinary] = 1 WHERE [Profile] = 'PRU'"_s);
     SignOn(u"RU"_s);
     RunCases<CRepDisciplinary>({{"page hidden", [](CRepDisciplinary& v) { Range(v); }, {}}});
-    RunCases<CRepGrievance>({{"page shown", [](CRepGrievance& v) { Range(v); },
+    RunCases<CRepGrievance>({{"page shown",
+                              [](CRepGrievance& v) { Range(v); },
                               {u"1|Ash,Ann|01/03/2024|No|HR||"_s, u"^Follow Up Notes:||||||"_s,
                                u"|^"_s + QString(110, u'x') + u"|"_s, u"|^"_s + QString(40, u'x') + u"|"_s}}});
-    RunCases<CRepDisciplinarySummary>({{"page hidden, by department", [](CRepDisciplinarySummary& v) {
+    RunCases<CRepDisciplinarySummary>({{"page hidden, by department",
+                                        [](CRepDisciplinarySummary& v) {
                                             Range(v);
                                             v.Click(CReportView::IDC_LEVEL_DEPT);
                                         },

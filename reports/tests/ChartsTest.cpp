@@ -489,8 +489,8 @@ TEST_P(ChartsTest, TheAgeProfileAsBarsNamesItsBands)
     EXPECT_TRUE(age->OnCmdMsg(ID_CHART_PARAMETERS));
     const CNamedBars* bars = age->m_Graph.GetHandle()->NamedBars();
     ASSERT_NE(bars, nullptr);
-    EXPECT_EQ(bars->labels, (QStringList{u"<<BLANK>>"_qs, u"< 25"_qs, u"25 - 35"_qs, u"35 - 45"_qs, u"45 - 55"_qs, u"55 - 65"_qs,
-                                         u"> 65"_qs}));
+    EXPECT_EQ(bars->labels,
+              (QStringList{u"<<BLANK>>"_qs, u"< 25"_qs, u"25 - 35"_qs, u"35 - 45"_qs, u"45 - 55"_qs, u"55 - 65"_qs, u"> 65"_qs}));
 }
 
 KESTRO_ALL_BACKENDS(ChartsTest);

@@ -5,7 +5,7 @@
 using namespace Qt::StringLiterals;
 
 // The count record sets read a caller's aggregate by position, whatever its column names.
-class CountSetsTest : public ReportsTest {};
+class CountSetsTest : public ReportsTest { };
 
 TEST_P(CountSetsTest, ColumnsAreReadByPosition)
 {
@@ -27,16 +27,18 @@ TEST_P(CountSetsTest, ColumnsAreReadByPosition)
     EXPECT_EQ(rows, (QStringList{u"D1:3:2"_s, u"D2:6:1"_s}));
 
     CCountConditionSet left(2);
-    ASSERT_TRUE(CBaseSet::OpenSet(u"SELECT [left], COUNT(*), [LocCode] FROM [Employee] GROUP BY [LocCode], [left] ORDER BY [LocCode], [left]"_s,
-                                  &left, CRecordset::forwardOnly, CRecordset::readOnly));
+    ASSERT_TRUE(CBaseSet::OpenSet(
+        u"SELECT [left], COUNT(*), [LocCode] FROM [Employee] GROUP BY [LocCode], [left] ORDER BY [LocCode], [left]"_s, &left,
+        CRecordset::forwardOnly, CRecordset::readOnly));
     rows.clear();
     for (; !left.IsEOF(); left.MoveNext())
         rows << left.m_Code + u':' + (left.m_Condition != 0 ? u"yes"_s : u"no"_s) + u':' + QString::number(left.m_Count);
     EXPECT_EQ(rows, (QStringList{u"L1:no:1"_s, u"L1:yes:1"_s, u"L2:yes:1"_s}));
 
     CCountStringSet names(0);
-    ASSERT_TRUE(CBaseSet::OpenSet(u"SELECT [Surname], COUNT(*) FROM [Employee] WHERE [empid] < 3 GROUP BY [Surname] ORDER BY [Surname]"_s,
-                                  &names, CRecordset::forwardOnly, CRecordset::readOnly));
+    ASSERT_TRUE(
+        CBaseSet::OpenSet(u"SELECT [Surname], COUNT(*) FROM [Employee] WHERE [empid] < 3 GROUP BY [Surname] ORDER BY [Surname]"_s,
+                          &names, CRecordset::forwardOnly, CRecordset::readOnly));
     rows.clear();
     for (; !names.IsEOF(); names.MoveNext())
         rows << names.m_String + u':' + QString::number(names.m_Count);

@@ -23,7 +23,6 @@
 
 using namespace Qt::StringLiterals;
 
-
 // A small staff: Ash (1) with a row in every history table, Bell (2) her manager, Cole (3)
 // a leaver, Dunn (4) in another department.
 class EmployeeReportsTest : public ReportsTest {

@@ -15,11 +15,12 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         AddDeptsAndLeeds();
-        const auto add = [this](long id, const char* name, const QString& dept, const char* joined, const QVariant& left = QVariant()) {
+        const auto add = [this](long id, const char* name, const QString& dept, const char* joined,
+                                const QVariant& left = QVariant()) {
             AddEmployee(id, QString::fromLatin1(name), dept, u"L1"_s, left.isValid());
             SetEmployee(id, u"[dateemploy] = ?, [dateleft] = ?"_s, {QString::fromLatin1(joined), left.isValid() ? left : Null()});
         };
-        add(1, "Ash", u"D1"_s, "2020-01-01");                 // stayed
+        add(1, "Ash", u"D1"_s, "2020-01-01");                   // stayed
         add(2, "Bell", u"D1"_s, "2020-01-01", u"2023-03-16"_s); // left on the start date
         add(3, "Cole", u"D1"_s, "2020-01-01", u"2024-03-15"_s); // left on the end date
         add(4, "Dunn", u"D1"_s, "2020-01-01", u"2023-03-15"_s); // left the day before: not counted
@@ -39,7 +40,8 @@ TEST_P(TurnoverReportTest, CountsLeaversAndStayersAtEachLevel)
         {"company", nullptr, {u"~4|~5|~80.00|"_s}},
         {"department",
          [](CRepTurnover& v) { v.Click(CReportView::IDC_LEVEL_DEPT); },
-         {u"<<BLANK>>|1|1|100.00|"_s, u"D1 - Sales|2|3|66.67|"_s, u"D2 - Stores|1|0||"_s, u"D9 - |0|1|0.00|"_s, u"~4|~5|~80.00|"_s}},
+         {u"<<BLANK>>|1|1|100.00|"_s, u"D1 - Sales|2|3|66.67|"_s, u"D2 - Stores|1|0||"_s, u"D9 - |0|1|0.00|"_s,
+          u"~4|~5|~80.00|"_s}},
         {"location: every code's employees in one line",
          [](CRepTurnover& v) { v.Click(CReportView::IDC_LEVEL_LOC); },
          {u"L1 - Leeds|4|5|80.00|"_s, u"~4|~5|~80.00|"_s}},
@@ -65,7 +67,8 @@ TEST_P(TurnoverReportTest, HeaderAndCompanyTotals)
     view.OnInitialUpdate();
     ASSERT_TRUE(Preview(view));
     const QString company = view.GetReportText();
-    EXPECT_TRUE(company.contains(u"#E#Start Date: 16/03/2023\n#E#End Date: 15/03/2024\n#E#Company Level\n"_s)) << company.toStdString();
+    EXPECT_TRUE(company.contains(u"#E#Start Date: 16/03/2023\n#E#End Date: 15/03/2024\n#E#Company Level\n"_s))
+        << company.toStdString();
     EXPECT_FALSE(company.contains(u"Company Totals"_s));
     EXPECT_TRUE(company.contains(u"#C#Number of Leavers  ,Number of Employees  ,Percentage Turnover ,\n#L#~4|~5|~80.00|"_s))
         << company.toStdString();
@@ -74,7 +77,8 @@ TEST_P(TurnoverReportTest, HeaderAndCompanyTotals)
     view.Click(CReportView::IDC_LEVEL_DEPT);
     ASSERT_TRUE(Preview(view));
     const QString dept = view.GetReportText();
-    EXPECT_TRUE(dept.contains(u"#C#Department"_s + QString(48, u' ') + u",Number of Leavers ,Number of Employees ,Percentage Turnover ,\n"_s))
+    EXPECT_TRUE(dept.contains(u"#C#Department"_s + QString(48, u' ')
+                              + u",Number of Leavers ,Number of Employees ,Percentage Turnover ,\n"_s))
         << dept.toStdString();
     EXPECT_TRUE(dept.contains(u"\n\n#S#Company Totals\n"_s)) << dept.toStdString();
 }
@@ -188,20 +192,22 @@ TEST_P(PostReportsTest, PostDetailsListsHoldersPostByPost)
         v.SetDlgItemText(CReportView::IDC_START, u"01/01/2005"_s);
     };
     RunCases<CRepPost>({
-        {"today's holders of posts in use", nullptr,
-         {u"Clerk|Ash,Ann|01/01/2004|15/03/2024|"_s, kRepeat + u"Clerk|Bell,Ann|01/01/2020||"_s, u"Head's PA|Ash,Ann|01/01/2007||"_s,
-          kRepeat + u"Head's PA|Eve,Ann|01/01/2008||"_s}},
+        {"today's holders of posts in use",
+         nullptr,
+         {u"Clerk|Ash,Ann|01/01/2004|15/03/2024|"_s, kRepeat + u"Clerk|Bell,Ann|01/01/2020||"_s,
+          u"Head's PA|Ash,Ann|01/01/2007||"_s, kRepeat + u"Head's PA|Eve,Ann|01/01/2008||"_s}},
         {"history since 2005, inactive posts too",
          [&history](CRepPost& v) {
              history(v);
              v.CheckDlgButton(IDC_INCLUDE_INACTIVE_POSTS, 1);
          },
-         {u"Clerk|Bell,Ann|01/01/2020||Yes|"_s, kRepeat + u"Clerk|Cole,Ann|16/03/2024||"_s, u"Head's PA|Ash,Ann|01/01/2007||Yes|"_s,
-          kRepeat + u"Head's PA|Eve,Ann|01/01/2008||"_s, u"Old|Cole,Ann|01/01/2003||No|"_s}},
+         {u"Clerk|Bell,Ann|01/01/2020||Yes|"_s, kRepeat + u"Clerk|Cole,Ann|16/03/2024||"_s,
+          u"Head's PA|Ash,Ann|01/01/2007||Yes|"_s, kRepeat + u"Head's PA|Eve,Ann|01/01/2008||"_s,
+          u"Old|Cole,Ann|01/01/2003||No|"_s}},
         {"without history an invalid start date is not checked",
          [](CRepPost& v) { v.SetDlgItemText(CReportView::IDC_START, u"99/99/9999"_s); },
-         {u"Clerk|Ash,Ann|01/01/2004|15/03/2024|"_s, kRepeat + u"Clerk|Bell,Ann|01/01/2020||"_s, u"Head's PA|Ash,Ann|01/01/2007||"_s,
-          kRepeat + u"Head's PA|Eve,Ann|01/01/2008||"_s}},
+         {u"Clerk|Ash,Ann|01/01/2004|15/03/2024|"_s, kRepeat + u"Clerk|Bell,Ann|01/01/2020||"_s,
+          u"Head's PA|Ash,Ann|01/01/2007||"_s, kRepeat + u"Head's PA|Eve,Ann|01/01/2008||"_s}},
     });
     // The export keeps the repeated post that print leaves out.
     CRepPost view;
@@ -214,7 +220,8 @@ TEST_P(PostReportsTest, SummaryCountsStaffAndVacancies)
 {
     RunCases<CRepPostSummary>({
         {"posts in use", nullptr, {u"Clerk|~3|~1|~2|~1|"_s, u"Head's PA|~1|~2|~2|~0|"_s, u"Vacant|~2|~1|~0|~2|"_s}},
-        {"inactive posts too", [](CRepPostSummary& v) { v.CheckDlgButton(IDC_INCLUDE_INACTIVE_POSTS, 1); },
+        {"inactive posts too",
+         [](CRepPostSummary& v) { v.CheckDlgButton(IDC_INCLUDE_INACTIVE_POSTS, 1); },
          {u"Clerk|~3|~1|~2|~1|Yes|"_s, u"Head's PA|~1|~2|~2|~0|Yes|"_s, u"Old|~1|~1|~1|~0|No|"_s, u"Vacant|~2|~1|~0|~2|Yes|"_s}},
     });
 }
@@ -225,10 +232,12 @@ TEST_P(PostReportsTest, ARestrictedUserSeesOnlyTheirHoldersAndTheSummaryCountsEv
 {
     AddUser(u"RU"_s, 0, {{u"D1"_s, kAllCode}});
     SignOn(u"RU"_s);
-    RunCases<CRepPost>({{"Eve of D2 left out", nullptr,
+    RunCases<CRepPost>({{"Eve of D2 left out",
+                         nullptr,
                          {u"Clerk|Ash,Ann|01/01/2004|15/03/2024|"_s, kRepeat + u"Clerk|Bell,Ann|01/01/2020||"_s,
                           u"Head's PA|Ash,Ann|01/01/2007||"_s}}});
-    RunCases<CRepPostSummary>({{"Eve counted", nullptr, {u"Clerk|~3|~1|~2|~1|"_s, u"Head's PA|~1|~2|~2|~0|"_s, u"Vacant|~2|~1|~0|~2|"_s}}});
+    RunCases<CRepPostSummary>(
+        {{"Eve counted", nullptr, {u"Clerk|~3|~1|~2|~1|"_s, u"Head's PA|~1|~2|~2|~0|"_s, u"Vacant|~2|~1|~0|~2|"_s}}});
 }
 
 TEST_P(PostReportsTest, EveryPostReportCountsTheSameCurrentJobsAndVacancies)

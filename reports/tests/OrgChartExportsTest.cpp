@@ -51,8 +51,9 @@ TEST_P(OrgChartExportTest, ALoopOfManagersEndsAndListsEachOnce)
     ReportsTo(3, 1); // closes the loop
     ReportsTo(4, 4); // reports to themselves
     // Ash's chain is written top down; the link from Cole back to Ash closes the loop and is empty.
-    EXPECT_EQ(OrgPlusLines(Employees()), (QStringList{u"Employee ID,Reports To,Name"_s, u"3,,\"Ann Cole\""_s, u"2,3,\"Ann Bell\""_s,
-                                                      u"1,2,\"Ann Ash\""_s, u"4,,\"Ann Dunn\""_s}));
+    EXPECT_EQ(OrgPlusLines(Employees()),
+              (QStringList{u"Employee ID,Reports To,Name"_s, u"3,,\"Ann Cole\""_s, u"2,3,\"Ann Bell\""_s, u"1,2,\"Ann Ash\""_s,
+                           u"4,,\"Ann Dunn\""_s}));
 }
 
 TEST_P(OrgChartExportTest, ManagersComeFirstOnceAndStopAtTheSelection)
@@ -77,14 +78,17 @@ TEST_P(OrgChartExportTest, ManagersComeFirstOnceAndStopAtTheSelection)
         COrgPlusOptions options;
         QStringList lines;
     } cases[] = {
-        {"neither box: the selection alone", Employees(false, false, u"D1"_s),
+        {"neither box: the selection alone",
+         Employees(false, false, u"D1"_s),
          {u"Employee ID,Name"_s, u"1,\"Ann Ash\""_s, u"2,\"Ann Bell\""_s, u"6,\"Ann O'Neil, \"\"Jo\"\"\""_s}},
-        {"reports to and titles", Employees(true, true, u"D1"_s),
+        {"reports to and titles",
+         Employees(true, true, u"D1"_s),
          {u"Employee ID,Reports To,Name,Post"_s, u"3,,\"Ann Cole\","_s, u"2,3,\"Ann Bell\",\"Head\""_s,
           u"1,2,\"Ann Ash\",\"Clerk, \"\"junior\"\"\""_s, u"6,,\"Ann O'Neil, \"\"Jo\"\"\","_s}},
-        {"every department: Cole climbs to Eve", Employees(true, false),
-         {u"Employee ID,Reports To,Name"_s, u"5,,\"Ann Eve\""_s, u"3,5,\"Ann Cole\""_s, u"2,3,\"Ann Bell\""_s, u"1,2,\"Ann Ash\""_s,
-          u"6,,\"Ann O'Neil, \"\"Jo\"\"\""_s}},
+        {"every department: Cole climbs to Eve",
+         Employees(true, false),
+         {u"Employee ID,Reports To,Name"_s, u"5,,\"Ann Eve\""_s, u"3,5,\"Ann Cole\""_s, u"2,3,\"Ann Bell\""_s,
+          u"1,2,\"Ann Ash\""_s, u"6,,\"Ann O'Neil, \"\"Jo\"\"\""_s}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(OrgPlusLines(c.options), c.lines) << c.name;
@@ -103,8 +107,9 @@ TEST_P(OrgChartExportTest, ARestrictedUserSeesNeitherHiddenEmployeesNorHiddenHol
     SignOn(u"RU"_s);
     EXPECT_EQ(OrgPlusLines(Employees()), (QStringList{u"Employee ID,Reports To,Name"_s, u"1,,\"Ann Ash\""_s}));
     // Bell's post is filled, but not by a name the user may see.
-    EXPECT_EQ(*PostOrgLines(Posts()), (QStringList{u"Post ID,Reports To ID,Post,Employee"_s, u"0,,Company,\"Kestro, Ltd\""_s,
-                                                   u"1,0,\"Boss\","_s, u"2,1,\"Boss's PA\",\"Ann Ash\""_s}));
+    EXPECT_EQ(*PostOrgLines(Posts()),
+              (QStringList{u"Post ID,Reports To ID,Post,Employee"_s, u"0,,Company,\"Kestro, Ltd\""_s, u"1,0,\"Boss\","_s,
+                           u"2,1,\"Boss's PA\",\"Ann Ash\""_s}));
 }
 
 TEST_P(OrgChartExportTest, PostsWalkDepthFirstWithEveryPosition)
@@ -130,19 +135,22 @@ TEST_P(OrgChartExportTest, PostsWalkDepthFirstWithEveryPosition)
         CPostOrgOptions options;
         QStringList lines;
     } cases[] = {
-        {"the most senior post, with names", Posts(),
-         {u"1,0,\"Chief\",\"Vacant\""_s, u"2,1,\"Clerk\",\"Ann Ash\""_s, u"3,1,\"Clerk\",\"Ann Cole\""_s, u"4,1,\"Clerk\",\"Vacant\""_s,
-          u"5,1,\"Head's PA\",\"Vacant Job Share\""_s, u"6,1,\"Head's PA\",\"Vacant Job Share\""_s, u"7,,\"Under none\",\"Vacant\""_s}},
-        {"a start post with an apostrophe, without names", Posts(u"Head's PA"_s, false),
+        {"the most senior post, with names",
+         Posts(),
+         {u"1,0,\"Chief\",\"Vacant\""_s, u"2,1,\"Clerk\",\"Ann Ash\""_s, u"3,1,\"Clerk\",\"Ann Cole\""_s,
+          u"4,1,\"Clerk\",\"Vacant\""_s, u"5,1,\"Head's PA\",\"Vacant Job Share\""_s, u"6,1,\"Head's PA\",\"Vacant Job Share\""_s,
+          u"7,,\"Under none\",\"Vacant\""_s}},
+        {"a start post with an apostrophe, without names",
+         Posts(u"Head's PA"_s, false),
          {u"1,0,\"Head's PA\","_s, u"2,0,\"Head's PA\","_s}},
-        {"a loop of posts ends", Posts(u"Loop A"_s),
-         {u"1,0,\"Loop A\",\"Vacant\""_s, u"2,1,\"Loop B\",\"Vacant\""_s}},
+        {"a loop of posts ends", Posts(u"Loop A"_s), {u"1,0,\"Loop A\",\"Vacant\""_s, u"2,1,\"Loop B\",\"Vacant\""_s}},
     };
     for (const Case& c : cases) {
         const std::optional<QStringList> lines = PostOrgLines(c.options);
         ASSERT_TRUE(lines) << c.name;
         EXPECT_EQ(lines->mid(2), c.lines) << c.name;
-        EXPECT_EQ(lines->mid(0, 2), (QStringList{u"Post ID,Reports To ID,Post,Employee"_s, u"0,,Company,\"Kestro, Ltd\""_s})) << c.name;
+        EXPECT_EQ(lines->mid(0, 2), (QStringList{u"Post ID,Reports To ID,Post,Employee"_s, u"0,,Company,\"Kestro, Ltd\""_s}))
+            << c.name;
     }
 }
 

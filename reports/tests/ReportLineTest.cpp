@@ -19,11 +19,12 @@ protected:
         CReportWriter writer(&text, &pages, &starts);
         writer.Reset();
         writer.SetExporting(exporting);
-        EXPECT_TRUE(CReportView::RunQuery(u"SELECT [empid], [Surname], [Firstname], [dateemploy], [DeptCode] FROM [Employee] ORDER BY [empid]"_s,
-                                          {}, [&](const CReportRow& q) {
-                                              CReportLine line(writer, 0);
-                                              write(line, q);
-                                          }));
+        EXPECT_TRUE(CReportView::RunQuery(
+            u"SELECT [empid], [Surname], [Firstname], [dateemploy], [DeptCode] FROM [Employee] ORDER BY [empid]"_s, {},
+            [&](const CReportRow& q) {
+                CReportLine line(writer, 0);
+                write(line, q);
+            }));
         return text.split(u'\n', Qt::SkipEmptyParts);
     }
 };
@@ -46,14 +47,15 @@ TEST_P(ReportLineTest, CellsComeStraightFromTheRow)
     const QStringList lines = Lines([&](CReportLine& line, const CReportRow& q) {
         line.Employee(q, 0, 1, 2, q.Int(0) == 2).Date(q, 3).Code(q.Peek(4), depts).Flag(q.IsEmpty(2)).NoCut().Text(q, 1);
     });
-    EXPECT_EQ(lines, (QStringList{
-                         u"~1|Zo\u00EB,Ann|16/03/2023|D1 - Sales||^Zo\u00EB|"_s,
-                         nul + u"~2|"_s + nul + u"O'Neil,|16/03/2023||Yes|^O'Neil|"_s,
-                         u"~3|\u0141uk,||D9 - |Yes|^\u0141uk|"_s,
-                         u"~4|Day,Bo||||^Day|"_s,
-                         // Another form of date text keeps the rule by position.
-                         u"~5|Eve,Al|/3/2023|D1 - Sales||^Eve|"_s,
-                     }));
+    EXPECT_EQ(lines,
+              (QStringList{
+                  u"~1|Zo\u00EB,Ann|16/03/2023|D1 - Sales||^Zo\u00EB|"_s,
+                  nul + u"~2|"_s + nul + u"O'Neil,|16/03/2023||Yes|^O'Neil|"_s,
+                  u"~3|\u0141uk,||D9 - |Yes|^\u0141uk|"_s,
+                  u"~4|Day,Bo||||^Day|"_s,
+                  // Another form of date text keeps the rule by position.
+                  u"~5|Eve,Al|/3/2023|D1 - Sales||^Eve|"_s,
+              }));
 }
 
 TEST_P(ReportLineTest, TheStoredNoDateAndLineEndsNeverReachTheFileAsTheyAre)
@@ -94,9 +96,9 @@ TEST_P(ReportLineTest, PiecesMakeOneCell)
 TEST_P(ReportLineTest, TextsGivenWholeAreCleanedAsTheRowsTextsAre)
 {
     AddEmployee(1, u"Ash"_s, u"D1"_s);
-    const QString texts[] = {u"plain text"_s,      u"a|b"_s,         u"a\nb"_s,        u"a\r\nb"_s,  u"a\vb\fc\rd"_s,
-                             u"a\u0085b"_s,       u"a\u2028b\u2029"_s, QString(u"a\0b"_s), u"\u00ACrepeat"_s, u"mid\u00ACdle"_s,
-                             u"\u00E9t\u00E9 \u03A9"_s, u"tab\tkept"_s};
+    const QString texts[] = {
+        u"plain text"_s,     u"a|b"_s,           u"a\nb"_s,         u"a\r\nb"_s,       u"a\vb\fc\rd"_s,           u"a\u0085b"_s,
+        u"a\u2028b\u2029"_s, QString(u"a\0b"_s), u"\u00ACrepeat"_s, u"mid\u00ACdle"_s, u"\u00E9t\u00E9 \u03A9"_s, u"tab\tkept"_s};
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
         const QHash<QString, QString> depts{{u"D1"_s, text}};

@@ -24,7 +24,8 @@ TEST(ReportRules, LengthOfServiceCountsYearsAndMonthsOnly)
     };
     // clang-format on
     for (const auto& c : cases)
-        EXPECT_EQ(LengthOfService(QString::fromLatin1(c.started), c.year, c.month).Text(), QString::fromLatin1(c.expected)) << c.started;
+        EXPECT_EQ(LengthOfService(QString::fromLatin1(c.started), c.year, c.month).Text(), QString::fromLatin1(c.expected))
+            << c.started;
 }
 
 TEST(ReportRules, AverageServiceRoundsToWholeMonths)
@@ -58,7 +59,8 @@ TEST(ReportRules, NotesWrapAtBreaksBlanksAndTheWidth)
 TEST(ReportRules, EmptyReasonsMergeWhileAdjacentAndOfOneCode)
 {
     const QList<CReasonCount> rows{
-        {u"D1"_s, QString(), 2}, {u"D1"_s, QString(), 3}, {u"D1"_s, u"Moved"_s, 1}, {u"D2"_s, QString(), 4}, {u"D3"_s, QString(), 5},
+        {u"D1"_s, QString(), 2}, {u"D1"_s, QString(), 3}, {u"D1"_s, u"Moved"_s, 1},
+        {u"D2"_s, QString(), 4}, {u"D3"_s, QString(), 5},
     };
     const QList<CReasonCount> merged = MergeBlankReasons(rows);
     QStringList out;
@@ -73,8 +75,9 @@ TEST(ReportCriteria, DefaultStartIsTheDayAfterOneYearBack)
         QDate today;
         QDate start;
     } cases[] = {
-        {QDate(2004, 3, 31), QDate(2003, 4, 1)},   {QDate(2004, 12, 31), QDate(2004, 1, 1)}, {QDate(2004, 2, 29), QDate(2003, 3, 1)},
-        {QDate(2024, 3, 15), QDate(2023, 3, 16)},  {QDate(2023, 12, 31), QDate(2023, 1, 1)},
+        {QDate(2004, 3, 31), QDate(2003, 4, 1)},  {QDate(2004, 12, 31), QDate(2004, 1, 1)},
+        {QDate(2004, 2, 29), QDate(2003, 3, 1)},  {QDate(2024, 3, 15), QDate(2023, 3, 16)},
+        {QDate(2023, 12, 31), QDate(2023, 1, 1)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DefaultReportStart(c.today), c.start) << c.today.toString(Qt::ISODate).toStdString();
@@ -133,7 +136,10 @@ TEST(ReportRules, APartnerAppliesWhenItWasInForceDuringTheRow)
     } cases[] = {
         {"ended row: partner started on its end", {u"2019-12-31"_s, u""_s}, {u"2015-01-01"_s, u"2019-12-31"_s}, true},
         {"ended row: partner started after its end", {u"2020-01-01"_s, u""_s}, {u"2015-01-01"_s, u"2019-12-31"_s}, false},
-        {"ended row: a partner's end plays no part", {u"2001-01-01"_s, u"2001-02-01"_s}, {u"2015-01-01"_s, u"2019-12-31"_s}, true},
+        {"ended row: a partner's end plays no part",
+         {u"2001-01-01"_s, u"2001-02-01"_s},
+         {u"2015-01-01"_s, u"2019-12-31"_s},
+         true},
         {"open row: partner ends on its start", {u"2010-01-01"_s, u"2020-01-01"_s}, {u"2020-01-01"_s, u""_s}, true},
         {"open row: partner ended before its start", {u"2010-01-01"_s, u"2019-12-31"_s}, {u"2020-01-01"_s, u""_s}, false},
         {"open row: open partner", {u"2030-01-01"_s, u""_s}, {u"2020-01-01"_s, u""_s}, true},

@@ -31,7 +31,7 @@ protected:
         add(4, "Dunn", u"D2"_s, true, false, u"Other"_s, "2020-01-01");
         add(5, "Eve", u"D1"_s, true, false, u"Other"_s, "2020-01-01");
         SetEmployee(5, u"[left] = ?, [DateLeft] = '2024-03-15'"_s, {true}); // left on the day: not counted
-        add(6, "Fox", u"D1"_s, false, Null(), u"Chinese"_s, "2024-03-15"); // starts on the day: counted
+        add(6, "Fox", u"D1"_s, false, Null(), u"Chinese"_s, "2024-03-15");  // starts on the day: counted
         add(7, "Gray", u"D9"_s, true, false, u""_s, "2020-01-01");
         add(8, "Hale", u"D2"_s, false, false, u"Other"_s, "2024-03-16"); // not yet employed
     }
@@ -42,14 +42,13 @@ protected:
 
 TEST_P(RepresentationReportsTest, GenderMixCountsByLevel)
 {
-    const QStringList byDept{u"<<BLANK>>|~0|~0.00|~0.00|~1|~100.00|~16.67|"_s,
-                             u"D1 - Sales|~1|~33.33|~16.67|~2|~66.67|~33.33|"_s,
-                             u"D2 - Stores|~1|~100.00|~16.67|~0|~0.00|~0.00|"_s,
-                             u"D9 - |~1|~100.00|~16.67|~0|~0.00|~0.00|"_s};
+    const QStringList byDept{u"<<BLANK>>|~0|~0.00|~0.00|~1|~100.00|~16.67|"_s, u"D1 - Sales|~1|~33.33|~16.67|~2|~66.67|~33.33|"_s,
+                             u"D2 - Stores|~1|~100.00|~16.67|~0|~0.00|~0.00|"_s, u"D9 - |~1|~100.00|~16.67|~0|~0.00|~0.00|"_s};
     RunCases<CRepGenderMix>({
         {"company", nullptr, {u"~3|~50.00|~3|~50.00|"_s}},
         {"department", [](CRepGenderMix& v) { Level(v, CReportView::IDC_LEVEL_DEPT); }, byDept},
-        {"location", [](CRepGenderMix& v) { Level(v, CReportView::IDC_LEVEL_LOC); },
+        {"location",
+         [](CRepGenderMix& v) { Level(v, CReportView::IDC_LEVEL_LOC); },
          {u"<<BLANK>>|~0|~0.00|~0.00|~1|~100.00|~16.67|"_s, u"L1 - Leeds|~3|~60.00|~50.00|~2|~40.00|~33.33|"_s}},
         {"company, nobody in post", [](CRepGenderMix& v) { ReportDate(v, u"01/01/2000"_s); }, {}},
         {"department, nobody in post",
@@ -78,7 +77,8 @@ TEST_P(RepresentationReportsTest, DisabledCountsAnUnknownMarkAsNotDisabled)
 {
     RunCases<CRepDisabled>({
         {"company", nullptr, {u"~5|~83.33|~1|~16.67|"_s}},
-        {"department", [](CRepDisabled& v) { Level(v, CReportView::IDC_LEVEL_DEPT); },
+        {"department",
+         [](CRepDisabled& v) { Level(v, CReportView::IDC_LEVEL_DEPT); },
          {u"<<BLANK>>|~1|~100.00|~16.67|~0|~0.00|~0.00|"_s, u"D1 - Sales|~2|~66.67|~33.33|~1|~33.33|~16.67|"_s,
           u"D2 - Stores|~1|~100.00|~16.67|~0|~0.00|~0.00|"_s, u"D9 - |~1|~100.00|~16.67|~0|~0.00|~0.00|"_s}},
     });
@@ -101,7 +101,8 @@ TEST_P(RepresentationReportsTest, EthnicCountsTheTickedCategories)
         {"nothing ticked: a category the list no longer holds stays ethnic", tick({}), {u"~5|~83.33|~1|~16.67|"_s}},
         {"only <<BLANK>> ticked", tick({kBlankChoice}), {u"~4|~66.67|~2|~33.33|"_s}},
         {"everything ticked", tick({kBlankChoice, u"British"_s, u"Indian"_s, u"Other"_s}), {u"~1|~16.67|~5|~83.33|"_s}},
-        {"department", [](CRepEthnic& v) { Level(v, CReportView::IDC_LEVEL_DEPT); },
+        {"department",
+         [](CRepEthnic& v) { Level(v, CReportView::IDC_LEVEL_DEPT); },
          {u"<<BLANK>>|~1|~100.00|~16.67|~0|~0.00|~0.00|"_s, u"D1 - Sales|~1|~33.33|~16.67|~2|~66.67|~33.33|"_s,
           u"D2 - Stores|~0|~0.00|~0.00|~1|~100.00|~16.67|"_s, u"D9 - |~1|~100.00|~16.67|~0|~0.00|~0.00|"_s}},
     });
@@ -117,7 +118,8 @@ TEST_P(RepresentationReportsTest, ARestrictedUserCountsOnlyTheirEmployees)
     SignOn(u"RU"_s);
     RunCases<CRepGenderMix>({
         {"company", nullptr, {u"~1|~50.00|~1|~50.00|"_s}},
-        {"department", [](CRepGenderMix& v) { Level(v, CReportView::IDC_LEVEL_DEPT); },
+        {"department",
+         [](CRepGenderMix& v) { Level(v, CReportView::IDC_LEVEL_DEPT); },
          {u"D1 - Sales|~1|~50.00|~50.00|~1|~50.00|~50.00|"_s}},
     });
     RunCases<CRepDisabled>({{"company", nullptr, {u"~1|~50.00|~1|~50.00|"_s}}});

@@ -10,11 +10,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QImage>
-#include <QPainter>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QRadioButton>
 #include <QThread>
 
@@ -24,7 +24,6 @@
 #include <thread>
 
 using namespace Qt::StringLiterals;
-
 
 class StaffReportsTest : public ReportsTest {
 protected:
@@ -54,8 +53,9 @@ protected:
         AddEmployee(3, u"Cole"_s, QString());
         AddEmployee(4, u"Dunn"_s, u""_s);
         const auto benefit = [this](long id, const char* code, const char* start, const QVariant& end, int number, double value) {
-            Exec(u"INSERT INTO [e-benefit] ([empid], [BenCode], [StartDate], [EndDate], [Number], [AnnualValue]) VALUES (?, ?, ?, ?, ?, ?)"_s,
-                 {qlonglong(id), QString::fromLatin1(code), QString::fromLatin1(start), end, number, value});
+            Exec(
+                u"INSERT INTO [e-benefit] ([empid], [BenCode], [StartDate], [EndDate], [Number], [AnnualValue]) VALUES (?, ?, ?, ?, ?, ?)"_s,
+                {qlonglong(id), QString::fromLatin1(code), QString::fromLatin1(start), end, number, value});
         };
         benefit(1, "CAR", "2023-03-16", Null(), 1, 1234.5); // on the default start
         benefit(1, "GYM", "2023-06-01", u"2023-12-31"_s, 2, 100);
@@ -69,15 +69,21 @@ protected:
 
 TEST_P(BenefitsListTest, RowsFollowTheCriteria)
 {
-    const QStringList ash{u"~1|Ash,Ann|CAR|16/03/2023||~1|~1,234.50|"_s, Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|GYM|01/06/2023|31/12/2023|~2|~100.00|"_s),
+    const QStringList ash{u"~1|Ash,Ann|CAR|16/03/2023||~1|~1,234.50|"_s,
+                          Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|GYM|01/06/2023|31/12/2023|~2|~100.00|"_s),
                           Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|PEN|15/03/2024||~1|~50.00|"_s)};
     RunCases<CRepBen>({
-        {"as opened", nullptr, ash + QStringList{u"~3|Cole,Ann|GYM|01/07/2023||~1|~20.00|"_s, u"~4|Dunn,Ann|GYM|01/08/2023||~1|~30.00|"_s}},
-        {"with leavers", [](CRepBen& v) { v.CheckDlgButton(IDC_INCLUDE_LEAVERS, 1); },
-         {u"~1|Ash,Ann|CAR|16/03/2023||~1|~1,234.50||"_s, Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|GYM|01/06/2023|31/12/2023|~2|~100.00||"_s),
-          Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|PEN|15/03/2024||~1|~50.00||"_s), u"~2|Bell,Ann|CAR|01/05/2023||~1|~500.00|Yes|"_s,
-          u"~3|Cole,Ann|GYM|01/07/2023||~1|~20.00||"_s, u"~4|Dunn,Ann|GYM|01/08/2023||~1|~30.00||"_s}},
-        {"<<BLANK>> is NULL or empty", [](CRepBen& v) { Choose(v, CReportView::IDC_DEPT, kBlankChoice); },
+        {"as opened", nullptr,
+         ash + QStringList{u"~3|Cole,Ann|GYM|01/07/2023||~1|~20.00|"_s, u"~4|Dunn,Ann|GYM|01/08/2023||~1|~30.00|"_s}},
+        {"with leavers",
+         [](CRepBen& v) { v.CheckDlgButton(IDC_INCLUDE_LEAVERS, 1); },
+         {u"~1|Ash,Ann|CAR|16/03/2023||~1|~1,234.50||"_s,
+          Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|GYM|01/06/2023|31/12/2023|~2|~100.00||"_s),
+          Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|PEN|15/03/2024||~1|~50.00||"_s),
+          u"~2|Bell,Ann|CAR|01/05/2023||~1|~500.00|Yes|"_s, u"~3|Cole,Ann|GYM|01/07/2023||~1|~20.00||"_s,
+          u"~4|Dunn,Ann|GYM|01/08/2023||~1|~30.00||"_s}},
+        {"<<BLANK>> is NULL or empty",
+         [](CRepBen& v) { Choose(v, CReportView::IDC_DEPT, kBlankChoice); },
          {u"~3|Cole,Ann|GYM|01/07/2023||~1|~20.00|"_s, u"~4|Dunn,Ann|GYM|01/08/2023||~1|~30.00|"_s}},
         {"one department", [](CRepBen& v) { Choose(v, CReportView::IDC_DEPT, u"D1"_s); }, ash},
         {"blank dates open the range",
@@ -85,8 +91,10 @@ TEST_P(BenefitsListTest, RowsFollowTheCriteria)
              v.SetDlgItemText(CReportView::IDC_START, QString());
              v.SetDlgItemText(CReportView::IDC_END, QString());
          },
-         QStringList{u"~1|Ash,Ann|OLD|15/03/2023||~1|~10.00|"_s, Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|CAR|16/03/2023||~1|~1,234.50|"_s),
-                     Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|GYM|01/06/2023|31/12/2023|~2|~100.00|"_s), Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|PEN|15/03/2024||~1|~50.00|"_s),
+         QStringList{u"~1|Ash,Ann|OLD|15/03/2023||~1|~10.00|"_s,
+                     Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|CAR|16/03/2023||~1|~1,234.50|"_s),
+                     Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|GYM|01/06/2023|31/12/2023|~2|~100.00|"_s),
+                     Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|PEN|15/03/2024||~1|~50.00|"_s),
                      u"~3|Cole,Ann|GYM|01/07/2023||~1|~20.00|"_s, u"~4|Dunn,Ann|GYM|01/08/2023||~1|~30.00|"_s}},
         {"nothing matches", [](CRepBen& v) { Choose(v, CReportView::IDC_LOC, kBlankChoice); }, {}},
     });
@@ -101,14 +109,17 @@ TEST_P(BenefitsListTest, HeaderEchoAndExport)
     Choose(view, CReportView::IDC_DEPT, u"D1"_s);
     view.CheckDlgButton(IDC_INCLUDE_LEAVERS, 1);
     ASSERT_TRUE(Preview(view));
-    EXPECT_TRUE(view.GetReportText().startsWith(
-        u"#T#Kestro 100% Test Ltd\n#T#Benefits List\n\n#E#Department: D1 - Sales\n#E#Location: <<ALL>>\n#E#Start Date: 16/03/2023\n"
-        "#E#End Date: 15/03/2024\n#E#Including Leavers\n\n#C#Employee ID,Employee Name                    ,Benefit                    ,"
-        "Start Date   ,End Date     ,Number      ,Value          ,Leaver?,\n#L#~1|"_s))
+    EXPECT_TRUE(view.GetReportText().startsWith(u"#T#Kestro 100% Test Ltd\n#T#Benefits List\n\n#E#Department: D1 - "
+                                                u"Sales\n#E#Location: <<ALL>>\n#E#Start Date: 16/03/2023\n"
+                                                "#E#End Date: 15/03/2024\n#E#Including Leavers\n\n#C#Employee ID,Employee Name   "
+                                                "                 ,Benefit                    ,"
+                                                "Start Date   ,End Date     ,Number      ,Value          ,Leaver?,\n#L#~1|"_s))
         << view.GetReportText().toStdString();
     // The export carries the employee on every row, amounts without separators, no markers.
-    EXPECT_EQ(Exported(view), (QStringList{QString(), QString(), u"1|Ash,Ann|CAR|16/03/2023||1|1234.50|"_s, u"1|Ash,Ann|GYM|01/06/2023|31/12/2023|2|100.00|"_s,
-                                           u"1|Ash,Ann|PEN|15/03/2024||1|50.00|"_s, u"2|Bell,Ann|CAR|01/05/2023||1|500.00|Yes"_s}));
+    EXPECT_EQ(Exported(view),
+              (QStringList{QString(), QString(), u"1|Ash,Ann|CAR|16/03/2023||1|1234.50|"_s,
+                           u"1|Ash,Ann|GYM|01/06/2023|31/12/2023|2|100.00|"_s, u"1|Ash,Ann|PEN|15/03/2024||1|50.00|"_s,
+                           u"2|Bell,Ann|CAR|01/05/2023||1|500.00|Yes"_s}));
     EXPECT_FALSE(view.GetReportText().contains(u'\f'));
 }
 
@@ -131,7 +142,8 @@ TEST_P(BenefitsListTest, PagesBreakBeforeTheFooterRoomAndRepeatTheHeading)
         EXPECT_EQ(view.m_nMaxPage, 2) << c.pageHeight;
         const QStringList pages = Pages(view);
         ASSERT_EQ(pages.size(), 2);
-        EXPECT_TRUE(pages[1].startsWith(u"#T#Kestro 100% Test Ltd\n#T#Benefits List\n\n\n#C#Employee ID,"_s)) << pages[1].toStdString();
+        EXPECT_TRUE(pages[1].startsWith(u"#T#Kestro 100% Test Ltd\n#T#Benefits List\n\n\n#C#Employee ID,"_s))
+            << pages[1].toStdString();
         EXPECT_FALSE(pages[1].contains(u"#E#"_s));
         EXPECT_TRUE(pages[1].contains(u"\n#L#"_s + c.firstOnPage2 + u'\n')) << pages[1].toStdString();
         EXPECT_FALSE(pages[0].contains(c.firstOnPage2));
@@ -171,8 +183,9 @@ protected:
         AddEmployee(1, u"Ash"_s);
         AddEmployee(2, u"Bell"_s, u"D1"_s, u"L1"_s, true);
         const auto car = [this](long id, const char* issued, const char* make, const QVariant& returned) {
-            Exec(u"INSERT INTO [e-carhistory] ([empid], [DateIssued], [Make], [Model], [RegNo], [DateReturned]) VALUES (?, ?, ?, 'M', 'R', ?)"_s,
-                 {qlonglong(id), QString::fromLatin1(issued), QString::fromLatin1(make), returned});
+            Exec(
+                u"INSERT INTO [e-carhistory] ([empid], [DateIssued], [Make], [Model], [RegNo], [DateReturned]) VALUES (?, ?, ?, 'M', 'R', ?)"_s,
+                {qlonglong(id), QString::fromLatin1(issued), QString::fromLatin1(make), returned});
         };
         car(1, "2010-01-01", "Ford", u"2024-03-15"_s); // returned today: not current
         car(1, "2023-06-01", "Audi", u"2024-03-16"_s); // returned tomorrow: current
@@ -188,8 +201,11 @@ TEST_P(CompanyCarTest, CurrentCarsOrTheHistoryOfARange)
         v.OnShowHistory();
     };
     RunCases<CRepCar>({
-        {"as opened: the cars held now", nullptr, {u"~1|Ash,Ann|01/06/2023|Audi|M|R|16/03/2024|"_s, Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|01/01/2024|Fiat|M|R||"_s)}},
-        {"history of the default range", history,
+        {"as opened: the cars held now",
+         nullptr,
+         {u"~1|Ash,Ann|01/06/2023|Audi|M|R|16/03/2024|"_s, Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|01/01/2024|Fiat|M|R||"_s)}},
+        {"history of the default range",
+         history,
          {u"~1|Ash,Ann|01/06/2023|Audi|M|R|16/03/2024|"_s, Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|01/01/2024|Fiat|M|R||"_s)}},
         {"history from 2010",
          [&](CRepCar& v) {
@@ -197,7 +213,8 @@ TEST_P(CompanyCarTest, CurrentCarsOrTheHistoryOfARange)
              v.SetDlgItemText(CReportView::IDC_START, u"01/01/2010"_s);
              v.CheckDlgButton(IDC_INCLUDE_LEAVERS, 1);
          },
-         {u"~1|Ash,Ann|01/01/2010|Ford|M|R|15/03/2024||"_s, Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|01/06/2023|Audi|M|R|16/03/2024||"_s),
+         {u"~1|Ash,Ann|01/01/2010|Ford|M|R|15/03/2024||"_s,
+          Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|01/06/2023|Audi|M|R|16/03/2024||"_s),
           Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|01/01/2024|Fiat|M|R|||"_s), u"~2|Bell,Ann|01/07/2023|Saab|M|R||Yes|"_s}},
         {"leavers ticked, then history cleared: still counted",
          [&](CRepCar& v) {
@@ -229,8 +246,9 @@ TEST_P(CompanyCarTest, TheHistoryBoxGovernsDatesAndEcho)
     view.SetDlgItemText(CReportView::IDC_START, u"01/01/2023"_s);
     view.CheckDlgButton(IDC_INCLUDE_LEAVERS, 1);
     ASSERT_TRUE(Preview(view));
-    EXPECT_TRUE(view.GetReportText().contains(u"\n\n#E#Department: <<ALL>>\n#E#Location: <<ALL>>\n#E#Historically from 01/01/2023 to "
-                                              "15/03/2024\n#E#Include Leavers\n\n#C#"_s))
+    EXPECT_TRUE(
+        view.GetReportText().contains(u"\n\n#E#Department: <<ALL>>\n#E#Location: <<ALL>>\n#E#Historically from 01/01/2023 to "
+                                      "15/03/2024\n#E#Include Leavers\n\n#C#"_s))
         << view.GetReportText().toStdString();
     EXPECT_EQ(messages.Texts(), QStringList{u"Invalid date."_s});
 }
@@ -267,10 +285,11 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         AddEmployee(1, u"Ash"_s);
-        SetEmployee(1,
-                    u"[homeadd1] = '1 High St', [homeadd2] = 'Leeds', [homephone] = '0113', [nok1name] = 'Bob', [nok1rel] = 'Husband', "
-                    "[nok1homeph] = '0114', [nok2name] = 'Cy', [DoctorsName] = 'Dr Who', [SurgeryAddress1] = 'Surgery Rd'"_s,
-                    {});
+        SetEmployee(
+            1,
+            u"[homeadd1] = '1 High St', [homeadd2] = 'Leeds', [homephone] = '0113', [nok1name] = 'Bob', [nok1rel] = 'Husband', "
+            "[nok1homeph] = '0114', [nok2name] = 'Cy', [DoctorsName] = 'Dr Who', [SurgeryAddress1] = 'Surgery Rd'"_s,
+            {});
         Exec(u"INSERT INTO [Employee2] ([empid], [SurgeryAddress3]) VALUES (1, 'Town')"_s);
         AddEmployee(2, u"Bell"_s, QString());
         SetEmployee(2, u"[homeadd1] = '2 Low St'"_s, {});
@@ -284,7 +303,9 @@ TEST_P(EmergencyContactTest, BlocksKeepOnlyLinesWithText)
                           u"|||0114 (Home)|||"_s, u"||0113||||"_s};
     RunCases<CRepEmr>({
         {"every current employee", nullptr, ash + QStringList{u"~2|Bell,Ann|2 Low St||||"_s}},
-        {"<<BLANK>> department", [](CRepEmr& v) { Choose(v, CReportView::IDC_DEPT, kBlankChoice); }, {u"~2|Bell,Ann|2 Low St||||"_s}},
+        {"<<BLANK>> department",
+         [](CRepEmr& v) { Choose(v, CReportView::IDC_DEPT, kBlankChoice); },
+         {u"~2|Bell,Ann|2 Low St||||"_s}},
     });
 }
 
@@ -302,7 +323,8 @@ TEST_P(EmergencyContactTest, ABlockThatReachesTheFooterStartsANewPageWhole)
         if (!fits) {
             // The whole block after the repeated titles and heading.
             const QString page2 = Pages(view).value(1);
-            EXPECT_TRUE(page2.startsWith(u"#T#Kestro 100% Test Ltd\n#T#Emergency Contact List\n\n\n#C#"_s)) << page2.toStdString();
+            EXPECT_TRUE(page2.startsWith(u"#T#Kestro 100% Test Ltd\n#T#Emergency Contact List\n\n\n#C#"_s))
+                << page2.toStdString();
             EXPECT_TRUE(page2.endsWith(u",\n#L#~2|Bell,Ann|2 Low St||||\n\n"_s)) << page2.toStdString();
         }
     }
@@ -344,11 +366,14 @@ protected:
 
 TEST_P(LengthOfServiceTest, LengthsOrderAndAverage)
 {
-    const QString ash = u"~1|Ash,Ann|15/03/2023|~1.0|"_s, bell = u"~2|Bell,Ann|20/04/2023|~0.11|"_s, cole = u"~3|Cole,Ann|01/05/2024|~0.0|"_s,
-                  dunn = u"~4|Dunn,Ann|||"_s, fox = u"~6|Fox,Ann|01/01/2020|~4.2|"_s, gray = u"~7|Gray,Ann|01/03/2022|~2.0|"_s;
+    const QString ash = u"~1|Ash,Ann|15/03/2023|~1.0|"_s, bell = u"~2|Bell,Ann|20/04/2023|~0.11|"_s,
+                  cole = u"~3|Cole,Ann|01/05/2024|~0.0|"_s, dunn = u"~4|Dunn,Ann|||"_s, fox = u"~6|Fox,Ann|01/01/2020|~4.2|"_s,
+                  gray = u"~7|Gray,Ann|01/03/2022|~2.0|"_s;
     RunCases<CRepLOS>({
         {"by employee number", nullptr, {ash, bell, cole, dunn, fox, gray}},
-        {"by length of service", [](CRepLOS& v) { v.CheckDlgButton(CRepLOS::IDC_SORT_BY_SERVICE, 1); }, {dunn, fox, gray, ash, bell, cole}},
+        {"by length of service",
+         [](CRepLOS& v) { v.CheckDlgButton(CRepLOS::IDC_SORT_BY_SERVICE, 1); },
+         {dunn, fox, gray, ash, bell, cole}},
         {"<<BLANK>> is NULL or empty", [](CRepLOS& v) { Choose(v, CReportView::IDC_DEPT, kBlankChoice); }, {fox, gray}},
         {"no one", [](CRepLOS& v) { Choose(v, CReportView::IDC_LOC, kBlankChoice); }, {}},
     });
@@ -373,8 +398,9 @@ TEST_P(LengthOfServiceTest, AProfileThatHidesTheStartDatesIsNotOrderedByThem)
     EXPECT_FALSE(view.GetDlgItem(CRepLOS::IDC_SORT_BY_SERVICE)->isEnabled());
     view.CheckDlgButton(CRepLOS::IDC_SORT_BY_SERVICE, 1);
     ASSERT_TRUE(Preview(view));
-    EXPECT_EQ(Lines(view), (QStringList{u"~1|Ash,Ann|||"_s, u"~2|Bell,Ann|||"_s, u"~3|Cole,Ann|||"_s, u"~4|Dunn,Ann|||"_s,
-                                        u"~6|Fox,Ann|||"_s, u"~7|Gray,Ann|||"_s}));
+    EXPECT_EQ(Lines(view),
+              (QStringList{u"~1|Ash,Ann|||"_s, u"~2|Bell,Ann|||"_s, u"~3|Cole,Ann|||"_s, u"~4|Dunn,Ann|||"_s, u"~6|Fox,Ann|||"_s,
+                           u"~7|Gray,Ann|||"_s}));
     EXPECT_FALSE(view.GetReportText().contains(u"In Order of Length of Service"_s));
     EXPECT_TRUE(Lines(view, u"#B#"_s).isEmpty());
 }
@@ -410,11 +436,16 @@ protected:
 TEST_P(NotesReportTest, NotesByRangeCategoryAndLeavers)
 {
     const QStringList first{u"~1|Ash,Ann|16/03/2023|GEN|"_s, u"|^First note|"_s};
-    const QStringList second{u"|^"_s + QString(110, u'a') + u'|', u"|^"_s + QString(110, u'a') + u'|', u"|^"_s + QString(30, u'a') + u'|'};
+    const QStringList second{u"|^"_s + QString(110, u'a') + u'|', u"|^"_s + QString(110, u'a') + u'|',
+                             u"|^"_s + QString(30, u'a') + u'|'};
     RunCases<CRepNotes>({
-        {"every category", nullptr, first + QStringList{Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|15/03/2024|MED|"_s)} + second + QStringList{u"~3|Cole,Ann|01/06/2023||"_s}},
-        {"one category", [](CRepNotes& v) { Choose(v, CRepNotes::IDC_CATEGORY, u"MED"_s); }, QStringList{u"~1|Ash,Ann|15/03/2024|MED|"_s} + second},
-        {"with leavers", [](CRepNotes& v) {
+        {"every category", nullptr,
+         first + QStringList{Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|15/03/2024|MED|"_s)} + second
+             + QStringList{u"~3|Cole,Ann|01/06/2023||"_s}},
+        {"one category", [](CRepNotes& v) { Choose(v, CRepNotes::IDC_CATEGORY, u"MED"_s); },
+         QStringList{u"~1|Ash,Ann|15/03/2024|MED|"_s} + second},
+        {"with leavers",
+         [](CRepNotes& v) {
              v.CheckDlgButton(CRepNotes::IDC_NOTES_LEAVERS, 1);
              Choose(v, CReportView::IDC_DEPT, u"D1"_s);
              Choose(v, CRepNotes::IDC_CATEGORY, u"GEN"_s);
@@ -454,8 +485,8 @@ protected:
         StaffReportsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const auto leaver = [this](long id, const char* name, const QString& dept, bool left, const QVariant& dateLeft, const QVariant& reason,
-                                   const QVariant& started = QVariant(QMetaType(QMetaType::QString))) {
+        const auto leaver = [this](long id, const char* name, const QString& dept, bool left, const QVariant& dateLeft,
+                                   const QVariant& reason, const QVariant& started = QVariant(QMetaType(QMetaType::QString))) {
             AddEmployee(id, QString::fromLatin1(name), dept, u"L1"_s, left);
             SetEmployee(id, u"[dateleft] = ?, [leavereas] = ?, [dateemploy] = ?"_s, {dateLeft, reason, started});
         };
@@ -466,18 +497,20 @@ protected:
         leaver(5, "Eve", QString(), true, u"2023-09-01"_s, u"Retired"_s);
         leaver(6, "Fox", u""_s, true, u"2023-10-01"_s, Null());
         leaver(7, "Gray", u"D1"_s, false, u"2023-10-01"_s, u"Moved"_s); // not flagged: never a leaver
-        leaver(8, "Hunt", u"D1"_s, true, Null(), u"Moved"_s);            // no leaving date
-        leaver(9, "Ives", u"D1"_s, true, u"2023-03-15"_s, u"Moved"_s);   // a day before
+        leaver(8, "Hunt", u"D1"_s, true, Null(), u"Moved"_s);           // no leaving date
+        leaver(9, "Ives", u"D1"_s, true, u"2023-03-15"_s, u"Moved"_s);  // a day before
     }
 };
 
 TEST_P(LeaverReportsTest, LeaversInOrderOfLeaving)
 {
     RunCases<CRepLeaver>({
-        {"every leaver of the range", nullptr,
+        {"every leaver of the range",
+         nullptr,
          {u"~3|Cole,Ann||16/03/2023||"_s, u"~1|Ash,Ann|01/01/2020|01/06/2023|Moved|"_s, u"~4|Dunn,Ann||01/08/2023|Moved|"_s,
           u"~5|Eve,Ann||01/09/2023|Retired|"_s, u"~6|Fox,Ann||01/10/2023||"_s, u"~2|Bell,Ann||15/03/2024||"_s}},
-        {"<<BLANK>> department", [](CRepLeaver& v) { Choose(v, CReportView::IDC_DEPT, kBlankChoice); },
+        {"<<BLANK>> department",
+         [](CRepLeaver& v) { Choose(v, CReportView::IDC_DEPT, kBlankChoice); },
          {u"~5|Eve,Ann||01/09/2023|Retired|"_s, u"~6|Fox,Ann||01/10/2023||"_s}},
     });
 }
@@ -492,12 +525,14 @@ TEST_P(LeaverReportsTest, SummaryCountsByReasonAtEachLevel)
     EXPECT_EQ(Lines(view, u"#O#"_s), QStringList{u"|>6|"_s});
     // "<<BLANK>>" is a text like any other in the export; only the total loses its mark.
     EXPECT_EQ(Exported(view), (QStringList{QString(), QString(), u"<<BLANK>>|3"_s, u"Moved|2"_s, u"Retired|1"_s, u"|6"_s}));
-    EXPECT_TRUE(view.GetReportText().contains(u"#E#End Date: 15/03/2024\n#E#Company Level\n\n#C#Leaving Reason               ,Number of Leavers ,\n"_s));
+    EXPECT_TRUE(view.GetReportText().contains(
+        u"#E#End Date: 15/03/2024\n#E#Company Level\n\n#C#Leaving Reason               ,Number of Leavers ,\n"_s));
 
     view.Click(CRepLeaverSummary::IDC_LEVEL_DEPT);
     ASSERT_TRUE(Preview(view));
-    EXPECT_EQ(Lines(view), (QStringList{u"<<BLANK>>|<<BLANK>>|~1|"_s, u"|Retired|~1|"_s, u"D1 - Sales|<<BLANK>>|~2|"_s, u"|Moved|~1|"_s,
-                                        u"D9 - |Moved|~1|"_s, u"<<BLANK>>|~3|"_s, u"Moved|~2|"_s, u"Retired|~1|"_s}));
+    EXPECT_EQ(Lines(view),
+              (QStringList{u"<<BLANK>>|<<BLANK>>|~1|"_s, u"|Retired|~1|"_s, u"D1 - Sales|<<BLANK>>|~2|"_s, u"|Moved|~1|"_s,
+                           u"D9 - |Moved|~1|"_s, u"<<BLANK>>|~3|"_s, u"Moved|~2|"_s, u"Retired|~1|"_s}));
     EXPECT_TRUE(view.GetReportText().contains(u"\n\n#S#Company Totals\n\n#C#Leaving Reason"_s));
     EXPECT_EQ(Lines(view, u"#O#"_s), QStringList{u"|>6|"_s});
 
@@ -536,7 +571,8 @@ TEST_P(LeaverReportsTest, SummaryPagesRepeatTheTableUnderWay)
     const QStringList pages = Pages(view);
     ASSERT_GE(pages.size(), 3);
     EXPECT_EQ(view.m_nMaxPage, pages.size());
-    EXPECT_TRUE(pages[1].startsWith(u"#T#Kestro 100% Test Ltd\n#T#Leaver Analysis Summary Report\n\n\n#C#Department"_s)) << pages[1].toStdString();
+    EXPECT_TRUE(pages[1].startsWith(u"#T#Kestro 100% Test Ltd\n#T#Leaver Analysis Summary Report\n\n\n#C#Department"_s))
+        << pages[1].toStdString();
     // Every row printed once, whatever the breaks.
     EXPECT_EQ(Lines(view).size(), 8);
 }
@@ -569,7 +605,8 @@ protected:
 TEST_P(PhoneListTest, InternalPhoneList)
 {
     RunCases<CRepPhone>({
-        {"by number, with an extension", nullptr,
+        {"by number, with an extension",
+         nullptr,
          {u"~1|Ash,Ann|201|07201|D1 - Sales|L1 - Leeds|"_s, u"~2|Bell,Ann|202|07202|D2 - Stores|L1 - Leeds|"_s,
           u"~3|Cole,Ann|203|07203||L1 - Leeds|"_s, u"~4|Dunn,Ann|204|07204||L1 - Leeds|"_s}},
         {"by name, everyone",
@@ -578,9 +615,11 @@ TEST_P(PhoneListTest, InternalPhoneList)
              v.CheckDlgButton(CRepPhone::IDC_INCLUDE_NO_EXTENSION, 1);
              Choose(v, CReportView::IDC_LOC, u"L1"_s);
          },
-         {u"Abel,Ann|~7||07|D9 - |L1 - Leeds|"_s, u"Ash,Ann|~1|201|07201|D1 - Sales|L1 - Leeds|"_s, u"Bell,Ann|~2|202|07202|D2 - Stores|L1 - Leeds|"_s,
-          u"Cole,Ann|~3|203|07203||L1 - Leeds|"_s, u"Dunn,Ann|~4|204|07204||L1 - Leeds|"_s, u"Fox,Ann|~6|||D1 - Sales|L1 - Leeds|"_s}},
-        {"<<BLANK>> department", [](CRepPhone& v) { Choose(v, CReportView::IDC_DEPT, kBlankChoice); },
+         {u"Abel,Ann|~7||07|D9 - |L1 - Leeds|"_s, u"Ash,Ann|~1|201|07201|D1 - Sales|L1 - Leeds|"_s,
+          u"Bell,Ann|~2|202|07202|D2 - Stores|L1 - Leeds|"_s, u"Cole,Ann|~3|203|07203||L1 - Leeds|"_s,
+          u"Dunn,Ann|~4|204|07204||L1 - Leeds|"_s, u"Fox,Ann|~6|||D1 - Sales|L1 - Leeds|"_s}},
+        {"<<BLANK>> department",
+         [](CRepPhone& v) { Choose(v, CReportView::IDC_DEPT, kBlankChoice); },
          {u"~3|Cole,Ann|203|07203||L1 - Leeds|"_s, u"~4|Dunn,Ann|204|07204||L1 - Leeds|"_s}},
     });
 }
@@ -642,8 +681,9 @@ TEST_P(PhoneListTest, TheStatementRunsAwayFromTheWindowAndAUseMeanwhileWaitsForI
     CRepPhone view;
     view.OnInitialUpdate();
     ASSERT_TRUE(Preview(view));
-    EXPECT_EQ(Lines(view), (QStringList{u"~1|Ash,Ann|201|07201|D1 - Sales|L1 - Leeds|"_s, u"~2|Bell,Ann|202|07202|D2 - Stores|L1 - Leeds|"_s,
-                                        u"~3|Cole,Ann|203|07203||L1 - Leeds|"_s, u"~4|Dunn,Ann|204|07204||L1 - Leeds|"_s}));
+    EXPECT_EQ(Lines(view),
+              (QStringList{u"~1|Ash,Ann|201|07201|D1 - Sales|L1 - Leeds|"_s, u"~2|Bell,Ann|202|07202|D2 - Stores|L1 - Leeds|"_s,
+                           u"~3|Cole,Ann|203|07203||L1 - Leeds|"_s, u"~4|Dunn,Ann|204|07204||L1 - Leeds|"_s}));
     ASSERT_TRUE(watch.queued);
     EXPECT_NE(watch.ranOn, qApp->thread());
     EXPECT_TRUE(watch.useWaited);
@@ -660,7 +700,8 @@ TEST_P(PhoneListTest, ARefusedStatementIsShownInTheDatabasesWordsAndTheConnectio
     EXPECT_TRUE(messages.Texts()[0].contains(u"nosuchcolumn"_s, Qt::CaseInsensitive)) << messages.Texts()[0].toStdString();
 
     int rows = 0;
-    EXPECT_TRUE(CReportView::RunQuery(u"SELECT [empid] FROM [Employee] ORDER BY [empid]"_s, {}, [&rows](const CReportRow&) { ++rows; }));
+    EXPECT_TRUE(
+        CReportView::RunQuery(u"SELECT [empid] FROM [Employee] ORDER BY [empid]"_s, {}, [&rows](const CReportRow&) { ++rows; }));
     EXPECT_EQ(rows, 7);
     EXPECT_EQ(CAppDatabase::Get(false)->ScalarQuery(u"SELECT COUNT(*) FROM [Employee]"_s).toLongLong(), 7);
     EXPECT_EQ(messages.Texts().size(), 1);
@@ -669,10 +710,14 @@ TEST_P(PhoneListTest, ARefusedStatementIsShownInTheDatabasesWordsAndTheConnectio
 TEST_P(PhoneListTest, PhoneListByDepartmentGroupsAndBreaks)
 {
     const QString blank3 = u"<<BLANK>>|~3|Cole,Ann|203|07203|"_s, blank4 = Repeated(u"<<BLANK>>|~4|Dunn,Ann|204|07204|"_s),
-                  d1 = u"D1 - Sales|~1|Ash,Ann|201|07201|"_s, d1Leaver = Repeated(u"D1 - Sales|~5|Eve,Ann|205|07205|"_s), d2 = u"D2 - Stores|~2|Bell,Ann|202|07202|"_s;
+                  d1 = u"D1 - Sales|~1|Ash,Ann|201|07201|"_s, d1Leaver = Repeated(u"D1 - Sales|~5|Eve,Ann|205|07205|"_s),
+                  d2 = u"D2 - Stores|~2|Bell,Ann|202|07202|"_s;
     RunCases<CRepPhoneDeptLoc>({
         {"every department, no breaks", nullptr, {blank3, blank4, d1, d1Leaver, d2}},
-        {"page breaks: a page a group", [](CRepPhoneDeptLoc& v) { v.Click(CRepPhoneDeptLoc::IDC_BREAK_PAGE); }, {blank3, blank4, d1, d1Leaver, d2}, 3},
+        {"page breaks: a page a group",
+         [](CRepPhoneDeptLoc& v) { v.Click(CRepPhoneDeptLoc::IDC_BREAK_PAGE); },
+         {blank3, blank4, d1, d1Leaver, d2},
+         3},
         {"only <<BLANK>>, by name",
          [](CRepPhoneDeptLoc& v) {
              for (const QString& code : {u"D1"_s, u"D2"_s})
@@ -685,16 +730,19 @@ TEST_P(PhoneListTest, PhoneListByDepartmentGroupsAndBreaks)
              v.Click(CRepPhoneDeptLoc::IDC_BY_LOC);
              v.CheckDlgButton(CRepPhoneDeptLoc::IDC_INCLUDE_NO_EXTENSION, 1);
          },
-         {u"L1 - Leeds|~1|Ash,Ann|201|07201|"_s, Repeated(u"L1 - Leeds|~2|Bell,Ann|202|07202|"_s), Repeated(u"L1 - Leeds|~3|Cole,Ann|203|07203|"_s),
-          Repeated(u"L1 - Leeds|~4|Dunn,Ann|204|07204|"_s), Repeated(u"L1 - Leeds|~5|Eve,Ann|205|07205|"_s), Repeated(u"L1 - Leeds|~6|Fox,Ann|||"_s),
+         {u"L1 - Leeds|~1|Ash,Ann|201|07201|"_s, Repeated(u"L1 - Leeds|~2|Bell,Ann|202|07202|"_s),
+          Repeated(u"L1 - Leeds|~3|Cole,Ann|203|07203|"_s), Repeated(u"L1 - Leeds|~4|Dunn,Ann|204|07204|"_s),
+          Repeated(u"L1 - Leeds|~5|Eve,Ann|205|07205|"_s), Repeated(u"L1 - Leeds|~6|Fox,Ann|||"_s),
           Repeated(u"L1 - Leeds|~7|Abel,Ann||07|"_s)}},
     });
     CRepPhoneDeptLoc view;
     view.OnInitialUpdate();
     view.Click(CRepPhoneDeptLoc::IDC_BREAK_LINE);
     ASSERT_TRUE(Preview(view));
-    EXPECT_TRUE(view.GetReportText().contains(u"\n#C#Department                              ,Employee ID ,Employee Name                    ,Extension    ,"
-                                              "Mobile                     ,\n#L#"_s + blank3 + u'\n' + u"#L#"_s + blank4 + u"\n\n#L#"_s + d1 + u'\n'))
+    EXPECT_TRUE(view.GetReportText().contains(
+        u"\n#C#Department                              ,Employee ID ,Employee Name                    ,Extension    ,"
+        "Mobile                     ,\n#L#"_s
+        + blank3 + u'\n' + u"#L#"_s + blank4 + u"\n\n#L#"_s + d1 + u'\n'))
         << view.GetReportText().toStdString();
     EXPECT_TRUE(view.GetReportText().endsWith(d1Leaver + u"\n\n#L#"_s + d2 + u'\n'));
 }
@@ -852,5 +900,6 @@ TEST_P(PhoneListTest, PrintPreviewDrawsThePagesToPdfAndKeepsTheReportFilePrivate
     // The report file lives in the user's private directory, readable by the user alone.
     const QFileInfo file(m_host.PrivateDirectory() + u"/qx.rpt"_s);
     ASSERT_TRUE(file.exists());
-    EXPECT_EQ(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), QFile::Permissions());
+    EXPECT_EQ(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
 }

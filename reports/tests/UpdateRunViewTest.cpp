@@ -36,7 +36,7 @@ protected:
 
 } // namespace
 
-class UpdateRunViewTest : public ReportsTest {};
+class UpdateRunViewTest : public ReportsTest { };
 
 TEST_P(UpdateRunViewTest, TrialAndUpdateRunOncePerButton)
 {

@@ -121,10 +121,12 @@ protected:
         set.m_Profile = profile;
         set.m_ProfileDesc = QStringLiteral("Test");
         ASSERT_TRUE(set.SafeUpdate());
-        Exec(QStringLiteral("INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES (?, ?, NULL, ?, ?)"),
+        Exec(QStringLiteral(
+                 "INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES (?, ?, NULL, ?, ?)"),
              {initials, initials, profile, level});
         for (const CAccessRow& row : rows)
-            Exec(QStringLiteral("INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES (?, ?, ?)"), {initials, row.dept, row.loc});
+            Exec(QStringLiteral("INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES (?, ?, ?)"),
+                 {initials, row.dept, row.loc});
         for (const QString& category : hiddenNotes)
             Exec(QStringLiteral("INSERT INTO [v-notesprofile] ([Profile], [NotesCat]) VALUES (?, ?)"), {profile, category});
     }
@@ -152,8 +154,8 @@ protected:
     }
     // An employee; a null code is stored as NULL, an empty one as "". One stored already as the
     // owner of a training row gets these values.
-    void AddEmployee(long id, const QString& surname, const QString& dept = QStringLiteral("D1"), const QString& loc = QStringLiteral("L1"),
-                     bool left = false, int secLevel = 0)
+    void AddEmployee(long id, const QString& surname, const QString& dept = QStringLiteral("D1"),
+                     const QString& loc = QStringLiteral("L1"), bool left = false, int secLevel = 0)
     {
         Exec(QStringLiteral(
                  "INSERT INTO [Employee] ([empid]) SELECT ? WHERE NOT EXISTS (SELECT 1 FROM [Employee] WHERE [empid] = ?)"),
@@ -173,7 +175,8 @@ protected:
     }
     void SetEmployee(long id, const QString& assignments, const QVariantList& values)
     {
-        Exec(QStringLiteral("UPDATE [Employee] SET ") + assignments + QStringLiteral(" WHERE [empid] = ?"), values + QVariantList{qlonglong(id)});
+        Exec(QStringLiteral("UPDATE [Employee] SET ") + assignments + QStringLiteral(" WHERE [empid] = ?"),
+             values + QVariantList{qlonglong(id)});
     }
 
     // Runs the view's writer as a preview does, on pages `pageHeight` thousandths of an inch

@@ -1,5 +1,5 @@
-#include "training/ActionDiaryViews.h"
 #include "training/ActionDiaryReports.h"
+#include "training/ActionDiaryViews.h"
 
 #include "testsupport/reports/ReportsTest.h"
 
@@ -16,7 +16,8 @@ protected:
         ReportsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Exec(u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], [Status], [Type]) "
+        Exec(u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], [Status], "
+             u"[Type]) "
              "VALUES (1, 'FIRE', 'Fire safety', '2024-04-02', '2024-04-03', 'Scheduled', 'Standard'), "
              "(2, 'ALPHA', 'Alpha | course', '2024-04-09', '2024-04-09', 'Scheduled', 'Standard')"_s);
         CourseAction(0, 1, false, u"2024-03-01"_s, u"Book room"_s);
@@ -91,9 +92,9 @@ TEST_P(ActionDiaryReportsTest, CourseDiaryListsTheOpenActionsUpToTheDiaryDate)
     view.OnInitialUpdate();
     ASSERT_TRUE(Preview(view));
     EXPECT_EQ(Lines(view, u"#T#"_s), (QStringList{u"Kestro 100% Test Ltd"_s, u"Course Action Diary Dates Until - 22/03/2024"_s}));
-    EXPECT_TRUE(view.GetReportText().contains(
-        u"Until - 22/03/2024\n\n\n#C#Action Date          ,Course Code                 ,Description                                    ,"
-        "Action                                              ,\n"_s));
+    EXPECT_TRUE(view.GetReportText().contains(u"Until - 22/03/2024\n\n\n#C#Action Date          ,Course Code                 "
+                                              u",Description                                    ,"
+                                              "Action                                              ,\n"_s));
     EXPECT_EQ(view.GetDlgItem(CBaseView::IDC_EXPORT), nullptr);
 
     ScriptedMessages messages;
@@ -118,10 +119,11 @@ TEST_P(ActionDiaryReportsTest, DelegateDiaryListsOnlyTheEmployeesTheUserMaySee)
         View view;
         view.OnInitialUpdate();
         ASSERT_TRUE(Preview(view));
-        EXPECT_EQ(Lines(view, u"#T#"_s), (QStringList{u"Kestro 100% Test Ltd"_s, u"Delegate Action Diary Dates Until - 22/03/2024"_s}));
-        EXPECT_TRUE(view.GetReportText().contains(
-            u"\n#C#Action Date          ,Employee ID,Employee Name             ,Action                                              ,"
-            "Course Code                 ,\n"_s));
+        EXPECT_EQ(Lines(view, u"#T#"_s),
+                  (QStringList{u"Kestro 100% Test Ltd"_s, u"Delegate Action Diary Dates Until - 22/03/2024"_s}));
+        EXPECT_TRUE(view.GetReportText().contains(u"\n#C#Action Date          ,Employee ID,Employee Name             ,Action     "
+                                                  u"                                         ,"
+                                                  "Course Code                 ,\n"_s));
     }
 
     AddUser(u"RU"_s, 0, {{u"D1"_s, u"L1"_s}});

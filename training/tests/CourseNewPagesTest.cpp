@@ -24,7 +24,7 @@ TEST(CourseNewPagesTest, TheEndDateFollowsTheDurationInWorkingDays)
         {QDate(2005, 3, 10), 2.5, QDate(2005, 3, 14)}, // Thursday, two and a half days: the next Monday
         {QDate(2005, 3, 10), 2, QDate(2005, 3, 11)},
         {QDate(2005, 3, 10), 1.5, QDate(2005, 3, 11)},
-        {QDate(2005, 3, 12), 1, QDate(2005, 3, 12)},   // a Saturday start is not moved
+        {QDate(2005, 3, 12), 1, QDate(2005, 3, 12)}, // a Saturday start is not moved
         {QDate(2005, 3, 10), 0, QDate()},
         {QDate(), 2, QDate()},
     };

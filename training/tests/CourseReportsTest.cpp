@@ -1,6 +1,6 @@
-#include "training/CourseReports.h"
 #include "training/CourseDelegatesReport.h"
 #include "training/CourseReportCriteria.h"
+#include "training/CourseReports.h"
 #include "training/CourseSets.h"
 #include "training/TrainingCostDetailReport.h"
 
@@ -679,7 +679,8 @@ TEST_P(CostDetailReportTest, ListsEachCoursesCostsWithTheirTotals)
         QStringList lines;
     };
     const std::vector<Case> cases = {
-        {"one course, both levels", [](View& v) { v.m_mainPage.m_strCourseCode = u"AID"_s; }, aid + Grand(u"120.50"_s, u"195.00"_s, u"315.50"_s)},
+        {"one course, both levels", [](View& v) { v.m_mainPage.m_strCourseCode = u"AID"_s; },
+         aid + Grand(u"120.50"_s, u"195.00"_s, u"315.50"_s)},
         {"a course without costs is left out", [](View& v) { v.m_mainPage.m_strCourseCode = u"FIRE"_s; },
          firex + Grand(u"7.25"_s, u"0.00"_s, u"7.25"_s)},
         {"with courses without costs shown",
@@ -692,8 +693,7 @@ TEST_P(CostDetailReportTest, ListsEachCoursesCostsWithTheirTotals)
          Grand(u"0.00"_s, u"0.00"_s, u"0.00"_s)},
         {"a quote in the description", [](View& v) { v.m_mainPage.m_strDescription = u"O'N c"_s; },
          Grand(u"0.00"_s, u"0.00"_s, u"0.00"_s)},
-        {"scheduled courses only",
-         [](View& v) { v.m_advancedPage.m_bCompleted = v.m_advancedPage.m_bCancelled = false; },
+        {"scheduled courses only", [](View& v) { v.m_advancedPage.m_bCompleted = v.m_advancedPage.m_bCancelled = false; },
          aid + Grand(u"120.50"_s, u"195.00"_s, u"315.50"_s)},
     };
     for (const Case& c : cases) {
@@ -790,7 +790,8 @@ TEST_P(CostDetailReportTest, FromACourseWindowItCoversThatCourse)
     view.m_mainPage.m_strCourseCode = u"AID"_s; // not used while the current course is ticked
     view.m_advancedPage.m_bScheduled = false;   // not used either, though echoed
     ASSERT_TRUE(Preview(view));
-    EXPECT_EQ(Lines(view, u"#E#"_s), (QStringList{u"Completed and Cancelled Courses"_s, u"Course: 10/04/2024, FIREX - FIREX course"_s}));
+    EXPECT_EQ(Lines(view, u"#E#"_s),
+              (QStringList{u"Completed and Cancelled Courses"_s, u"Course: 10/04/2024, FIREX - FIREX course"_s}));
     EXPECT_TRUE(Lines(view, u"#O#"_s).contains(u"Grand Total|>7.25|"_s));
 
     // A check of a page off the sheet still refuses.
@@ -895,15 +896,19 @@ TEST_P(TrainingDetailsReportTest, ACourseWithoutAStartDateComesFirstWithItsSlash
 {
     AddCourse(6, u"2024-01-01"_s, u"TBA"_s, 0, 0, kCourseScheduled);
     Exec(u"UPDATE [DiariedCourse] SET [StartDate] = NULL WHERE [DiariedCourseID] = 6"_s);
-    Exec(u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (6, 14, 'Scheduled'), (6, 16, 'Scheduled')"_s);
+    Exec(
+        u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (6, 14, 'Scheduled'), (6, 16, 'Scheduled')"_s);
     RunCases<CRepTrainingDetails>({
         {"every employee",
          nullptr,
          {u"~14|Dee14, Ann|//|TBA|TBA course|Scheduled||"_s, u"\u00AC14|\u00ACDee14, Ann|01/03/2024|AID|AID course|Scheduled||"_s,
-          u"\u00AC14|\u00ACDee14, Ann|10/04/2024|FIREX|FIREX course|Completed||"_s, u"~16|Wu16, Ann|//|TBA|TBA course|Scheduled||"_s,
-          u"\u00AC16|\u00ACWu16, Ann|01/03/2024|AID|AID course|Scheduled||"_s, u"~17|Dee17, Ann|10/04/2024|FIREX|FIREX course|Completed||"_s,
-          u"~18|Dee18, Ann|10/04/2024|FIREX|FIREX course|Completed||"_s, u"~19|Wu19, Ann|10/04/2024|FIREX|FIREX course|Completed||"_s,
-          u"~20|Wu20, Ann|10/04/2024|FIREX|FIREX course|Completed||"_s, u"~21|Wu21, Ann|10/04/2024|FIREX|FIREX course|Completed||"_s,
+          u"\u00AC14|\u00ACDee14, Ann|10/04/2024|FIREX|FIREX course|Completed||"_s,
+          u"~16|Wu16, Ann|//|TBA|TBA course|Scheduled||"_s, u"\u00AC16|\u00ACWu16, Ann|01/03/2024|AID|AID course|Scheduled||"_s,
+          u"~17|Dee17, Ann|10/04/2024|FIREX|FIREX course|Completed||"_s,
+          u"~18|Dee18, Ann|10/04/2024|FIREX|FIREX course|Completed||"_s,
+          u"~19|Wu19, Ann|10/04/2024|FIREX|FIREX course|Completed||"_s,
+          u"~20|Wu20, Ann|10/04/2024|FIREX|FIREX course|Completed||"_s,
+          u"~21|Wu21, Ann|10/04/2024|FIREX|FIREX course|Completed||"_s,
           u"~22|Wu22, Ann|10/04/2024|FIREX|FIREX course|Scheduled||"_s}},
     });
 }

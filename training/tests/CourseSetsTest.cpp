@@ -36,7 +36,7 @@ TEST(StandardActionDateTest, StepsOverWeekendsInTheDirectionOfTheSign)
     EXPECT_TRUE(StandardActionDateText(QString(), 3).isEmpty());
 }
 
-class CourseSetsTest : public TrainingTest {};
+class CourseSetsTest : public TrainingTest { };
 
 // Writes a new course with id `id` through the set, as the course window's save does.
 bool WriteCourse(CDatabase& db, long id, const QString& code, const QString& start, bool& notWritten)
@@ -70,10 +70,10 @@ TEST_P(CourseSetsTest, ANewCourseGetsItsStandardActionsDatedFromItsStart)
     ASSERT_TRUE(WriteCourse(Db(), 7, u"FIRE"_s, u"2026-01-06"_s, notWritten)); // a Tuesday
     ASSERT_TRUE(transaction.Commit());
 
-    EXPECT_EQ(Stored(u"SELECT [DiariedCourseActionID], [DiariedCourseID], [CourseAction], [ActionDate], [Closed], "
-                     "[DateClosed] FROM [DiariedCourse_CourseAction] ORDER BY [DiariedCourseActionID]"_s),
-              QStringList({u"0|7|BOOK ROOM|2026-01-02|0|"_s, u"1|7|FEEDBACK|2026-01-09|0|"_s,
-                           u"2|7|CERTIFICATE|2026-01-09|0|"_s}));
+    EXPECT_EQ(
+        Stored(u"SELECT [DiariedCourseActionID], [DiariedCourseID], [CourseAction], [ActionDate], [Closed], "
+               "[DateClosed] FROM [DiariedCourse_CourseAction] ORDER BY [DiariedCourseActionID]"_s),
+        QStringList({u"0|7|BOOK ROOM|2026-01-02|0|"_s, u"1|7|FEEDBACK|2026-01-09|0|"_s, u"2|7|CERTIFICATE|2026-01-09|0|"_s}));
     EXPECT_EQ(Stored(u"SELECT [DiariedCourseID], [Status], [Type] FROM [DiariedCourse] ORDER BY [DiariedCourseID]"_s),
               QStringList({u"7|Scheduled|Standard"_s, u"50|Scheduled|Standard"_s}));
 }
@@ -95,7 +95,6 @@ TEST_P(CourseSetsTest, AFailureTellsWhetherTheCourseRowWasWritten)
     bool notWritten = false;
     EXPECT_FALSE(WriteCourse(Db(), 3, u"DUP"_s, u"2026-01-06"_s, notWritten));
     EXPECT_TRUE(notWritten) << "a duplicate course id: the course row itself failed";
-
 }
 
 TEST_P(CourseSetsTest, ACourseWhoseActionsFailLeavesNothingOnceTheCallerRollsBack)
@@ -128,12 +127,12 @@ TEST_P(CourseSetsTest, PlacesOverlapOnEitherBoundWhateverTheirStatus)
         bool expected;
     };
     const Case cases[] = {
-        {5, "2026-03-12", "2026-03-20", "", true},             // touches the course's last day
-        {5, "2026-03-01", "2026-03-10 00:00:00", "", true},    // touches its first day
-        {5, "2026-03-13", "2026-03-31", "", false},            // between the two
-        {5, "2026-04-01", "2026-04-01", "", true},             // a cancelled place counts
-        {5, "2026-03-11", "2026-03-11", "2026-03-10", false},  // the excluded course
-        {7, "2026-03-11", "2026-03-11", "", false},            // another employee
+        {5, "2026-03-12", "2026-03-20", "", true},            // touches the course's last day
+        {5, "2026-03-01", "2026-03-10 00:00:00", "", true},   // touches its first day
+        {5, "2026-03-13", "2026-03-31", "", false},           // between the two
+        {5, "2026-04-01", "2026-04-01", "", true},            // a cancelled place counts
+        {5, "2026-03-11", "2026-03-11", "2026-03-10", false}, // the excluded course
+        {7, "2026-03-11", "2026-03-11", "", false},           // another employee
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CDelegatePlaceSet::FindCourseOverlap(c.emp, QString::fromLatin1(c.from), QString::fromLatin1(c.to),

@@ -9,12 +9,12 @@
 #include "framework/ListCtrlEX.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
+#include "testsupport/StatementHook.h"
 #include "training/CourseSelection.h"
 #include "training/DelegateBooking.h"
 #include "training/EmpTrainingBookings.h"
 #include "training/EmpTrainingNeedSheet.h"
 #include "training/EmpTrainingPages.h"
-#include "testsupport/StatementHook.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -240,10 +240,11 @@ TEST_P(EmpTrainingPagesTest, ANeedTheEmployeeHasIsRefusedAndNoDriverSaysAWord)
     GiveNeed(u"First Aid"_s, kNeedOutstanding);
     QStringList said;
     g_said = &said;
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
-        if (g_said)
-            g_said->append(QString::fromLatin1(context.category ? context.category : "") + u": "_s + text);
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (g_said)
+                g_said->append(QString::fromLatin1(context.category ? context.category : "") + u": "_s + text);
+        });
     const auto restore = qScopeGuard([previous] {
         qInstallMessageHandler(previous);
         g_said = nullptr;
@@ -271,7 +272,8 @@ TEST_P(EmpTrainingPagesTest, ANeedTheEmployeeHasIsRefusedAndNoDriverSaysAWord)
     // that fails.
     QStringList driver = said.filter(QRegularExpression(u"^(default|qt\\.)"_s));
     if (GetParam() == TestBackend::Odbc)
-        driver.removeIf([](const QString& line) { return line.startsWith(u"default: QODBCResult::exec: Unable to execute statement"_s); });
+        driver.removeIf(
+            [](const QString& line) { return line.startsWith(u"default: QODBCResult::exec: Unable to execute statement"_s); });
     EXPECT_EQ(driver, QStringList{}) << said.join(u'\n').toStdString();
 }
 
@@ -573,7 +575,8 @@ TEST_P(EmpTrainingPagesTest, ABookingIsCountedAgainstTheMaximumStoredWhenItIsWri
         EXPECT_TRUE(inTransaction.Texts().isEmpty()) << inTransaction.Texts().join(u'\n').toStdString();
         EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [DelegatePlace] WHERE [DiariedCourseID] = 1"_s), QStringList{u"1"_s})
             << "one place on a course of one";
-        EXPECT_TRUE(Stored(u"SELECT [EmployeeID] FROM [DelegatePlace] WHERE [EmployeeID] = 7 AND [DiariedCourseID] = 1"_s).isEmpty());
+        EXPECT_TRUE(
+            Stored(u"SELECT [EmployeeID] FROM [DelegatePlace] WHERE [EmployeeID] = 7 AND [DiariedCourseID] = 1"_s).isEmpty());
     }
 }
 

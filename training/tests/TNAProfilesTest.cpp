@@ -1,5 +1,5 @@
-#include "training/TNAProfiles.h"
 #include "training/StandardTrainingNeeds.h"
+#include "training/TNAProfiles.h"
 #include "training/tests/TrainingTestFixture.h"
 
 #include "framework/ListCtrlEX.h"

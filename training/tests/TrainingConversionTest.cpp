@@ -1,7 +1,7 @@
 #include "TrainingTestFixture.h"
 
-#include "schema/Schema.h"
 #include "platform/db/SqliteReader.h"
+#include "schema/Schema.h"
 #include "training/TrainingConversion.h"
 
 #include <QSqlError>
@@ -225,8 +225,7 @@ TEST_P(TrainingConversionTest, HistoryOfAnEmployeeNotStoredIsLeftAndNamedOnce)
     messages.Answer(IDYES);
     OfferTrainingConversion();
     EXPECT_EQ(messages.Texts(),
-              QStringList({kConversionQuestion,
-                           kConversionDoneMessage + u"\n\n"_s + kConversionKeptMessage.arg(u"404, 405"_s)}));
+              QStringList({kConversionQuestion, kConversionDoneMessage + u"\n\n"_s + kConversionKeptMessage.arg(u"404, 405"_s)}));
     EXPECT_EQ(logged.filter(u"404, 405"_s).size(), 1) << logged.join(u'\n').toStdString();
     EXPECT_EQ(Stored(u"SELECT [EmployeeID] FROM [DelegatePlace]"_s), QStringList{u"7"_s});
     EXPECT_EQ(Stored(u"SELECT [TrainingBudget] FROM [TrainingBudget]"_s), QStringList{u"12"_s}) << "the cost converted";

@@ -41,9 +41,11 @@ protected:
                    const QVariant& code2, double cost)
     {
         StoreOwnersOf(Db(), u"DelegatePlace_Cost"_s, ColumnValues{{u"diariedcourseid"_s, 1}, {u"employeeid"_s, 1}});
-        Exec(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [CostType], [Description], [Date], "
-             "[Cost], [BudgetHolder], [BudgetType], [AnalysisCode1], [AnalysisCode2]) VALUES (?, 1, 1, 'Travel', 'Train', ?, ?, ?, ?, ?, ?)"_s,
-             {qlonglong(id), date, cost, holder, type, code1, code2});
+        Exec(
+            u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [CostType], [Description], "
+            u"[Date], "
+            "[Cost], [BudgetHolder], [BudgetType], [AnalysisCode1], [AnalysisCode2]) VALUES (?, 1, 1, 'Travel', 'Train', ?, ?, ?, ?, ?, ?)"_s,
+            {qlonglong(id), date, cost, holder, type, code1, code2});
     }
 };
 
@@ -83,7 +85,10 @@ TEST_P(TrainingCostReportsTest, CostSummaryAddsUpBothCostTablesByAnalysisCode)
          {u"||~5.00|"_s, u"|X|~7.00|"_s, u"A1|X|~125.50|"_s, u"|Y|~50.00|"_s},
          {u"||<12.00|"_s, u"||<175.50|"_s, u"||>187.50|"_s},
          code1Echo + QStringList{u"Breakdown by Analysis Code 2"_s}},
-        {"code 2", [](CostSummary& v) { CostSummaryByCode2(v); }, {u"|~5.00|"_s, u"X|~132.50|"_s, u"Y|~50.00|"_s}, {u"|>187.50|"_s},
+        {"code 2",
+         [](CostSummary& v) { CostSummaryByCode2(v); },
+         {u"|~5.00|"_s, u"X|~132.50|"_s, u"Y|~50.00|"_s},
+         {u"|>187.50|"_s},
          {u"Start Date: 16/03/2023"_s, u"End Date: 15/03/2024"_s, u"Grouped by Analysis Code 2"_s}},
         // The box stays ticked but disabled: no breakdown under code 2.
         {"code 2 with the breakdown left ticked",
@@ -91,13 +96,23 @@ TEST_P(TrainingCostReportsTest, CostSummaryAddsUpBothCostTablesByAnalysisCode)
              v.CheckDlgButton(CostSummary::IDC_BREAKDOWN, 1);
              CostSummaryByCode2(v);
          },
-         {u"|~5.00|"_s, u"X|~132.50|"_s, u"Y|~50.00|"_s}, {u"|>187.50|"_s},
+         {u"|~5.00|"_s, u"X|~132.50|"_s, u"Y|~50.00|"_s},
+         {u"|>187.50|"_s},
          {u"Start Date: 16/03/2023"_s, u"End Date: 15/03/2024"_s, u"Grouped by Analysis Code 2"_s}},
-        {"only an end date", [](CostSummary& v) { CostSummaryDates(v, QString(), u"31/12/2023"_s); }, {u"B2|~10.00|"_s}, {u"|>10.00|"_s},
+        {"only an end date",
+         [](CostSummary& v) { CostSummaryDates(v, QString(), u"31/12/2023"_s); },
+         {u"B2|~10.00|"_s},
+         {u"|>10.00|"_s},
          {u"End Date: 31/12/2023"_s, u"Grouped by Analysis Code 1"_s}},
-        {"both dates empty: every cost", [](CostSummary& v) { CostSummaryDates(v, QString(), QString()); },
-         {u"|~12.00|"_s, u"A1|~1175.50|"_s, u"B2|~10.00|"_s}, {u"|>1197.50|"_s}, {u"Grouped by Analysis Code 1"_s}},
-        {"a range without costs", [](CostSummary& v) { CostSummaryDates(v, u"01/01/2020"_s, u"31/12/2020"_s); }, {}, {u"|>0.00|"_s},
+        {"both dates empty: every cost",
+         [](CostSummary& v) { CostSummaryDates(v, QString(), QString()); },
+         {u"|~12.00|"_s, u"A1|~1175.50|"_s, u"B2|~10.00|"_s},
+         {u"|>1197.50|"_s},
+         {u"Grouped by Analysis Code 1"_s}},
+        {"a range without costs",
+         [](CostSummary& v) { CostSummaryDates(v, u"01/01/2020"_s, u"31/12/2020"_s); },
+         {},
+         {u"|>0.00|"_s},
          {u"Start Date: 01/01/2020"_s, u"End Date: 31/12/2020"_s, u"Grouped by Analysis Code 1"_s}},
     };
     for (const Case& c : cases) {
@@ -144,7 +159,8 @@ TEST_P(TrainingCostReportsTest, CostSummaryFormKeepsTheBreakdownTickUnderCode2)
     CostSummary view;
     view.OnInitialUpdate();
     // Its buttons, each with its own letter.
-    const std::pair<int, QString> buttons[] = {{IDOK, u"&Print"_s}, {CBaseView::IDC_CLOSE, u"&Close"_s}, {CBaseView::IDC_EXPORT, u"&Export"_s}};
+    const std::pair<int, QString> buttons[] = {
+        {IDOK, u"&Print"_s}, {CBaseView::IDC_CLOSE, u"&Close"_s}, {CBaseView::IDC_EXPORT, u"&Export"_s}};
     for (const auto& [id, caption] : buttons)
         EXPECT_EQ(view.Item<QAbstractButton>(id)->text(), caption) << id;
     EXPECT_TRUE(view.IsChecked(CostSummary::IDC_BY_CODE1));
@@ -173,12 +189,14 @@ TEST_P(TrainingCostReportsTest, CostSummaryPagesRepeatTitlesAndHeadingButNotTheC
     EXPECT_EQ(view.m_nMaxPage, 2);
     const QStringList pages = view.GetReportText().split(u"\f\n"_s);
     ASSERT_EQ(pages.size(), 2);
-    EXPECT_TRUE(pages[1].startsWith(u"#T#Kestro 100% Test Ltd\n#T#Training Cost Analysis Summary Report\n\n\n#C#Analysis Code 2"_s))
+    EXPECT_TRUE(
+        pages[1].startsWith(u"#T#Kestro 100% Test Ltd\n#T#Training Cost Analysis Summary Report\n\n\n#C#Analysis Code 2"_s))
         << pages[1].toStdString();
     EXPECT_TRUE(pages[1].contains(u"#L#Y|~50.00|\n\n#O#|>1197.50|"_s)) << pages[1].toStdString();
     // The export holds every row once (under the header's two empty lines), amounts without
     // separators.
-    EXPECT_EQ(Exported(view), (QStringList{QString(), QString(), u"|5.00"_s, u"X|1142.50"_s, u"Y|50.00"_s, QString(), u"|1197.50"_s}));
+    EXPECT_EQ(Exported(view),
+              (QStringList{QString(), QString(), u"|5.00"_s, u"X|1142.50"_s, u"Y|50.00"_s, QString(), u"|1197.50"_s}));
 }
 
 // ---- the budget report ------------------------------------------------------------------
@@ -214,13 +232,16 @@ protected:
         Exec(u"INSERT INTO [ValidBudgetYear] ([BudgetYear], [Periods], [StartDate], [EndDate]) VALUES (?, ?, ?, ?)"_s,
              {year, qlonglong(ends.size()), start, ends.last()});
         for (qsizetype k = 0; k < ends.size(); ++k)
-            Exec(u"INSERT INTO [ValidBudgetYearPeriod] ([BudgetYear], [Period], [EndDate]) VALUES (?, ?, ?)"_s, {year, qlonglong(k + 1), ends[k]});
+            Exec(u"INSERT INTO [ValidBudgetYearPeriod] ([BudgetYear], [Period], [EndDate]) VALUES (?, ?, ?)"_s,
+                 {year, qlonglong(k + 1), ends[k]});
     }
-    void AddBudget(const QString& year, const QString& holder, const QString& type, const std::vector<std::pair<long, double>>& amounts)
+    void AddBudget(const QString& year, const QString& holder, const QString& type,
+                   const std::vector<std::pair<long, double>>& amounts)
     {
         for (const auto& [period, amount] : amounts)
-            Exec(u"INSERT INTO [Period_TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear], [Period], [Amount]) VALUES (?, ?, ?, ?, ?)"_s,
-                 {holder, type, year, qlonglong(period), amount});
+            Exec(
+                u"INSERT INTO [Period_TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear], [Period], [Amount]) VALUES (?, ?, ?, ?, ?)"_s,
+                {holder, type, year, qlonglong(period), amount});
     }
     static QStringList Items(CBaseView& view, int id)
     {
@@ -236,10 +257,12 @@ namespace {
 
 using Budget = CRepTrainingBudget;
 
-QStringList BudgetCriteria(const QString& holder, const QString& type, const QString& year, int upTo, const QString& start, const QString& end)
+QStringList BudgetCriteria(const QString& holder, const QString& type, const QString& year, int upTo, const QString& start,
+                           const QString& end)
 {
-    return {u"Budget Holder: "_s + holder,   u"Budget Type: "_s + type, u"Budget Year: "_s + year, u"Up To Period: "_s + QString::number(upTo),
-            u"Start Date: "_s + start, u"End Date: "_s + end};
+    return {u"Budget Holder: "_s + holder, u"Budget Type: "_s + type,
+            u"Budget Year: "_s + year,     u"Up To Period: "_s + QString::number(upTo),
+            u"Start Date: "_s + start,     u"End Date: "_s + end};
 }
 
 } // namespace
@@ -286,7 +309,8 @@ TEST_P(TrainingBudgetReportTest, BudgetReportSetsEachPeriodsCostsAgainstItsBudge
         QStringList rows, totals, echoes;
         int pages = 1;
     };
-    const QStringList hrCourses{u"~1|01/01/2024|~155.50|~100.00|~-55.50|~-55.50|"_s, u"~2|01/02/2024|~70.00|~100.00|~30.00|~-25.50|"_s,
+    const QStringList hrCourses{u"~1|01/01/2024|~155.50|~100.00|~-55.50|~-55.50|"_s,
+                                u"~2|01/02/2024|~70.00|~100.00|~30.00|~-25.50|"_s,
                                 u"~3|01/03/2024|~0.00|~100.00|~100.00|~74.50|"_s};
     const QStringList hrTravel{u"~1|01/01/2024|~0.00|~50.00|~50.00|~50.00|"_s, u"~2|01/02/2024|~0.00|~50.00|~50.00|~100.00|"_s,
                                u"~3|01/03/2024|~1,007.00|~50.00|~-957.00|~-857.00|"_s};
@@ -301,14 +325,17 @@ TEST_P(TrainingBudgetReportTest, BudgetReportSetsEachPeriodsCostsAgainstItsBudge
          nullptr,
          hrCourses + hrTravel + itCourses + oNeil,
          {u"||<225.50|<300.00|<74.50||"_s, u"||<1,007.00|<150.00|<-857.00||"_s, u"||>1,232.50|>450.00|>-782.50||"_s,
-          u"||<75.00|<400.00|<325.00||"_s, u"||>75.00|>400.00|>325.00||"_s, u"||<5.00|<30.00|<25.00||"_s, u"||>5.00|>30.00|>25.00||"_s},
-         fy24 + QStringList{u"Budget Holder: HR"_s, u"Budget Type: Courses"_s, u"Budget Type: Travel"_s, u"Budget Holder: IT"_s,
-                            u"Budget Type: Courses"_s, u"Budget Holder: O'Neil"_s, u"Budget Type: Courses"_s}},
+          u"||<75.00|<400.00|<325.00||"_s, u"||>75.00|>400.00|>325.00||"_s, u"||<5.00|<30.00|<25.00||"_s,
+          u"||>5.00|>30.00|>25.00||"_s},
+         fy24
+             + QStringList{u"Budget Holder: HR"_s, u"Budget Type: Courses"_s, u"Budget Type: Travel"_s, u"Budget Holder: IT"_s,
+                           u"Budget Type: Courses"_s, u"Budget Holder: O'Neil"_s, u"Budget Type: Courses"_s}},
         {"up to period 1: the total variance is the variance",
          [](Budget& v) { Choose(v, Budget::IDC_UP_TO_PERIOD, u"1"_s); },
          {hrCourses[0], hrTravel[0], itCourses[0], oNeil[0]},
-         {u"||<155.50|<100.00|<-55.50||"_s, u"||<0.00|<50.00|<50.00||"_s, u"||>155.50|>150.00|>-5.50||"_s, u"||<0.00|<200.00|<200.00||"_s,
-          u"||>0.00|>200.00|>200.00||"_s, u"||<0.00|<10.00|<10.00||"_s, u"||>0.00|>10.00|>10.00||"_s},
+         {u"||<155.50|<100.00|<-55.50||"_s, u"||<0.00|<50.00|<50.00||"_s, u"||>155.50|>150.00|>-5.50||"_s,
+          u"||<0.00|<200.00|<200.00||"_s, u"||>0.00|>200.00|>200.00||"_s, u"||<0.00|<10.00|<10.00||"_s,
+          u"||>0.00|>10.00|>10.00||"_s},
          BudgetCriteria(kAllChoice, kAllChoice, u"FY24"_s, 1, u"01/01/2024"_s, u"31/01/2024"_s)
              + QStringList{u"Budget Holder: HR"_s, u"Budget Type: Courses"_s, u"Budget Type: Travel"_s, u"Budget Holder: IT"_s,
                            u"Budget Type: Courses"_s, u"Budget Holder: O'Neil"_s, u"Budget Type: Courses"_s}},
@@ -322,7 +349,8 @@ TEST_P(TrainingBudgetReportTest, BudgetReportSetsEachPeriodsCostsAgainstItsBudge
          [](Budget& v) { Choose(v, Budget::IDC_BUDGET_TYPE, u"Travel"_s); },
          hrTravel,
          {u"||<1,007.00|<150.00|<-857.00||"_s},
-         BudgetCriteria(kAllChoice, u"Travel"_s, u"FY24"_s, 3, u"01/01/2024"_s, u"31/03/2024"_s) + QStringList{u"Budget Holder: HR"_s}},
+         BudgetCriteria(kAllChoice, u"Travel"_s, u"FY24"_s, 3, u"01/01/2024"_s, u"31/03/2024"_s)
+             + QStringList{u"Budget Holder: HR"_s}},
         // A quote in a chosen holder is a value like any other.
         {"a holder with a quote",
          [](Budget& v) { Choose(v, Budget::IDC_BUDGET_HOLDER, u"O'Neil"_s), Choose(v, Budget::IDC_BUDGET_TYPE, u"Courses"_s); },
@@ -333,17 +361,21 @@ TEST_P(TrainingBudgetReportTest, BudgetReportSetsEachPeriodsCostsAgainstItsBudge
          [](Budget& v) { v.CheckDlgButton(Budget::IDC_BREAK_TYPE, 1); },
          hrCourses + hrTravel + itCourses + oNeil,
          {u"||<225.50|<300.00|<74.50||"_s, u"||<1,007.00|<150.00|<-857.00||"_s, u"||>1,232.50|>450.00|>-782.50||"_s,
-          u"||<75.00|<400.00|<325.00||"_s, u"||>75.00|>400.00|>325.00||"_s, u"||<5.00|<30.00|<25.00||"_s, u"||>5.00|>30.00|>25.00||"_s},
-         fy24 + QStringList{u"Budget Holder: HR"_s, u"Budget Type: Courses"_s, u"Budget Type: Travel"_s, u"Budget Holder: IT"_s,
-                            u"Budget Type: Courses"_s, u"Budget Holder: O'Neil"_s, u"Budget Type: Courses"_s},
+          u"||<75.00|<400.00|<325.00||"_s, u"||>75.00|>400.00|>325.00||"_s, u"||<5.00|<30.00|<25.00||"_s,
+          u"||>5.00|>30.00|>25.00||"_s},
+         fy24
+             + QStringList{u"Budget Holder: HR"_s, u"Budget Type: Courses"_s, u"Budget Type: Travel"_s, u"Budget Holder: IT"_s,
+                           u"Budget Type: Courses"_s, u"Budget Holder: O'Neil"_s, u"Budget Type: Courses"_s},
          4},
         {"the holder box: a page for each holder",
          [](Budget& v) { v.CheckDlgButton(Budget::IDC_BREAK_HOLDER, 1); },
          hrCourses + hrTravel + itCourses + oNeil,
          {u"||<225.50|<300.00|<74.50||"_s, u"||<1,007.00|<150.00|<-857.00||"_s, u"||>1,232.50|>450.00|>-782.50||"_s,
-          u"||<75.00|<400.00|<325.00||"_s, u"||>75.00|>400.00|>325.00||"_s, u"||<5.00|<30.00|<25.00||"_s, u"||>5.00|>30.00|>25.00||"_s},
-         fy24 + QStringList{u"Budget Holder: HR"_s, u"Budget Type: Courses"_s, u"Budget Type: Travel"_s, u"Budget Holder: IT"_s,
-                            u"Budget Type: Courses"_s, u"Budget Holder: O'Neil"_s, u"Budget Type: Courses"_s},
+          u"||<75.00|<400.00|<325.00||"_s, u"||>75.00|>400.00|>325.00||"_s, u"||<5.00|<30.00|<25.00||"_s,
+          u"||>5.00|>30.00|>25.00||"_s},
+         fy24
+             + QStringList{u"Budget Holder: HR"_s, u"Budget Type: Courses"_s, u"Budget Type: Travel"_s, u"Budget Holder: IT"_s,
+                           u"Budget Type: Courses"_s, u"Budget Holder: O'Neil"_s, u"Budget Type: Courses"_s},
          3},
         // Half-year periods: the 2023 cost falls in the second.
         {"another year",
@@ -381,7 +413,8 @@ TEST_P(TrainingBudgetReportTest, BudgetPagesOpenWithTheCaptionsInsideABudgetAndT
     EXPECT_EQ(view.m_nMaxPage, 4);
     const QString title = u"#T#Kestro 100% Test Ltd\n#T#Training Budget Report\n\n"_s;
     EXPECT_TRUE(pages[1].startsWith(title + u"\n#C#Period  "_s)) << pages[1].toStdString();
-    EXPECT_TRUE(pages[1].contains(u"#C#Period"_s + QString(20, u' ') + u",Start Date"_s + QString(16, u' ') + u',')) << pages[1].toStdString();
+    EXPECT_TRUE(pages[1].contains(u"#C#Period"_s + QString(20, u' ') + u",Start Date"_s + QString(16, u' ') + u','))
+        << pages[1].toStdString();
     EXPECT_TRUE(pages[1].section(u'\n', 5, 5).startsWith(u"#L#~2|"_s)) << pages[1].toStdString();
     EXPECT_TRUE(pages[2].startsWith(title + u"#E#Budget Holder: IT\n"_s)) << pages[2].toStdString();
     EXPECT_TRUE(pages[3].startsWith(title + u"#C#Period"_s)) << pages[3].toStdString();

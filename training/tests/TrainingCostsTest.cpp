@@ -1,6 +1,6 @@
-#include "training/TrainingCosts.h"
 #include "training/CourseCostsPage.h"
 #include "training/TrainingCostCriteria.h"
+#include "training/TrainingCosts.h"
 #include "training/tests/TrainingTestFixture.h"
 
 #include "framework/ListCtrlEX.h"

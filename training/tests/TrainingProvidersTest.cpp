@@ -92,7 +92,8 @@ TEST_P(TrainingProvidersTest, ANewProviderIsSavedFromBothPagesAndItsNameThenStay
     EXPECT_EQ(ListRows(view.GetList()), QStringList{u"Northern Training|Yes"_s});
 
     CModalDriver::Push([](CDialog& d) {
-        EXPECT_TRUE(static_cast<CTrainingProviderMaintSheet&>(d).GetPage(0)->Item<QLineEdit>(ProviderMain::IDC_PROVIDER)->isReadOnly());
+        EXPECT_TRUE(
+            static_cast<CTrainingProviderMaintSheet&>(d).GetPage(0)->Item<QLineEdit>(ProviderMain::IDC_PROVIDER)->isReadOnly());
         d.Click(IDCANCEL);
     });
     view.Click(IDC_UPDATE);

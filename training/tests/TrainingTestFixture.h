@@ -63,9 +63,10 @@ protected:
     // "Standard" and a standard action name.
     void StoreStandardCourse(const QString& code)
     {
-        Exec(QStringLiteral("INSERT INTO [ValidStandardCourse] ([CourseCode], [Description], [Duration], [InUse]) SELECT ?, ?, 1, "
-                            "TRUE WHERE NOT EXISTS (SELECT 1 FROM [ValidStandardCourse] WHERE [CourseCode] = ?)"),
-             {code, code + QStringLiteral(" standard course"), code});
+        Exec(
+            QStringLiteral("INSERT INTO [ValidStandardCourse] ([CourseCode], [Description], [Duration], [InUse]) SELECT ?, ?, 1, "
+                           "TRUE WHERE NOT EXISTS (SELECT 1 FROM [ValidStandardCourse] WHERE [CourseCode] = ?)"),
+            {code, code + QStringLiteral(" standard course"), code});
     }
     // A standard action of the course, with the course and the action's code in their lists.
     void AddStandardCourseAction(long id, const QString& code, const QString& action, long days)

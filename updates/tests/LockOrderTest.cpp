@@ -41,8 +41,7 @@ using Writer = std::function<QString(CDatabase&)>;
 class OtherWrite {
 public:
     OtherWrite(QString source, std::vector<QString> statements)
-        : m_source(std::move(source)),
-          m_write([statements = std::move(statements)](CDatabase& db) {
+        : m_source(std::move(source)), m_write([statements = std::move(statements)](CDatabase& db) {
               db.BeginTrans();
               for (const QString& sql : statements)
                   db.ExecuteSQL(sql);
@@ -52,7 +51,7 @@ public:
           })
     {
     }
-    OtherWrite(QString source, Writer write) : m_source(std::move(source)), m_write(std::move(write)) {}
+    OtherWrite(QString source, Writer write) : m_source(std::move(source)), m_write(std::move(write)) { }
     ~OtherWrite() { Wait(); }
 
     // Starts the write and returns once it has committed or waits for a lock (bounded).
@@ -310,8 +309,8 @@ TEST_P(LockOrderTest, EveryBulkWriterTakesItsLocksInTheDeclaredOrder)
         const QString failure = writer.write();
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
         EXPECT_FALSE(recorder.Taken().isEmpty());
-        EXPECT_TRUE(recorder.OutOfOrder().isEmpty())
-            << recorder.OutOfOrder().join(u'\n').toStdString() << "\nin\n" << recorder.Taken().join(u'\n').toStdString();
+        EXPECT_TRUE(recorder.OutOfOrder().isEmpty()) << recorder.OutOfOrder().join(u'\n').toStdString() << "\nin\n"
+                                                     << recorder.Taken().join(u'\n').toStdString();
     }
 }
 
@@ -369,10 +368,10 @@ TEST_P(LockOrderTest, AnAllocationAndAnEmployeeDeleteAtOnceEachFinish)
     const CHolidayAllocationPlan plan = PlanHolidayAllocation(Db(), Allocation(), {1, 2}, QString(), {});
     ASSERT_EQ(plan.bookings.size(), 2u);
     OtherWrite deletion(Db().GetDataSourceName(),
-                        {u"SELECT [empid] FROM [Employee] WHERE [empid] = 2 FOR UPDATE"_s, u"DELETE FROM [e-hols] WHERE [empid] = 2"_s,
-                         u"DELETE FROM [e-holyear] WHERE [empid] = 2"_s, u"DELETE FROM [e-payhist] WHERE [empid] = 2"_s,
-                         u"DELETE FROM [e-jobs] WHERE [empid] = 2"_s, u"DELETE FROM [Employee2] WHERE [empid] = 2"_s,
-                         u"DELETE FROM [Employee] WHERE [empid] = 2"_s});
+                        {u"SELECT [empid] FROM [Employee] WHERE [empid] = 2 FOR UPDATE"_s,
+                         u"DELETE FROM [e-hols] WHERE [empid] = 2"_s, u"DELETE FROM [e-holyear] WHERE [empid] = 2"_s,
+                         u"DELETE FROM [e-payhist] WHERE [empid] = 2"_s, u"DELETE FROM [e-jobs] WHERE [empid] = 2"_s,
+                         u"DELETE FROM [Employee2] WHERE [empid] = 2"_s, u"DELETE FROM [Employee] WHERE [empid] = 2"_s});
     CResult booked;
     bool started = false;
     {
@@ -419,8 +418,9 @@ TEST_P(LockOrderTest, ANewEmployeeSavedDuringACloseKeepsHisYearsAndTheCloseGoesT
     }
     EXPECT_TRUE(saving.Wait().isEmpty()) << saving.Wait().toStdString();
     ASSERT_TRUE(closed) << error.toStdString();
-    EXPECT_EQ(Stored(u"SELECT [empid], [YearNo], [PrevYear], [Open] FROM [e-holyear] ORDER BY [empid], [YearNo]"_s),
-              (QStringList{u"1|2025|0|0"_s, u"1|2026|22|1"_s, u"2|2025|0|0"_s, u"2|2026|22|1"_s, u"9|2025|0|1"_s, u"9|2026|0|1"_s}));
+    EXPECT_EQ(
+        Stored(u"SELECT [empid], [YearNo], [PrevYear], [Open] FROM [e-holyear] ORDER BY [empid], [YearNo]"_s),
+        (QStringList{u"1|2025|0|0"_s, u"1|2026|22|1"_s, u"2|2025|0|0"_s, u"2|2026|22|1"_s, u"9|2025|0|1"_s, u"9|2026|0|1"_s}));
 }
 
 // Two closes of one year at once: the second waits for the first, then finds the years closed
@@ -494,8 +494,9 @@ TEST_P(LockOrderTest, APayChangeDuringAnUpdateLineIsRefusedInWords)
     }
     EXPECT_TRUE(imported.isEmpty()) << imported.toStdString();
     EXPECT_TRUE(change.Waited()) << "the pay change waited for the import";
-    EXPECT_EQ(change.Wait(), u"The pay of employee 2 (Surname2, Ann) has changed since this run read it: the pay row from "
-                             "01/01/2024 now pays 26000.00. Nothing has been changed."_s);
+    EXPECT_EQ(change.Wait(),
+              u"The pay of employee 2 (Surname2, Ann) has changed since this run read it: the pay row from "
+              "01/01/2024 now pays 26000.00. Nothing has been changed."_s);
     EXPECT_EQ(Stored(u"SELECT [empid], [datefrom], [dateto], [pay] FROM [e-payhist] ORDER BY [empid], [datefrom]"_s),
               (QStringList{u"1|2024-01-01||25000"_s, u"2|2024-01-01||26000"_s, u"3|2024-01-01||25000"_s}));
 }
@@ -600,6 +601,6 @@ TEST_P(LockOrderTest, OwnersOfOneTableTakenAgainstTheirKeysAreOutOfOrder)
               QStringList{u"employee#1 (owner) after employee#2 (owner): not in ascending key order"_s});
 }
 
-}
+} // namespace
 
 KESTRO_ALL_BACKENDS(LockOrderTest);

@@ -261,7 +261,8 @@ TEST_P(UpdateWizardTest, AllocationReadsWithAFewStatementsAndWritesAllOrNothing)
     QList<long> many = few;
     for (long id = 100; id < 700; ++id)
         many << id;
-    for (const auto& [accessSql, accessParams] : {std::pair{QString(), QVariantList()}, std::pair{u"DeptCode = ?"_s, QVariantList{u"HR"_s}}}) {
+    for (const auto& [accessSql, accessParams] :
+         {std::pair{QString(), QVariantList()}, std::pair{u"DeptCode = ?"_s, QVariantList{u"HR"_s}}}) {
         const CHolidayAllocationPlan alone = PlanHolidayAllocation(Db(), Request(), few, accessSql, accessParams);
         const CHolidayAllocationPlan among = PlanHolidayAllocation(Db(), Request(), many, accessSql, accessParams);
         EXPECT_EQ(among.statements, 1 + 4);
@@ -1050,9 +1051,9 @@ TEST_P(DocumentMergeTest, EveryFieldIsInTheFormTheEmployeeMergeFileGivesIt)
     EXPECT_EQ(lines[1], expected(2));
     EXPECT_EQ(lines[2], expected(1));
     // A few of them spelled out.
-    for (const QString& field : {u"\"Zo\u00eb \u00dcnal\""_s, u"29/02/1980"_s, u"10/09/2001"_s, u"2.67"_s, u"0.01"_s,
-                                 u"-1.50"_s, u"333333333.33"_s, u"Male"_s, u"\"1 High St Flat 2 Rear \""_s, u"\"A,1\""_s,
-                                 u"\"\"\"Bo\"\"\""_s, u"12345"_s, u"\"none known\""_s, u"0.13"_s})
+    for (const QString& field : {u"\"Zo\u00eb \u00dcnal\""_s, u"29/02/1980"_s, u"10/09/2001"_s, u"2.67"_s, u"0.01"_s, u"-1.50"_s,
+                                 u"333333333.33"_s, u"Male"_s, u"\"1 High St Flat 2 Rear \""_s, u"\"A,1\""_s, u"\"\"\"Bo\"\"\""_s,
+                                 u"12345"_s, u"\"none known\""_s, u"0.13"_s})
         EXPECT_TRUE((u',' + lines[1] + u',').contains(u',' + field + u',')) << field.toStdString();
 }
 
@@ -1142,9 +1143,9 @@ TEST_P(DocumentMergeTest, TwoEmployeesAreMergedOnTheThreadAndEverythingIsCleaned
 
 TEST_P(DocumentMergeTest, TheColumnsOfPagesTheProfileHidesAreMergedEmpty)
 {
-    Exec(
-        u"UPDATE [Employee] SET [NIno] = 'AB123456C', [bankacc] = '12345678', [DoctorsName] = 'Dr Who', [homeadd1] = '1 High St', "
-        "[SecLevel] = 0 WHERE [empid] = 2"_s);
+    Exec(u"UPDATE [Employee] SET [NIno] = 'AB123456C', [bankacc] = '12345678', [DoctorsName] = 'Dr Who', [homeadd1] = '1 High "
+         u"St', "
+         "[SecLevel] = 0 WHERE [empid] = 2"_s);
     Exec(u"INSERT INTO [Employee2] ([empid], [MedicalNotes]) VALUES (2, 'Asthma')"_s);
     AddProfile(u"CLERK"_s, u"Clerks"_s);
     AddUser(u"CLERK"_s, u"Clerk"_s, QString(), u"CLERK"_s, 0);
@@ -1358,9 +1359,10 @@ TEST_P(DocumentMergeTest, LettersNoApplicationOpensAreKeptAndEveryWayOutEndsTheW
         ASSERT_NE(page, nullptr);
         const QString kept = home.filePath(u"Documents/Welcome.odt"_s);
         EXPECT_TRUE(QFile::exists(kept));
-        EXPECT_EQ(m_messages.Texts(), QStringList{u"The merged document could not be opened: no application on this computer "
-                                                  "opened it.\n\nIt is kept as "_s
-                                                  + QDir::toNativeSeparators(kept) + u"."_s});
+        EXPECT_EQ(m_messages.Texts(),
+                  QStringList{u"The merged document could not be opened: no application on this computer "
+                              "opened it.\n\nIt is kept as "_s
+                              + QDir::toNativeSeparators(kept) + u"."_s});
         EXPECT_TRUE(page->IsCompleted());
         EXPECT_TRUE(SaysCompleted(*page));
         CEmpSelectSheet* sheet = view->GetSheet();

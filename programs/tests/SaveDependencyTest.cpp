@@ -261,18 +261,19 @@ TEST_P(SaveDependencyTest, EveryPageSaveTakesItsLocksInTheDeclaredOrder)
 // absence or course, records before a date) only advise: a user whose profile hides the tab
 // that lists them is told nothing that follows its rows, while its refusals, which keep the
 // stored data sound, stay everyone's. Every record the employee window's list pages add (the
-// kinds from its page table, as start-up builds it) is saved as a person fills it, today in
-// every date, every question answered Yes, by a user whose profile hides one history tab, once
-// with no row of the employee in the tables that tab lists and once with one of his rows dated
-// today in each: a save that goes through both times shows the same. ADMIN, who sees every tab,
-// is told of them.
+// kinds from its page table, as start-up builds it) is saved as a person fills it, every
+// question answered Yes, by a user whose profile hides one history tab, once with no row of the
+// employee in the tables that tab lists and once with one of his rows dated on the first day a
+// person types in each: a save that goes through both times shows the same. ADMIN, who sees
+// every tab, is told of them.
 TEST_P(SaveDependencyTest, NoSaveAsksAboutARowOfAHiddenTab)
 {
     COrvaneStartup startup(app, instance);
     CEmpView* view = StartWithEmployeeOpen(startup);
     ASSERT_NE(view, nullptr);
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    // The course the planted bookings are on, today.
+    // The planted rows stand on the first day a person types, so that the dates typed meet them.
+    const QString today = FirstDayAPersonTypes().toString(Qt::ISODate);
+    // The course the planted bookings are on, that day.
     Exec(u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], [Duration], "
          "[Internal], [Status], [Type]) VALUES (2, 'FA', 'First aid', ?, ?, 1, FALSE, 'Scheduled', 'Ad Hoc')"_s,
          {today, today});

@@ -59,7 +59,10 @@ protected:
     void SetAdminPassword(const QString& password)
     {
         Exec(QStringLiteral("UPDATE [Users] SET [Password] = ? WHERE [Initials] = 'ADMIN'"), {HashPassword(password)});
+        m_adminPassword = password;
     }
+    // ADMIN's password as the test last set it: what he types where he is asked for it.
+    const QString& AdminPassword() const { return m_adminPassword; }
 
     // Signs a user on as the sign-on does: initials and the profile.
     bool SignOnAs(const QString& initials)
@@ -74,4 +77,7 @@ protected:
     }
 
     COrvaneApp app;
+
+private:
+    QString m_adminPassword;
 };

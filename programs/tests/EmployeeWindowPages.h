@@ -11,6 +11,7 @@
 #include "framework/BaseWindows.h"
 #include "framework/ListCtrlEX.h"
 #include "holidays/HolYearDlg.h"
+#include "holidays/HolidayDlg.h"
 #include "programs/OrvaneStartup.h"
 #include "programs/tests/AdminSignOn.h"
 #include "programs/tests/FillAsAPerson.h"
@@ -130,6 +131,27 @@ inline std::function<void(CDialog&)> WhatAPersonChoosesOn(EEmpPage page)
                     latest = i;
             if (latest >= 0)
                 years->setCurrentIndex(latest);
+        };
+    case EEmpPage::Holidays:
+        // A person books days the employee has nothing booked on yet: the dates typed from
+        // the first day a person types, or as many weeks later as the bookings he has take.
+        return [](CDialog& dialog) {
+            auto* holiday = dynamic_cast<CHolidayDlg*>(&dialog);
+            if (!holiday)
+                return;
+            const qsizetype days = DateFieldsInTabOrder(dialog).size();
+            const auto booked = [holiday](const QDate& first, const QDate& last) {
+                return CAppDatabase::Get(false)
+                           ->ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [e-hols] WHERE [empid] = ? AND [StartDate] <= ? "
+                                                        "AND [EndDate] >= ?"),
+                                         {qlonglong(holiday->m_empId), last.toString(Qt::ISODate), first.toString(Qt::ISODate)})
+                           .toInt()
+                    > 0;
+            };
+            QDate first = FirstDayAPersonTypes();
+            while (days > 0 && booked(first, first.addDays(days - 1)))
+                first = first.addDays(7);
+            FillAsAPersonWould(dialog, first);
         };
     case EEmpPage::Training:
         // The course lookup books the course a person searches for and selects: its Select,

@@ -3,12 +3,15 @@
 // each command of the main frame run as a person runs it, and in the window it opens what a
 // person does to write there (Add and Delete in a list, Save and the record's Delete in a
 // record's window, the buttons of an update's window). Only a server locks rows one by one.
+#include "app/ChangePasswordDlg.h"
 #include "app/MainFrame.h"
 #include "app/UserLoginDlg.h"
 #include "app/tests/AccessFixture.h"
 #include "app/tests/ProgramDeclarationsInstalled.h"
 #include "attendance/OpenEndedAbsenceThread.h"
+#include "documents/StandardDocsView.h"
 #include "employee/EmpDoc.h"
+#include "employee/EmpSelectSheet.h"
 #include "employee/EmpView.h"
 #include "employee/EmpWindowRules.h"
 #include "employee/SearchEmployee.h"
@@ -22,6 +25,9 @@
 #include "framework/OrvaneDoc.h"
 #include "framework/OutsidePrograms.h"
 #include "framework/RecordList.h"
+#include "holidays/HolProfileYearList.h"
+#include "lookups/BudgetYearList.h"
+#include "lookups/CodeLists.h"
 #include "platform/ui/FileChooser.h"
 #include "platform/ui/PropertySheet.h"
 #include "programs/OrvaneStartup.h"
@@ -29,6 +35,7 @@
 #include "programs/tests/EmployeeWindowPages.h"
 #include "programs/tests/FillAsAPerson.h"
 #include "programs/tests/ProgramWindows.h"
+#include "recruitment/ActionMaintenance.h"
 #include "reportengine/BaseView.h"
 #include "reportengine/tests/ForwardingReportHost.h"
 #include "testsupport/LockOrderRecorder.h"
@@ -47,7 +54,6 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -72,6 +78,69 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The tab of `page` brought to the front, as a person clicks it.
+void ShowPage(CPropertySheet& sheet, const CPropertyPage& page)
+{
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+        if (sheet.GetPage(i) == &page)
+            sheet.SetActivePage(i);
+}
+
+// A dialog filled in as a person fills it, where typing into every field as FillAsAPersonWould
+// does is not what a person does, each with why; any other as FillAsAPersonWould fills it.
+// `adminPassword` is what ADMIN, signed on, knows his password to be.
+void FillAsAPersonDoes(CDialog& dialog, const QString& adminPassword)
+{
+    // A new holiday year: the dialog proposes the year after the profile's latest, whose dates
+    // a person takes; he names it after the year it starts in.
+    if (auto* year = dynamic_cast<CHolYearDetailsDlg*>(&dialog)) {
+        const QDate start = QDate::fromString(year->GetDlgItemText(CHolYearDetailsDlg::IDC_START), u"dd/MM/yyyy"_s);
+        year->SetDlgItemText(CHolYearDetailsDlg::IDC_YEAR, QString::number(start.year()));
+        return;
+    }
+    // The employee lookup: the person searches and selects the first employee it finds.
+    if (auto* lookup = dynamic_cast<CEmpSelectSheet*>(&dialog); lookup && lookup->m_bModalLookup) {
+        lookup->m_searchPage.Click(CSearchEmployee::IDC_SEARCH);
+        if (CListCtrlEX* found = lookup->m_searchPage.List(); found && found->GetItemCount() > 0 && !lookup->HasEnded()) {
+            found->SelectItem(0);
+            lookup->m_searchPage.Click(CSearchEmployee::IDC_SELECT);
+        }
+        return;
+    }
+    FillAsAPersonWould(dialog);
+    if (dynamic_cast<CChangePasswordDlg*>(&dialog)) {
+        dialog.SetDlgItemText(IDC_OLD_PASSWORD, adminPassword);
+    } else if (auto* holder = dynamic_cast<TCodeMaintSheet<CBudgetHolderMaintPage>*>(&dialog)) {
+        // A holder is an employee, chosen through the lookup, never typed.
+        holder->m_page.Click(IDC_CODE_LOOKUP);
+    } else if (auto* budgetYear = dynamic_cast<CBudgetYearMaintSheet*>(&dialog)) {
+        // As many periods as the Main tab says, each added on the Periods tab.
+        const int periods = budgetYear->m_MainPage.GetDlgItemText(CBudgetYearMainMaintPage::IDC_PERIODS).toInt();
+        ShowPage(*budgetYear, budgetYear->m_PeriodsPage);
+        for (int i = 0; i < periods; ++i)
+            budgetYear->m_PeriodsPage.Click(CBudgetYearPeriodsMaintPage::IDC_ADD_PERIOD);
+    } else if (auto* period = dynamic_cast<CBudgetYearPeriodDlg*>(&dialog)) {
+        // A period of a month from the start the dialog shows.
+        const QDate start = QDate::fromString(period->GetDlgItemText(CBudgetYearPeriodDlg::IDC_PERIOD_START), u"dd/MM/yyyy"_s);
+        period->SetDlgItemText(CBudgetYearPeriodDlg::IDC_PERIOD_END, start.addMonths(1).addDays(-1).toString(u"dd/MM/yyyy"_s));
+    } else if (auto* action = dynamic_cast<CVXActionMaintSheet*>(&dialog)) {
+        // An action that requires a response has one defined, on its Responses tab.
+        ShowPage(*action, action->m_ResponsePage);
+        action->m_ResponsePage.Click(CVXActionResponseMaintPage::IDC_ADD_RESPONSE);
+    } else if (auto* name = dynamic_cast<CStdDocNameDlg*>(&dialog)) {
+        // A new document, or a copy, gets a name the window does not list yet.
+        QStringList listed;
+        for (QWidget* w = name->parentWidget(); w && listed.isEmpty(); w = w->parentWidget())
+            if (auto* documents = dynamic_cast<CStandardDocsView*>(w))
+                for (int row = 0; documents->List() && row < documents->List()->GetItemCount(); ++row)
+                    listed << documents->List()->GetItemText(row, 0);
+        int n = 1;
+        while (listed.contains(u"Document %1"_s.arg(n), Qt::CaseInsensitive))
+            ++n;
+        name->SetDlgItemText(CStdDocNameDlg::IDC_NAME, u"Document %1"_s.arg(n));
+    }
+}
 
 class WriterLockOrderTest : public AccessTest {
 protected:
@@ -127,6 +196,18 @@ protected:
         Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Post], [Surname], [Forename]) "
              "VALUES (1, 'V1', 'Clerk', 'Brown', 'Bea')"_s);
         StoreTrainingChoices(Db());
+        // The company budgets training by holder (kept by name: one no employee has now, so the
+        // walk's lookup never picks him again) and type, and kept last year's budget year: a
+        // code of each that the walk adds and deletes again leaves one to budget against.
+        Exec(u"INSERT INTO [ValidBudgetHolder] ([BudgetHolder], [InUse]) VALUES ('Dee Former', TRUE)"_s);
+        Exec(u"INSERT INTO [ValidBudgetType] ([BudgetType], [InUse]) VALUES ('Courses', TRUE)"_s);
+        Exec(u"INSERT INTO [ValidBudgetYear] ([BudgetYear], [Periods], [StartDate], [EndDate]) VALUES (?, 1, ?, ?)"_s,
+             {QString::number(year - 1), QDate(year - 1, 1, 1).toString(Qt::ISODate),
+              QDate(year - 1, 12, 31).toString(Qt::ISODate)});
+        Exec(u"INSERT INTO [ValidBudgetYearPeriod] ([BudgetYear], [Period], [EndDate]) VALUES (?, 1, ?)"_s,
+             {QString::number(year - 1), QDate(year - 1, 12, 31).toString(Qt::ISODate)});
+        // An access profile to give a new user.
+        AddProfile(u"CLERK"_s, u"Clerks"_s);
     }
     void TearDown() override
     {
@@ -205,7 +286,7 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
             return;
         }
         const qsizetype first = messages.Texts().size();
-        FillAsAPersonWould(dialog);
+        FillAsAPersonDoes(dialog, AdminPassword());
         if (choosing)
             choosing(dialog);
         if (!dialog.HasEnded())
@@ -443,26 +524,8 @@ TEST_P(WriterLockOrderTest, EveryCommandOfTheMainFrameTakesItsLocksInTheDeclared
     }
 
     checkRefusals();
-    // The saves this walk does not yet make as a person would, each with why; any other save
-    // refused, or storing nothing, fails.
-    static const std::map<QString, const char*> notYetAsAPerson = {
-        {u"File|Change Password...: "_s, "the walk types 1 as the present password, which is not ADMIN's"},
-        {u"Tables|Company|Holidays|Holiday Years: Add...: "_s, "the walk offers the profile's present year, which it holds"},
-        {u"Tables|Training|Budgeting|Budget Holder: Add: "_s, "the walk leaves the sheet's holder empty"},
-        {u"Tables|Training|Budgeting|Budget Year: Add: "_s, "the walk fills no Periods page to match the periods it types"},
-        {u"Tables|Training|Budgeting|Budget: Add: "_s, "the walk picks no budget year: the company has none"},
-        {u"Tables|Recruitment|Action: Add: "_s, "the walk defines no response"},
-        {u"Tables|Security|User Maintenance: Add: "_s, "the company has no access profile to give"},
-        {u"Tables|Document Maintenance|Recruitment|Standard Documents: Copy: "_s, "the walk keeps the copied document's name"},
-        {u"(Holidays), Add: "_s, "the walk's holiday allocation booked the same days before"},
-    };
-    QStringList unexpected;
-    for (const QString& line : refused)
-        if (std::none_of(notYetAsAPerson.begin(), notYetAsAPerson.end(),
-                         [&line](const auto& known) { return line.contains(known.first); }))
-            unexpected << line;
-    EXPECT_TRUE(unexpected.isEmpty()) << "ordinary saves refused, or that stored nothing:\n"
-                                      << unexpected.join(u'\n').toStdString();
+    // Every save the walk makes is one a person makes: any refused, or storing nothing, fails.
+    EXPECT_TRUE(refused.isEmpty()) << "ordinary saves refused, or that stored nothing:\n" << refused.join(u'\n').toStdString();
 
     const QList<LockOrderRecorder::TransactionLocks> transactions = recorder.Transactions();
     std::set<QString> writers;

@@ -196,6 +196,12 @@ QMetaType CPgReader::ColumnType(int column) const
     return QMetaType(TypeId(column));
 }
 
+QMetaType::Type CPgReader::TypeId(int column) const
+{
+    // A column the result does not have reads as text, as libpq's unknown type does.
+    return column >= 0 && std::size_t(column) < m_types.size() ? m_types[std::size_t(column)] : QMetaType::QString;
+}
+
 CPgReader::~CPgReader()
 {
     if (m_current != m_described)

@@ -56,7 +56,7 @@ private:
     pg_result* Take();
     [[noreturn]] void FailWith(pg_result* result);
     void Drain();
-    QMetaType::Type TypeId(int column) const { return m_types[std::size_t(column)]; }
+    QMetaType::Type TypeId(int column) const;
 
     const PqFunctions& m_pq; // libpq's functions, looked up once
     pg_conn* m_conn;

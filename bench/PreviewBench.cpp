@@ -393,6 +393,16 @@ EndPauses TimeToItsEnd(const std::function<bool(const QString&)>& ending, const 
     EndPauses pauses;
     bool stopping = false; // the run has returned: the last pause is its end's
     CPauseProbe probe([&](const Pause& pause) {
+        if (g_ownOverNs >= 0 && pause.cpuSeconds * 1e9 > double(g_ownOverNs)) {
+            // On the monotonic clock, so that a profile can be cut to this turn; what the progress
+            // said by its end tells the page or the step it was at.
+            const CReportProgressDlg* shown = ShownProgress();
+            const qint64 end = MonotonicNs();
+            std::printf("turn %.1f ms (own %.1f ms), %.6f to %.6f, %s\n", pause.seconds * 1e3, pause.cpuSeconds * 1e3,
+                        double(end) * 1e-9 - pause.seconds, double(end) * 1e-9,
+                        shown ? qPrintable(shown->Progress().Text()) : (stopping ? "the run returned" : "no progress shown"));
+            std::fflush(stdout);
+        }
         if (pauses.ended || stopping) {
             pauses.end.seconds = std::max(pauses.end.seconds, pause.seconds);
             pauses.end.cpuSeconds = std::max(pauses.end.cpuSeconds, pause.cpuSeconds);
@@ -661,7 +671,8 @@ int main(int argc, char** argv)
     parser.addOption(stallsOption);
     const QCommandLineOption ownOverOption(
         QStringLiteral("own-over"),
-        QStringLiteral("Print each pause of the preview in which the window's thread spent more than this many ms of its own."),
+        QStringLiteral("Print each pause of the preview, and with --file-ends each turn of an export or a print to a file, in "
+                       "which the window's thread spent more than this many ms of its own."),
         QStringLiteral("ms"));
     parser.addOption(ownOverOption);
     const QCommandLineOption coldOption(

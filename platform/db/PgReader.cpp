@@ -11,6 +11,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <vector>
@@ -180,6 +181,9 @@ CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList&
     // never asked their columns' names, and a wide one would make a string of each.
     m_described = m_current;
     m_columnCount = m_pq.PQnfields(m_described);
+    m_types.reserve(std::size_t(std::max(m_columnCount, 0)));
+    for (int column = 0; column < m_columnCount; ++column)
+        m_types.push_back(TypeIdOf(m_pq.PQftype(m_described, column)));
 }
 
 QString CPgReader::ColumnName(int column) const
@@ -194,7 +198,8 @@ QMetaType CPgReader::ColumnType(int column) const
 
 QMetaType::Type CPgReader::TypeId(int column) const
 {
-    return TypeIdOf(m_pq.PQftype(m_described, column));
+    // A column the result does not have reads as text, as libpq's unknown type does.
+    return column >= 0 && std::size_t(column) < m_types.size() ? m_types[std::size_t(column)] : QMetaType::QString;
 }
 
 CPgReader::~CPgReader()
@@ -322,25 +327,29 @@ void CPgReader::Text(int column, QString& out) const
 bool CPgReader::TextUnlessNull(int column, QString& out) const
 {
     const PqFunctions& pq = m_pq;
-    if (pq.PQgetisnull(m_current, m_row, column)) {
+    const int length = pq.PQgetlength(m_current, m_row, column);
+    if (length == 0 && pq.PQgetisnull(m_current, m_row, column)) {
         out.clear();
         return false;
     }
     if (TypeId(column) == QMetaType::Bool)
         out = Value(column).toString();
     else
-        RowText::Decode(pq.PQgetvalue(m_current, m_row, column), pq.PQgetlength(m_current, m_row, column), out);
+        RowText::Decode(pq.PQgetvalue(m_current, m_row, column), length, out);
     return true;
 }
 
 bool CPgReader::Int64UnlessNull(int column, qint64& out) const
 {
+    // libpq gives a NULL the length 0: a cell of some length is not NULL, and only an empty
+    // one is asked, which saves a call into the library for nearly every cell.
     const PqFunctions& pq = m_pq;
-    if (pq.PQgetisnull(m_current, m_row, column)) {
+    const int length = pq.PQgetlength(m_current, m_row, column);
+    if (length == 0 && pq.PQgetisnull(m_current, m_row, column)) {
         out = 0;
         return false;
     }
-    out = RowText::ToInt64(pq.PQgetvalue(m_current, m_row, column), pq.PQgetlength(m_current, m_row, column));
+    out = RowText::ToInt64(pq.PQgetvalue(m_current, m_row, column), length);
     return true;
 }
 
@@ -376,9 +385,14 @@ QVariant CPgReader::Value(int column) const
 
 bool CPgReader::RawText(int column, const char** text, qsizetype* length) const
 {
-    if (IsNull(column) || TypeId(column) == QMetaType::Bool || TypeId(column) == QMetaType::QByteArray)
+    const QMetaType::Type type = TypeId(column);
+    if (type == QMetaType::Bool || type == QMetaType::QByteArray)
+        return false;
+    // As in Int64UnlessNull: only an empty cell may be NULL.
+    const int n = m_pq.PQgetlength(m_current, m_row, column);
+    if (n == 0 && IsNull(column))
         return false;
     *text = m_pq.PQgetvalue(m_current, m_row, column);
-    *length = m_pq.PQgetlength(m_current, m_row, column);
+    *length = n;
     return true;
 }

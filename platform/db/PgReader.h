@@ -66,6 +66,9 @@ private:
     std::size_t m_nextPending = 0;     // the first of them not yet taken
     pg_result* m_described = nullptr;  // the first result, kept: it describes the columns
     int m_columnCount = 0;
+    // Each column's type as the program takes it, learnt once: every cell read asks it, and
+    // libpq answers it only through a call into the library.
+    std::vector<QMetaType::Type> m_types;
     bool m_done = false;
     qint64 m_changed = -1;
 };

@@ -619,6 +619,11 @@ BareRead ReadBare(CDatabase& db, const QString& sql, const QVariantList& params)
     return ReadBareOdbc(bare.Odbc(), translated.toUtf8(), params);
 }
 
+BareRead ReadBareOnPg(PGconn* pg, CDatabase& db, const QString& sql, const QVariantList& params)
+{
+    return ReadBarePg(pg, CPgReader::NumberPlaceholders(db.Translate(sql)), params);
+}
+
 namespace {
 
 // The writes of a bulk change repeat a few statements with other values: each statement is

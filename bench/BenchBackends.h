@@ -139,6 +139,9 @@ struct BareRead {
     double fold = 0; // a sum of the cells, so that nothing is optimised away
 };
 BareRead ReadBare(CDatabase& db, const QString& sql, const QVariantList& params);
+// The same read through libpq on a PostgreSQL connection of the caller's own (one opened
+// afresh, say, where the program's is new too); `sql` in the program's dialect, translated by `db`.
+BareRead ReadBareOnPg(pg_conn* pg, CDatabase& db, const QString& sql, const QVariantList& params);
 
 // Statements run bare, each with its values, all in one transaction, through the
 // BareConnection of the program's connection `db` (as ReadBare): SQLite's library, the ODBC API with text

@@ -419,12 +419,29 @@ bool SearchRun(const LookupBackend& backend, int rounds)
         };
         const auto bare = [&] {
             const BareConnection plain(*db);
+            // On PostgreSQL the bare side's connection is otherwise the program's own, which
+            // the program's turn may have warmed: the bare program opens one of its own, as the
+            // program's is new each round (the server's new process reads its catalogue and
+            // loads the text type's library at its first statement).
+            PGconn* fresh = nullptr;
+            if (plain.Pg()) {
+                fresh = PQconnectdb(backend.dataSource.toUtf8().constData());
+                if (PQstatus(fresh) != CONNECTION_OK) {
+                    std::fprintf(stderr, "%s: %s: the bare connection could not be opened\n", kLookupBenchName,
+                                 qPrintable(backend.name));
+                    PQfinish(fresh);
+                    ok = false;
+                    return;
+                }
+            }
             for (QList<double>* times : {&bareFirst, &bareLater}) {
                 QElapsedTimer clock;
                 clock.start();
-                bareRows = ReadBare(*db, statement.sql, statement.params).rows;
+                bareRows = fresh ? ReadBareOnPg(fresh, *db, statement.sql, statement.params).rows
+                                 : ReadBare(*db, statement.sql, statement.params).rows;
                 *times << double(clock.nsecsElapsed()) * 1e-9;
             }
+            PQfinish(fresh);
         };
         if (round % 2 == 0) {
             program();

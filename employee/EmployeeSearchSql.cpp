@@ -49,6 +49,15 @@ CSqlStatement BuildEmployeeSearchStatement(const CEmployeeSearchCriteria& c, int
     if (!c.surname.isEmpty()) {
         add(TypedLike(QStringLiteral("[Employee].[Surname]")));
         s.params << TypedLikePattern(c.surname, ETypedLike::Prefix);
+        // The surname's index finds the names that begin so (SQLite cannot look the program's
+        // LIKE up in an index): a search by the first letters reads those names alone.
+        if (dialect.Backend() == SqlBackend::SQLite) {
+            if (const CTypedPrefixRange range = TypedPrefixRange(QStringLiteral("[Employee].[Surname]"), c.surname);
+                !range.sql.isEmpty()) {
+                add(range.sql);
+                s.params << range.params;
+            }
+        }
     }
     if (!c.includeLeavers && c.dateKind != SEARCH_DATE_LEAVING)
         add(QStringLiteral("[Employee].[left] = FALSE"));

@@ -206,8 +206,9 @@ TEST(EmployeeSearchRules, TheStatementOfEachCriterion)
         {"leavers too", leavers, QString(), {}},
         {"id and a surname with quotes, both bound",
          quoted,
-         u" WHERE [Employee].[empid] = ? AND [Employee].[Surname] LIKE ? ESCAPE '!' AND [Employee].[left] = FALSE"_s,
-         {qlonglong(42), u"O'Brien' OR 1=1 --%"_s}},
+         u" WHERE [Employee].[empid] = ? AND [Employee].[Surname] LIKE ? ESCAPE '!' AND [Employee].[Surname] >= ? AND "
+         u"[Employee].[Surname] < ? AND [Employee].[left] = FALSE"_s,
+         {qlonglong(42), u"O'Brien' OR 1=1 --%"_s, u"O'Brien' OR 1=1 --"_s, u"O'Brien' OR 1=1 -."_s}},
         {"codes",
          codes,
          u" WHERE [Employee].[left] = FALSE AND [Employee].[DeptCode] LIKE ? ESCAPE '!' AND [Employee].[LocCode] LIKE ? ESCAPE "
@@ -268,12 +269,35 @@ TEST(EmployeeSearchRules, AccessFilterAndOrder)
                                                              u"SecLevel >= ? AND (DeptCode = ?)"_s, {3, u"HR"_s}, SqlDialect());
         EXPECT_EQ(s.sql,
                   kSelect
-                      + u" WHERE [Employee].[Surname] LIKE ? ESCAPE '!' AND [Employee].[left] = FALSE AND "
-                        "(SecLevel >= ? AND (DeptCode = ?))"_s
+                      + u" WHERE [Employee].[Surname] LIKE ? ESCAPE '!' AND [Employee].[Surname] >= ? AND [Employee].[Surname] "
+                        "< ? AND [Employee].[left] = FALSE AND (SecLevel >= ? AND (DeptCode = ?))"_s
                       + QString::fromUtf16(o.order) + u" LIMIT 1001"_s)
             << o.column;
-        EXPECT_EQ(s.params, (QVariantList{u"S%"_s, 3, u"HR"_s}));
+        EXPECT_EQ(s.params, (QVariantList{u"S%"_s, u"S"_s, u"t"_s, 3, u"HR"_s}));
     }
+}
+
+// The range that lets SQLite find a surname's first letters in its index is SQLite's alone:
+// PostgreSQL looks its own LIKE up, and a surname typed from a wildcard on has no range.
+TEST(EmployeeSearchRules, TheSurnameRangeIsSQLitesAndNeedsLettersBeforeAWildcard)
+{
+    const auto statement = [](const QString& surname, SqlBackend backend) {
+        CEmployeeSearchCriteria c;
+        c.surname = surname;
+        c.includeLeavers = true;
+        return BuildEmployeeSearchStatement(c, 0, true, QDate(2024, 1, 1), QString(), {}, SqlDialect(backend));
+    };
+    const QString like = kSelect + u" WHERE [Employee].[Surname] LIKE ? ESCAPE '!'"_s;
+    const QString order = u" ORDER BY [Employee].[empid] ASC LIMIT 1001"_s;
+    CSqlStatement s = statement(u"Sm?th"_s, SqlBackend::SQLite);
+    EXPECT_EQ(s.sql, like + u" AND [Employee].[Surname] >= ? AND [Employee].[Surname] < ?"_s + order);
+    EXPECT_EQ(s.params, (QVariantList{u"Sm_th%"_s, u"Sm"_s, u"Sn"_s}));
+    s = statement(u"*son"_s, SqlBackend::SQLite);
+    EXPECT_EQ(s.sql, like + order);
+    EXPECT_EQ(s.params, QVariantList{u"%son%"_s});
+    s = statement(u"Sm"_s, SqlBackend::PostgreSQL);
+    EXPECT_FALSE(s.sql.contains(u">="_s));
+    EXPECT_EQ(s.params, QVariantList{u"Sm%"_s});
 }
 
 TEST(EmployeeSearchRules, ColumnClicksToggleTheSameColumnAndSortANewOneAscending)

@@ -3,6 +3,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/SqliteReader.h"
+#include "platform/db/TypedLike.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -117,6 +118,86 @@ TEST_F(SqliteLikeTest, EachRowOfAStatementIsMatchedOnItsOwn)
             found << q.value(0).toInt();
         EXPECT_EQ(found, expected) << pattern.toStdString();
     }
+}
+
+// The range a prefix search adds for the index keeps every row its LIKE finds, in every
+// alphabet, with wildcards, escaped characters and bytes that start no character; and the
+// database looks the range up in the column's index instead of reading the table.
+TEST_F(SqliteLikeTest, APrefixRangeKeepsEveryRowTheLikeFindsAndUsesTheIndex)
+{
+    m_db.ExecuteSQL(u"CREATE TABLE t (n INTEGER PRIMARY KEY, s TEXT COLLATE NOCASE)"_s);
+    m_db.ExecuteSQL(u"CREATE INDEX ix_t_s ON t (s)"_s);
+    const QList<QByteArray> texts = {"Smith",
+                                     "SMYTHE",
+                                     "smalley",
+                                     "Sm",
+                                     "S",
+                                     "Sn",
+                                     "Sma\xc3\xafl",
+                                     "sM_x",
+                                     "Sm%y",
+                                     "Sm!z",
+                                     "\xc3\x89t\xc3\xa9",
+                                     "\xc3\xa9TAGE",
+                                     "\xc3\x89u",
+                                     "\xce\xa3\xce\x91\xce\xa3",
+                                     "\xcf\x83\xce\xb1x",
+                                     "a\xff"
+                                     "b",
+                                     "A\xff"
+                                     "c",
+                                     "z",
+                                     "Z{",
+                                     "zz",
+                                     "\xf0\x9f\x98\x80x",
+                                     "",
+                                     QByteArray()};
+    sqlite3* lite = SqliteHandleOf(m_db.Handle());
+    ASSERT_NE(lite, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(lite, "INSERT INTO t (n, s) VALUES (?, ?)", -1, &insert, nullptr), SQLITE_OK);
+    for (int i = 0; i < texts.size(); ++i) {
+        sqlite3_bind_int(insert, 1, i);
+        if (texts[i].isNull())
+            sqlite3_bind_null(insert, 2);
+        else
+            sqlite3_bind_text(insert, 2, texts[i].constData(), int(texts[i].size()), SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    const auto rows = [this](const QString& sql, const QVariantList& params) {
+        QSqlQuery q(m_db.Handle());
+        EXPECT_TRUE(q.prepare(sql));
+        for (const QVariant& value : params)
+            q.addBindValue(value);
+        EXPECT_TRUE(q.exec()) << sql.toStdString();
+        QList<int> found;
+        while (q.next())
+            found << q.value(0).toInt();
+        return found;
+    };
+    const QString like = u"SELECT n FROM t WHERE "_s + TypedLike(u"s"_s);
+    for (const QString& typed :
+         {u"sm"_s, u"SM"_s, u"Sma"_s, u"s"_s, u"sm_"_s, u"Sm%"_s, u"sm!"_s, u"\u00e9t"_s, u"\u00c9"_s, u"\u03c3\u03b1"_s,
+          u"\u03a3"_s, u"a"_s, u"A?c"_s, u"Sm?t*h"_s, u"z"_s, u"Z"_s, QString::fromUcs4(U"\U0001F600")}) {
+        const QString pattern = TypedLikePattern(typed, ETypedLike::Prefix);
+        const CTypedPrefixRange range = TypedPrefixRange(u"s"_s, typed);
+        ASSERT_FALSE(range.sql.isEmpty()) << typed.toStdString();
+        const QList<int> found = rows(like + u" ORDER BY n"_s, {pattern});
+        EXPECT_FALSE(found.isEmpty()) << typed.toStdString();
+        EXPECT_EQ(rows(like + u" AND "_s + range.sql + u" ORDER BY n"_s, QVariantList{pattern} + range.params), found)
+            << typed.toStdString();
+        QSqlQuery plan(m_db.Handle());
+        ASSERT_TRUE(plan.prepare(u"EXPLAIN QUERY PLAN "_s + like + u" AND "_s + range.sql));
+        for (const QVariant& value : QVariantList{pattern} + range.params)
+            plan.addBindValue(value);
+        ASSERT_TRUE(plan.exec() && plan.next());
+        EXPECT_TRUE(plan.value(3).toString().contains(u"ix_t_s"_s)) << plan.value(3).toString().toStdString();
+    }
+    // Nothing literal to begin with, or a zero character: no range.
+    for (const QString& typed : {u"*son"_s, u"?m"_s, QString(), QString(u"a\0b"_s)})
+        EXPECT_TRUE(TypedPrefixRange(u"s"_s, typed).sql.isEmpty()) << typed.toStdString();
 }
 
 TEST_F(SqliteLikeTest, NullGivesNullAndAnEscapeMustBeOneCharacter)

@@ -488,8 +488,12 @@ TEST_P(RecordWindowTest, ASaveWithPagesNotYetBuiltKeepsTheirStoredValues)
         }
     }
 
-    // The Address page, never shown, shows the employee's address when it is; Next then
-    // loads the next employee into it, shown or not.
+    // The save closed the window. Opened again, the Address page, never shown, shows the
+    // employee's address when it is; Next then loads the next employee into it, shown or not.
+    OpenEmployee(7);
+    ASSERT_TRUE(OpenEmployeeWindows().Find(7));
+    view = OpenEmployeeWindows().Find(7)->GetView();
+    ASSERT_TRUE(view);
     int homeadd1 = 0;
     for (const EmployeeField* f : EmployeePageFields(EEmpPage::Address))
         if (f->column == u"[homeadd1]"_s)

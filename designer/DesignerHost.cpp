@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <typeinfo>
 
 namespace {
 
@@ -54,17 +55,24 @@ struct StyleMeasures {
     int indicator = 0;
 };
 
+// What a control's drawn size depends on besides itself: the font, the style, the style sheet
+// and the screen's resolution.
+QString StyleKey(const QFont& font)
+{
+    const QStyle* style = QApplication::style();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(quintptr(style))
+        .arg(style ? style->name() : QString())
+        .arg(qHash(qApp ? qApp->styleSheet() : QString()))
+        .arg(screen ? screen->logicalDotsPerInchY() : 0.0)
+        .arg(font.key());
+}
+
 StyleMeasures MeasuresFor(const QFont& font)
 {
     static QHash<QString, StyleMeasures> measured;
-    const QStyle* style = QApplication::style();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                            .arg(quintptr(style))
-                            .arg(style ? style->name() : QString())
-                            .arg(qHash(qApp ? qApp->styleSheet() : QString()))
-                            .arg(screen ? screen->logicalDotsPerInchY() : 0.0)
-                            .arg(font.key());
+    const QString key = StyleKey(font);
     if (const auto it = measured.constFind(key); it != measured.constEnd())
         return *it;
     QLineEdit edit;
@@ -75,6 +83,32 @@ StyleMeasures MeasuresFor(const QFont& font)
                                  check.minimumSizeHint().width() - QFontMetrics(font).horizontalAdvance(QStringLiteral("X"))};
     measured.insert(key, measures);
     return measures;
+}
+
+// The height a combo box built from a template item shows at in a font and style (whose
+// StyleKey is `styleKey`), as CTemplateControls places it; -1 when the item builds another
+// control. Only a list of choices or a control of a factory of its own may be one; whether it
+// is, and how high it draws, is the same for every item of one kind and factory: measured once,
+// on a control built as the window's are.
+int PlannedComboHeight(const CDlgTemplateItem& item, const QString& styleKey, const QFont& font)
+{
+    const bool list = item.kind == ControlKind::ComboList || item.kind == ControlKind::ComboEdit;
+    if (!list && !(item.kind == ControlKind::Custom && item.factory))
+        return -1;
+    static QHash<QString, int> heights;
+    const QString key = QStringLiteral("%1|%2|%3")
+                            .arg(int(item.kind))
+                            .arg(QLatin1StringView(item.factory ? item.factory.target_type().name() : ""), styleKey);
+    auto it = heights.constFind(key);
+    if (it == heights.constEnd()) {
+        QWidget host;
+        host.setFont(font);
+        QWidget keeper(&host);
+        CControlTable table(&keeper, &host);
+        const QWidget* w = table.Add(CControlSpec(-1, item.kind, QString(), item.options, item.factory));
+        it = heights.insert(key, qobject_cast<const QComboBox*>(w) ? w->sizeHint().height() : -1);
+    }
+    return *it;
 }
 
 // The widths of captions in a font, measured once for each font, screen resolution and
@@ -203,7 +237,7 @@ CDesignerHost::~CDesignerHost()
     m_controls.clear();
 }
 
-void CDesignerHost::InitDesigner()
+void CDesignerHost::PrepareDesigner()
 {
     m_nGridX = 4;
     m_nGridY = 4;
@@ -213,7 +247,32 @@ void CDesignerHost::InitDesigner()
     m_pExternalSet1 = nullptr;
     m_pExternalSet2 = nullptr;
     m_placeUnits = UnitsThatFitControls(m_template, m_pWindow->font());
+}
+
+void CDesignerHost::InitDesigner()
+{
+    PrepareDesigner();
+    m_bControlsPending = false;
     m_templateControls.Create(m_template, m_placeUnits);
+}
+
+void CDesignerHost::InitDesignerDeferred()
+{
+    PrepareDesigner();
+    m_bControlsPending = true;
+    // The size the controls' building would give the window, given now as it would be.
+    if (m_template.cx > 0 && m_template.cy > 0)
+        m_pWindow->resize(m_placeUnits.ToPixelsX(m_template.cx), m_placeUnits.ToPixelsY(m_template.cy));
+}
+
+void CDesignerHost::EnsureControls()
+{
+    if (!m_bControlsPending)
+        return;
+    m_bControlsPending = false;
+    // The window has its size by now, from its construction or from the sheet it stands in.
+    m_templateControls.Create(m_template, m_placeUnits, false);
+    OnControlsBuilt();
 }
 
 void CDesignerHost::LoadUserControls(unsigned templateId)
@@ -269,10 +328,36 @@ QRect CDesignerHost::StoredFromPlaced(const QRect& placed) const
                                   m_placeUnits.ToUnitsX(placed.width()), m_placeUnits.ToUnitsY(placed.height())));
 }
 
+namespace {
+constexpr int kContentMargin = 6;
+}
+
+QSize CDesignerHost::PlannedContentSize() const
+{
+    // The layout does not change while the controls wait (the designer builds them first).
+    const QFont font = m_pWindow->font();
+    const QString styleKey = StyleKey(font);
+    if (m_plannedSize && m_plannedSize->first == styleKey)
+        return m_plannedSize->second;
+    QRect used(0, 0, m_placeUnits.ToPixelsX(m_template.cx), m_placeUnits.ToPixelsY(m_template.cy));
+    for (const CDlgTemplateItem& item : m_template.items) {
+        if (!IsVisibleStyle(TemplateStyle(item)))
+            continue;
+        QRect place = m_placeUnits.ToPixels(QRect(item.x, item.y, item.cx, item.cy));
+        if (const int comboHeight = PlannedComboHeight(item, styleKey, font); comboHeight >= 0)
+            place.setHeight(comboHeight);
+        used |= place.adjusted(0, 0, kContentMargin, kContentMargin);
+    }
+    m_plannedSize.emplace(styleKey, used.size());
+    return used.size();
+}
+
 QSize CDesignerHost::ContentSize() const
 {
+    if (m_bControlsPending)
+        return PlannedContentSize();
     QRect used(0, 0, m_placeUnits.ToPixelsX(m_template.cx), m_placeUnits.ToPixelsY(m_template.cy));
-    constexpr int kMargin = 6;
+    constexpr int kMargin = kContentMargin;
     for (QObject* child : m_pWindow->children()) {
         auto* w = qobject_cast<QWidget*>(child);
         if (w && !w->isWindow() && !w->isHidden())
@@ -301,6 +386,8 @@ int CDesignerHost::IdOf(const CDynCtrlBase& control) const
 
 QWidget* CDesignerHost::FindUserItem(int id) const
 {
+    // Looking a control up is a need of it: a host whose controls wait builds them first.
+    const_cast<CDesignerHost*>(this)->EnsureControls();
     if (QWidget* w = m_templateControls.Find(id))
         return w;
     for (const auto& c : m_controls)
@@ -311,6 +398,7 @@ QWidget* CDesignerHost::FindUserItem(int id) const
 
 bool CDesignerHost::RunStartSequence()
 {
+    EnsureControls();
     for (auto& c : m_controls) {
         if (c->IsTemplateControl()) {
             const int kind = c->m_data.Kind();
@@ -371,6 +459,7 @@ void CDesignerHost::ApplyTabOrder()
 
 void CDesignerHost::ApplyDesignerMode()
 {
+    EnsureControls();
     if (CDesignerState::Current().m_bDesignerActive) {
         for (auto& c : m_controls)
             if (QWidget* w = WindowOf(*c))
@@ -438,6 +527,8 @@ void CDesignerHost::ClearSelection()
 
 void CDesignerHost::OnDesignerMode(bool)
 {
+    // The designer shows, and on its way out writes, the whole layout: every control of it.
+    EnsureControls();
     CDesignerState& state = CDesignerState::Current();
     if (!state.m_bDesignerActive) {
         state.m_pDesignedWnd = nullptr;
@@ -462,6 +553,7 @@ void CDesignerHost::OnDesignerMode(bool)
 
 void CDesignerHost::OnInsertControl(int kind, QPoint point)
 {
+    EnsureControls();
     auto control = MakeDynCtrl(kind, CDynCtrlData());
     if (!control)
         return;
@@ -758,6 +850,7 @@ bool CDesignerHost::IsHiddenOrdinal(const CDynODBC& set1, const CDynODBC& set2, 
 
 void CDesignerHost::ExchangeUserFields(CDataExchange* pDX, bool useExternalSets)
 {
+    EnsureControls();
     CDynODBC* set1 = &m_set1;
     CDynODBC* set2 = &m_set2;
     if (useExternalSets && m_pExternalSet1 && m_pExternalSet2) {
@@ -793,6 +886,7 @@ void CDesignerHost::ExchangeUserFields(CDataExchange* pDX, bool useExternalSets)
 
 bool CDesignerHost::CheckUserFields()
 {
+    EnsureControls();
     CDataExchange dx(m_pControls, true);
     try {
         for (auto& c : m_controls)

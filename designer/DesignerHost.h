@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CControlHost;
@@ -71,6 +72,14 @@ public:
     // The designer part of a host's construction: grid, control ids from 50, the stored
     // layout, the font, no external sets; then the host's own controls are built.
     void InitDesigner();
+    // The same, but the host's own controls wait until something first needs them (its
+    // start, a control looked up, a data exchange, the Screen Designer): a page a person may
+    // never open costs no controls. Its layout and units are settled now, so that its size is
+    // known before any control exists (ContentSize).
+    void InitDesignerDeferred();
+    // Builds the host's own controls when they still wait, then OnControlsBuilt.
+    void EnsureControls();
+    bool AreControlsBuilt() const { return !m_bControlsPending; }
     // Builds the control list and applies stored geometry to the template (before the
     // host's own controls exist).
     void LoadUserControls(unsigned templateId);
@@ -119,11 +128,15 @@ public:
     const CDialogUnits& PlaceUnits() const { return m_placeUnits; }
     QRect StoredFromPlaced(const QRect& placed) const;
     // What the window needs to show its controls whole: its layout's own size, enlarged to
-    // take in every control it shows (the window has no layout to ask).
+    // take in every control it shows (the window has no layout to ask). Before its controls
+    // are built, the same size from the layout they will be built from.
     QSize ContentSize() const;
     QRect PlacedFromStored(const QRect& stored) const;
 
 protected:
+    // A deferred host's controls have just been built: what the window does to its own
+    // controls once they exist (a caption's case, a buddy, a filter) goes here.
+    virtual void OnControlsBuilt() { }
     // The base window's own start (the dialog's or page's OnInitDialog).
     virtual void BaseInitDialog() = 0;
     // Called each time the run-time controls have been shown for run mode.
@@ -149,6 +162,10 @@ protected:
     CTemplateControls m_templateControls;
 
 private:
+    // InitDesigner but the controls.
+    void PrepareDesigner();
+    // ContentSize of a host whose controls wait: the places its layout gives them.
+    QSize PlannedContentSize() const;
     void ShowForRunMode();
     void ShowForDesign(CDynCtrlBase& control);
     void ApplyTabOrder();
@@ -164,4 +181,7 @@ private:
     CControlHost* m_pControls;
     CDialogUnits m_units = CDialogUnits::Fixed();
     CDialogUnits m_placeUnits = CDialogUnits::Fixed();
+    bool m_bControlsPending = false;
+    // PlannedContentSize, with the StyleKey it was measured for.
+    mutable std::optional<std::pair<QString, QSize>> m_plannedSize;
 };

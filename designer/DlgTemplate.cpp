@@ -118,7 +118,7 @@ QRect PlaceOf(const CDlgTemplateItem& item, QWidget* w, const CDialogUnits& unit
 }
 } // namespace
 
-void CTemplateControls::Create(const CDlgTemplate& dlgTemplate, const CDialogUnits& units)
+void CTemplateControls::Create(const CDlgTemplate& dlgTemplate, const CDialogUnits& units, bool sizeHost)
 {
     m_keeper = new QWidget(m_host);
     m_keeper->setObjectName(QStringLiteral("kestroTemplateKeeper"));
@@ -139,7 +139,7 @@ void CTemplateControls::Create(const CDlgTemplate& dlgTemplate, const CDialogUni
         w->setGeometry(PlaceOf(item, w, units));
         w->setVisible(IsVisibleStyle(TemplateStyle(item)));
     }
-    if (dlgTemplate.cx > 0 && dlgTemplate.cy > 0)
+    if (sizeHost && dlgTemplate.cx > 0 && dlgTemplate.cy > 0)
         m_host->resize(units.ToPixelsX(dlgTemplate.cx), units.ToPixelsY(dlgTemplate.cy));
 }
 

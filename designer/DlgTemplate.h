@@ -89,7 +89,8 @@ public:
     CTemplateControls(const CTemplateControls&) = delete;
     CTemplateControls& operator=(const CTemplateControls&) = delete;
 
-    void Create(const CDlgTemplate& dlgTemplate, const CDialogUnits& units);
+    // `sizeHost` false leaves the host's size alone (a host already placed by its parent).
+    void Create(const CDlgTemplate& dlgTemplate, const CDialogUnits& units, bool sizeHost = true);
     QWidget* Find(int id) const;
     std::function<void(int id, int code)> onCommand;
 

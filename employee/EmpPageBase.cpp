@@ -213,8 +213,10 @@ CEmpPageBase::CEmpPageBase(const CDlgTemplate& dlgTemplate, QWidget* parent)
     : CDesignerPage(dlgTemplate, DeferDesigner{}, parent), m_nWindowId(dlgTemplate.id)
 {
     RegisterEmpPageStrings();
-    // From here, so that the layout comes through ReadStoredLayout below.
-    InitDesigner();
+    // From here, so that the layout comes through ReadStoredLayout below. The controls are
+    // built when the page is first shown or first needs them (OnControlsBuilt): a window
+    // opens with its shown page's controls only.
+    InitDesignerDeferred();
 }
 
 CEmpPageBase::~CEmpPageBase() = default;
@@ -310,9 +312,14 @@ void CEmpPageBase::DeclareFields(EEmpPage page)
 {
     m_page = page;
     m_fields = std::make_unique<CEmpPageFieldValues>(page);
-    for (const EmployeeField* f : m_fields->Fields())
-        if (f->upper)
-            MakeUpperCase(Item<QLineEdit>(f->id));
+}
+
+void CEmpPageBase::OnControlsBuilt()
+{
+    if (m_fields)
+        for (const EmployeeField* f : m_fields->Fields())
+            if (f->upper)
+                MakeUpperCase(Item<QLineEdit>(f->id));
 }
 
 bool CEmpPageBase::OnInitDialog()

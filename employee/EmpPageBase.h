@@ -110,6 +110,9 @@ protected:
     // Fills each declared code field's list (its `.codes`) once the controls exist; a page
     // calls it first, before showing the codes held.
     bool OnInitDialog() override;
+    // What the page does to its own controls once they are built (they wait until the page is
+    // first shown or needed): a page with more to do calls this first.
+    void OnControlsBuilt() override;
     // The page's fields are those the employee's columns declare for it (EmployeeFields):
     // their controls come from the declaration (AddEmployeeFields in the page's template),
     // and their values, their exchange (ExchangeFields, from the page's DoDataExchange), their

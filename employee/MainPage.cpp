@@ -65,6 +65,11 @@ CMainPage::CMainPage(QWidget* parent) : CEmpPageBase(MainTemplate(), parent)
     DeclareFields(EEmpPage::Main);
     // A new employee is proposed male until the user or a title says otherwise.
     Fields().Row().m_sex = true;
+}
+
+void CMainPage::OnControlsBuilt()
+{
+    CEmpPageBase::OnControlsBuilt();
     if (auto* spin = Item<CUpDownCtrl>(IDC_DEPENDANTS_SPIN))
         spin->SetBuddy(Item<QLineEdit>(IDC_DEPENDANTS));
     WatchFocusLoss(IDC_DOB);

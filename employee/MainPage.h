@@ -68,6 +68,7 @@ public:
     void OnChangeForename();
 
 protected:
+    void OnControlsBuilt() override;
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;

@@ -50,6 +50,11 @@ CNextOfKinPage::CNextOfKinPage(QWidget* parent) : CEmpPageBase(NextOfKinTemplate
 {
     SetTitle(LoadString(IDS_TAB_NEXT_OF_KIN));
     DeclareFields(EEmpPage::NextOfKin);
+}
+
+void CNextOfKinPage::OnControlsBuilt()
+{
+    CEmpPageBase::OnControlsBuilt();
     for (int id : {IDC_NOK1_ADDRESS1, IDC_NOK2_ADDRESS1})
         if (QWidget* w = GetDlgItem(id))
             w->installEventFilter(this);

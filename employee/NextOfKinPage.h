@@ -38,6 +38,7 @@ public:
     void CompleteAddressLine(int id);
 
 protected:
+    void OnControlsBuilt() override;
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;

@@ -36,6 +36,11 @@ CPicturePage::CPicturePage(QWidget* parent) : CEmpPageBase(PictureTemplate(), pa
 {
     SetTitle(LoadString(IDS_TAB_PICTURE));
     DeclareFields(EEmpPage::Picture);
+}
+
+void CPicturePage::OnControlsBuilt()
+{
+    CEmpPageBase::OnControlsBuilt();
     if (auto* frame = Item<QLabel>(IDC_PICTURE_FRAME))
         frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 }

@@ -26,6 +26,7 @@ public:
     void OnClear();
 
 protected:
+    void OnControlsBuilt() override;
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;

@@ -67,6 +67,11 @@ CWorkPage::CWorkPage(QWidget* parent) : CEmpPageBase(WorkTemplate(), parent)
 {
     SetTitle(LoadString(IDS_TAB_WORK));
     DeclareFields(EEmpPage::Work);
+}
+
+void CWorkPage::OnControlsBuilt()
+{
+    CEmpPageBase::OnControlsBuilt();
     if (auto* spin = Item<CUpDownCtrl>(IDC_SECURITY_SPIN))
         spin->SetBuddy(Item<QLineEdit>(IDC_SECURITY_LEVEL));
     WatchFocusLoss(IDC_DATE_COMMENCED);

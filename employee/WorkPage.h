@@ -81,6 +81,7 @@ public:
     void OnChangeDateCommenced();
 
 protected:
+    void OnControlsBuilt() override;
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;

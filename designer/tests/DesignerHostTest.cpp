@@ -106,6 +106,20 @@ void Drop(CDesignerHost& host, const QString& kind, QPoint at)
     EXPECT_TRUE(host.m_dropTarget.OnDrop(data.get(), at));
 }
 
+// A caption the user placed on the host, as its stored layout keeps it.
+CDynCtrlData CaptionOfTheUsersOwn()
+{
+    CDynCtrlData created;
+    created.SetKind(2);
+    created.SetLeft(20);
+    created.SetTop(150);
+    created.SetRight(50);
+    created.SetBottom(165);
+    created.SetCaption(QStringLiteral("Mine"));
+    created.SetStored(true);
+    return created;
+}
+
 long StoredRows(CDatabase& db, unsigned dialogId)
 {
     return db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [UserDef] WHERE [DialogID] = ? AND [Type] = 'D'"), {dialogId})
@@ -430,15 +444,7 @@ TEST_P(DesignerHostTest, UserFieldValuesAreValidated)
 TEST_P(DesignerHostTest, ToggleTwiceSavesEveryHostAndChangesNothing)
 {
     ScriptedMessages messages;
-    CDynCtrlData created;
-    created.SetKind(2);
-    created.SetLeft(20);
-    created.SetTop(150);
-    created.SetRight(50);
-    created.SetBottom(165);
-    created.SetCaption(QStringLiteral("Mine"));
-    created.SetStored(true);
-    ASSERT_TRUE(WriteLayout(kHostId, {created}));
+    ASSERT_TRUE(WriteLayout(kHostId, {CaptionOfTheUsersOwn()}));
     const QByteArray before = StoredField(Db(), kHostId);
 
     QWidget mainWindow;
@@ -518,6 +524,83 @@ TEST_P(DesignerHostTest, DesignerPageExchangesWithTheExternalSets)
     page.SetDlgItemText(50, QString());
     ASSERT_TRUE(DDX_UserFields(&page, false, false));
     EXPECT_EQ(page.GetDlgItemText(50), QString());
+}
+
+// A page whose own controls wait until something first needs them, as the employee pages do.
+class CLaterPage : public CDesignerPage {
+public:
+    explicit CLaterPage(const CDlgTemplate& t) : CDesignerPage(t, DeferDesigner{}) { InitDesignerDeferred(); }
+    int built = 0;
+
+protected:
+    void OnControlsBuilt() override { ++built; }
+};
+
+// Its size is known before its controls exist, the size they then take: combo boxes as high as
+// the style draws them (a list of choices and a factory's own), a hidden control left out, a
+// control the stored layout moved past the template's edge taken in. Building it keeps what
+// its window gave it meanwhile (the external sets), and happens once.
+TEST_P(DesignerHostTest, APageBuiltWhenFirstNeededIsTheSizeItsControlsTake)
+{
+    CDlgTemplate t = HostTemplate();
+    t.id = 9003;
+    const auto combo = [](QWidget* parent) { return new QComboBox(parent); };
+    const auto tall = [](QWidget* parent) { return new QLabel(parent); };
+    t.items.push_back({1010, ControlKind::ComboList, 10, 185, 80, 90});
+    t.items.push_back({1011, ControlKind::Custom, 100, 188, 80, 60, QString(), {}, combo});
+    t.items.push_back({1012, ControlKind::Custom, 190, 120, 40, 90, QString(), {}, tall});
+    t.items.push_back({1013, ControlKind::Edit, 250, 250, 40, 12, QString(), ControlOptions{.hidden = true}});
+    CDynCtrlData moved;
+    moved.SetKind(1);
+    moved.SetItemId(kNameEdit);
+    moved.SetLeft(420);
+    moved.SetTop(40);
+    moved.SetWidth(150);
+    moved.SetHeight(21);
+    moved.SetStored(true);
+    ASSERT_TRUE(WriteLayout(9003, {moved}));
+
+    CDynODBC set1(CAppDatabase::Get(true));
+    for (bool designer : {false, true}) {
+        SCOPED_TRACE(designer ? "built for the Screen Designer" : "built for a control");
+        CLaterPage page(t);
+        EXPECT_FALSE(page.AreControlsBuilt());
+        EXPECT_TRUE(page.findChildren<QWidget*>().isEmpty());
+        page.m_pExternalSet1 = &set1;
+        const QSize planned = page.ContentSize();
+        EXPECT_GT(planned.width(), page.PlaceUnits().ToPixelsX(t.cx)) << "the moved edit is taken in";
+        if (designer)
+            SetMode(page, page, true);
+        else
+            EXPECT_TRUE(page.GetDlgItem(1011));
+        EXPECT_TRUE(page.AreControlsBuilt());
+        EXPECT_EQ(page.built, 1);
+        // The designer shows every control, hidden ones too: measured as a person uses it.
+        if (designer)
+            SetMode(page, page, false);
+        EXPECT_EQ(page.ContentSize(), planned);
+        EXPECT_EQ(page.m_pExternalSet1, &set1);
+        page.EnsureCreated();
+        EXPECT_EQ(page.built, 1);
+    }
+}
+
+// The Screen Designer switched on and off over a page whose controls wait writes its stored
+// layout back as it was: the page shows and saves its whole layout, never an empty one.
+TEST_P(DesignerHostTest, TheDesignerOverAPageNotYetBuiltKeepsItsLayout)
+{
+    ScriptedMessages messages;
+    ASSERT_TRUE(WriteLayout(kHostId, {CaptionOfTheUsersOwn()}));
+    const QByteArray before = StoredField(Db(), kHostId);
+    QWidget mainWindow;
+    auto* page = new CLaterPage(HostTemplate());
+    page->setParent(&mainWindow);
+    CDynToolBar bar(&mainWindow);
+    ToggleScreenDesigner(bar, &mainWindow);
+    ASSERT_TRUE(m_state.m_bDesignerActive);
+    ToggleScreenDesigner(bar, &mainWindow);
+    EXPECT_FALSE(m_state.m_bDesignerActive);
+    EXPECT_EQ(StoredField(Db(), kHostId), before);
 }
 
 KESTRO_ALL_BACKENDS(DesignerHostTest);

@@ -14,6 +14,7 @@
 #include "employee/EmpPageInitialJob.h"
 #include "employee/EmpView.h"
 #include "employee/EmpWindowRules.h"
+#include "employee/EmployeeFields.h"
 #include "employee/EmployeeMessages.h"
 #include "employee/EmployeeWindows.h"
 #include "employee/MainPage.h"
@@ -381,6 +382,140 @@ TEST_P(RecordWindowTest, AListPageBuildsItsListWhenFirstShownAndLeavesTheWindowA
     EXPECT_EQ(sheet->sizeHint(), sheetHint);
     QApplication::processEvents();
     EXPECT_EQ(frame->size(), frameSize);
+}
+
+// The pages of an open employee window that build their own controls when first needed (the
+// designable pages), apart from the page shown.
+std::vector<std::pair<CBasePage*, CDesignerHost*>> DesignedPagesNotShown(CEmpView* view)
+{
+    std::vector<std::pair<CBasePage*, CDesignerHost*>> pages;
+    for (CBasePage* page : view->SheetPages())
+        if (auto* host = dynamic_cast<CDesignerHost*>(page); host && page != view->GetActivePage())
+            pages.emplace_back(page, host);
+    return pages;
+}
+
+// A designed page builds its controls when first shown, or when something first needs them:
+// the window opens with the shown page's controls only, and a page built later is as large as
+// the window opened for, so neither its page's size nor the window's changes.
+TEST_P(RecordWindowTest, ADesignedPageBuildsItsControlsWhenFirstNeededAndLeavesTheWindowAsItWas)
+{
+    COrvaneStartup startup(app, instance);
+    CEmpView* view = StartWithEmployeeOpen(startup);
+    ASSERT_TRUE(view);
+    QWidget* frame = view->parentWidget();
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(frame));
+    QApplication::processEvents();
+    const QSize frameSize = frame->size();
+    const QSize sheetHint = view->m_pSheet->sizeHint();
+    auto* shown = dynamic_cast<CDesignerHost*>(view->GetActivePage());
+    ASSERT_TRUE(shown && shown->AreControlsBuilt());
+
+    const auto pages = DesignedPagesNotShown(view);
+    // Address, Next Of Kin, Medical, Picture, Bank, Work, Work 2, Leaver, Benefits and the user's tab.
+    ASSERT_GE(pages.size(), 9u);
+    for (const auto& [page, host] : pages) {
+        SCOPED_TRACE(page->GetTitle().toStdString());
+        if (host->m_template.items.empty())
+            continue; // the user's tab: no controls of its own
+        EXPECT_FALSE(host->AreControlsBuilt());
+        // Nothing but the page itself: no control, no caption, no keeper of their groups.
+        EXPECT_EQ(page->findChildren<QWidget*>().size(), 0);
+        const QSize hint = page->sizeHint();
+        const QSize minimum = page->minimumSizeHint();
+        // Asked for a control: every control is built, where the page was sized for it.
+        const auto named = std::find_if(host->m_template.items.begin(), host->m_template.items.end(),
+                                        [](const CDlgTemplateItem& item) { return item.HasId(); });
+        ASSERT_NE(named, host->m_template.items.end());
+        EXPECT_TRUE(page->GetDlgItem(named->id));
+        EXPECT_TRUE(host->AreControlsBuilt());
+        EXPECT_GE(page->findChildren<QWidget*>().size(), host->m_template.items.size());
+        EXPECT_EQ(page->sizeHint(), hint);
+        EXPECT_EQ(page->minimumSizeHint(), minimum);
+        EXPECT_FALSE(page->IsCreated()) << "built is not yet shown";
+    }
+    EXPECT_EQ(view->m_pSheet->sizeHint(), sheetHint);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->size(), frameSize);
+}
+
+// A save while pages are not yet built keeps what they hold as it is stored, and a page built
+// afterwards, or for the next employee, shows the values of the employee shown.
+TEST_P(RecordWindowTest, ASaveWithPagesNotYetBuiltKeepsTheirStoredValues)
+{
+    Exec(u"UPDATE [Employee] SET [homeadd1] = 'High St', [homepost] = 'AB1 2CD', [bankname] = 'Northern', "
+         u"[nok1name] = 'Sam', [dob] = '1980-02-03' WHERE [empid] = 7"_s);
+    Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [SecLevel], [Left], [homeadd1]) "
+         u"VALUES (8, 'Jones', 'Al', 0, FALSE, 'Low Rd')"_s);
+    Exec(u"INSERT INTO [Employee2] ([empid]) VALUES (8)"_s);
+    // Every column a page other than Main declares, as stored.
+    std::vector<const EmployeeField*> columns;
+    for (const EmployeeField& f : EmployeeFields())
+        if (f.page && *f.page != EEmpPage::Main)
+            columns.push_back(&f);
+    ASSERT_GE(columns.size(), 50u);
+    const auto stored = [&] {
+        QStringList values;
+        for (const EmployeeField* f : columns)
+            values << Scalar(u"SELECT %1 FROM %2 WHERE [empid] = 7"_s.arg(f->column,
+                                                                          f->InSecondRow() ? u"[Employee2]"_s : u"[Employee]"_s))
+                          .toString()
+                          .trimmed();
+        return values;
+    };
+    const QStringList before = stored();
+
+    COrvaneStartup startup(app, instance);
+    CEmpView* view = StartWithEmployeeOpen(startup);
+    ASSERT_TRUE(view);
+    CMainFrame* frame = startup.MainFrame();
+    ASSERT_TRUE(frame);
+    CBasePage* main = view->GetPage(EEmpPage::Main);
+    ASSERT_EQ(main, view->GetActivePage());
+    const auto notShown = DesignedPagesNotShown(view);
+    ASSERT_FALSE(notShown.empty());
+    main->SetDlgItemText(CMainPage::IDC_SURNAME, u"Smithson"_s);
+    view->GetDocument()->SetModifiedFlag();
+    ScriptedMessages messages;
+    ASSERT_TRUE(frame->ExecuteCommand(ID_SAVE));
+    FlushPostedEvents();
+    EXPECT_EQ(messages.Texts(), QStringList());
+    EXPECT_EQ(Scalar(u"SELECT [Surname] FROM [Employee] WHERE [empid] = 7"_s).toString(), u"Smithson"_s);
+    EXPECT_EQ(stored(), before);
+    for (const auto& [page, host] : notShown) {
+        if (!host->m_template.items.empty()) {
+            EXPECT_FALSE(host->AreControlsBuilt()) << "the save built " << page->GetTitle().toStdString();
+        }
+    }
+
+    // The save closed the window. Opened again, the Address page, never shown, shows the
+    // employee's address when it is; Next then loads the next employee into it, shown or not.
+    OpenEmployee(7);
+    ASSERT_TRUE(OpenEmployeeWindows().Find(7));
+    view = OpenEmployeeWindows().Find(7)->GetView();
+    ASSERT_TRUE(view);
+    int homeadd1 = 0;
+    for (const EmployeeField* f : EmployeePageFields(EEmpPage::Address))
+        if (f->column == u"[homeadd1]"_s)
+            homeadd1 = f->id;
+    ASSERT_NE(homeadd1, 0);
+    CBasePage* address = view->GetPage(EEmpPage::Address);
+    ASSERT_TRUE(address);
+    const auto show = [view](CBasePage* page) {
+        const std::vector<CBasePage*> pages = view->SheetPages();
+        view->m_pSheet->SetActivePage(int(std::find(pages.begin(), pages.end(), page) - pages.begin()));
+        QApplication::processEvents();
+    };
+    view->OnNextEmployee();
+    FlushPostedEvents();
+    ASSERT_EQ(view->GetDocument()->m_nEmpID, 8);
+    EXPECT_FALSE(dynamic_cast<CDesignerHost*>(address)->AreControlsBuilt());
+    show(address);
+    EXPECT_EQ(address->GetDlgItemText(homeadd1), u"Low Rd"_s);
+    view->OnPreviousEmployee();
+    FlushPostedEvents();
+    ASSERT_EQ(view->GetDocument()->m_nEmpID, 7);
+    EXPECT_EQ(address->GetDlgItemText(homeadd1), u"High St"_s);
 }
 
 // Every list page of the employee window that offers Add stores the row a person adds there,

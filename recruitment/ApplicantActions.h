@@ -5,6 +5,8 @@
 
 #include "platform/ui/Dialog.h"
 
+#include <functional>
+
 class CListCtrlEX;
 class CLookupCombo;
 class CVXApplicantActionFilter;
@@ -181,6 +183,11 @@ bool VXWriteResponse(QWidget* parent, CVXDatabase& db, const QList<long>& ids, c
 // `withApplicant`; the first letter is selected. The list stays empty when they cannot be read.
 void VXFillLetterList(CListCtrlEX* list, const CVXApplicantActionFilter& filter, bool includeProduced, bool firstSort,
                       int sortCode, bool ascending, bool withApplicant);
+
+// Fills `list` with the actions `filter` selects, a line each written by `show`, whose data is
+// the action's id. False, the list left empty, when they cannot be read.
+bool VXFillActionList(CListCtrlEX* list, const CVXApplicantActionFilter& filter,
+                      const std::function<void(int row, const CVXApplicantAction& action)>& show);
 
 inline const QString kSelectLinesMessage = QStringLiteral("Please select one or more lines.");
 // The action ids of a letter list's selected rows, top to bottom; false, after

@@ -79,91 +79,44 @@ double CVXDatabase::ApplicantCostTotal(long applicantID)
 
 // ---- The Costs page --------------------------------------------------------------
 
-CVXApplicantCostsPage::CVXApplicantCostsPage(QWidget* parent) : CVXBaseApplicantPage(u"Costs"_s, parent)
+CVXApplicantCostsPage::CVXApplicantCostsPage(QWidget* parent)
+    : TVXRowPage(u"Costs"_s, parent, kApplicantCostWrites, IDC_COST_LIST, kApplicantCostColumns, 100,
+                 {{IDC_APPLICANT_TOTAL, u"Applicant Total:"_s}})
 {
-    AddControls({
-        {IDC_COST_LIST,
-         ControlKind::Custom,
-         QString(),
-         {},
-         [this](QWidget* p) {
-             m_pList = new CListCtrlEX(p);
-             return m_pList;
-         }},
-        {-1, ControlKind::Static, u"Applicant Total:"_s},
-        {IDC_APPLICANT_TOTAL, ControlKind::Edit, QString(), ControlOptions{.readOnly = true}},
-        {IDC_ADD, ControlKind::Button, u"&Add..."_s},
-        {IDC_UPDATE, ControlKind::Button, u"U&pdate..."_s},
-        {IDC_DELETE, ControlKind::Button, u"D&elete"_s},
-    });
-    SetRecordList(m_pList);
-    m_pList->setMinimumWidth(VacancyListWidth(kApplicantCostColumns) + 100);
 }
 
-bool CVXApplicantCostsPage::OnInitDialog()
+QVector<CVXApplicantCost> CVXApplicantCostsPage::LoadRows() const
 {
-    CVXBaseApplicantPage::OnInitDialog();
-    m_pList->SetColumns(kApplicantCostColumns);
-    return true;
-}
-
-TRecruitmentRowEditor<CVXApplicantCost, CVXApplicantCostMaintSheet> CVXApplicantCostsPage::Rows()
-{
-    return {this, m_pList, kApplicantCostWrites,
-            [this](int row, const CVXApplicantCost& cost, const QString& mode) { AddCostRow(row, cost, mode); },
-            [this] {
-                RefreshTotal();
-                RefreshOthers();
-            }};
-}
-
-bool CVXApplicantCostsPage::OnSetActive()
-{
-    if (!CVXBaseApplicantPage::OnSetActive())
-        return false;
     CVXApplicantCostArray costs;
     if (m_pApplicant)
         CVXDatabase::LoadApplicantCosts(m_pApplicant->ApplicantID, costs);
-    Rows().Fill(costs);
-    RefreshTotal();
+    return costs;
+}
+
+bool CVXApplicantCostsPage::SetOwner(CVXApplicantCost& cost) const
+{
+    if (!m_pApplicant)
+        return false;
+    cost.ApplicantID = m_pApplicant->ApplicantID;
+    cost.VacancyRef = m_pApplicant->VacancyRef;
     return true;
 }
 
-void CVXApplicantCostsPage::AddCostRow(int row, const CVXApplicantCost& cost, const QString& mode)
+void CVXApplicantCostsPage::ShowRow(int line, const CVXApplicantCost& cost, const QString& mode)
 {
-    VXShowCostRow(m_pList, row, cost, mode);
+    VXShowCostRow(m_pList, line, cost, mode);
 }
 
-void CVXApplicantCostsPage::RefreshTotal()
+void CVXApplicantCostsPage::RefreshTotals()
 {
     CWaitCursor wait;
     m_total = m_pApplicant ? CVXDatabase::ApplicantCostTotal(m_pApplicant->ApplicantID) : 0.0;
     SetDlgItemText(IDC_APPLICANT_TOTAL, FormatCurrency(m_total));
 }
 
-void CVXApplicantCostsPage::RefreshOthers()
+void CVXApplicantCostsPage::RowsChanged()
 {
+    RefreshTotals();
     // This page's own window is the sender and is left out.
     UpdateAllRecruitmentWindows(RecruitmentWindowOf(this));
-}
-
-void CVXApplicantCostsPage::OnAdd()
-{
-    if (!m_pApplicant)
-        return;
-    CVXApplicantCost cost;
-    cost.ApplicantID = m_pApplicant->ApplicantID;
-    cost.VacancyRef = m_pApplicant->VacancyRef;
-    cost.Date = CVXDatabase::TodayText() + u" 00:00:00"_s;
-    Rows().Add(cost);
-}
-
-void CVXApplicantCostsPage::OnUpdateCost()
-{
-    Rows().Update();
-}
-
-void CVXApplicantCostsPage::OnDelete()
-{
-    Rows().Delete();
 }

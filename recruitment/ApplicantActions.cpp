@@ -322,13 +322,16 @@ void CVXActionResponseDlg::OnAddFollowOn()
     m_pList->SelectItem(m_pList->GetItemCount() - 1);
 }
 
-void CVXActionResponseDlg::OnUpdateFollowOn()
+int CVXActionResponseDlg::SelectedFollowOn(int& row) const
 {
     long id = 0;
+    return RecruitmentSelectedRow(m_pList, id, row) ? FindFollowOn(id) : -1;
+}
+
+void CVXActionResponseDlg::OnUpdateFollowOn()
+{
     int row = -1;
-    if (!RecruitmentSelectedRow(m_pList, id, row))
-        return;
-    const int index = FindFollowOn(id);
+    const int index = SelectedFollowOn(row);
     if (index < 0)
         return;
     CVXProposedActionSheet sheet(u"Action Details"_s, this);
@@ -343,11 +346,8 @@ void CVXActionResponseDlg::OnUpdateFollowOn()
 
 void CVXActionResponseDlg::OnDeleteFollowOn()
 {
-    long id = 0;
     int row = -1;
-    if (!RecruitmentSelectedRow(m_pList, id, row))
-        return;
-    const int index = FindFollowOn(id);
+    const int index = SelectedFollowOn(row);
     if (index < 0)
         return;
     m_followOns.remove(index);
@@ -422,6 +422,12 @@ bool VXWriteResponse(QWidget* parent, CVXDatabase& db, const QList<long>& ids, c
     if (!result)
         AfxMessageBox(result.Text(), MB_ICONEXCLAMATION);
     return true;
+}
+
+bool VXSelectedAction(CListCtrlEX* list, CVXApplicantAction& action, int& row)
+{
+    long id = 0;
+    return RecruitmentSelectedRow(list, id, row) && CVXDatabase::LoadApplicantAction(id, action);
 }
 
 bool VXSelectedLetterIds(CListCtrlEX* list, QList<long>& actionIDs)
@@ -558,12 +564,9 @@ void CVXApplicantActionsPage::SelectLastRow()
 
 void CVXApplicantActionsPage::OnRespond()
 {
-    long id = 0;
-    int row = -1;
-    if (!RecruitmentSelectedRow(m_pList, id, row))
-        return;
     CVXApplicantAction action;
-    if (!CVXDatabase::LoadApplicantAction(id, action))
+    int row = -1;
+    if (!VXSelectedAction(m_pList, action, row))
         return;
     if (!action.IsAwaitingResponse()) {
         AfxMessageBox(kCannotRespond, MB_OK);
@@ -580,7 +583,7 @@ void CVXApplicantActionsPage::OnRespond()
     dialog.m_strActionName = action.Action;
     dialog.m_strApplicantsText = u"(%1) %2"_s.arg(m_pApplicant->ApplicantID).arg(m_pApplicant->GetDisplayName());
     dialog.m_bPlural = false;
-    if (dialog.DoModal() != IDOK || !VXWriteResponse(this, db, {id}, dialog))
+    if (dialog.DoModal() != IDOK || !VXWriteResponse(this, db, {action.ID}, dialog))
         return;
     UpdateAllRecruitmentWindows();
     FillList();
@@ -622,12 +625,9 @@ void CVXApplicantActionsPage::OnAddAction()
 
 void CVXApplicantActionsPage::OnNarrative()
 {
-    long id = 0;
-    int row = -1;
-    if (!RecruitmentSelectedRow(m_pList, id, row))
-        return;
     CVXApplicantAction action;
-    if (!CVXDatabase::LoadApplicantAction(id, action))
+    int row = -1;
+    if (!VXSelectedAction(m_pList, action, row))
         return;
     VXEditNarratives(this, action);
 }

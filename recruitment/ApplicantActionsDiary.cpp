@@ -79,17 +79,11 @@ void CVXApplicantActionsDiaryView::FillList()
     });
 }
 
-bool CVXApplicantActionsDiaryView::SelectedAction(CVXApplicantAction& action, int& row)
-{
-    long id = 0;
-    return RecruitmentSelectedRow(m_pList, id, row) && CVXDatabase::LoadApplicantAction(id, action);
-}
-
 void CVXApplicantActionsDiaryView::OnApplicant()
 {
     CVXApplicantAction action;
     int row = -1;
-    if (!SelectedAction(action, row))
+    if (!VXSelectedAction(m_pList, action, row))
         return;
     OpenApplicant(action.ApplicantID);
     m_pList->SelectItem(row);
@@ -99,7 +93,7 @@ void CVXApplicantActionsDiaryView::OnVacancy()
 {
     CVXApplicantAction action;
     int row = -1;
-    if (!SelectedAction(action, row))
+    if (!VXSelectedAction(m_pList, action, row))
         return;
     OpenVacancy(action.VacancyRef);
     m_pList->SelectItem(row);
@@ -109,7 +103,7 @@ void CVXApplicantActionsDiaryView::OnNarrative()
 {
     CVXApplicantAction action;
     int row = -1;
-    if (SelectedAction(action, row))
+    if (VXSelectedAction(m_pList, action, row))
         VXEditNarratives(this, action);
 }
 

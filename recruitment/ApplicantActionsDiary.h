@@ -46,9 +46,6 @@ protected:
     bool OnCommand(int id, int code) override;
 
 private:
-    // The selected line's action read again, and the line; false after "Please select a
-    // line." when none is selected, or when the action is gone.
-    bool SelectedAction(CVXApplicantAction& action, int& row);
     CListCtrlEX* m_pList = nullptr;
     CVXApplicantActionFilter m_filter;
 };

@@ -20,10 +20,10 @@ const RecruitmentRows::Table<CVXApplicantCostSet, CVXApplicantCost> kApplicantCo
 const TRecruitmentRowWrites<CVXApplicantCost, CVXApplicantCostMaintSheet> kApplicantCostWrites{
     .what = u"an applicant cost"_s,
     .deleteQuestion = kApplicantCostDeleteQuestion,
-    .load = &CVXDatabase::LoadApplicantCost,
+    .load = &RecruitmentRows::OneRow<kApplicantCostTable>::Load,
     .add = &CVXDatabase::AddApplicantCost,
-    .update = &CVXDatabase::UpdateApplicantCost,
-    .remove = &CVXDatabase::DeleteApplicantCost,
+    .update = &RecruitmentRows::OneRow<kApplicantCostTable>::Update,
+    .remove = &RecruitmentRows::OneRow<kApplicantCostTable>::Delete,
     .toSheet = &CVXApplicantCostMaintSheet::SetCost,
     .fromSheet = &CVXApplicantCostMaintSheet::GetCost,
 };
@@ -34,14 +34,7 @@ void CVXApplicantCostSet::DoFieldExchange(CFieldExchange* pFX)
 {
     RFX_Long(pFX, "[CostID]", m_cost.CostID);
     RFX_Long(pFX, "[ApplicantID]", m_cost.ApplicantID);
-    RFX_Text(pFX, "[VacancyRef]", m_cost.VacancyRef);
-    RFX_TextNullDate(pFX, "[Date]", m_cost.Date);
-    RFX_Text(pFX, "[CostType]", m_cost.CostType);
-    RFX_Text(pFX, "[AnalysisCode1]", m_cost.AnalysisCode1);
-    RFX_Text(pFX, "[AnalysisCode2]", m_cost.AnalysisCode2);
-    RFX_Text(pFX, "[Description]", m_cost.Description);
-    RFX_Double(pFX, "[Cost]", m_cost.Cost);
-    RFX_Text(pFX, "[Notes]", m_cost.Notes);
+    VXBindCostDetails(pFX, m_cost);
 }
 
 // ---- Data layer ------------------------------------------------------------------
@@ -51,24 +44,9 @@ bool CVXDatabase::LoadApplicantCosts(long applicantID, CVXApplicantCostArray& co
     return RecruitmentRows::LoadAll(kApplicantCostTable, u"[ApplicantID]"_s, qlonglong(applicantID), costs);
 }
 
-bool CVXDatabase::LoadApplicantCost(long costID, CVXApplicantCost& cost)
-{
-    return RecruitmentRows::Load(kApplicantCostTable, costID, cost);
-}
-
 bool CVXDatabase::AddApplicantCost(CVXApplicantCost& cost)
 {
     return RecruitmentRows::Add(kApplicantCostTable, cost, VXApplicantOwner(cost.ApplicantID));
-}
-
-bool CVXDatabase::UpdateApplicantCost(const CVXApplicantCost& cost)
-{
-    return RecruitmentRows::Update(kApplicantCostTable, cost);
-}
-
-bool CVXDatabase::DeleteApplicantCost(long costID)
-{
-    return RecruitmentRows::Delete(kApplicantCostTable, costID);
 }
 
 double CVXDatabase::ApplicantCostTotal(long applicantID)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "RecruitmentRowEditor.h"
-#include "VXDatabase.h"
 #include "VXControls.h"
+#include "VXDatabase.h"
 #include "VacancyWindow.h"
 
 #include "framework/ListCtrlEX.h"

@@ -29,7 +29,8 @@ void CVXSearchPage::AddSearchControls(std::vector<CControlSpec> criteria)
     controls.emplace_back(m_ids.select, ControlKind::Button, u"S&elect"_s);
     controls.emplace_back(m_ids.close, ControlKind::Button, u"C&lose"_s);
     AddControls(controls);
-    VXSortOnHeaderClick(this, m_pList, [this](int column) { OnColumnClick(column); }, [this] { OnSelect(); });
+    VXSortOnHeaderClick(
+        this, m_pList, [this](int column) { OnColumnClick(column); }, [this] { OnSelect(); });
 }
 
 bool CVXSearchPage::OnInitDialog()

@@ -57,10 +57,10 @@ const RecruitmentRows::Table<CVXVacancyAdvertSet, CVXVacancyAdvert> kAdvertTable
 const TRecruitmentRowWrites<CVXVacancyAdvert, CVXVacancyAdvertMaintSheet> kAdvertWrites{
     .what = u"a vacancy advert"_s,
     .deleteQuestion = kAdvertDeleteQuestion,
-    .load = &CVXDatabase::LoadAdvert,
+    .load = &RecruitmentRows::OneRow<kAdvertTable>::Load,
     .add = &CVXDatabase::InsertAdvert,
-    .update = &CVXDatabase::UpdateAdvert,
-    .remove = &CVXDatabase::DeleteAdvert,
+    .update = &RecruitmentRows::OneRow<kAdvertTable>::Update,
+    .remove = &RecruitmentRows::OneRow<kAdvertTable>::Delete,
     .toSheet = &CVXVacancyAdvertMaintSheet::SetAdvert,
     .fromSheet = &CVXVacancyAdvertMaintSheet::GetAdvert,
 };
@@ -79,24 +79,9 @@ bool CVXDatabase::LoadAdverts(const QString& vacancyRef, CVXVacancyAdvertArray& 
     return RecruitmentRows::LoadAll(kAdvertTable, u"[VacancyRef]"_s, vacancyRef, adverts);
 }
 
-bool CVXDatabase::LoadAdvert(long advertID, CVXVacancyAdvert& advert)
-{
-    return RecruitmentRows::Load(kAdvertTable, advertID, advert);
-}
-
 bool CVXDatabase::InsertAdvert(CVXVacancyAdvert& advert)
 {
     return RecruitmentRows::Add(kAdvertTable, advert, VXVacancyOwner(advert.VacancyRef));
-}
-
-bool CVXDatabase::UpdateAdvert(const CVXVacancyAdvert& advert)
-{
-    return RecruitmentRows::Update(kAdvertTable, advert);
-}
-
-bool CVXDatabase::DeleteAdvert(long advertID)
-{
-    return RecruitmentRows::Delete(kAdvertTable, advertID);
 }
 
 // ---- The Advertising Details sheet -----------------------------------------------

@@ -34,10 +34,10 @@ const RecruitmentRows::Table<CVXVacancyCostSet, CVXVacancyCost> kVacancyCostTabl
 const TRecruitmentRowWrites<CVXVacancyCost, CVXVacancyCostMaintSheet> kVacancyCostWrites{
     .what = u"a vacancy cost"_s,
     .deleteQuestion = kVacancyCostDeleteQuestion,
-    .load = &CVXDatabase::LoadVacancyCost,
+    .load = &RecruitmentRows::OneRow<kVacancyCostTable>::Load,
     .add = &CVXDatabase::AddVacancyCost,
-    .update = &CVXDatabase::UpdateVacancyCost,
-    .remove = &CVXDatabase::DeleteVacancyCost,
+    .update = &RecruitmentRows::OneRow<kVacancyCostTable>::Update,
+    .remove = &RecruitmentRows::OneRow<kVacancyCostTable>::Delete,
     .toSheet = &CVXVacancyCostMaintSheet::SetCost,
     .fromSheet = &CVXVacancyCostMaintSheet::GetCost,
 };
@@ -72,17 +72,22 @@ void VacancyCostChoose(QComboBox* combo, const QString& value)
 
 } // namespace
 
+void VXBindCostDetails(CFieldExchange* pFX, CVXVacancyCost& cost)
+{
+    RFX_Text(pFX, "[VacancyRef]", cost.VacancyRef);
+    RFX_TextNullDate(pFX, "[Date]", cost.Date);
+    RFX_Text(pFX, "[CostType]", cost.CostType);
+    RFX_Text(pFX, "[AnalysisCode1]", cost.AnalysisCode1);
+    RFX_Text(pFX, "[AnalysisCode2]", cost.AnalysisCode2);
+    RFX_Text(pFX, "[Description]", cost.Description);
+    RFX_Double(pFX, "[Cost]", cost.Cost);
+    RFX_Text(pFX, "[Notes]", cost.Notes);
+}
+
 void CVXVacancyCostSet::DoFieldExchange(CFieldExchange* pFX)
 {
     RFX_Long(pFX, "[CostID]", m_cost.CostID);
-    RFX_Text(pFX, "[VacancyRef]", m_cost.VacancyRef);
-    RFX_TextNullDate(pFX, "[Date]", m_cost.Date);
-    RFX_Text(pFX, "[CostType]", m_cost.CostType);
-    RFX_Text(pFX, "[AnalysisCode1]", m_cost.AnalysisCode1);
-    RFX_Text(pFX, "[AnalysisCode2]", m_cost.AnalysisCode2);
-    RFX_Text(pFX, "[Description]", m_cost.Description);
-    RFX_Double(pFX, "[Cost]", m_cost.Cost);
-    RFX_Text(pFX, "[Notes]", m_cost.Notes);
+    VXBindCostDetails(pFX, m_cost);
 }
 
 void CVXVacancyCostAppSet::DoFieldExchange(CFieldExchange* pFX)
@@ -111,24 +116,9 @@ bool CVXDatabase::LoadVacancyCosts(const QString& vacancyRef, CVXVacancyCostArra
     return RecruitmentRows::LoadAll(kVacancyCostTable, u"[VacancyRef]"_s, vacancyRef, costs);
 }
 
-bool CVXDatabase::LoadVacancyCost(long costID, CVXVacancyCost& cost)
-{
-    return RecruitmentRows::Load(kVacancyCostTable, costID, cost);
-}
-
 bool CVXDatabase::AddVacancyCost(CVXVacancyCost& cost)
 {
     return RecruitmentRows::Add(kVacancyCostTable, cost, VXVacancyOwner(cost.VacancyRef));
-}
-
-bool CVXDatabase::UpdateVacancyCost(const CVXVacancyCost& cost)
-{
-    return RecruitmentRows::Update(kVacancyCostTable, cost);
-}
-
-bool CVXDatabase::DeleteVacancyCost(long costID)
-{
-    return RecruitmentRows::Delete(kVacancyCostTable, costID);
 }
 
 double CVXDatabase::SumApplicantCosts(const QString& vacancyRef)

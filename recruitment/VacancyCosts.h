@@ -25,6 +25,10 @@ public:
     QString Notes;
 };
 
+// Binds the columns of a cost after its key and owner, [VacancyRef] to [Notes], which the
+// vacancy's and the applicant's cost tables share.
+void VXBindCostDetails(CFieldExchange* pFX, CVXVacancyCost& cost);
+
 // [Vacancy_Cost]; the current row is held in a CVXVacancyCost. [ApplicantID] is not
 // bound: a row written here keeps the column's default.
 class CVXVacancyCostSet : public CBaseSet {

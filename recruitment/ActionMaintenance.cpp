@@ -1,6 +1,7 @@
 #include "ActionMaintenance.h"
 
 #include "RecruitmentLogging.h"
+#include "VXDatabase.h"
 
 #include "framework/DateText.h"
 #include "framework/ListColumns.h"
@@ -715,4 +716,15 @@ const RecordListSpec<CVXActionSet>& VXActionListSpec()
         },
         QStringLiteral("validVXAction"));
     return spec;
+}
+
+void VXEditNarratives(QWidget* parent, const CVXApplicantAction& action)
+{
+    CVXActionNarrativeDlg dialog(parent);
+    dialog.SetAction(action);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CResult result = CVXDatabase::UpdateActionNarratives(dialog.GetAction());
+    if (!result)
+        AfxMessageBox(result.Text(), MB_ICONEXCLAMATION);
 }

@@ -174,6 +174,10 @@ private:
     CVXApplicantAction m_action;
 };
 
+// The narratives of `action` changed in the Action Narrative dialog and written; a write
+// refused is shown.
+void VXEditNarratives(QWidget* parent, const CVXApplicantAction& action);
+
 inline const QString kActionMaintenanceTitle = QStringLiteral("Action Maintenance");
 inline const QString kActionListInUseMessage = QStringLiteral("This Action is in use. Cannot delete.");
 

@@ -2,6 +2,7 @@
 
 #include "ActionMaintenance.h"
 #include "RejectionReasonDlg.h"
+#include "VXControls.h"
 #include "VXMergeFile.h"
 
 #include "framework/CalendarDlg.h"
@@ -25,7 +26,6 @@
 #include "session/Session.h"
 
 #include <QComboBox>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -38,20 +38,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kActionsSelectLine = u"Please select a line."_s;
-
-// A code list filled from `sql`, with the current value added when the list lacks it.
-void ActionsFillList(QComboBox* combo, const QString& sql, const QString& current)
-{
-    auto* list = qobject_cast<CLookupCombo*>(combo);
-    if (!list)
-        return;
-    list->clear();
-    CTabSet set;
-    list->FillFromQuery(&set, &set.m_keyfield, -1, sql, false, true);
-    if (!current.trimmed().isEmpty() && list->findText(current) < 0)
-        list->AddString(current);
-    list->setCurrentIndex(list->findText(current));
-}
 
 // "yyyy-mm-dd" shown as the masked edit takes it.
 QString ActionsMaskDate(const QString& date)
@@ -101,10 +87,11 @@ bool CVXProposedActionSheet::OnInitDialog()
 {
     CDialog::OnInitDialog();
     CWaitCursor wait;
-    ActionsFillList(Item<QComboBox>(IDC_ACTION), u"SELECT [Action] AS [keyfield] FROM [validVXAction] WHERE [InUse] = TRUE"_s,
-                    m_action.Action);
-    ActionsFillList(Item<QComboBox>(IDC_OWNER), u"SELECT [Initials] AS [keyfield] FROM [Users]"_s, m_action.Owner);
-    ActionsFillList(Item<QComboBox>(IDC_TEMPLATE), u"SELECT [Description] AS [keyfield] FROM [VXStdDoc]"_s, m_action.DocTemplate);
+    VXFillCodeList(Item<QComboBox>(IDC_ACTION), u"SELECT [Action] AS [keyfield] FROM [validVXAction] WHERE [InUse] = TRUE"_s,
+                   VXBlank::None, m_action.Action);
+    VXFillCodeList(Item<QComboBox>(IDC_OWNER), u"SELECT [Initials] AS [keyfield] FROM [Users]"_s, VXBlank::None, m_action.Owner);
+    VXFillCodeList(Item<QComboBox>(IDC_TEMPLATE), u"SELECT [Description] AS [keyfield] FROM [VXStdDoc]"_s, VXBlank::None,
+                   m_action.DocTemplate);
     ShowValues();
     return true;
 }
@@ -237,14 +224,7 @@ CVXActionResponseDlg::CVXActionResponseDlg(QWidget* parent) : CDialog(parent)
         {-1, ControlKind::Static, u"Closing &Narrative:"_s},
         {IDC_NARRATIVE, ControlKind::MultiEdit, QString(), ControlOptions{.maxLength = 255}},
         {0, ControlKind::Group, u"Fo&llow-On Actions:"_s},
-        {IDC_LIST,
-         ControlKind::Custom,
-         QString(),
-         {},
-         [this](QWidget* p) {
-             m_pList = new CListCtrlEX(p);
-             return m_pList;
-         }},
+        VXListControl(IDC_LIST, m_pList),
         {IDC_ADD, ControlKind::Button, u"&Add..."_s},
         {IDC_UPDATE, ControlKind::Button, u"U&pdate..."_s},
         {IDC_DELETE, ControlKind::Button, u"&Delete"_s},
@@ -342,13 +322,16 @@ void CVXActionResponseDlg::OnAddFollowOn()
     m_pList->SelectItem(m_pList->GetItemCount() - 1);
 }
 
-void CVXActionResponseDlg::OnUpdateFollowOn()
+int CVXActionResponseDlg::SelectedFollowOn(int& row) const
 {
     long id = 0;
+    return RecruitmentSelectedRow(m_pList, id, row) ? FindFollowOn(id) : -1;
+}
+
+void CVXActionResponseDlg::OnUpdateFollowOn()
+{
     int row = -1;
-    if (!RecruitmentSelectedRow(m_pList, id, row))
-        return;
-    const int index = FindFollowOn(id);
+    const int index = SelectedFollowOn(row);
     if (index < 0)
         return;
     CVXProposedActionSheet sheet(u"Action Details"_s, this);
@@ -363,11 +346,8 @@ void CVXActionResponseDlg::OnUpdateFollowOn()
 
 void CVXActionResponseDlg::OnDeleteFollowOn()
 {
-    long id = 0;
     int row = -1;
-    if (!RecruitmentSelectedRow(m_pList, id, row))
-        return;
-    const int index = FindFollowOn(id);
+    const int index = SelectedFollowOn(row);
     if (index < 0)
         return;
     m_followOns.remove(index);
@@ -444,6 +424,12 @@ bool VXWriteResponse(QWidget* parent, CVXDatabase& db, const QList<long>& ids, c
     return true;
 }
 
+bool VXSelectedAction(CListCtrlEX* list, CVXApplicantAction& action, int& row)
+{
+    long id = 0;
+    return RecruitmentSelectedRow(list, id, row) && CVXDatabase::LoadApplicantAction(id, action);
+}
+
 bool VXSelectedLetterIds(CListCtrlEX* list, QList<long>& actionIDs)
 {
     actionIDs.clear();
@@ -471,6 +457,22 @@ bool VXDeleteLetters(const QList<long>& actionIDs)
     return true;
 }
 
+bool VXFillActionList(CListCtrlEX* list, const CVXApplicantActionFilter& filter,
+                      const std::function<void(int row, const CVXApplicantAction& action)>& show)
+{
+    CVXApplicantActionArray actions;
+    const bool loaded = CVXDatabase::LoadApplicantActions(filter, actions);
+    list->DeleteAllItems();
+    if (!loaded)
+        return false;
+    CListCtrlEX::Fill fill(list);
+    for (int row = 0; row < actions.size(); ++row) {
+        show(row, actions[row]);
+        list->SetItemData(row, std::uint32_t(actions[row].ID));
+    }
+    return true;
+}
+
 void VXFillLetterList(CListCtrlEX* list, const CVXApplicantActionFilter& letterFilter, bool includeProduced, bool firstSort,
                       int sortCode, bool ascending, bool withApplicant)
 {
@@ -478,33 +480,20 @@ void VXFillLetterList(CListCtrlEX* list, const CVXApplicantActionFilter& letterF
     filter.Closed = 2;
     filter.LetterFilter = true;
     filter.LetterState = includeProduced ? 2 : 0;
-    if (firstSort) {
-        filter.SortColumns = {7, 8, 9};
-        filter.Ascending = true;
-    } else {
-        filter.SortColumns = {sortCode};
-        filter.Ascending = ascending;
-    }
-    CVXApplicantActionArray letters;
-    const bool loaded = CVXDatabase::LoadApplicantActions(filter, letters);
-    list->DeleteAllItems();
-    if (!loaded)
-        return;
-    {
-        CListCtrlEX::Fill fill(list);
-        for (int row = 0; row < letters.size(); ++row) {
-            const CVXApplicantAction& a = letters[row];
-            int column = 0;
-            list->SetItemString(row, column++, a.NeedToGenerate ? a.ActionDate : QString(), ListCellType::Date);
-            list->SetItemString(row, column++, a.NeedToGenerate ? u"No"_s : u"Yes"_s, ListCellType::String);
-            list->SetItemString(row, column++, a.DateProduced, ListCellType::Date);
-            if (withApplicant)
-                list->SetItemString(row, column++, u"(%1) %2"_s.arg(a.ApplicantID).arg(a.ApplicantName), ListCellType::String);
-            list->SetItemString(row, column, a.DocTemplate, ListCellType::String);
-            list->SetItemData(row, std::uint32_t(a.ID));
-        }
-    }
-    list->SelectItem(0);
+    // By action date, produced and date produced until a column is clicked.
+    filter.SortColumns = firstSort ? QList<int>{7, 8, 9} : QList<int>{sortCode};
+    filter.Ascending = firstSort || ascending;
+    const bool loaded = VXFillActionList(list, filter, [list, withApplicant](int row, const CVXApplicantAction& a) {
+        int column = 0;
+        list->SetItemString(row, column++, a.NeedToGenerate ? a.ActionDate : QString(), ListCellType::Date);
+        list->SetItemString(row, column++, a.NeedToGenerate ? u"No"_s : u"Yes"_s, ListCellType::String);
+        list->SetItemString(row, column++, a.DateProduced, ListCellType::Date);
+        if (withApplicant)
+            list->SetItemString(row, column++, u"(%1) %2"_s.arg(a.ApplicantID).arg(a.ApplicantName), ListCellType::String);
+        list->SetItemString(row, column, a.DocTemplate, ListCellType::String);
+    });
+    if (loaded)
+        list->SelectItem(0);
 }
 
 // ---- CVXApplicantActionsPage ----------------------------------------------------------------
@@ -514,14 +503,7 @@ int CVXApplicantActionsPage::s_lastColumn = -1;
 CVXApplicantActionsPage::CVXApplicantActionsPage(QWidget* parent) : CVXApplicantListPage(u"Actions"_s, parent)
 {
     AddControls({
-        {IDC_LIST,
-         ControlKind::Custom,
-         QString(),
-         {},
-         [this](QWidget* p) {
-             m_pList = new CListCtrlEX(p);
-             return m_pList;
-         }},
+        VXListControl(IDC_LIST, m_pList),
         {IDC_INCLUDE_CLOSED, ControlKind::Check, u"&Include closed actions"_s},
         {IDC_CONVERT, ControlKind::Button, u"C&onvert..."_s},
         {IDC_RESPOND, ControlKind::Button, u"R&espond..."_s},
@@ -529,10 +511,9 @@ CVXApplicantActionsPage::CVXApplicantActionsPage(QWidget* parent) : CVXApplicant
         {IDC_ADD, ControlKind::Button, u"&Add..."_s},
     });
     m_pList->SetColumns(u"#70#Created,#70#Action Date,#70#Closed,#150#Action,Response,"_s);
-    m_pList->header()->setSectionsClickable(true);
-    connect(m_pList->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
     // A double-click responds.
-    connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnRespond(); });
+    VXSortOnHeaderClick(
+        this, m_pList, [this](int column) { OnColumnClick(column); }, [this] { OnRespond(); });
 }
 
 bool CVXApplicantActionsPage::OnInitDialog()
@@ -561,28 +542,18 @@ void CVXApplicantActionsPage::FillList()
     filter.ApplicantID = m_pApplicant->ApplicantID;
     filter.VacancyRef = m_pApplicant->VacancyRef;
     filter.Closed = IsDlgButtonChecked(IDC_INCLUDE_CLOSED) == 1 ? 2 : 0;
-    if (m_bDefaultOrder) {
-        filter.SortColumns = {1};
-        filter.Ascending = true;
-    } else {
-        filter.SortColumns = {m_nSortCode};
-        filter.Ascending = m_bAscending;
-    }
-    CVXApplicantActionArray actions;
-    const bool loaded = CVXDatabase::LoadApplicantActions(filter, actions);
-    m_pList->DeleteAllItems();
-    if (!loaded)
-        return;
-    for (int row = 0; row < actions.size(); ++row) {
-        const CVXApplicantAction& a = actions[row];
+    // By creation until a column is clicked.
+    filter.SortColumns = m_bDefaultOrder ? QList<int>{1} : QList<int>{m_nSortCode};
+    filter.Ascending = m_bDefaultOrder || m_bAscending;
+    const bool loaded = VXFillActionList(m_pList, filter, [this](int row, const CVXApplicantAction& a) {
         m_pList->SetItemString(row, 0, a.CreationDate, ListCellType::Date);
         m_pList->SetItemString(row, 1, a.ActionDate, ListCellType::Date);
         m_pList->SetItemString(row, 2, a.ClosedDate, ListCellType::Date);
         m_pList->SetItemString(row, 3, a.Action, ListCellType::String);
         m_pList->SetItemString(row, 4, a.Response, ListCellType::String);
-        m_pList->SetItemData(row, std::uint32_t(a.ID));
-    }
-    m_pList->SelectItem(0);
+    });
+    if (loaded)
+        m_pList->SelectItem(0);
 }
 
 void CVXApplicantActionsPage::SelectLastRow()
@@ -593,12 +564,9 @@ void CVXApplicantActionsPage::SelectLastRow()
 
 void CVXApplicantActionsPage::OnRespond()
 {
-    long id = 0;
-    int row = -1;
-    if (!RecruitmentSelectedRow(m_pList, id, row))
-        return;
     CVXApplicantAction action;
-    if (!CVXDatabase::LoadApplicantAction(id, action))
+    int row = -1;
+    if (!VXSelectedAction(m_pList, action, row))
         return;
     if (!action.IsAwaitingResponse()) {
         AfxMessageBox(kCannotRespond, MB_OK);
@@ -615,7 +583,7 @@ void CVXApplicantActionsPage::OnRespond()
     dialog.m_strActionName = action.Action;
     dialog.m_strApplicantsText = u"(%1) %2"_s.arg(m_pApplicant->ApplicantID).arg(m_pApplicant->GetDisplayName());
     dialog.m_bPlural = false;
-    if (dialog.DoModal() != IDOK || !VXWriteResponse(this, db, {id}, dialog))
+    if (dialog.DoModal() != IDOK || !VXWriteResponse(this, db, {action.ID}, dialog))
         return;
     UpdateAllRecruitmentWindows();
     FillList();
@@ -657,21 +625,11 @@ void CVXApplicantActionsPage::OnAddAction()
 
 void CVXApplicantActionsPage::OnNarrative()
 {
-    long id = 0;
-    int row = -1;
-    if (!RecruitmentSelectedRow(m_pList, id, row))
-        return;
     CVXApplicantAction action;
-    if (!CVXDatabase::LoadApplicantAction(id, action))
+    int row = -1;
+    if (!VXSelectedAction(m_pList, action, row))
         return;
-    CVXActionNarrativeDlg dialog(this);
-    dialog.SetAction(action);
-    if (dialog.DoModal() != IDOK)
-        return;
-    action = dialog.GetAction();
-    const CResult result = CVXDatabase::UpdateActionNarratives(action);
-    if (!result)
-        AfxMessageBox(result.Text(), MB_ICONEXCLAMATION);
+    VXEditNarratives(this, action);
 }
 
 void CVXApplicantActionsPage::OnConvert()
@@ -688,37 +646,19 @@ void CVXApplicantActionsPage::OnConvert()
 void CVXApplicantActionsPage::OnColumnClick(int column)
 {
     m_bDefaultOrder = false;
-    m_bAscending = column == s_lastColumn ? !m_bAscending : true;
-    static const int codes[] = {5, 9, 13, 2, 11};
-    m_nSortCode = column >= 0 && column < 5 ? codes[column] : 0;
+    m_nSortCode = VXColumnSort(column, s_lastColumn, m_bAscending, {5, 9, 13, 2, 11});
     FillList();
-    s_lastColumn = column;
 }
 
 bool CVXApplicantActionsPage::OnCommand(int id, int code)
 {
-    if (code == BN_CLICKED) {
-        switch (id) {
-        case IDC_INCLUDE_CLOSED:
-            FillList();
-            return true;
-        case IDC_CONVERT:
-            OnConvert();
-            return true;
-        case IDC_RESPOND:
-            OnRespond();
-            return true;
-        case IDC_NARRATIVE:
-            OnNarrative();
-            return true;
-        case IDC_ADD:
-            OnAddAction();
-            return true;
-        default:
-            break;
-        }
-    }
-    return CPropertyPage::OnCommand(id, code);
+    return VXButtonClicked(id, code,
+                           {{IDC_INCLUDE_CLOSED, [this] { FillList(); }},
+                            {IDC_CONVERT, [this] { OnConvert(); }},
+                            {IDC_RESPOND, [this] { OnRespond(); }},
+                            {IDC_NARRATIVE, [this] { OnNarrative(); }},
+                            {IDC_ADD, [this] { OnAddAction(); }}})
+        || CPropertyPage::OnCommand(id, code);
 }
 
 // ---- CVXApplicantMailMergePage ------------------------------------------------------------------
@@ -728,23 +668,14 @@ int CVXApplicantMailMergePage::s_lastColumn = -1;
 CVXApplicantMailMergePage::CVXApplicantMailMergePage(QWidget* parent) : CVXApplicantListPage(u"Mail Merge"_s, parent)
 {
     AddControls({
-        {IDC_LIST,
-         ControlKind::Custom,
-         QString(),
-         {},
-         [this](QWidget* p) {
-             m_pList = new CListCtrlEX(p);
-             return m_pList;
-         }},
+        VXListControl(IDC_LIST, m_pList),
         {IDC_INCLUDE_PRODUCED, ControlKind::Check, u"&Include produced letters"_s},
         {IDC_PRODUCE, ControlKind::Button, u"&Produce..."_s},
         {IDC_DELETE, ControlKind::Button, u"D&elete..."_s},
     });
     m_pList->SetColumns(u"#70#Action Date,#70#Produced,#70#Date Produced,Template,"_s);
-    m_pList->header()->setSectionsClickable(true);
-    connect(m_pList->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
-    connect(
-        m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnProduce(); }, Qt::QueuedConnection);
+    VXSortOnHeaderClick(
+        this, m_pList, [this](int column) { OnColumnClick(column); }, [this] { OnProduce(); }, true);
 }
 
 bool CVXApplicantMailMergePage::OnInitDialog()
@@ -795,29 +726,16 @@ void CVXApplicantMailMergePage::OnDeleteLetter()
 
 void CVXApplicantMailMergePage::OnColumnClick(int column)
 {
-    m_bAscending = column == s_lastColumn ? !m_bAscending : true;
     m_bFirstSort = false;
-    static const int codes[] = {9, 7, 8, 6};
-    m_nSortCode = column >= 0 && column < 4 ? codes[column] : 0;
+    m_nSortCode = VXColumnSort(column, s_lastColumn, m_bAscending, {9, 7, 8, 6});
     FillList();
-    s_lastColumn = column;
 }
 
 bool CVXApplicantMailMergePage::OnCommand(int id, int code)
 {
-    if (code == BN_CLICKED) {
-        if (id == IDC_INCLUDE_PRODUCED) {
-            FillList();
-            return true;
-        }
-        if (id == IDC_DELETE) {
-            OnDeleteLetter();
-            return true;
-        }
-        if (id == IDC_PRODUCE) {
-            OnProduce();
-            return true;
-        }
-    }
-    return CPropertyPage::OnCommand(id, code);
+    return VXButtonClicked(id, code,
+                           {{IDC_INCLUDE_PRODUCED, [this] { FillList(); }},
+                            {IDC_DELETE, [this] { OnDeleteLetter(); }},
+                            {IDC_PRODUCE, [this] { OnProduce(); }}})
+        || CPropertyPage::OnCommand(id, code);
 }

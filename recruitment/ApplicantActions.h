@@ -5,6 +5,8 @@
 
 #include "platform/ui/Dialog.h"
 
+#include <functional>
+
 class CListCtrlEX;
 class CLookupCombo;
 class CVXApplicantActionFilter;
@@ -86,6 +88,9 @@ protected:
 private:
     void AddListRow(int row, const CVXProposedAction& proposal, bool add);
     int FindFollowOn(long proposalID) const;
+    // The index in m_followOns of the selected line's follow-on, and the line; -1 after
+    // "Please select a line." when none is selected, or when the line's follow-on is gone.
+    int SelectedFollowOn(int& row) const;
     CListCtrlEX* m_pList = nullptr;
 };
 
@@ -181,6 +186,15 @@ bool VXWriteResponse(QWidget* parent, CVXDatabase& db, const QList<long>& ids, c
 // `withApplicant`; the first letter is selected. The list stays empty when they cannot be read.
 void VXFillLetterList(CListCtrlEX* list, const CVXApplicantActionFilter& filter, bool includeProduced, bool firstSort,
                       int sortCode, bool ascending, bool withApplicant);
+
+// Fills `list` with the actions `filter` selects, a line each written by `show`, whose data is
+// the action's id. False, the list left empty, when they cannot be read.
+bool VXFillActionList(CListCtrlEX* list, const CVXApplicantActionFilter& filter,
+                      const std::function<void(int row, const CVXApplicantAction& action)>& show);
+
+// The action of a list's selected line (the line's data is its id), read again, and the
+// line; false after "Please select a line." when none is selected, or when the action is gone.
+bool VXSelectedAction(CListCtrlEX* list, CVXApplicantAction& action, int& row);
 
 inline const QString kSelectLinesMessage = QStringLiteral("Please select one or more lines.");
 // The action ids of a letter list's selected rows, top to bottom; false, after

@@ -20,10 +20,10 @@ const RecruitmentRows::Table<CVXApplicantCostSet, CVXApplicantCost> kApplicantCo
 const TRecruitmentRowWrites<CVXApplicantCost, CVXApplicantCostMaintSheet> kApplicantCostWrites{
     .what = u"an applicant cost"_s,
     .deleteQuestion = kApplicantCostDeleteQuestion,
-    .load = &CVXDatabase::LoadApplicantCost,
+    .load = &RecruitmentRows::OneRow<kApplicantCostTable>::Load,
     .add = &CVXDatabase::AddApplicantCost,
-    .update = &CVXDatabase::UpdateApplicantCost,
-    .remove = &CVXDatabase::DeleteApplicantCost,
+    .update = &RecruitmentRows::OneRow<kApplicantCostTable>::Update,
+    .remove = &RecruitmentRows::OneRow<kApplicantCostTable>::Delete,
     .toSheet = &CVXApplicantCostMaintSheet::SetCost,
     .fromSheet = &CVXApplicantCostMaintSheet::GetCost,
 };
@@ -34,14 +34,7 @@ void CVXApplicantCostSet::DoFieldExchange(CFieldExchange* pFX)
 {
     RFX_Long(pFX, "[CostID]", m_cost.CostID);
     RFX_Long(pFX, "[ApplicantID]", m_cost.ApplicantID);
-    RFX_Text(pFX, "[VacancyRef]", m_cost.VacancyRef);
-    RFX_TextNullDate(pFX, "[Date]", m_cost.Date);
-    RFX_Text(pFX, "[CostType]", m_cost.CostType);
-    RFX_Text(pFX, "[AnalysisCode1]", m_cost.AnalysisCode1);
-    RFX_Text(pFX, "[AnalysisCode2]", m_cost.AnalysisCode2);
-    RFX_Text(pFX, "[Description]", m_cost.Description);
-    RFX_Double(pFX, "[Cost]", m_cost.Cost);
-    RFX_Text(pFX, "[Notes]", m_cost.Notes);
+    VXBindCostDetails(pFX, m_cost);
 }
 
 // ---- Data layer ------------------------------------------------------------------
@@ -51,24 +44,9 @@ bool CVXDatabase::LoadApplicantCosts(long applicantID, CVXApplicantCostArray& co
     return RecruitmentRows::LoadAll(kApplicantCostTable, u"[ApplicantID]"_s, qlonglong(applicantID), costs);
 }
 
-bool CVXDatabase::LoadApplicantCost(long costID, CVXApplicantCost& cost)
-{
-    return RecruitmentRows::Load(kApplicantCostTable, costID, cost);
-}
-
 bool CVXDatabase::AddApplicantCost(CVXApplicantCost& cost)
 {
     return RecruitmentRows::Add(kApplicantCostTable, cost, VXApplicantOwner(cost.ApplicantID));
-}
-
-bool CVXDatabase::UpdateApplicantCost(const CVXApplicantCost& cost)
-{
-    return RecruitmentRows::Update(kApplicantCostTable, cost);
-}
-
-bool CVXDatabase::DeleteApplicantCost(long costID)
-{
-    return RecruitmentRows::Delete(kApplicantCostTable, costID);
 }
 
 double CVXDatabase::ApplicantCostTotal(long applicantID)
@@ -79,91 +57,44 @@ double CVXDatabase::ApplicantCostTotal(long applicantID)
 
 // ---- The Costs page --------------------------------------------------------------
 
-CVXApplicantCostsPage::CVXApplicantCostsPage(QWidget* parent) : CVXBaseApplicantPage(u"Costs"_s, parent)
+CVXApplicantCostsPage::CVXApplicantCostsPage(QWidget* parent)
+    : TVXRowPage(u"Costs"_s, parent, kApplicantCostWrites, IDC_COST_LIST, kApplicantCostColumns, 100,
+                 {{IDC_APPLICANT_TOTAL, u"Applicant Total:"_s}})
 {
-    AddControls({
-        {IDC_COST_LIST,
-         ControlKind::Custom,
-         QString(),
-         {},
-         [this](QWidget* p) {
-             m_pList = new CListCtrlEX(p);
-             return m_pList;
-         }},
-        {-1, ControlKind::Static, u"Applicant Total:"_s},
-        {IDC_APPLICANT_TOTAL, ControlKind::Edit, QString(), ControlOptions{.readOnly = true}},
-        {IDC_ADD, ControlKind::Button, u"&Add..."_s},
-        {IDC_UPDATE, ControlKind::Button, u"U&pdate..."_s},
-        {IDC_DELETE, ControlKind::Button, u"D&elete"_s},
-    });
-    SetRecordList(m_pList);
-    m_pList->setMinimumWidth(VacancyListWidth(kApplicantCostColumns) + 100);
 }
 
-bool CVXApplicantCostsPage::OnInitDialog()
+QVector<CVXApplicantCost> CVXApplicantCostsPage::LoadRows() const
 {
-    CVXBaseApplicantPage::OnInitDialog();
-    m_pList->SetColumns(kApplicantCostColumns);
-    return true;
-}
-
-TRecruitmentRowEditor<CVXApplicantCost, CVXApplicantCostMaintSheet> CVXApplicantCostsPage::Rows()
-{
-    return {this, m_pList, kApplicantCostWrites,
-            [this](int row, const CVXApplicantCost& cost, const QString& mode) { AddCostRow(row, cost, mode); },
-            [this] {
-                RefreshTotal();
-                RefreshOthers();
-            }};
-}
-
-bool CVXApplicantCostsPage::OnSetActive()
-{
-    if (!CVXBaseApplicantPage::OnSetActive())
-        return false;
     CVXApplicantCostArray costs;
     if (m_pApplicant)
         CVXDatabase::LoadApplicantCosts(m_pApplicant->ApplicantID, costs);
-    Rows().Fill(costs);
-    RefreshTotal();
+    return costs;
+}
+
+bool CVXApplicantCostsPage::SetOwner(CVXApplicantCost& cost) const
+{
+    if (!m_pApplicant)
+        return false;
+    cost.ApplicantID = m_pApplicant->ApplicantID;
+    cost.VacancyRef = m_pApplicant->VacancyRef;
     return true;
 }
 
-void CVXApplicantCostsPage::AddCostRow(int row, const CVXApplicantCost& cost, const QString& mode)
+void CVXApplicantCostsPage::ShowRow(int line, const CVXApplicantCost& cost, const QString& mode)
 {
-    VXShowCostRow(m_pList, row, cost, mode);
+    VXShowCostRow(m_pList, line, cost, mode);
 }
 
-void CVXApplicantCostsPage::RefreshTotal()
+void CVXApplicantCostsPage::RefreshTotals()
 {
     CWaitCursor wait;
     m_total = m_pApplicant ? CVXDatabase::ApplicantCostTotal(m_pApplicant->ApplicantID) : 0.0;
     SetDlgItemText(IDC_APPLICANT_TOTAL, FormatCurrency(m_total));
 }
 
-void CVXApplicantCostsPage::RefreshOthers()
+void CVXApplicantCostsPage::RowsChanged()
 {
+    RefreshTotals();
     // This page's own window is the sender and is left out.
     UpdateAllRecruitmentWindows(RecruitmentWindowOf(this));
-}
-
-void CVXApplicantCostsPage::OnAdd()
-{
-    if (!m_pApplicant)
-        return;
-    CVXApplicantCost cost;
-    cost.ApplicantID = m_pApplicant->ApplicantID;
-    cost.VacancyRef = m_pApplicant->VacancyRef;
-    cost.Date = CVXDatabase::TodayText() + u" 00:00:00"_s;
-    Rows().Add(cost);
-}
-
-void CVXApplicantCostsPage::OnUpdateCost()
-{
-    Rows().Update();
-}
-
-void CVXApplicantCostsPage::OnDelete()
-{
-    Rows().Delete();
 }

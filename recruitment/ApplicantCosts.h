@@ -5,8 +5,6 @@
 
 #include "framework/BaseSet.h"
 
-class CListCtrlEX;
-
 // One cost of an applicant: the values of a vacancy's cost and the applicant it belongs to.
 // VacancyRef is the applicant's vacancy when the cost was added.
 class CVXApplicantCost : public CVXVacancyCost {
@@ -55,32 +53,22 @@ private:
 // "Costs" of the applicant window: the applicant's costs, newest first, and their total.
 // Each cost is written at once, apart from the applicant's own save, and every other open
 // recruitment window is refreshed (a vacancy's totals count its applicants' costs).
-class CVXApplicantCostsPage : public CVXBaseApplicantPage {
+class CVXApplicantCostsPage : public TVXRowPage<CVXBaseApplicantPage, CVXApplicantCost, CVXApplicantCostMaintSheet> {
 public:
     enum : int { IDC_COST_LIST = 1651, IDC_APPLICANT_TOTAL = 1652 };
     explicit CVXApplicantCostsPage(QWidget* parent = nullptr);
 
-    bool OnSetActive() override;
-    void OnAdd() override;
-    void OnUpdate() override { OnUpdateCost(); }
-    void OnDelete() override;
-    void OnUpdateCost();
-    void RefreshTotal();
-    void AddCostRow(int row, const CVXApplicantCost& cost, const QString& mode);
-    CListCtrlEX* List() const { return m_pList; }
+    void RefreshTotals() override;
 
     double m_total = 0.0;
 
 protected:
-    bool OnInitDialog() override;
     void ExchangePage(CDataExchange*, bool) override { }
-
-private:
-    TRecruitmentRowEditor<CVXApplicantCost, CVXApplicantCostMaintSheet> Rows();
-    // The other open recruitment windows read their rows again.
-    void RefreshOthers();
-
-    CListCtrlEX* m_pList = nullptr;
+    QVector<CVXApplicantCost> LoadRows() const override;
+    bool SetOwner(CVXApplicantCost& cost) const override;
+    void ShowRow(int line, const CVXApplicantCost& cost, const QString& mode) override;
+    // The total, then the other open recruitment windows read their rows again.
+    void RowsChanged() override;
 };
 
 inline const QString kApplicantCostDeleteQuestion = QStringLiteral("Permanently delete this applicant cost?");

@@ -1,6 +1,7 @@
 #include "ApplicantSearch.h"
 
 #include "ApplicantWindow.h"
+#include "VXControls.h"
 #include "VXDatabase.h"
 
 #include "framework/AnimateCtrl.h"
@@ -11,13 +12,11 @@
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/UserMessage.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -89,10 +88,10 @@ QString CVXApplicantFilter::GetSort() const
 
 int CVXApplicantSearchMainPage::s_lastColumn = -1;
 
-CVXApplicantSearchMainPage::CVXApplicantSearchMainPage(QWidget* parent) : CPropertyPage(u"Applicant Search"_s, parent)
+CVXApplicantSearchMainPage::CVXApplicantSearchMainPage(QWidget* parent)
+    : CVXSearchPage(u"Applicant Search"_s, {IDC_LIST, IDC_SEARCH, IDC_SELECT, IDC_CLOSE}, parent)
 {
-    AddControls({
-        {0, ControlKind::Group, u"Search Criteria:"_s},
+    AddSearchControls({
         {-1, ControlKind::Static, u"&ID:"_s},
         {IDC_ID,
          ControlKind::Custom,
@@ -106,46 +105,18 @@ CVXApplicantSearchMainPage::CVXApplicantSearchMainPage(QWidget* parent) : CPrope
         {-1, ControlKind::Static, u"Sur&name:"_s},
         {IDC_SURNAME, ControlKind::Edit, QString(), ControlOptions{.maxLength = 20}},
         {IDC_INCLUDE_REJECTED, ControlKind::Check, u"Include rejecte&d applicants"_s},
-        {0, ControlKind::Group, u"Se&arch Results:"_s},
-        {IDC_LIST,
-         ControlKind::Custom,
-         QString(),
-         {},
-         [this](QWidget* p) {
-             m_pList = new CListCtrlEX(p);
-             return m_pList;
-         }},
-        {IDC_ANIMATE, ControlKind::Custom, QString(), ControlOptions{.hidden = true},
-         [](QWidget* p) { return new CAnimateCtrl(p); }},
-        {IDC_SEARCH, ControlKind::DefButton, u"&Search"_s},
-        {IDC_SELECT, ControlKind::Button, u"S&elect"_s},
-        {IDC_CLOSE, ControlKind::Button, u"C&lose"_s},
     });
     m_pList->SetColumns(u"#70#ID,#150#Vacancy,#150#Name,#70#Status,"_s);
-    m_pList->header()->setSectionsClickable(true);
-    connect(m_pList->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
-    connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnSelect(); });
     for (int id : {int(IDC_ID), int(IDC_SURNAME), int(IDC_LIST)})
         if (QWidget* w = GetDlgItem(id))
             w->installEventFilter(this);
 }
 
-bool CVXApplicantSearchMainPage::OnInitDialog()
-{
-    CPropertyPage::OnInitDialog();
-    EnableItem(IDC_SELECT, false);
-    EnableItem(IDC_SEARCH, true);
-    return true;
-}
-
 void CVXApplicantSearchMainPage::OnSearch()
 {
     CWaitCursor wait;
-    EnableItem(IDC_SEARCH, false);
-    EnableItem(IDC_SELECT, false);
     // Played from the start, shown once the search has found a few applicants.
-    auto* animation = Item<CAnimateCtrl>(IDC_ANIMATE);
-    animation->Play();
+    BeginSearch();
     CVXApplicantFilter filter;
     filter.SetSurname(GetDlgItemText(IDC_SURNAME));
     filter.SetIncludeRejected(IsDlgButtonChecked(IDC_INCLUDE_REJECTED) == 1);
@@ -156,7 +127,6 @@ void CVXApplicantSearchMainPage::OnSearch()
         filter.SetIncludeRejected(true);
     }
     filter.SetSort(m_nSort, m_bAscending);
-    m_pList->DeleteAllItems();
     CVXDatabase db;
     if (db.FindApplicants(filter)) {
         bool more = true;
@@ -165,9 +135,7 @@ void CVXApplicantSearchMainPage::OnSearch()
             CVXApplicant a;
             if (!db.GetNextApplicant(a, more))
                 break;
-            if (row == 3)
-                animation->show();
-            animation->KeepPlaying();
+            SearchProgress(row, 3);
             m_pList->SetItemString(row, 0, QString::number(a.ApplicantID), ListCellType::String);
             m_pList->SetItemString(row, 1, u"%1 (%2)"_s.arg(a.VacancyRef, a.Post), ListCellType::String);
             m_pList->SetItemString(row, 2, a.GetListName(), ListCellType::String);
@@ -176,34 +144,17 @@ void CVXApplicantSearchMainPage::OnSearch()
             ++row;
         }
     }
-    EnableItem(IDC_SEARCH, true);
-    if (m_pList->GetItemCount() > 0) {
-        m_pList->SelectItem(0);
-        EnableItem(IDC_SELECT, true);
-    }
-    animation->StopRewindAndHide();
-    // A single hit opens at once.
-    if (m_pList->GetItemCount() == 1)
-        QTimer::singleShot(0, this, [this] { OnSelect(); });
+    EndSearch();
 }
 
-void CVXApplicantSearchMainPage::OnSelect()
+void CVXApplicantSearchMainPage::OpenRow(int row)
 {
-    const int row = m_pList->GetSelectedIndex();
-    if (row < 0) {
-        AfxMessageBox(u"Please select a line."_s, MB_OK);
-        return;
-    }
-    CWaitCursor wait;
     OpenApplicant(long(m_pList->GetItemData(row)));
 }
 
 void CVXApplicantSearchMainPage::OnColumnClick(int column)
 {
-    m_bAscending = column == s_lastColumn ? !m_bAscending : true;
-    static const int codes[] = {1, 2, 3, 4};
-    m_nSort = column >= 0 && column < 4 ? codes[column] : 0;
-    s_lastColumn = column;
+    m_nSort = VXColumnSort(column, s_lastColumn, m_bAscending, {1, 2, 3, 4});
     QTimer::singleShot(0, this, [this] { OnSearch(); });
 }
 
@@ -219,32 +170,7 @@ bool CVXApplicantSearchMainPage::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return CPropertyPage::eventFilter(watched, event);
-}
-
-bool CVXApplicantSearchMainPage::OnCommand(int id, int code)
-{
-    if (code == BN_CLICKED) {
-        switch (id) {
-        case IDC_SEARCH:
-            OnSearch();
-            return true;
-        case IDC_SELECT:
-            OnSelect();
-            return true;
-        case IDC_CLOSE:
-            for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-                if (qobject_cast<CVXApplicantSearchView*>(w)) {
-                    if (QWidget* frame = w->parentWidget())
-                        QTimer::singleShot(0, frame, [frame] { frame->close(); });
-                    break;
-                }
-            return true;
-        default:
-            break;
-        }
-    }
-    return CPropertyPage::OnCommand(id, code);
+    return CVXSearchPage::eventFilter(watched, event);
 }
 
 // ---- CVXApplicantSearchView -----------------------------------------------------------------
@@ -252,16 +178,9 @@ bool CVXApplicantSearchMainPage::OnCommand(int id, int code)
 CVXApplicantSearchView::CVXApplicantSearchView(const QString& title, QWidget* parent)
     : QWidget(parent), m_page(*new CVXApplicantSearchMainPage(this))
 {
-    auto* sheet = new CPropertySheet(QString(), this);
-    sheet->AddPage(&m_page);
-    m_pSheet = sheet;
-    sheet->EmbedIn(this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(1, 1, 1, 1);
-    column->addWidget(sheet, 1);
-    sheet->show();
-    setMinimumSize(column->minimumSize());
-    resize(sizeHint());
+    m_pSheet = new CPropertySheet(QString(), this);
+    m_pSheet->AddPage(&m_page);
+    VXEmbedSheet(this, m_pSheet);
     const QString caption = title.isEmpty() ? u"Applicant Maintenance - Select Applicant"_s : title;
     setWindowTitle(caption);
     if (parent)

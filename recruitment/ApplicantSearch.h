@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VXRecords.h"
+#include "VXSearchPage.h"
 
 #include "framework/ViewCommands.h"
 #include "platform/ui/PropertySheet.h"
@@ -46,7 +47,7 @@ private:
 };
 
 // "Applicant Search": finds applicants by id or surname and opens them.
-class CVXApplicantSearchMainPage : public CPropertyPage {
+class CVXApplicantSearchMainPage : public CVXSearchPage {
 public:
     enum : int {
         IDC_ID = 1780,
@@ -56,22 +57,18 @@ public:
         IDC_SEARCH,
         IDC_SELECT,
         IDC_CLOSE,
-        IDC_ANIMATE = 1211,
     };
     explicit CVXApplicantSearchMainPage(QWidget* parent = nullptr);
 
-    void OnSearch();
-    void OnSelect();
-    void OnColumnClick(int column);
+    void OnSearch() override;
+    void OnColumnClick(int column) override;
     CListCtrlEX* List() const { return m_pList; }
 
 protected:
-    bool OnInitDialog() override;
-    bool OnCommand(int id, int code) override;
+    void OpenRow(int row) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CListCtrlEX* m_pList = nullptr;
     int m_nSort = 1;
     bool m_bAscending = true;
     static int s_lastColumn;

@@ -4,6 +4,7 @@
 #include "ApplicantCosts.h"
 #include "RecruitmentLogging.h"
 #include "RecruitmentPages.h"
+#include "VXControls.h"
 #include "VacancyWindow.h"
 
 #include "framework/AppControls.h"
@@ -40,7 +41,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <functional>
 #include <utility>
@@ -81,22 +81,6 @@ void ApplicantRegisterStrings()
     Q_UNUSED(once);
 }
 
-// Fills a code list from `sql`: the codes, a blank when there is at least one, and a
-// stored value the list lacks (a code since removed or no longer in use).
-void ApplicantFillList(QComboBox* combo, const QString& sql, bool addBlank, const QString& current)
-{
-    auto* list = qobject_cast<CLookupCombo*>(combo);
-    if (!list)
-        return;
-    list->clear();
-    CTabSet set;
-    list->FillFromQuery(&set, &set.m_keyfield, -1, sql, false, true);
-    if (addBlank && list->count() > 0)
-        list->AddString(u" "_s);
-    if (!current.trimmed().isEmpty() && list->findText(current) < 0)
-        list->AddString(current);
-}
-
 QString ApplicantNameText(const CVXApplicant& a)
 {
     return u"%1 %2"_s.arg(a.Forename, a.Surname);
@@ -123,23 +107,6 @@ CControlSpec::Factory ApplicantCapitalEdit(int length)
     };
 }
 
-// Postcodes are kept in capitals.
-CControlSpec::Factory ApplicantUpperEdit(int length)
-{
-    return [length](QWidget* p) {
-        auto* edit = new QLineEdit(p);
-        edit->setMaxLength(length);
-        QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-            if (text != text.toUpper()) {
-                const int at = edit->cursorPosition();
-                edit->setText(text.toUpper());
-                edit->setCursorPosition(at);
-            }
-        });
-        return edit;
-    };
-}
-
 using AppR = CVXApplicant;
 using AppFields = RecordFields<CVXApplicant>;
 
@@ -156,7 +123,7 @@ const AppFields& ApplicantAddressFields()
         {.member = &AppR::Address3, .id = 1812, .caption = QString(), .length = 35, .factory = ApplicantCapitalEdit(35)},
         {.member = &AppR::Address4, .id = 1813, .caption = QString(), .length = 35, .factory = ApplicantCapitalEdit(35)},
         {.member = &AppR::Address5, .id = 1814, .caption = QString(), .length = 35, .factory = ApplicantCapitalEdit(35)},
-        {.member = &AppR::Postcode, .id = 1815, .caption = u"&Postcode:"_s, .length = 10, .factory = ApplicantUpperEdit(10)},
+        {.member = &AppR::Postcode, .id = 1815, .caption = u"&Postcode:"_s, .length = 10, .factory = VXUpperCaseEdit(10)},
         {.member = &AppR::WorkPhone, .id = 1816, .caption = u"W&ork Phone:"_s, .length = 15},
         {.member = &AppR::HomePhone, .id = 1817, .caption = u"Ho&me Phone:"_s, .length = 15},
         {.member = &AppR::MobilePhone, .id = 1818, .caption = u"Mob&ile Phone:"_s, .length = 15},
@@ -262,7 +229,7 @@ AppFields ApplicantReferenceFields(const ApplicantReferenceMembers& m, int first
                      .length = 35,
                      .factory = ApplicantCapitalEdit(35)});
     f.push_back(
-        {.member = m.postcode, .id = firstId + 12, .caption = u"P&ostcode:"_s, .length = 10, .factory = ApplicantUpperEdit(10)});
+        {.member = m.postcode, .id = firstId + 12, .caption = u"P&ostcode:"_s, .length = 10, .factory = VXUpperCaseEdit(10)});
     return f;
 }
 
@@ -670,7 +637,7 @@ void CVXApplicantFieldsPage::FillLists()
         for (const RecordField<CVXApplicant>& f : m_fields)
             if (f.id == id)
                 current = m_pApplicant->*std::get<QString CVXApplicant::*>(f.member);
-        ApplicantFillList(Item<QComboBox>(id), sql, true, current);
+        VXFillCodeList(Item<QComboBox>(id), sql, VXBlank::Last, current);
     }
 }
 
@@ -740,9 +707,9 @@ bool CVXApplicantBasicPage::OnInitDialog()
     if (!m_pApplicant)
         return true;
     const CVXApplicant& a = *m_pApplicant;
-    ApplicantFillList(Item<QComboBox>(IDC_TITLE), ApplicantTitleSql(), true, a.Title);
-    ApplicantFillList(Item<QComboBox>(IDC_SOURCE), u"SELECT [Source] AS [keyfield] FROM [validVXSource] WHERE [InUse] = TRUE"_s,
-                      true, a.Source);
+    VXFillCodeList(Item<QComboBox>(IDC_TITLE), ApplicantTitleSql(), VXBlank::Last, a.Title);
+    VXFillCodeList(Item<QComboBox>(IDC_SOURCE), u"SELECT [Source] AS [keyfield] FROM [validVXSource] WHERE [InUse] = TRUE"_s,
+                   VXBlank::Last, a.Source);
     if (auto* list = Item<CLookupCombo>(IDC_VACANCY_LIST)) {
         list->clear();
         QStringList refs;
@@ -948,12 +915,12 @@ bool CVXApplicantPersonalPage::OnInitDialog()
     if (m_pApplicant) {
         CWaitCursor wait;
         const CVXApplicant& a = *m_pApplicant;
-        ApplicantFillList(Item<QComboBox>(IDC_MARITAL), m_listSql[0].second, true, a.MaritalStatus);
-        ApplicantFillList(Item<QComboBox>(IDC_NATIONALITY), m_listSql[1].second, true, a.Nationality);
+        VXFillCodeList(Item<QComboBox>(IDC_MARITAL), m_listSql[0].second, VXBlank::Last, a.MaritalStatus);
+        VXFillCodeList(Item<QComboBox>(IDC_NATIONALITY), m_listSql[1].second, VXBlank::Last, a.Nationality);
         const int access = SensitiveAccess();
         // A hidden value is not even read into the list, so that nothing of it shows.
         if (access != 1)
-            ApplicantFillList(Item<QComboBox>(IDC_ETHNIC), m_listSql[2].second, true, a.EthnicOrigin);
+            VXFillCodeList(Item<QComboBox>(IDC_ETHNIC), m_listSql[2].second, VXBlank::Last, a.EthnicOrigin);
         for (int id : {int(IDC_ETHNIC_LABEL), int(IDC_ETHNIC), int(IDC_DISABLED)}) {
             ShowItem(id, access != 1);
             EnableItem(id, access == 0);
@@ -1015,9 +982,9 @@ bool CVXApplicantNotesPage::OnInitDialog()
 {
     CVXBaseApplicantPage::OnInitDialog();
     if (m_pApplicant)
-        ApplicantFillList(Item<QComboBox>(IDC_REJECTION_REASON),
-                          u"SELECT [RejectionReason] AS [KeyField] FROM [ValidVXRejectionReason] WHERE [InUse] = TRUE"_s, true,
-                          m_pApplicant->RejectionReason);
+        VXFillCodeList(Item<QComboBox>(IDC_REJECTION_REASON),
+                       u"SELECT [RejectionReason] AS [KeyField] FROM [ValidVXRejectionReason] WHERE [InUse] = TRUE"_s,
+                       VXBlank::Last, m_pApplicant->RejectionReason);
     UpdateData(false);
     return true;
 }
@@ -1090,8 +1057,9 @@ CVXApplicantFirstActionPage::CVXApplicantFirstActionPage(QWidget* parent) : CVXB
          [](QWidget* p) {
              // Actions defined in another window while the wizard is open are offered too.
              auto* list = new CLookupCombo(p);
-             list->SetRefill(
-                 [](CLookupCombo& combo, const QString& shown) { ApplicantFillList(&combo, kFirstActionsSql, false, shown); });
+             list->SetRefill([](CLookupCombo& combo, const QString& shown) {
+                 VXFillCodeList(&combo, kFirstActionsSql, VXBlank::None, shown);
+             });
              return list;
          }},
         {-1, ControlKind::Static, u"&Owner:"_s},
@@ -1113,9 +1081,9 @@ bool CVXApplicantFirstActionPage::OnInitDialog()
     CVXBaseApplicantPage::OnInitDialog();
     {
         CWaitCursor wait;
-        ApplicantFillList(Item<QComboBox>(IDC_ACTION), kFirstActionsSql, false, m_pFirstAction->Action);
-        ApplicantFillList(Item<QComboBox>(IDC_OWNER), u"SELECT [Initials] AS [keyfield] FROM [Users]"_s, false,
-                          m_pFirstAction->Owner);
+        VXFillCodeList(Item<QComboBox>(IDC_ACTION), kFirstActionsSql, VXBlank::None, m_pFirstAction->Action);
+        VXFillCodeList(Item<QComboBox>(IDC_OWNER), u"SELECT [Initials] AS [keyfield] FROM [Users]"_s, VXBlank::None,
+                       m_pFirstAction->Owner);
     }
     UpdateData(false);
     OnDateChoice();
@@ -1195,7 +1163,7 @@ void CVXApplicantFirstActionPage::ExchangePage(CDataExchange* pDX, bool validati
 // ---- CVXApplicantView ----------------------------------------------------------------
 
 CVXApplicantView::CVXApplicantView(CVXApplicantDoc* document, QWidget* parent)
-    : QWidget(parent),
+    : CVXRecordView(document, ID_DELETE_APPLICANT, parent),
       m_basicPage(*new CVXApplicantBasicPage(this)),
       m_addressPage(*new CVXApplicantAddressPage(this)),
       m_personalPage(*new CVXApplicantPersonalPage(this)),
@@ -1235,8 +1203,7 @@ QList<CVXBaseApplicantPage*> CVXApplicantView::AllPages() const
 
 void CVXApplicantView::BuildSheet()
 {
-    auto* sheet = new CPropertySheet(QString(), this);
-    QList<CVXBaseApplicantPage*> shown;
+    QList<CPropertyPage*> shown;
     if (m_pDocument->m_bNew)
         shown = {&m_basicPage, &m_addressPage, &m_personalPage, &m_firstActionPage};
     else {
@@ -1246,25 +1213,15 @@ void CVXApplicantView::BuildSheet()
             shown.append(m_pDocumentsPage);
         shown << &m_actionsPage << &m_mailMergePage;
     }
-    for (CVXBaseApplicantPage* page : std::as_const(shown))
-        sheet->AddPage(page);
+    QList<CPropertyPage*> pages;
     for (CVXBaseApplicantPage* page : AllPages())
-        if (!shown.contains(page))
-            page->hide();
-    if (m_pDocument->m_bNew)
-        sheet->SetWizardMode();
-    m_pSheet = sheet;
-    sheet->EmbedIn(this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(1, 1, 1, 1);
-    column->addWidget(sheet, 1);
-    sheet->show();
+        pages << page;
     // The pages set up their controls (which of them show) before the window takes its
     // size, so that every tab fits the window it opens in.
-    for (CVXBaseApplicantPage* page : std::as_const(shown))
-        page->EnsureCreated();
-    setMinimumSize(column->minimumSize());
-    resize(sizeHint());
+    CVXRecordView::BuildSheet(shown, pages, m_pDocument->m_bNew, [&shown] {
+        for (CPropertyPage* page : std::as_const(shown))
+            page->EnsureCreated();
+    });
     // Once the frame holds the view and has laid it out, it takes the view's whole size.
     QTimer::singleShot(0, this, [this] {
         if (auto* frame = qobject_cast<CMDIChildWnd*>(parentWidget()))
@@ -1276,15 +1233,13 @@ void CVXApplicantView::Reload()
 {
     m_applicant = m_pDocument->m_applicant;
     m_firstAction = m_pDocument->m_firstAction;
-    for (int i = 0; i < m_pSheet->GetPageCount(); ++i)
-        if (CPropertyPage* page = m_pSheet->GetPage(i); page->IsCreated())
-            page->UpdateData(false);
+    ShowRecordOnPages();
     UpdateTitle();
 }
 
 bool CVXApplicantView::CommitPages()
 {
-    if (CPropertyPage* page = m_pSheet->GetActivePage(); page && !page->UpdateData(true))
+    if (!CommitActivePage())
         return false;
     m_pDocument->m_applicant = m_applicant;
     m_pDocument->m_firstAction = m_firstAction;
@@ -1304,9 +1259,7 @@ void CVXApplicantView::UpdateTitle(bool stored)
         }
         title = u"Applicant Maintenance - %1 - %2 [%3]"_s.arg(m_applicant.ApplicantID).arg(m_applicant.GetDisplayName(), status);
     }
-    m_pDocument->SetTitle(title);
-    if (auto* frame = qobject_cast<QWidget*>(parentWidget()))
-        frame->setWindowTitle(title);
+    ShowTitle(title);
 }
 
 void CVXApplicantView::OnRecruitmentUpdate()
@@ -1367,12 +1320,7 @@ bool CVXApplicantView::OnCmdMsg(int nID)
         OnConvertToEmployee();
         return true;
     }
-    return VXRecordCommand(m_pDocument, nID, ID_DELETE_APPLICANT);
-}
-
-bool CVXApplicantView::OnUpdateCmdUI(int nID, CCmdUI* ui)
-{
-    return VXRecordCommandUI(m_pDocument, nID, ui, ID_DELETE_APPLICANT);
+    return CVXRecordView::OnCmdMsg(nID);
 }
 
 // ---- CVXNewApplicantDlg ----------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "VXDatabase.h"
 #include "VXRecordDoc.h"
+#include "VXRecordView.h"
 #include "VXRecords.h"
 #include "WizardPage.h"
 
@@ -38,12 +39,6 @@ QWidget* RecruitmentWindowOf(QWidget* page);
 // The selected line of a recruitment list: its id (the line's item data) and index. Says
 // "Please select a line." and gives false when no line is selected.
 bool RecruitmentSelectedRow(CListCtrlEX* list, long& id, int& row);
-// A recruitment window that refreshes on UpdateAllRecruitmentWindows.
-class CRecruitmentRefresh {
-public:
-    virtual ~CRecruitmentRefresh() = default;
-    virtual void OnRecruitmentUpdate() = 0;
-};
 
 // What the applicant window needs of the employee window, which lives above it: a blank
 // new employee, and a new employee filled from a stored applicant. The employee area
@@ -286,13 +281,12 @@ class CVXApplicantCostsPage;
 
 // The applicant window: the pages in a sheet over the working record. A new applicant is
 // a four-page wizard (Main, Address, Personal, First Action); a stored one has its tabs.
-class CVXApplicantView : public QWidget, public CViewCommands, public CRecruitmentRefresh {
+class CVXApplicantView : public CVXRecordView {
     Q_OBJECT
 public:
     CVXApplicantView(CVXApplicantDoc* document, QWidget* parent = nullptr);
 
     CVXApplicantDoc* GetDocument() const { return m_pDocument; }
-    CPropertySheet* GetSheet() const { return m_pSheet; }
     CVXApplicant& WorkingRecord() { return m_applicant; }
     CVXFirstAction& WorkingFirstAction() { return m_firstAction; }
 
@@ -304,8 +298,8 @@ public:
     void SetConvertFallsBack(bool fallsBack) { m_bConvertFallsBack = fallsBack; }
     void OnRecruitmentUpdate() override;
 
+    // Convert to Employee besides the record's commands.
     bool OnCmdMsg(int nID) override;
-    bool OnUpdateCmdUI(int nID, CCmdUI* ui) override;
 
     CVXApplicantBasicPage& m_basicPage;
     CVXApplicantAddressPage& m_addressPage;
@@ -329,7 +323,6 @@ private:
     QPointer<CVXApplicantDoc> m_pDocument;
     CVXApplicant m_applicant;
     CVXFirstAction m_firstAction;
-    CPropertySheet* m_pSheet = nullptr;
     bool m_bConvertFallsBack = true;
 };
 

@@ -14,6 +14,8 @@
 
 #include <QVariant>
 
+#include <type_traits>
+
 namespace RecruitmentRows {
 
 // One such table: its name and key column as SQL names them, the key's member of the row,
@@ -141,6 +143,23 @@ inline double Sum(const QString& sql, const QVariant& value)
     set.Close();
     return total;
 }
+
+// The one-row calls of `table` (read, change, delete by key) as plain functions, which a
+// page's writes point at.
+template <const auto& table>
+struct OneRow {
+    template <class T>
+    struct RowOf;
+    template <class Set, class R>
+    struct RowOf<Table<Set, R>> {
+        using Type = R;
+    };
+    using Row = typename RowOf<std::remove_cvref_t<decltype(table)>>::Type;
+
+    static bool Load(long id, Row& row) { return RecruitmentRows::Load(table, id, row); }
+    static bool Update(const Row& row) { return RecruitmentRows::Update(table, row); }
+    static bool Delete(long id) { return RecruitmentRows::Delete(table, id); }
+};
 
 } // namespace RecruitmentRows
 

@@ -110,23 +110,16 @@ public:
     // --- Vacancy adverts (VacancyAdverts.cpp) ---
     // A vacancy's adverts, newest first; false when they cannot be read.
     static bool LoadAdverts(const QString& vacancyRef, CVXVacancyAdvertArray& adverts);
-    static bool LoadAdvert(long advertID, CVXVacancyAdvert& advert);
     // Adds the advert under the next free id (written into it) in one transaction; false,
     // with nothing added, when no id could be had. Database errors reach the caller.
     static bool InsertAdvert(CVXVacancyAdvert& advert);
-    // False when the advert is gone.
-    static bool UpdateAdvert(const CVXVacancyAdvert& advert);
-    static bool DeleteAdvert(long advertID);
 
     // --- Vacancy costs (VacancyCosts.cpp) ---
     // A vacancy's own costs, newest first; false when they cannot be read.
     static bool LoadVacancyCosts(const QString& vacancyRef, CVXVacancyCostArray& costs);
-    static bool LoadVacancyCost(long costID, CVXVacancyCost& cost);
     // Adds the cost under the next free id (written into it) in one transaction; false,
     // with nothing added, when no id could be had. Database errors reach the caller.
     static bool AddVacancyCost(CVXVacancyCost& cost);
-    static bool UpdateVacancyCost(const CVXVacancyCost& cost);
-    static bool DeleteVacancyCost(long costID);
     // The sum of the costs of the vacancy's applicants; 0 when none or unreadable.
     static double SumApplicantCosts(const QString& vacancyRef);
     // The sum of the vacancy's own costs, with its applicants' costs when asked.
@@ -135,12 +128,9 @@ public:
     // --- Applicant costs (ApplicantCosts.cpp), on the same row operations as the vacancy's ---
     // The applicant's costs, newest first; false when they cannot be read.
     static bool LoadApplicantCosts(long applicantID, CVXApplicantCostArray& costs);
-    static bool LoadApplicantCost(long costID, CVXApplicantCost& cost);
     // Adds the cost under the next free id (written into it) in one transaction; false,
     // with nothing added, when no id could be had. Database errors reach the caller.
     static bool AddApplicantCost(CVXApplicantCost& cost);
-    static bool UpdateApplicantCost(const CVXApplicantCost& cost);
-    static bool DeleteApplicantCost(long costID);
     // The sum of the applicant's own costs; 0 when none or unreadable.
     static double ApplicantCostTotal(long applicantID);
 

@@ -3,12 +3,11 @@
 #include "AdvertisingProviders.h"
 #include "RecruitmentRowEditor.h"
 #include "RecruitmentRows.h"
+#include "VXControls.h"
 #include "VXSets.h"
 
-#include "framework/CalendarDlg.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/LookupCombo.h"
-#include "framework/MaskEdit.h"
 #include "lookups/TabSets.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/UserMessage.h"
@@ -58,27 +57,13 @@ const RecruitmentRows::Table<CVXVacancyAdvertSet, CVXVacancyAdvert> kAdvertTable
 const TRecruitmentRowWrites<CVXVacancyAdvert, CVXVacancyAdvertMaintSheet> kAdvertWrites{
     .what = u"a vacancy advert"_s,
     .deleteQuestion = kAdvertDeleteQuestion,
-    .load = &CVXDatabase::LoadAdvert,
+    .load = &RecruitmentRows::OneRow<kAdvertTable>::Load,
     .add = &CVXDatabase::InsertAdvert,
-    .update = &CVXDatabase::UpdateAdvert,
-    .remove = &CVXDatabase::DeleteAdvert,
+    .update = &RecruitmentRows::OneRow<kAdvertTable>::Update,
+    .remove = &RecruitmentRows::OneRow<kAdvertTable>::Delete,
     .toSheet = &CVXVacancyAdvertMaintSheet::SetAdvert,
     .fromSheet = &CVXVacancyAdvertMaintSheet::GetAdvert,
 };
-
-// A code list filled from `sql` with a blank after the first code; a value the list lacks
-// (a code no longer in use) is added so that it still shows and can be kept.
-void AdvertFillList(QComboBox* combo, const QString& sql, const QString& current)
-{
-    auto* list = qobject_cast<CLookupCombo*>(combo);
-    if (!list)
-        return;
-    list->clear();
-    CTabSet set;
-    list->FillFromQuery(&set, &set.m_keyfield, -1, sql, true, true);
-    if (!current.trimmed().isEmpty() && list->findText(current) < 0)
-        list->AddString(current);
-}
 
 } // namespace
 
@@ -94,24 +79,9 @@ bool CVXDatabase::LoadAdverts(const QString& vacancyRef, CVXVacancyAdvertArray& 
     return RecruitmentRows::LoadAll(kAdvertTable, u"[VacancyRef]"_s, vacancyRef, adverts);
 }
 
-bool CVXDatabase::LoadAdvert(long advertID, CVXVacancyAdvert& advert)
-{
-    return RecruitmentRows::Load(kAdvertTable, advertID, advert);
-}
-
 bool CVXDatabase::InsertAdvert(CVXVacancyAdvert& advert)
 {
     return RecruitmentRows::Add(kAdvertTable, advert, VXVacancyOwner(advert.VacancyRef));
-}
-
-bool CVXDatabase::UpdateAdvert(const CVXVacancyAdvert& advert)
-{
-    return RecruitmentRows::Update(kAdvertTable, advert);
-}
-
-bool CVXDatabase::DeleteAdvert(long advertID)
-{
-    return RecruitmentRows::Delete(kAdvertTable, advertID);
 }
 
 // ---- The Advertising Details sheet -----------------------------------------------
@@ -134,10 +104,11 @@ bool CVXVacancyAdvertMainMaintPage::OnInitDialog()
     CPropertyPage::OnInitDialog();
     if (!m_pAdvert)
         return true;
-    AdvertFillList(Item<QComboBox>(IDC_PROVIDER),
-                   u"SELECT [Provider] AS [KeyField] FROM [validVXProvider] WHERE [InUse] = TRUE"_s, m_pAdvert->Provider);
-    AdvertFillList(Item<QComboBox>(IDC_SOURCE), u"SELECT [Source] AS [KeyField] FROM [validVXSource] WHERE [InUse] = TRUE"_s,
-                   m_pAdvert->Source);
+    VXFillCodeList(Item<QComboBox>(IDC_PROVIDER),
+                   u"SELECT [Provider] AS [KeyField] FROM [validVXProvider] WHERE [InUse] = TRUE"_s, VXBlank::AfterFirst,
+                   m_pAdvert->Provider);
+    VXFillCodeList(Item<QComboBox>(IDC_SOURCE), u"SELECT [Source] AS [KeyField] FROM [validVXSource] WHERE [InUse] = TRUE"_s,
+                   VXBlank::AfterFirst, m_pAdvert->Source);
     UpdateData(false);
     return true;
 }
@@ -153,11 +124,7 @@ void CVXVacancyAdvertMainMaintPage::DoDataExchange(CDataExchange* pDX)
 bool CVXVacancyAdvertMainMaintPage::OnCommand(int id, int code)
 {
     if (id == IDC_DATE_PICK && code == BN_CLICKED) {
-        if (auto* edit = Item<CMaskEdit>(IDC_DATE)) {
-            CCalendarDlg picker(this);
-            picker.AttachEdit(edit, true);
-            picker.DoModal();
-        }
+        VXRecordPickDate(this, IDC_DATE, this);
         return true;
     }
     return CPropertyPage::OnCommand(id, code);
@@ -171,78 +138,19 @@ CVXVacancyAdvertMaintSheet::CVXVacancyAdvertMaintSheet(QWidget* parent) : CPrope
 
 // ---- The Advertising page --------------------------------------------------------
 
-CVXVacancyAdvertsPage::CVXVacancyAdvertsPage(QWidget* parent) : CVXBaseVacancyPage(u"Advertising"_s, parent)
+CVXVacancyAdvertsPage::CVXVacancyAdvertsPage(QWidget* parent)
+    : TVXVacancyRowPage(u"Advertising"_s, parent, &CVXDatabase::LoadAdverts, kAdvertWrites, IDC_ADVERT_LIST, kAdvertColumns, 0,
+                        {}, {{IDC_PROVIDER_BUTTON, ControlKind::Button, u"Pr&ovider..."_s}})
 {
-    AddControls({
-        {IDC_ADVERT_LIST,
-         ControlKind::Custom,
-         QString(),
-         {},
-         [this](QWidget* p) {
-             m_pList = new CListCtrlEX(p);
-             return m_pList;
-         }},
-        {IDC_ADD, ControlKind::Button, u"&Add..."_s},
-        {IDC_UPDATE, ControlKind::Button, u"U&pdate..."_s},
-        {IDC_DELETE, ControlKind::Button, u"D&elete"_s},
-        {IDC_PROVIDER_BUTTON, ControlKind::Button, u"Pr&ovider..."_s},
-    });
-    SetRecordList(m_pList);
-    m_pList->setMinimumWidth(VacancyListWidth(kAdvertColumns));
 }
 
-bool CVXVacancyAdvertsPage::OnInitDialog()
+void CVXVacancyAdvertsPage::ShowRow(int line, const CVXVacancyAdvert& advert, const QString& mode)
 {
-    CWaitCursor wait;
-    CVXBaseVacancyPage::OnInitDialog();
-    m_pList->SetColumns(kAdvertColumns);
-    return true;
-}
-
-TRecruitmentRowEditor<CVXVacancyAdvert, CVXVacancyAdvertMaintSheet> CVXVacancyAdvertsPage::Rows()
-{
-    return {this, m_pList, kAdvertWrites,
-            [this](int row, const CVXVacancyAdvert& advert, const QString& mode) { AddListRow(row, advert, mode); }};
-}
-
-bool CVXVacancyAdvertsPage::OnSetActive()
-{
-    if (!CVXBaseVacancyPage::OnSetActive())
-        return false;
-    CVXVacancyAdvertArray adverts;
-    if (m_pVacancy)
-        CVXDatabase::LoadAdverts(m_pVacancy->VacancyRef, adverts);
-    Rows().Fill(adverts);
-    return true;
-}
-
-void CVXVacancyAdvertsPage::AddListRow(int row, const CVXVacancyAdvert& advert, const QString& mode)
-{
-    m_pList->SetItemString(row, mode == u"ADD"_s ? 0 : CListCtrlEX::kFirstColumnOfExistingRow, advert.Date, ListCellType::Date);
-    m_pList->SetItemString(row, 1, advert.Description, ListCellType::String);
-    m_pList->SetItemString(row, 2, advert.Provider, ListCellType::String);
-    m_pList->SetItemString(row, 3, advert.Source, ListCellType::String);
-    m_pList->SetItemData(row, std::uint32_t(advert.AdvertID));
-}
-
-void CVXVacancyAdvertsPage::OnAdd()
-{
-    if (!m_pVacancy)
-        return;
-    CVXVacancyAdvert advert;
-    advert.VacancyRef = m_pVacancy->VacancyRef;
-    advert.Date = CVXDatabase::TodayText() + u" 00:00:00"_s;
-    Rows().Add(advert);
-}
-
-void CVXVacancyAdvertsPage::OnUpdateAdvert()
-{
-    Rows().Update();
-}
-
-void CVXVacancyAdvertsPage::OnDelete()
-{
-    Rows().Delete();
+    m_pList->SetItemString(line, mode == u"ADD"_s ? 0 : CListCtrlEX::kFirstColumnOfExistingRow, advert.Date, ListCellType::Date);
+    m_pList->SetItemString(line, 1, advert.Description, ListCellType::String);
+    m_pList->SetItemString(line, 2, advert.Provider, ListCellType::String);
+    m_pList->SetItemString(line, 3, advert.Source, ListCellType::String);
+    m_pList->SetItemData(line, std::uint32_t(advert.AdvertID));
 }
 
 void CVXVacancyAdvertsPage::OnProvider()
@@ -270,5 +178,5 @@ bool CVXVacancyAdvertsPage::OnCommand(int id, int code)
         OnProvider();
         return true;
     }
-    return CVXBaseVacancyPage::OnCommand(id, code);
+    return TVXVacancyRowPage::OnCommand(id, code);
 }

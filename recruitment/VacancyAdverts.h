@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VXRowPage.h"
 #include "VacancyWindow.h"
 
 #include "framework/BaseSet.h"
@@ -7,10 +8,6 @@
 #include "framework/RecordFields.h"
 
 #include <QVector>
-
-class CListCtrlEX;
-template <class Row, class Sheet>
-class TRecruitmentRowEditor;
 
 // One advert of a vacancy: when, where (provider and source) and what. AdvertID is 0 and
 // every text empty when made; Date holds the database's date text.
@@ -80,30 +77,16 @@ private:
 
 // "Advertising": the vacancy's adverts, newest first; Add, Update and Delete write each
 // advert at once, Provider opens the advert's provider.
-class CVXVacancyAdvertsPage : public CVXBaseVacancyPage {
+class CVXVacancyAdvertsPage : public TVXVacancyRowPage<CVXVacancyAdvert, CVXVacancyAdvertMaintSheet> {
 public:
     enum : int { IDD = 442, IDC_ADVERT_LIST = 1730, IDC_PROVIDER_BUTTON = 1731 };
     explicit CVXVacancyAdvertsPage(QWidget* parent = nullptr);
 
-    bool OnSetActive() override;
-    void OnAdd() override;
-    void OnUpdate() override { OnUpdateAdvert(); }
-    void OnDelete() override;
-    void OnUpdateAdvert();
     void OnProvider();
 
-    // Mode "ADD" inserts the row at `row`; any other rewrites it.
-    void AddListRow(int row, const CVXVacancyAdvert& advert, const QString& mode);
-    CListCtrlEX* List() const { return m_pList; }
-
 protected:
-    bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
-
-private:
-    TRecruitmentRowEditor<CVXVacancyAdvert, CVXVacancyAdvertMaintSheet> Rows();
-
-    CListCtrlEX* m_pList = nullptr;
+    void ShowRow(int line, const CVXVacancyAdvert& advert, const QString& mode) override;
 };
 
 inline const QString kAdvertSheetCaption = QStringLiteral("Advertising Details");

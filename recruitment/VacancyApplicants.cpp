@@ -1,6 +1,7 @@
 #include "VacancyApplicants.h"
 
 #include "ApplicantWindow.h"
+#include "VXControls.h"
 #include "VXSets.h"
 
 #include "framework/CommonTexts.h"
@@ -11,8 +12,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 #include "recruitment/RecruitmentWindowKinds.h"
-
-#include <QHeaderView>
 
 using namespace Qt::StringLiterals;
 
@@ -34,54 +33,30 @@ int& CVXVacancyApplicantsPage::LastClickedColumn()
     return column;
 }
 
-CVXVacancyApplicantsPage::CVXVacancyApplicantsPage(QWidget* parent) : CVXBaseVacancyPage(u"Applicants"_s, parent)
+CVXVacancyApplicantsPage::CVXVacancyApplicantsPage(QWidget* parent) : CVXVacancyListPage(u"Applicants"_s, parent)
 {
     AddControls({
-        {IDC_APPLICANT_LIST,
-         ControlKind::Custom,
-         QString(),
-         {},
-         [this](QWidget* p) {
-             m_pList = new CListCtrlEX(p);
-             return m_pList;
-         }},
+        VXListControl(IDC_APPLICANT_LIST, m_pList),
         {IDC_INCLUDE_REJECTED, ControlKind::Check, u"&Include rejected applicants"_s},
         {IDC_ADD, ControlKind::Button, u"&Add..."_s},
         {IDC_UPDATE, ControlKind::Button, u"U&pdate..."_s},
     });
     SetRecordList(m_pList);
     m_pList->setMinimumWidth(VacancyListWidth(kVacancyApplicantColumns));
-    connect(m_pList->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
+    VXSortOnHeaderClick(this, m_pList, [this](int column) { OnColumnClick(column); });
 }
 
 bool CVXVacancyApplicantsPage::OnInitDialog()
 {
-    CVXBaseVacancyPage::OnInitDialog();
+    CVXVacancyListPage::OnInitDialog();
     m_pList->SetColumns(kVacancyApplicantColumns);
     return true;
 }
 
-bool CVXVacancyApplicantsPage::IncludeRejected() const
-{
-    return IsDlgButtonChecked(IDC_INCLUDE_REJECTED) == 1;
-}
-
-bool CVXVacancyApplicantsPage::OnSetActive()
-{
-    if (!CVXBaseVacancyPage::OnSetActive())
-        return false;
-    FillList(IncludeRejected());
-    return true;
-}
-
-void CVXVacancyApplicantsPage::OnRecruitmentRefresh()
-{
-    FillList(IncludeRejected());
-}
-
-void CVXVacancyApplicantsPage::FillList(bool includeRejected)
+void CVXVacancyApplicantsPage::FillList()
 {
     CWaitCursor wait;
+    const bool includeRejected = IsDlgButtonChecked(IDC_INCLUDE_REJECTED) == 1;
     CVXApplicantSet set;
     set.m_strFilter = u"[VacancyRef] = ?"_s;
     set.m_params = {m_pVacancy ? m_pVacancy->VacancyRef : QString()};
@@ -158,19 +133,15 @@ void CVXVacancyApplicantsPage::OnUpdate()
 
 void CVXVacancyApplicantsPage::OnColumnClick(int column)
 {
-    static const int kCodes[] = {1, 3, 7, 6};
-    int& last = LastClickedColumn();
-    m_ascending = column == last ? !m_ascending : true;
-    m_sortCode = column >= 0 && column < 4 ? kCodes[column] : 0;
-    last = column;
-    FillList(IncludeRejected());
+    m_sortCode = VXColumnSort(column, LastClickedColumn(), m_ascending, {1, 3, 7, 6});
+    FillList();
 }
 
 bool CVXVacancyApplicantsPage::OnCommand(int id, int code)
 {
     if (id == IDC_INCLUDE_REJECTED && code == BN_CLICKED) {
-        FillList(IncludeRejected());
+        FillList();
         return true;
     }
-    return CVXBaseVacancyPage::OnCommand(id, code);
+    return CVXVacancyListPage::OnCommand(id, code);
 }

@@ -2,22 +2,17 @@
 
 #include "VacancyWindow.h"
 
-class CListCtrlEX;
-
 // "Applicants": the vacancy's applicants (the rejected ones only when asked), opened or
 // added from here.
-class CVXVacancyApplicantsPage : public CVXBaseVacancyPage {
+class CVXVacancyApplicantsPage : public CVXVacancyListPage {
 public:
     enum : int { IDD = 444, IDC_APPLICANT_LIST = 1760, IDC_INCLUDE_REJECTED = 1761 };
     explicit CVXVacancyApplicantsPage(QWidget* parent = nullptr);
 
-    bool OnSetActive() override;
-    void FillList(bool includeRejected);
-    void OnRecruitmentRefresh() override;
+    void FillList() override;
     void OnAdd() override;
     void OnUpdate() override;
     void OnColumnClick(int column);
-    CListCtrlEX* List() const { return m_pList; }
 
     // The column clicked last on any vacancy's Applicants page, -1 before the first click.
     static int& LastClickedColumn();
@@ -27,9 +22,6 @@ protected:
     bool OnCommand(int id, int code) override;
 
 private:
-    bool IncludeRejected() const;
-
-    CListCtrlEX* m_pList = nullptr;
     int m_sortCode = 1;
     bool m_ascending = true;
 };

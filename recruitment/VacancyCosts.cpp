@@ -4,14 +4,13 @@
 #include "RecruitmentRows.h"
 
 #include "framework/AppDatabase.h"
-#include "framework/CalendarDlg.h"
 #include "framework/CommonTexts.h"
 #include "framework/CurrencyEdit.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/LookupCombo.h"
-#include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
 #include "framework/RecordFieldExchange.h"
+#include "framework/RecordFields.h"
 #include "lookups/SystemParameters.h"
 #include "lookups/TabSets.h"
 #include "platform/ui/DataExchange.h"
@@ -29,24 +28,16 @@ namespace {
 
 const QString kVacancyCostColumns = u"#70#Date,#R70#Cost,#150#Cost Type,Description,"_s;
 
-// A sorted code list of the program's own kind, which the fills take.
-QWidget* VacancyCostCodeList(QWidget* parent)
-{
-    auto* combo = new CLookupCombo(parent);
-    combo->SetSorted(true);
-    return combo;
-}
-
 const RecruitmentRows::Table<CVXVacancyCostSet, CVXVacancyCost> kVacancyCostTable{
     u"[Vacancy_Cost]"_s, u"[CostID]"_s, &CVXVacancyCost::CostID, &CVXVacancyCostSet::GetCost, &CVXVacancyCostSet::SetCost};
 
 const TRecruitmentRowWrites<CVXVacancyCost, CVXVacancyCostMaintSheet> kVacancyCostWrites{
     .what = u"a vacancy cost"_s,
     .deleteQuestion = kVacancyCostDeleteQuestion,
-    .load = &CVXDatabase::LoadVacancyCost,
+    .load = &RecruitmentRows::OneRow<kVacancyCostTable>::Load,
     .add = &CVXDatabase::AddVacancyCost,
-    .update = &CVXDatabase::UpdateVacancyCost,
-    .remove = &CVXDatabase::DeleteVacancyCost,
+    .update = &RecruitmentRows::OneRow<kVacancyCostTable>::Update,
+    .remove = &RecruitmentRows::OneRow<kVacancyCostTable>::Delete,
     .toSheet = &CVXVacancyCostMaintSheet::SetCost,
     .fromSheet = &CVXVacancyCostMaintSheet::GetCost,
 };
@@ -81,17 +72,22 @@ void VacancyCostChoose(QComboBox* combo, const QString& value)
 
 } // namespace
 
+void VXBindCostDetails(CFieldExchange* pFX, CVXVacancyCost& cost)
+{
+    RFX_Text(pFX, "[VacancyRef]", cost.VacancyRef);
+    RFX_TextNullDate(pFX, "[Date]", cost.Date);
+    RFX_Text(pFX, "[CostType]", cost.CostType);
+    RFX_Text(pFX, "[AnalysisCode1]", cost.AnalysisCode1);
+    RFX_Text(pFX, "[AnalysisCode2]", cost.AnalysisCode2);
+    RFX_Text(pFX, "[Description]", cost.Description);
+    RFX_Double(pFX, "[Cost]", cost.Cost);
+    RFX_Text(pFX, "[Notes]", cost.Notes);
+}
+
 void CVXVacancyCostSet::DoFieldExchange(CFieldExchange* pFX)
 {
     RFX_Long(pFX, "[CostID]", m_cost.CostID);
-    RFX_Text(pFX, "[VacancyRef]", m_cost.VacancyRef);
-    RFX_TextNullDate(pFX, "[Date]", m_cost.Date);
-    RFX_Text(pFX, "[CostType]", m_cost.CostType);
-    RFX_Text(pFX, "[AnalysisCode1]", m_cost.AnalysisCode1);
-    RFX_Text(pFX, "[AnalysisCode2]", m_cost.AnalysisCode2);
-    RFX_Text(pFX, "[Description]", m_cost.Description);
-    RFX_Double(pFX, "[Cost]", m_cost.Cost);
-    RFX_Text(pFX, "[Notes]", m_cost.Notes);
+    VXBindCostDetails(pFX, m_cost);
 }
 
 void CVXVacancyCostAppSet::DoFieldExchange(CFieldExchange* pFX)
@@ -120,24 +116,9 @@ bool CVXDatabase::LoadVacancyCosts(const QString& vacancyRef, CVXVacancyCostArra
     return RecruitmentRows::LoadAll(kVacancyCostTable, u"[VacancyRef]"_s, vacancyRef, costs);
 }
 
-bool CVXDatabase::LoadVacancyCost(long costID, CVXVacancyCost& cost)
-{
-    return RecruitmentRows::Load(kVacancyCostTable, costID, cost);
-}
-
 bool CVXDatabase::AddVacancyCost(CVXVacancyCost& cost)
 {
     return RecruitmentRows::Add(kVacancyCostTable, cost, VXVacancyOwner(cost.VacancyRef));
-}
-
-bool CVXDatabase::UpdateVacancyCost(const CVXVacancyCost& cost)
-{
-    return RecruitmentRows::Update(kVacancyCostTable, cost);
-}
-
-bool CVXDatabase::DeleteVacancyCost(long costID)
-{
-    return RecruitmentRows::Delete(kVacancyCostTable, costID);
 }
 
 double CVXDatabase::SumApplicantCosts(const QString& vacancyRef)
@@ -158,28 +139,22 @@ double CVXDatabase::VacancyCostTotal(const QString& vacancyRef, bool includeAppl
 
 CVXVacancyCostMainMaintPage::CVXVacancyCostMainMaintPage(QWidget* parent) : CPropertyPage(u"Main"_s, parent)
 {
+    // Sorted code lists of the program's own kind, which the fills take.
+    const CControlSpec::Factory codeList = CFieldRule{.input = FieldInput::Code}.Factory();
     AddControls({
         {-1, ControlKind::Static, u"&Date:"_s},
-        {IDC_DATE,
-         ControlKind::Custom,
-         QString(),
-         {},
-         [](QWidget* p) {
-             auto* edit = new CMaskEdit(p);
-             edit->SetMask(kDateMask);
-             return edit;
-         }},
+        {IDC_DATE, ControlKind::Custom, QString(), {}, CFieldRule{.input = FieldInput::Date}.Factory()},
         {IDC_DATE_PICK, ControlKind::Button, u"..."_s},
         {-1, ControlKind::Static, u"&Cost:"_s},
         {IDC_COST, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new CCurrencyEdit(p); }},
         {-1, ControlKind::Static, u"D&escription:"_s},
         {IDC_DESCRIPTION, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
         {-1, ControlKind::Static, u"Cost &Type:"_s},
-        {IDC_COST_TYPE, ControlKind::Custom, QString(), {}, &VacancyCostCodeList},
+        {IDC_COST_TYPE, ControlKind::Custom, QString(), {}, codeList},
         {-1, ControlKind::Static, u"&Analysis Code 1:"_s},
-        {IDC_ANALYSIS_CODE1, ControlKind::Custom, QString(), {}, &VacancyCostCodeList},
+        {IDC_ANALYSIS_CODE1, ControlKind::Custom, QString(), {}, codeList},
         {-1, ControlKind::Static, u"A&nalysis Code 2:"_s},
-        {IDC_ANALYSIS_CODE2, ControlKind::Custom, QString(), {}, &VacancyCostCodeList},
+        {IDC_ANALYSIS_CODE2, ControlKind::Custom, QString(), {}, codeList},
     });
 }
 
@@ -244,11 +219,7 @@ void CVXVacancyCostMainMaintPage::DoDataExchange(CDataExchange* pDX)
 bool CVXVacancyCostMainMaintPage::OnCommand(int id, int code)
 {
     if (id == IDC_DATE_PICK && code == BN_CLICKED) {
-        if (auto* edit = Item<CMaskEdit>(IDC_DATE)) {
-            CCalendarDlg picker(this);
-            picker.AttachEdit(edit, true);
-            picker.DoModal();
-        }
+        VXRecordPickDate(this, IDC_DATE, this);
         return true;
     }
     return CPropertyPage::OnCommand(id, code);
@@ -277,61 +248,18 @@ CVXVacancyCostMaintSheet::CVXVacancyCostMaintSheet(QWidget* parent) : CPropertyS
 
 // ---- The Costs page --------------------------------------------------------------
 
-CVXVacancyCostsPage::CVXVacancyCostsPage(QWidget* parent) : CVXBaseVacancyPage(u"Costs"_s, parent)
+CVXVacancyCostsPage::CVXVacancyCostsPage(QWidget* parent)
+    : TVXVacancyRowPage(u"Costs"_s, parent, &CVXDatabase::LoadVacancyCosts, kVacancyCostWrites, IDC_COST_LIST,
+                        kVacancyCostColumns, 100,
+                        {{IDC_VACANCY_TOTAL, u"Vacancy Total:"_s},
+                         {IDC_APPLICANT_TOTAL, u"Applicant Total:"_s},
+                         {IDC_GRAND_TOTAL, u"Grand Total:"_s}})
 {
-    const ControlOptions shown{.readOnly = true};
-    AddControls({
-        {IDC_COST_LIST,
-         ControlKind::Custom,
-         QString(),
-         {},
-         [this](QWidget* p) {
-             m_pList = new CListCtrlEX(p);
-             return m_pList;
-         }},
-        {-1, ControlKind::Static, u"Vacancy Total:"_s},
-        {IDC_VACANCY_TOTAL, ControlKind::Edit, QString(), shown},
-        {-1, ControlKind::Static, u"Applicant Total:"_s},
-        {IDC_APPLICANT_TOTAL, ControlKind::Edit, QString(), shown},
-        {-1, ControlKind::Static, u"Grand Total:"_s},
-        {IDC_GRAND_TOTAL, ControlKind::Edit, QString(), shown},
-        {IDC_ADD, ControlKind::Button, u"&Add..."_s},
-        {IDC_UPDATE, ControlKind::Button, u"U&pdate..."_s},
-        {IDC_DELETE, ControlKind::Button, u"D&elete"_s},
-    });
-    SetRecordList(m_pList);
-    m_pList->setMinimumWidth(VacancyListWidth(kVacancyCostColumns) + 100);
 }
 
-bool CVXVacancyCostsPage::OnInitDialog()
+void CVXVacancyCostsPage::ShowRow(int line, const CVXVacancyCost& cost, const QString& mode)
 {
-    CVXBaseVacancyPage::OnInitDialog();
-    m_pList->SetColumns(kVacancyCostColumns);
-    return true;
-}
-
-TRecruitmentRowEditor<CVXVacancyCost, CVXVacancyCostMaintSheet> CVXVacancyCostsPage::Rows()
-{
-    return {this, m_pList, kVacancyCostWrites,
-            [this](int row, const CVXVacancyCost& cost, const QString& mode) { AddCostRow(row, cost, mode); },
-            [this] { RefreshTotals(); }};
-}
-
-bool CVXVacancyCostsPage::OnSetActive()
-{
-    if (!CVXBaseVacancyPage::OnSetActive())
-        return false;
-    CVXVacancyCostArray costs;
-    if (m_pVacancy)
-        CVXDatabase::LoadVacancyCosts(m_pVacancy->VacancyRef, costs);
-    Rows().Fill(costs);
-    RefreshTotals();
-    return true;
-}
-
-void CVXVacancyCostsPage::AddCostRow(int row, const CVXVacancyCost& cost, const QString& mode)
-{
-    VXShowCostRow(m_pList, row, cost, mode);
+    VXShowCostRow(m_pList, line, cost, mode);
 }
 
 void VXShowCostRow(CListCtrlEX* list, int row, const CVXVacancyCost& cost, const QString& mode)
@@ -353,24 +281,4 @@ void CVXVacancyCostsPage::RefreshTotals()
     SetDlgItemText(IDC_APPLICANT_TOTAL, FormatCurrency(m_applicantTotal));
     SetDlgItemText(IDC_VACANCY_TOTAL, FormatCurrency(m_vacancyTotal));
     SetDlgItemText(IDC_GRAND_TOTAL, FormatCurrency(m_grandTotal));
-}
-
-void CVXVacancyCostsPage::OnAdd()
-{
-    if (!m_pVacancy)
-        return;
-    CVXVacancyCost cost;
-    cost.VacancyRef = m_pVacancy->VacancyRef;
-    cost.Date = CVXDatabase::TodayText() + u" 00:00:00"_s;
-    Rows().Add(cost);
-}
-
-void CVXVacancyCostsPage::OnUpdateCost()
-{
-    Rows().Update();
-}
-
-void CVXVacancyCostsPage::OnDelete()
-{
-    Rows().Delete();
 }

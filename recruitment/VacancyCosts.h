@@ -1,13 +1,12 @@
 #pragma once
 
+#include "VXRowPage.h"
 #include "VacancyWindow.h"
 
 #include "framework/BaseSet.h"
 #include "framework/BaseWindows.h"
 
 class CListCtrlEX;
-template <class Row, class Sheet>
-class TRecruitmentRowEditor;
 
 // One cost of a vacancy as a whole: 0, empty texts and 0.0 when made; Date holds the
 // database's date text.
@@ -25,6 +24,10 @@ public:
     double Cost = 0.0;
     QString Notes;
 };
+
+// Binds the columns of a cost after its key and owner, [VacancyRef] to [Notes], which the
+// vacancy's and the applicant's cost tables share.
+void VXBindCostDetails(CFieldExchange* pFX, CVXVacancyCost& cost);
 
 // [Vacancy_Cost]; the current row is held in a CVXVacancyCost. [ApplicantID] is not
 // bound: a row written here keeps the column's default.
@@ -131,7 +134,7 @@ private:
 
 // "Costs": the vacancy's own costs, newest first, with the vacancy's, its applicants' and
 // the grand total. Each cost is written at once, apart from the vacancy's own save.
-class CVXVacancyCostsPage : public CVXBaseVacancyPage {
+class CVXVacancyCostsPage : public TVXVacancyRowPage<CVXVacancyCost, CVXVacancyCostMaintSheet> {
 public:
     enum : int {
         IDD = 448,
@@ -142,28 +145,16 @@ public:
     };
     explicit CVXVacancyCostsPage(QWidget* parent = nullptr);
 
-    bool OnSetActive() override;
-    void OnAdd() override;
-    void OnUpdate() override { OnUpdateCost(); }
-    void OnDelete() override;
-    void OnUpdateCost();
     // The totals read again (also when another window changed an applicant's cost).
-    void RefreshTotals();
+    void RefreshTotals() override;
     void OnRecruitmentRefresh() override { RefreshTotals(); }
-    void AddCostRow(int row, const CVXVacancyCost& cost, const QString& mode);
-    CListCtrlEX* List() const { return m_pList; }
 
     double m_applicantTotal = 0.0;
     double m_vacancyTotal = 0.0;
     double m_grandTotal = 0.0;
 
 protected:
-    bool OnInitDialog() override;
-
-private:
-    TRecruitmentRowEditor<CVXVacancyCost, CVXVacancyCostMaintSheet> Rows();
-
-    CListCtrlEX* m_pList = nullptr;
+    void ShowRow(int line, const CVXVacancyCost& cost, const QString& mode) override;
 };
 
 // Writes a cost into a cost list's line `row`: mode "ADD" inserts the line, any other

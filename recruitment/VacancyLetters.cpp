@@ -3,6 +3,7 @@
 #include "ActionMaintenance.h"
 #include "ApplicantActions.h"
 #include "ApplicantWindow.h"
+#include "VXControls.h"
 #include "VXMergeFile.h"
 
 #include "framework/CommonTexts.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/UserMessage.h"
 
 #include <QComboBox>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 
 #include <algorithm>
@@ -45,17 +45,10 @@ int& CVXVacancyActionsPage::LastClickedColumn()
     return column;
 }
 
-CVXVacancyActionsPage::CVXVacancyActionsPage(QWidget* parent) : CVXBaseVacancyPage(u"Open Actions"_s, parent)
+CVXVacancyActionsPage::CVXVacancyActionsPage(QWidget* parent) : CVXVacancyListPage(u"Open Actions"_s, parent)
 {
     AddControls({
-        {IDC_ACTION_LIST,
-         ControlKind::Custom,
-         QString(),
-         {},
-         [this](QWidget* p) {
-             m_pList = new CListCtrlEX(p);
-             return m_pList;
-         }},
+        VXListControl(IDC_ACTION_LIST, m_pList),
         {-1, ControlKind::Static, u"Act&ion:"_s},
         {IDC_ACTION_FILTER, ControlKind::ComboList, QString(), ControlOptions{.sort = true}},
         {IDC_RESPOND, ControlKind::Button, u"R&espond..."_s},
@@ -65,16 +58,14 @@ CVXVacancyActionsPage::CVXVacancyActionsPage(QWidget* parent) : CVXBaseVacancyPa
     m_pFilter = Item<QComboBox>(IDC_ACTION_FILTER);
     m_pList->SetMultiSelect(true);
     m_pList->setMinimumWidth(VacancyListWidth(kVacancyActionColumns));
-    m_pList->header()->setSectionsClickable(true);
-    connect(m_pList->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
-    connect(
-        m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnRespond(); }, Qt::QueuedConnection);
+    VXSortOnHeaderClick(
+        this, m_pList, [this](int column) { OnColumnClick(column); }, [this] { OnRespond(); }, true);
     connect(m_pFilter, &QComboBox::activated, this, [this](int) { FillList(); });
 }
 
 bool CVXVacancyActionsPage::OnInitDialog()
 {
-    CVXBaseVacancyPage::OnInitDialog();
+    CVXVacancyListPage::OnInitDialog();
     m_pList->SetColumns(kVacancyActionColumns);
     m_pFilter->clear();
     CTabSet actions;
@@ -92,9 +83,8 @@ bool CVXVacancyActionsPage::OnInitDialog()
 
 bool CVXVacancyActionsPage::OnSetActive()
 {
-    if (!CVXBaseVacancyPage::OnSetActive())
+    if (!CVXVacancyListPage::OnSetActive())
         return false;
-    FillList();
     m_pList->SelectItem(0);
     return true;
 }
@@ -112,20 +102,12 @@ void CVXVacancyActionsPage::FillList()
         filter.Action = action;
     filter.SortColumns = m_sortCode == 14 ? QList<int>{14, 15, 16} : QList<int>{m_sortCode};
     filter.Ascending = m_ascending;
-    CVXApplicantActionArray actions;
-    const bool loaded = CVXDatabase::LoadApplicantActions(filter, actions);
-    m_pList->DeleteAllItems();
-    if (!loaded)
-        return;
-    CListCtrlEX::Fill fill(m_pList);
-    for (int row = 0; row < actions.size(); ++row) {
-        const CVXApplicantAction& a = actions[row];
+    VXFillActionList(m_pList, filter, [this](int row, const CVXApplicantAction& a) {
         m_pList->SetItemString(row, 0, QString::number(a.ApplicantID), ListCellType::String);
         m_pList->SetItemString(row, 1, a.ApplicantName, ListCellType::String);
         m_pList->SetItemString(row, 2, a.ActionDate, ListCellType::Date);
         m_pList->SetItemString(row, 3, a.Action, ListCellType::String);
-        m_pList->SetItemData(row, std::uint32_t(a.ID));
-    }
+    });
 }
 
 bool CVXVacancyActionsPage::GetSelectedActions(QList<long>& actionIDs, QString& action, bool& sameAction)
@@ -200,13 +182,7 @@ void CVXVacancyActionsPage::OnNarrative()
     CVXApplicantAction action;
     if (!FirstSelected(action))
         return;
-    CVXActionNarrativeDlg dialog(this);
-    dialog.SetAction(action);
-    if (dialog.DoModal() != IDOK)
-        return;
-    const CResult result = CVXDatabase::UpdateActionNarratives(dialog.GetAction());
-    if (!result)
-        AfxMessageBox(result.Text(), MB_ICONEXCLAMATION);
+    VXEditNarratives(this, action);
 }
 
 void CVXVacancyActionsPage::OnApplicant()
@@ -218,33 +194,18 @@ void CVXVacancyActionsPage::OnApplicant()
 
 void CVXVacancyActionsPage::OnColumnClick(int column)
 {
-    static const int kCodes[] = {3, 14, 9, 2};
-    int& last = LastClickedColumn();
-    m_ascending = column == last ? !m_ascending : true;
-    m_sortCode = column >= 0 && column < 4 ? kCodes[column] : 0;
-    last = column;
+    m_sortCode = VXColumnSort(column, LastClickedColumn(), m_ascending, {3, 14, 9, 2});
     FillList();
     m_pList->SelectItem(0);
 }
 
 bool CVXVacancyActionsPage::OnCommand(int id, int code)
 {
-    if (code == BN_CLICKED) {
-        switch (id) {
-        case IDC_RESPOND:
-            OnRespond();
-            return true;
-        case IDC_NARRATIVE:
-            OnNarrative();
-            return true;
-        case IDC_APPLICANT:
-            OnApplicant();
-            return true;
-        default:
-            break;
-        }
-    }
-    return CVXBaseVacancyPage::OnCommand(id, code);
+    return VXButtonClicked(id, code,
+                           {{IDC_RESPOND, [this] { OnRespond(); }},
+                            {IDC_NARRATIVE, [this] { OnNarrative(); }},
+                            {IDC_APPLICANT, [this] { OnApplicant(); }}})
+        || CVXVacancyListPage::OnCommand(id, code);
 }
 
 // ---- Mail Merge ------------------------------------------------------------------------------
@@ -255,41 +216,24 @@ int& CVXVacancyMailMergePage::LastClickedColumn()
     return column;
 }
 
-CVXVacancyMailMergePage::CVXVacancyMailMergePage(QWidget* parent) : CVXBaseVacancyPage(u"Mail Merge"_s, parent)
+CVXVacancyMailMergePage::CVXVacancyMailMergePage(QWidget* parent) : CVXVacancyListPage(u"Mail Merge"_s, parent)
 {
     AddControls({
-        {IDC_LETTER_LIST,
-         ControlKind::Custom,
-         QString(),
-         {},
-         [this](QWidget* p) {
-             m_pList = new CListCtrlEX(p);
-             return m_pList;
-         }},
+        VXListControl(IDC_LETTER_LIST, m_pList),
         {IDC_INCLUDE_PRODUCED, ControlKind::Check, u"&Include produced letters"_s},
         {IDC_PRODUCE, ControlKind::Button, u"&Produce..."_s},
         {IDC_DELETE_LETTERS, ControlKind::Button, u"D&elete..."_s},
     });
     m_pList->SetMultiSelect(true);
     m_pList->setMinimumWidth(VacancyListWidth(kVacancyLetterColumns));
-    m_pList->header()->setSectionsClickable(true);
-    connect(m_pList->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
-    connect(
-        m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnProduce(); }, Qt::QueuedConnection);
+    VXSortOnHeaderClick(
+        this, m_pList, [this](int column) { OnColumnClick(column); }, [this] { OnProduce(); }, true);
 }
 
 bool CVXVacancyMailMergePage::OnInitDialog()
 {
-    CVXBaseVacancyPage::OnInitDialog();
+    CVXVacancyListPage::OnInitDialog();
     m_pList->SetColumns(kVacancyLetterColumns);
-    return true;
-}
-
-bool CVXVacancyMailMergePage::OnSetActive()
-{
-    if (!CVXBaseVacancyPage::OnSetActive())
-        return false;
-    FillList();
     return true;
 }
 
@@ -326,31 +270,16 @@ void CVXVacancyMailMergePage::OnDeleteLetters()
 
 void CVXVacancyMailMergePage::OnColumnClick(int column)
 {
-    static const int kCodes[] = {9, 7, 8, 3, 6};
-    int& last = LastClickedColumn();
-    m_ascending = column == last ? !m_ascending : true;
     m_bFirstSort = false;
-    m_sortCode = column >= 0 && column < 5 ? kCodes[column] : 0;
-    last = column;
+    m_sortCode = VXColumnSort(column, LastClickedColumn(), m_ascending, {9, 7, 8, 3, 6});
     FillList();
 }
 
 bool CVXVacancyMailMergePage::OnCommand(int id, int code)
 {
-    if (code == BN_CLICKED) {
-        switch (id) {
-        case IDC_INCLUDE_PRODUCED:
-            FillList();
-            return true;
-        case IDC_PRODUCE:
-            OnProduce();
-            return true;
-        case IDC_DELETE_LETTERS:
-            OnDeleteLetters();
-            return true;
-        default:
-            break;
-        }
-    }
-    return CVXBaseVacancyPage::OnCommand(id, code);
+    return VXButtonClicked(id, code,
+                           {{IDC_INCLUDE_PRODUCED, [this] { FillList(); }},
+                            {IDC_PRODUCE, [this] { OnProduce(); }},
+                            {IDC_DELETE_LETTERS, [this] { OnDeleteLetters(); }}})
+        || CVXVacancyListPage::OnCommand(id, code);
 }

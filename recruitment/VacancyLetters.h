@@ -4,12 +4,11 @@
 
 #include <QList>
 
-class CListCtrlEX;
 class QComboBox;
 
 // "Open Actions": the open actions of all the vacancy's applicants; several actions of one
 // kind are answered together.
-class CVXVacancyActionsPage : public CVXBaseVacancyPage {
+class CVXVacancyActionsPage : public CVXVacancyListPage {
 public:
     enum : int {
         IDC_ACTION_LIST = 1765,
@@ -21,8 +20,7 @@ public:
     explicit CVXVacancyActionsPage(QWidget* parent = nullptr);
 
     bool OnSetActive() override;
-    void OnRecruitmentRefresh() override { FillList(); }
-    void FillList();
+    void FillList() override;
     // The selected actions' ids, top to bottom, the first one's action name and whether
     // every one shows that name; false after "Please select a line." when none is selected.
     bool GetSelectedActions(QList<long>& actionIDs, QString& action, bool& sameAction);
@@ -30,7 +28,6 @@ public:
     void OnNarrative();
     void OnApplicant();
     void OnColumnClick(int column);
-    CListCtrlEX* List() const { return m_pList; }
 
     static int& LastClickedColumn();
 
@@ -41,7 +38,6 @@ protected:
 private:
     bool FirstSelected(CVXApplicantAction& action);
 
-    CListCtrlEX* m_pList = nullptr;
     QComboBox* m_pFilter = nullptr;
     int m_sortCode = 9;
     bool m_ascending = true;
@@ -49,20 +45,17 @@ private:
 
 // "Mail Merge": the letters of the vacancy's actions, sent to the mail-merge wizard or
 // taken out of the queue.
-class CVXVacancyMailMergePage : public CVXBaseVacancyPage {
+class CVXVacancyMailMergePage : public CVXVacancyListPage {
 public:
     enum : int { IDC_LETTER_LIST = 1771, IDC_INCLUDE_PRODUCED = 1772, IDC_PRODUCE = 1773, IDC_DELETE_LETTERS = 1774 };
     explicit CVXVacancyMailMergePage(QWidget* parent = nullptr);
 
-    bool OnSetActive() override;
-    void OnRecruitmentRefresh() override { FillList(); }
-    void FillList();
+    void FillList() override;
     // The selected letters' action ids, top to bottom; false after a message when none.
     bool GetSelectedIds(QList<long>& actionIDs);
     void OnProduce();
     void OnDeleteLetters();
     void OnColumnClick(int column);
-    CListCtrlEX* List() const { return m_pList; }
 
     static int& LastClickedColumn();
 
@@ -71,7 +64,6 @@ protected:
     bool OnCommand(int id, int code) override;
 
 private:
-    CListCtrlEX* m_pList = nullptr;
     bool m_bFirstSort = true;
     int m_sortCode = 0;
     bool m_ascending = true;

@@ -1,5 +1,6 @@
 #include "VacancySearch.h"
 
+#include "VXControls.h"
 #include "VacancyWindow.h"
 
 #include "framework/AnimateCtrl.h"
@@ -7,6 +8,7 @@
 #include "framework/ListCtrlEX.h"
 #include "framework/LookupCombo.h"
 #include "framework/OrvaneDoc.h"
+#include "framework/RecordFields.h"
 #include "lookups/TabSets.h"
 #include "platform/db/TypedLike.h"
 #include "platform/ui/DataExchange.h"
@@ -14,26 +16,16 @@
 #include "platform/ui/UserMessage.h"
 
 #include <QComboBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString kVacancySearchColumns = u"#70#Reference,#100#Post,#100#Location,#100#Department,#70#Status,"_s;
-
-// A sorted code list of the program's own kind, which the fills take.
-QWidget* VacancySearchCodeList(QWidget* parent)
-{
-    auto* combo = new CLookupCombo(parent);
-    combo->SetSorted(true);
-    return combo;
-}
 
 // "<<ALL>>" (and anything after it) means no condition.
 QString VacancySearchStripAll(const QString& text)
@@ -181,62 +173,30 @@ int& CVXVacancySearchMainPage::LastClickedColumn()
     return column;
 }
 
-CVXVacancySearchMainPage::CVXVacancySearchMainPage(QWidget* parent) : CPropertyPage(u"Vacancy Search"_s, parent)
+CVXVacancySearchMainPage::CVXVacancySearchMainPage(QWidget* parent)
+    : CVXSearchPage(u"Vacancy Search"_s, {IDC_RESULTS, IDC_SEARCH, IDC_SELECT, IDC_CLOSE}, parent)
 {
-    AddControls({
-        {0, ControlKind::Group, u"Search Criteria:"_s},
+    // Sorted code lists of the program's own kind, which the fills take.
+    const CControlSpec::Factory codeList = CFieldRule{.input = FieldInput::Code}.Factory();
+    AddSearchControls({
         {-1, ControlKind::Static, u"Refere&nce:"_s},
-        {IDC_REFERENCE,
-         ControlKind::Custom,
-         QString(),
-         {},
-         [](QWidget* p) {
-             auto* edit = new QLineEdit(p);
-             edit->setMaxLength(10);
-             // References are kept in capitals.
-             QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-                 if (text != text.toUpper()) {
-                     const int at = edit->cursorPosition();
-                     edit->setText(text.toUpper());
-                     edit->setCursorPosition(at);
-                 }
-             });
-             return edit;
-         }},
+        {IDC_REFERENCE, ControlKind::Custom, QString(), {}, VXUpperCaseEdit(10)},
         {-1, ControlKind::Static, u"&Post:"_s},
-        {IDC_POST, ControlKind::Custom, QString(), {}, &VacancySearchCodeList},
+        {IDC_POST, ControlKind::Custom, QString(), {}, codeList},
         {-1, ControlKind::Static, u"S&tatus:"_s},
-        {IDC_STATUS, ControlKind::Custom, QString(), {}, &VacancySearchCodeList},
+        {IDC_STATUS, ControlKind::Custom, QString(), {}, codeList},
         {-1, ControlKind::Static, u"L&ocation:"_s},
-        {IDC_LOCATION, ControlKind::Custom, QString(), {}, &VacancySearchCodeList},
+        {IDC_LOCATION, ControlKind::Custom, QString(), {}, codeList},
         {-1, ControlKind::Static, u"Depart&ment:"_s},
-        {IDC_DEPARTMENT, ControlKind::Custom, QString(), {}, &VacancySearchCodeList},
-        {0, ControlKind::Group, u"Se&arch Results:"_s},
-        {IDC_RESULTS,
-         ControlKind::Custom,
-         QString(),
-         {},
-         [this](QWidget* p) {
-             m_pList = new CListCtrlEX(p);
-             return m_pList;
-         }},
-        {IDC_ANIMATE, ControlKind::Custom, QString(), ControlOptions{.hidden = true},
-         [](QWidget* p) { return new CAnimateCtrl(p); }},
-        {IDC_SEARCH, ControlKind::DefButton, u"&Search"_s},
-        {IDC_SELECT, ControlKind::Button, u"S&elect"_s},
-        {IDC_CLOSE, ControlKind::Button, u"C&lose"_s},
+        {IDC_DEPARTMENT, ControlKind::Custom, QString(), {}, codeList},
     });
     m_pList->setMinimumWidth(VacancyListWidth(kVacancySearchColumns));
-    connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnSelect(); });
-    connect(m_pList->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
 }
 
 bool CVXVacancySearchMainPage::OnInitDialog()
 {
     CWaitCursor wait;
-    CPropertyPage::OnInitDialog();
-    EnableItem(IDC_SELECT, false);
-    EnableItem(IDC_SEARCH, true);
+    CVXSearchPage::OnInitDialog();
     m_pList->SetColumns(kVacancySearchColumns);
     VacancySearchFillList(Item<QComboBox>(IDC_POST), u"SELECT [keyfield] FROM [v-position] WHERE [InUse] = TRUE"_s);
     if (auto* status = Item<QComboBox>(IDC_STATUS)) {
@@ -264,11 +224,8 @@ void CVXVacancySearchMainPage::OnSearch()
     if (!UpdateData(true))
         return;
     CWaitCursor wait;
-    EnableItem(IDC_SEARCH, false);
-    EnableItem(IDC_SELECT, false);
     // Played from the start, shown only when the search finds more than a handful.
-    auto* animation = Item<CAnimateCtrl>(IDC_ANIMATE);
-    animation->Play();
+    BeginSearch();
     CVXVacancyFilter filter;
     // The reference is always matched from its start.
     filter.SetRef(m_ref + u'*');
@@ -277,7 +234,6 @@ void CVXVacancySearchMainPage::OnSearch()
     filter.SetLocation(m_location);
     filter.SetDepartment(m_department);
     filter.SetSort(m_sortCode, m_ascending);
-    m_pList->DeleteAllItems();
     {
         CListCtrlEX::Fill fill(m_pList);
         bool more = m_db.FindVacancies(filter);
@@ -285,9 +241,7 @@ void CVXVacancySearchMainPage::OnSearch()
         int row = 0;
         while (more) {
             m_db.GetNextVacancy(vacancy, more);
-            if (row == 5)
-                animation->show();
-            animation->KeepPlaying();
+            SearchProgress(row, 5);
             m_pList->SetItemString(row, 0, vacancy.VacancyRef, ListCellType::String);
             m_pList->SetItemString(row, 1, vacancy.Post, ListCellType::String);
             m_pList->SetItemString(row, 2, vacancy.Location, ListCellType::String);
@@ -296,69 +250,24 @@ void CVXVacancySearchMainPage::OnSearch()
             ++row;
         }
     }
-    EnableItem(IDC_SEARCH, true);
-    const int found = m_pList->GetItemCount();
-    if (found > 0) {
-        m_pList->SelectItem(0);
-        EnableItem(IDC_SELECT, true);
-    }
-    animation->StopRewindAndHide();
-    // A single vacancy found opens at once.
-    if (found == 1)
-        QTimer::singleShot(0, this, [this] { OnSelect(); });
+    EndSearch();
 }
 
-void CVXVacancySearchMainPage::OnSelect()
+void CVXVacancySearchMainPage::OpenRow(int row)
 {
-    const int row = m_pList->GetSelectedItem();
-    if (row < 0) {
-        AfxMessageBox(kPleaseSelectLine, MB_OK);
-        return;
-    }
-    CWaitCursor wait;
     OpenVacancy(m_pList->GetItemText(row, 0));
-}
-
-void CVXVacancySearchMainPage::OnClose()
-{
-    // The frame closes once this command has finished.
-    if (CPropertySheet* sheet = GetSheet())
-        CloseParentFrame(sheet->parentWidget());
 }
 
 void CVXVacancySearchMainPage::OnColumnClick(int column)
 {
-    int& last = LastClickedColumn();
-    m_ascending = column == last ? !m_ascending : true;
-    m_sortCode = column >= 0 && column <= 4 ? column + 1 : 0;
-    last = column;
+    m_sortCode = VXColumnSort(column, LastClickedColumn(), m_ascending, {1, 2, 3, 4, 5});
     QTimer::singleShot(0, this, [this] { OnSearch(); });
-}
-
-bool CVXVacancySearchMainPage::OnCommand(int id, int code)
-{
-    if (code == BN_CLICKED) {
-        switch (id) {
-        case IDC_SEARCH:
-            OnSearch();
-            return true;
-        case IDC_SELECT:
-            OnSelect();
-            return true;
-        case IDC_CLOSE:
-            OnClose();
-            return true;
-        default:
-            break;
-        }
-    }
-    return CPropertyPage::OnCommand(id, code);
 }
 
 void CVXVacancySearchMainPage::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
-        CPropertyPage::keyPressEvent(event);
+        CVXSearchPage::keyPressEvent(event);
         return;
     }
     // Return acts on what has the focus: Select on the results or their button, Close on
@@ -383,13 +292,7 @@ void CVXVacancySearchView::OnInitialUpdate(CDocument* document, const QString& t
 {
     m_pSheet = new CPropertySheetEX(QString(), this);
     m_pSheet->AddPage(&m_mainPage);
-    m_pSheet->EmbedIn(this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(1, 1, 1, 1);
-    column->addWidget(m_pSheet, 1);
-    m_pSheet->show();
-    setMinimumSize(column->minimumSize());
-    resize(sizeHint());
+    VXEmbedSheet(this, m_pSheet);
     if (document)
         document->SetTitle(title);
     if (auto* frame = parentWidget())

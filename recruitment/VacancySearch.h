@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VXDatabase.h"
+#include "VXSearchPage.h"
 
 #include "framework/BaseSet.h"
 #include "framework/BaseWindows.h"
@@ -52,7 +53,7 @@ public:
 };
 
 // "Vacancy Search": criteria, the vacancies found, and Select to open one.
-class CVXVacancySearchMainPage : public CPropertyPage {
+class CVXVacancySearchMainPage : public CVXSearchPage {
 public:
     enum : int {
         IDD = 445,
@@ -65,14 +66,11 @@ public:
         IDC_SEARCH = 1756,
         IDC_SELECT = 1757,
         IDC_CLOSE = 1758,
-        IDC_ANIMATE = 1211,
     };
     explicit CVXVacancySearchMainPage(QWidget* parent = nullptr);
 
-    void OnSearch();
-    void OnSelect();
-    void OnClose();
-    void OnColumnClick(int column);
+    void OnSearch() override;
+    void OnColumnClick(int column) override;
     CListCtrlEX* Results() const { return m_pList; }
 
     // The column clicked last on any vacancy search, -1 before the first click.
@@ -80,12 +78,11 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    bool OnCommand(int id, int code) override;
+    void OpenRow(int row) override;
     void DoDataExchange(CDataExchange* pDX) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    CListCtrlEX* m_pList = nullptr;
     CVXDatabase m_db;
     QString m_ref;
     QString m_post = kAllCode;

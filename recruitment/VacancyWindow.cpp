@@ -2,6 +2,7 @@
 
 #include "RecruitmentLogging.h"
 #include "RecruitmentPages.h"
+#include "VXControls.h"
 #include "VacancyAdverts.h"
 #include "VacancyApplicants.h"
 #include "VacancyCosts.h"
@@ -31,7 +32,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -103,20 +103,6 @@ const RecordFields<CVXVacancy>& VacancyMainFields()
         {.member = &R::SpecificSalary, .id = P::IDC_SPECIFIC_SALARY, .caption = u"Specific Salar&y:"_s, .length = 50},
     };
     return fields;
-}
-
-// Fills a code list from `sql`; a blank follows the first code when asked, and a value the
-// list lacks (a code no longer in use) is added so that it still shows.
-void VacancyFillList(QComboBox* combo, const QString& sql, bool addBlank, const QString& current)
-{
-    auto* list = qobject_cast<CLookupCombo*>(combo);
-    if (!list)
-        return;
-    list->clear();
-    CTabSet set;
-    list->FillFromQuery(&set, &set.m_keyfield, -1, sql, addBlank, true);
-    if (!current.trimmed().isEmpty() && list->findText(current) < 0)
-        list->AddString(current);
 }
 
 // The posts in use, read again each time the list drops down: a post added while the window
@@ -286,6 +272,16 @@ void CVXVacancyDoc::OnDeleteVacancy()
     UpdateAllRecruitmentWindows();
 }
 
+// ---- CVXVacancyListPage ----------------------------------------------------------
+
+bool CVXVacancyListPage::OnSetActive()
+{
+    if (!CVXBaseVacancyPage::OnSetActive())
+        return false;
+    FillList();
+    return true;
+}
+
 // ---- CVXVacancyBasicPage ---------------------------------------------------------
 
 CVXVacancyBasicPage::CVXVacancyBasicPage(QWidget* parent) : CVXBaseVacancyPage(u"Main"_s, parent)
@@ -303,26 +299,16 @@ CVXVacancyBasicPage::CVXVacancyBasicPage(QWidget* parent) : CVXBaseVacancyPage(u
             spec.factory = [](QWidget* p) {
                 auto* combo = new CLookupCombo(p);
                 combo->SetSorted(true);
-                combo->SetRefill(
-                    [](CLookupCombo& list, const QString& shown) { VacancyFillList(&list, kVacancyPostsSql, false, shown); });
+                combo->SetRefill([](CLookupCombo& list, const QString& shown) {
+                    VXFillCodeList(&list, kVacancyPostsSql, VXBlank::None, shown);
+                });
                 return combo;
             };
         }
         if (r.id == IDC_REFERENCE) {
+            // References are kept in capitals.
             spec.kind = ControlKind::Custom;
-            spec.factory = [](QWidget* p) {
-                auto* edit = new QLineEdit(p);
-                edit->setMaxLength(10);
-                // References are kept in capitals.
-                QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-                    if (text != text.toUpper()) {
-                        const int at = edit->cursorPosition();
-                        edit->setText(text.toUpper());
-                        edit->setCursorPosition(at);
-                    }
-                });
-                return edit;
-            };
+            spec.factory = VXUpperCaseEdit(10);
         }
         controls.push_back(spec);
         if (r.pickerId)
@@ -336,13 +322,14 @@ bool CVXVacancyBasicPage::OnInitDialog()
     CWaitCursor wait;
     CVXBaseVacancyPage::OnInitDialog();
     const CVXVacancy& v = *m_pVacancy;
-    VacancyFillList(Item<QComboBox>(IDC_POST), kVacancyPostsSql, false, v.Post);
-    VacancyFillList(Item<QComboBox>(IDC_LOCATION), u"SELECT [LocCode] AS [keyfield] FROM [v-loc] WHERE [InUse] = TRUE"_s, true,
-                    v.Location);
-    VacancyFillList(Item<QComboBox>(IDC_DEPARTMENT), u"SELECT [DeptCode] AS [keyfield] FROM [v-dept] WHERE [InUse] = TRUE"_s,
-                    true, v.Department);
-    VacancyFillList(Item<QComboBox>(IDC_SALARY_BAND),
-                    u"SELECT [SalaryBand] AS [keyfield] FROM [v-salaryband] WHERE [InUse] = TRUE"_s, true, v.SalaryBand);
+    VXFillCodeList(Item<QComboBox>(IDC_POST), kVacancyPostsSql, VXBlank::None, v.Post);
+    VXFillCodeList(Item<QComboBox>(IDC_LOCATION), u"SELECT [LocCode] AS [keyfield] FROM [v-loc] WHERE [InUse] = TRUE"_s,
+                   VXBlank::AfterFirst, v.Location);
+    VXFillCodeList(Item<QComboBox>(IDC_DEPARTMENT), u"SELECT [DeptCode] AS [keyfield] FROM [v-dept] WHERE [InUse] = TRUE"_s,
+                   VXBlank::AfterFirst, v.Department);
+    VXFillCodeList(Item<QComboBox>(IDC_SALARY_BAND),
+                   u"SELECT [SalaryBand] AS [keyfield] FROM [v-salaryband] WHERE [InUse] = TRUE"_s, VXBlank::AfterFirst,
+                   v.SalaryBand);
     if (auto* status = Item<CLookupCombo>(IDC_STATUS)) {
         status->clear();
         status->FillFromArray({u"OPEN"_s, u"SUSPENDED"_s, u"CLOSED"_s}, -1, false);
@@ -487,7 +474,7 @@ bool CVXVacancyNotesPage::OnCommand(int id, int code)
 // ---- CVXVacancyView ----------------------------------------------------------------
 
 CVXVacancyView::CVXVacancyView(CVXVacancyDoc* document, QWidget* parent)
-    : QWidget(parent),
+    : CVXRecordView(document, ID_DELETE_VACANCY, parent),
       m_basicPage(*new CVXVacancyBasicPage(this)),
       m_advertsPage(*new CVXVacancyAdvertsPage(this)),
       m_costsPage(*new CVXVacancyCostsPage(this)),
@@ -504,7 +491,11 @@ CVXVacancyView::CVXVacancyView(CVXVacancyDoc* document, QWidget* parent)
         page->SetVacancy(&m_vacancy);
         page->SetDocument(document);
     }
-    BuildSheet();
+    // A new vacancy is entered on Main alone, as a wizard; a stored one shows every tab.
+    QList<CPropertyPage*> pages;
+    for (CVXBaseVacancyPage* page : AllPages())
+        pages << page;
+    BuildSheet(document->m_bNew ? QList<CPropertyPage*>{&m_basicPage} : pages, pages, document->m_bNew);
     UpdateTitle();
 }
 
@@ -516,30 +507,6 @@ std::vector<CVXBaseVacancyPage*> CVXVacancyView::AllPages()
     if (m_pDocumentsPage)
         pages.push_back(m_pDocumentsPage);
     return pages;
-}
-
-void CVXVacancyView::BuildSheet()
-{
-    auto* sheet = new CPropertySheet(QString(), this);
-    if (m_pDocument->m_bNew) {
-        sheet->AddPage(&m_basicPage);
-        sheet->SetWizardMode();
-        // A new vacancy is entered on Main alone.
-        for (CVXBaseVacancyPage* page : AllPages())
-            if (page != &m_basicPage)
-                page->hide();
-    } else {
-        for (CVXBaseVacancyPage* page : AllPages())
-            sheet->AddPage(page);
-    }
-    m_pSheet = sheet;
-    sheet->EmbedIn(this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(1, 1, 1, 1);
-    column->addWidget(sheet, 1);
-    sheet->show();
-    setMinimumSize(column->minimumSize());
-    resize(sizeHint());
 }
 
 void CVXVacancyView::OnRecruitmentUpdate()
@@ -557,15 +524,13 @@ CVXBaseVacancyPage* CVXVacancyView::GetPage(int index) const
 void CVXVacancyView::Reload()
 {
     m_vacancy = m_pDocument->m_vacancy;
-    for (int i = 0; i < m_pSheet->GetPageCount(); ++i)
-        if (CPropertyPage* page = m_pSheet->GetPage(i); page->IsCreated())
-            page->UpdateData(false);
+    ShowRecordOnPages();
     UpdateTitle();
 }
 
 bool CVXVacancyView::CommitPages()
 {
-    if (CPropertyPage* page = m_pSheet->GetActivePage(); page && !page->UpdateData(true))
+    if (!CommitActivePage())
         return false;
     m_pDocument->m_vacancy = m_vacancy;
     return true;
@@ -576,19 +541,7 @@ void CVXVacancyView::UpdateTitle()
     const QString title = m_pDocument->m_bNew && !m_pDocument->m_bSavedOnce
         ? u"New Vacancy"_s
         : u"Vacancy Maintenance - %1 - %2 [%3]"_s.arg(m_vacancy.VacancyRef, m_vacancy.Post, m_vacancy.Status);
-    m_pDocument->SetTitle(title);
-    if (auto* frame = qobject_cast<QWidget*>(parentWidget()))
-        frame->setWindowTitle(title);
-}
-
-bool CVXVacancyView::OnCmdMsg(int nID)
-{
-    return VXRecordCommand(m_pDocument, nID, ID_DELETE_VACANCY);
-}
-
-bool CVXVacancyView::OnUpdateCmdUI(int nID, CCmdUI* ui)
-{
-    return VXRecordCommandUI(m_pDocument, nID, ui, ID_DELETE_VACANCY);
+    ShowTitle(title);
 }
 
 #include "moc_VacancyWindow.cpp"

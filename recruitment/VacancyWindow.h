@@ -3,6 +3,7 @@
 #include "ApplicantWindow.h"
 #include "VXDatabase.h"
 #include "VXRecordDoc.h"
+#include "VXRecordView.h"
 #include "VXRecords.h"
 
 #include "framework/BaseWindows.h"
@@ -14,10 +15,10 @@
 
 #include <vector>
 
+class CListCtrlEX;
 class CMDIChildWnd;
 class CPropertySheet;
 class CVXVacancyView;
-class QPushButton;
 
 // The width a list needs to show every column of its header text whole.
 int VacancyListWidth(const QString& header);
@@ -83,6 +84,22 @@ protected:
     CVXVacancy* m_pVacancy = nullptr;
 };
 
+// A page of a stored vacancy that lists rows of its own (its applicants, their open actions,
+// their letters): the list is read again whenever the page is shown or stored rows change
+// elsewhere; the page edits nothing of the vacancy's row.
+class CVXVacancyListPage : public CVXBaseVacancyPage {
+public:
+    using CVXBaseVacancyPage::CVXBaseVacancyPage;
+
+    bool OnSetActive() override;
+    void OnRecruitmentRefresh() override { FillList(); }
+    virtual void FillList() = 0;
+    CListCtrlEX* List() const { return m_pList; }
+
+protected:
+    CListCtrlEX* m_pList = nullptr;
+};
+
 // "Main": reference, post, status, dates, location, department and salary.
 class CVXVacancyBasicPage : public CVXBaseVacancyPage {
 public:
@@ -134,13 +151,12 @@ protected:
 
 // The vacancy window: the pages in a sheet over the working record. A new vacancy is a
 // one-page wizard (Main, Finish, Cancel); a stored one has its pages as tabs.
-class CVXVacancyView : public QWidget, public CViewCommands, public CRecruitmentRefresh {
+class CVXVacancyView : public CVXRecordView {
     Q_OBJECT
 public:
     CVXVacancyView(CVXVacancyDoc* document, QWidget* parent = nullptr);
 
     CVXVacancyDoc* GetDocument() const { return m_pDocument; }
-    CPropertySheet* GetSheet() const { return m_pSheet; }
     CVXBaseVacancyPage* GetPage(int index) const;
     CVXVacancy& WorkingRecord() { return m_vacancy; }
 
@@ -150,8 +166,6 @@ public:
     bool CommitPages();
     void UpdateTitle();
 
-    bool OnCmdMsg(int nID) override;
-    bool OnUpdateCmdUI(int nID, CCmdUI* ui) override;
     // Another recruitment window changed stored rows: the active page reads its own again.
     void OnRecruitmentUpdate() override;
 
@@ -168,14 +182,10 @@ public:
     CVXBaseVacancyPage* m_pDocumentsPage = nullptr;
 
 private:
-    void BuildSheet();
     std::vector<CVXBaseVacancyPage*> AllPages();
 
     QPointer<CVXVacancyDoc> m_pDocument;
     CVXVacancy m_vacancy;
-    CPropertySheet* m_pSheet = nullptr;
-    QPushButton* m_pFinish = nullptr;
-    QPushButton* m_pCancel = nullptr;
 };
 
 // The texts the window shows.

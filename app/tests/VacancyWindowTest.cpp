@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -113,6 +114,13 @@ protected:
         auto* posts = page.Item<QComboBox>(Page::IDC_POST);
         posts->setCurrentIndex(posts->findText(post));
         view->GetDocument()->SetModifiedFlag();
+    }
+    // Clicks a column's header as a person does: a header that takes no clicks sorts nothing.
+    static void ClickHeader(CListCtrlEX* list, int column)
+    {
+        QHeaderView* header = list->header();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
     QStringList Vacancies() { return Rows(u"SELECT [VacancyRef], [Post], [Status] FROM [Vacancy] ORDER BY [VacancyRef]"_s); }
     QStringList Rows(const QString& sql)
@@ -674,9 +682,9 @@ TEST_P(VacancyWindowTest, TheApplicantsPageListsTheVacancysApplicants)
               (QStringList{u"1|Smith, Jo Ann|Accepted|"_s, u"2|Adams, Bo|Rejected|No licence"_s, u"3|Brown, Al|Pending|"_s}));
 
     // Clicking the name twice sorts by name, then the other way round.
-    page.OnColumnClick(1);
+    ClickHeader(page.List(), 1);
     EXPECT_EQ(page.List()->GetItemText(0, 1), u"Adams, Bo"_s);
-    page.OnColumnClick(1);
+    ClickHeader(page.List(), 1);
     EXPECT_EQ(page.List()->GetItemText(0, 1), u"Smith, Jo Ann"_s);
 
     // The status in the form decides, even before it is saved.
@@ -928,10 +936,10 @@ TEST_P(VacancyWindowTest, TheSearchFindsVacanciesByItsCriteriaAndOpensTheOneFoun
     VacancyChoose(page.Item<QComboBox>(S::IDC_STATUS), u"<<ALL>>"_s);
     VacancyChoose(page.Item<QComboBox>(S::IDC_POST), u"Driver"_s);
     CVXVacancySearchMainPage::LastClickedColumn() = -1;
-    page.OnColumnClick(0);
+    ClickHeader(page.Results(), 0);
     Flush();
     EXPECT_EQ(found(), (QStringList{u"DRV1"_s, u"DRV2"_s}));
-    page.OnColumnClick(0);
+    ClickHeader(page.Results(), 0);
     Flush();
     EXPECT_EQ(found(), (QStringList{u"DRV2"_s, u"DRV1"_s}));
 

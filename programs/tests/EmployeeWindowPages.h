@@ -7,10 +7,10 @@
 #include "employee/EmpView.h"
 #include "employee/EmpWindowRules.h"
 #include "employee/EmployeeWindows.h"
+#include "employee/HistoryRecordDlg.h"
 #include "framework/AppDatabase.h"
 #include "framework/BaseWindows.h"
 #include "framework/ListCtrlEX.h"
-#include "employee/HistoryRecordDlg.h"
 #include "holidays/HolYearDlg.h"
 #include "holidays/HolidayDlg.h"
 #include "programs/OrvaneStartup.h"
@@ -124,10 +124,11 @@ inline QDate FirstFreeDays(const QString& table, const QString& fromColumn, cons
     using namespace Qt::StringLiterals;
     const auto taken = [&](const QDate& first, const QDate& last) {
         return CAppDatabase::Get(false)
-                   ->ScalarQuery(u"SELECT COUNT(*) FROM %1 WHERE [empid] = ? AND ((%2 <= ? AND %3 >= ?) OR (%2 >= ? AND %2 <= ?))"_s
-                                     .arg(table, fromColumn, toColumn),
-                                 {qlonglong(empId), last.toString(Qt::ISODate), first.toString(Qt::ISODate),
-                                  first.toString(Qt::ISODate), last.toString(Qt::ISODate)})
+                   ->ScalarQuery(
+                       u"SELECT COUNT(*) FROM %1 WHERE [empid] = ? AND ((%2 <= ? AND %3 >= ?) OR (%2 >= ? AND %2 <= ?))"_s.arg(
+                           table, fromColumn, toColumn),
+                       {qlonglong(empId), last.toString(Qt::ISODate), first.toString(Qt::ISODate), first.toString(Qt::ISODate),
+                        last.toString(Qt::ISODate)})
                    .toInt()
             > 0;
     };
@@ -159,9 +160,10 @@ inline std::function<void(CDialog&)> WhatAPersonChoosesOn(EEmpPage page)
         // the first day a person types, or as many weeks later as the bookings he has take.
         return [](CDialog& dialog) {
             if (auto* holiday = dynamic_cast<CHolidayDlg*>(&dialog))
-                FillAsAPersonWould(dialog, FirstFreeDays(QStringLiteral("[e-hols]"), QStringLiteral("[StartDate]"),
-                                                         QStringLiteral("[EndDate]"), holiday->m_empId,
-                                                         DateFieldsInTabOrder(dialog).size()));
+                FillAsAPersonWould(dialog,
+                                   FirstFreeDays(QStringLiteral("[e-hols]"), QStringLiteral("[StartDate]"),
+                                                 QStringLiteral("[EndDate]"), holiday->m_empId,
+                                                 DateFieldsInTabOrder(dialog).size()));
         };
     case EEmpPage::SalaryHistory:
     case EEmpPage::JobHistory:
@@ -170,8 +172,9 @@ inline std::function<void(CDialog&)> WhatAPersonChoosesOn(EEmpPage page)
         return [page](CDialog& dialog) {
             const QString table = page == EEmpPage::JobHistory ? QStringLiteral("[e-jobs]") : QStringLiteral("[e-payhist]");
             if (auto* record = dynamic_cast<CHistoryRecordDlg*>(&dialog))
-                FillAsAPersonWould(dialog, FirstFreeDays(table, QStringLiteral("[datefrom]"), QStringLiteral("[dateto]"),
-                                                         record->m_empId, DateFieldsInTabOrder(dialog).size()));
+                FillAsAPersonWould(dialog,
+                                   FirstFreeDays(table, QStringLiteral("[datefrom]"), QStringLiteral("[dateto]"), record->m_empId,
+                                                 DateFieldsInTabOrder(dialog).size()));
         };
     case EEmpPage::Training:
         // The course lookup books the course a person searches for and selects: its Select,

@@ -345,6 +345,8 @@ EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSav
         if (request.newEmployee && manager != 0)
             HoldManager(*db, manager);
         const long storedManager = request.newEmployee ? 0 : emp.m_ReportsTo;
+        // The codes his rows name are held after all of them, the shared lists coming last.
+        CCodesHeldAfterRows codesAfterRows(*db);
         writing = true;
         if (request.writePages) {
             const CResult pages = request.writePages(transaction, id);
@@ -355,13 +357,15 @@ EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSav
         // A manager the pages named without saying so beforehand is held now.
         if (emp.m_ReportsTo != 0 && emp.m_ReportsTo != storedManager && emp.m_ReportsTo != manager && emp.m_ReportsTo != id)
             HoldManager(*db, emp.m_ReportsTo);
-        // Each code his rows name anew (his department, location, title...) is held by the
-        // writes until the save ends, after him (CBaseSet::Update): a delete of one meanwhile
+        // Each code his rows name anew (his department, location, title...) is held until the
+        // save ends, after him and all his rows (codesAfterRows): a delete of one meanwhile
         // waits and finds him in it, or went first and the save is refused. A code he carries
         // as it is stored in the applicant or vacancy he is made from is written as stored.
         emp.NameCodes({.asStored = request.carried});
         emp.Update();
         emp2.Update();
+        if (const QString refusal = codesAfterRows.Hold(); !refusal.isEmpty())
+            throw CDBException(refusal, CDBException::Kind::RowChanged);
         if (request.applicantId != 0)
             LinkApplicant(transaction, request.applicantId, id);
         writing = false;

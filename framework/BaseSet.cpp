@@ -44,7 +44,9 @@ bool CBaseSet::Update()
     CTransaction transaction(*m_pDatabase);
     transaction.Started().ThrowIfFailed();
     CRecordset::Update();
-    if (const QString refusal = HoldNamedCodes(*m_pDatabase, GetTableName(), written, naming); !refusal.isEmpty()) {
+    if (CCodesHeldAfterRows* later = CCodesHeldAfterRows::Open(*m_pDatabase)) {
+        later->Told(GetTableName(), written, naming);
+    } else if (const QString refusal = HoldNamedCodes(*m_pDatabase, GetTableName(), written, naming); !refusal.isEmpty()) {
         transaction.Rollback();
         throw CDBException(refusal, CDBException::Kind::RowChanged);
     }
@@ -97,4 +99,52 @@ void CBaseSet::AddNewOrEdit(ERecordMode mode)
         AddNew();
     else
         Edit();
+}
+
+namespace {
+
+// The innermost CCodesHeldAfterRows open on this thread.
+thread_local CCodesHeldAfterRows* t_codesHeldAfterRows = nullptr;
+
+} // namespace
+
+CCodesHeldAfterRows::CCodesHeldAfterRows(CDatabase& db) : m_db(db), m_outer(t_codesHeldAfterRows)
+{
+    t_codesHeldAfterRows = this;
+}
+
+CCodesHeldAfterRows::~CCodesHeldAfterRows()
+{
+    if (t_codesHeldAfterRows == this)
+        t_codesHeldAfterRows = m_outer;
+}
+
+CCodesHeldAfterRows* CCodesHeldAfterRows::Open(const CDatabase& db)
+{
+    for (CCodesHeldAfterRows* open = t_codesHeldAfterRows; open; open = open->m_outer)
+        if (open->m_open && &open->m_db == &db)
+            return open;
+    return nullptr;
+}
+
+void CCodesHeldAfterRows::Told(const QString& table, std::vector<std::pair<QString, QVariant>> written, CodeNaming naming)
+{
+    Told([this, table, written = std::move(written), naming = std::move(naming)] {
+        return HoldNamedCodes(m_db, table, written, naming);
+    });
+}
+
+void CCodesHeldAfterRows::Told(std::function<QString()> hold)
+{
+    m_told.push_back(std::move(hold));
+}
+
+QString CCodesHeldAfterRows::Hold()
+{
+    m_open = false;
+    const std::vector<std::function<QString()>> told = std::exchange(m_told, {});
+    for (const std::function<QString()>& hold : told)
+        if (QString refusal = hold(); !refusal.isEmpty())
+            return refusal;
+    return QString();
 }

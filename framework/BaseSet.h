@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 
+#include <functional>
 #include <utility>
 
 // The record set every table is reached through: one shared open that supplies the
@@ -44,6 +45,35 @@ public:
 
 private:
     CodeNaming m_naming;
+};
+
+// While one lives on this thread, the record sets' writes on `db` (CBaseSet::Update) leave the
+// codes their rows name to be held by its Hold, after every row, instead of each after its own
+// row: a writer of an owner and several of his rows in one transaction takes the shared lists
+// last, as the lock order has them. Made inside the writer's transaction.
+class CCodesHeldAfterRows {
+public:
+    explicit CCodesHeldAfterRows(CDatabase& db);
+    ~CCodesHeldAfterRows();
+    CCodesHeldAfterRows(const CCodesHeldAfterRows&) = delete;
+    CCodesHeldAfterRows& operator=(const CCodesHeldAfterRows&) = delete;
+    // Holds the codes every write told since it was made (HoldNamedCodes), and leaves the
+    // writes after it to hold their own; the refusal for the first code no longer there,
+    // empty when every one is. Throws CDBException.
+    QString Hold();
+
+    // The one open on `db` on this thread, null when none; a write tells it what it named.
+    static CCodesHeldAfterRows* Open(const CDatabase& db);
+    void Told(const QString& table, std::vector<std::pair<QString, QVariant>> written, CodeNaming naming);
+    // Another shared list's row a write names (a profile's holiday year): `hold` holds it, and
+    // gives the refusal when it is no longer there, as Hold gives it.
+    void Told(std::function<QString()> hold);
+
+private:
+    CDatabase& m_db;
+    CCodesHeldAfterRows* m_outer;
+    bool m_open = true;
+    std::vector<std::function<QString()>> m_told;
 };
 
 // Opens `set` as a read-only snapshot of the SQL with `params` bound to its ?s, as OpenSet

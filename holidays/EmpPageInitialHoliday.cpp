@@ -6,6 +6,7 @@
 #include "HolYearDlg.h"
 #include "HolidayEmpDoc.h"
 #include "HolidayRules.h"
+#include "framework/BaseSet.h"
 #include "platform/db/SqlDialect.h"
 
 #include "employee/EmpDoc.h"
@@ -264,9 +265,11 @@ void CEmpPageInitialHoliday::SaveToRecord()
              special && !m_strStartDate.isEmpty() ? QVariant(DbDate::OfDay(HolidayDate(m_strStartDate))) : null,
              special && !m_strEndDate.isEmpty() ? QVariant(DbDate::OfDay(HolidayDate(m_strEndDate))) : null});
         // The profile's year is held after the row, as the record sets hold the codes the other
-        // pages' rows name: a delete of it waits for this save, or went first and the save is
-        // refused in words.
-        if (const QString refusal = HoldProfileYear(db, m_strProfile, m_strYear); !refusal.isEmpty())
+        // pages' rows name (after all of the employee's rows, when his save holds them so): a
+        // delete of it waits for this save, or went first and the save is refused in words.
+        if (CCodesHeldAfterRows* later = CCodesHeldAfterRows::Open(db))
+            later->Told([&db, profile = m_strProfile, year = m_strYear] { return HoldProfileYear(db, profile, year); });
+        else if (const QString refusal = HoldProfileYear(db, m_strProfile, m_strYear); !refusal.isEmpty())
             throw CDBException(refusal, CDBException::Kind::RowChanged);
     }
     doc->m_set.m_HolProfile = m_strProfile;

@@ -7,6 +7,7 @@
 #include "employee/EmpView.h"
 #include "employee/EmpWindowRules.h"
 #include "employee/EmployeeWindows.h"
+#include "employee/HistoryRecordDlg.h"
 #include "framework/AppDatabase.h"
 #include "framework/BaseWindows.h"
 #include "framework/ListCtrlEX.h"
@@ -115,6 +116,28 @@ inline QString AddAsAPerson(CBasePage* page, CDatabase& db, long empId, QString*
     return {};
 }
 
+// The first day a person types for `days` days of employee `empId` that no row of `table`
+// (its period from `fromColumn` to `toColumn`) already covers or starts within: the first day
+// a person types, or as many weeks later as the rows he has take.
+inline QDate FirstFreeDays(const QString& table, const QString& fromColumn, const QString& toColumn, long empId, qsizetype days)
+{
+    using namespace Qt::StringLiterals;
+    const auto taken = [&](const QDate& first, const QDate& last) {
+        return CAppDatabase::Get(false)
+                   ->ScalarQuery(
+                       u"SELECT COUNT(*) FROM %1 WHERE [empid] = ? AND ((%2 <= ? AND %3 >= ?) OR (%2 >= ? AND %2 <= ?))"_s.arg(
+                           table, fromColumn, toColumn),
+                       {qlonglong(empId), last.toString(Qt::ISODate), first.toString(Qt::ISODate), first.toString(Qt::ISODate),
+                        last.toString(Qt::ISODate)})
+                   .toInt()
+            > 0;
+    };
+    QDate first = FirstDayAPersonTypes();
+    while (days > 0 && taken(first, first.addDays(days - 1)))
+        first = first.addDays(7);
+    return first;
+}
+
 // What a person does in the dialog a page's Add opens beyond filling it in, on the pages where
 // the walk's filling is not enough, each with why; nothing for any other page.
 inline std::function<void(CDialog&)> WhatAPersonChoosesOn(EEmpPage page)
@@ -136,22 +159,22 @@ inline std::function<void(CDialog&)> WhatAPersonChoosesOn(EEmpPage page)
         // A person books days the employee has nothing booked on yet: the dates typed from
         // the first day a person types, or as many weeks later as the bookings he has take.
         return [](CDialog& dialog) {
-            auto* holiday = dynamic_cast<CHolidayDlg*>(&dialog);
-            if (!holiday)
-                return;
-            const qsizetype days = DateFieldsInTabOrder(dialog).size();
-            const auto booked = [holiday](const QDate& first, const QDate& last) {
-                return CAppDatabase::Get(false)
-                           ->ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [e-hols] WHERE [empid] = ? AND [StartDate] <= ? "
-                                                        "AND [EndDate] >= ?"),
-                                         {qlonglong(holiday->m_empId), last.toString(Qt::ISODate), first.toString(Qt::ISODate)})
-                           .toInt()
-                    > 0;
-            };
-            QDate first = FirstDayAPersonTypes();
-            while (days > 0 && booked(first, first.addDays(days - 1)))
-                first = first.addDays(7);
-            FillAsAPersonWould(dialog, first);
+            if (auto* holiday = dynamic_cast<CHolidayDlg*>(&dialog))
+                FillAsAPersonWould(dialog,
+                                   FirstFreeDays(QStringLiteral("[e-hols]"), QStringLiteral("[StartDate]"),
+                                                 QStringLiteral("[EndDate]"), holiday->m_empId,
+                                                 DateFieldsInTabOrder(dialog).size()));
+        };
+    case EEmpPage::SalaryHistory:
+    case EEmpPage::JobHistory:
+        // A new salary or job starts after those the employee has dated already (a pay change
+        // or a job added with its pay has one from the first day a person types).
+        return [page](CDialog& dialog) {
+            const QString table = page == EEmpPage::JobHistory ? QStringLiteral("[e-jobs]") : QStringLiteral("[e-payhist]");
+            if (auto* record = dynamic_cast<CHistoryRecordDlg*>(&dialog))
+                FillAsAPersonWould(dialog,
+                                   FirstFreeDays(table, QStringLiteral("[datefrom]"), QStringLiteral("[dateto]"), record->m_empId,
+                                                 DateFieldsInTabOrder(dialog).size()));
         };
     case EEmpPage::Training:
         // The course lookup books the course a person searches for and selects: its Select,
